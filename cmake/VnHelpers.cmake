@@ -1,0 +1,64 @@
+# Helpers shared by every folder's CMakeLists.txt.
+
+# vn_sources(VAR DIR...): every .cpp under the given folders (re-globbed at build time).
+function(vn_sources var)
+  set(all)
+  foreach(dir ${ARGN})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
+    list(APPEND all ${found})
+  endforeach()
+  set(${var} ${all} PARENT_SCOPE)
+endfunction()
+
+# vn_test(NAME DIR LIBS... [LABELS l...]): one GoogleTest program from every .cpp in DIR.
+function(vn_test name dir)
+  cmake_parse_arguments(T "" "" "LIBS;LABELS" ${ARGN})
+  vn_sources(srcs ${dir})
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${T_LABELS}"
+    ENVIRONMENT "VN_DISPLAY=headless;VN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# vn_bench(NAME SOURCES... LIBS ...): a Google Benchmark program under bench/.
+function(vn_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark_main Threads::Threads)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+  add_dependencies(benchmarks ${name})
+endfunction()
+
+# vn_fuzz(NAME SOURCE LIBS...): with VN_FUZZ a libFuzzer program; otherwise a plain program
+# that feeds every file of fuzz/corpus/<NAME> to the target once, run as an ordinary test.
+function(vn_fuzz name source)
+  add_executable(fuzz_${name} ${source})
+  target_link_libraries(fuzz_${name} PRIVATE ${ARGN})
+  target_include_directories(fuzz_${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  if(VN_FUZZ)
+    target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    add_dependencies(fuzzers fuzz_${name})
+  else()
+    target_sources(fuzz_${name} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz/corpus_driver.cpp)
+    add_test(NAME fuzz_corpus_${name}
+      COMMAND fuzz_${name} ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
+    set_tests_properties(fuzz_corpus_${name} PROPERTIES ENVIRONMENT "VN_DISPLAY=headless")
+  endif()
+endfunction()
+
+# vn_core_part(NAME DIR [LIBS...]): an OBJECT library of the engine from every .cpp in DIR,
+# linked into VNCore. LIBS are what its code links against (platform libraries, system ones).
+function(vn_core_part name dir)
+  vn_sources(srcs ${dir})
+  add_library(${name} OBJECT ${srcs})
+  if(ARGN)
+    target_link_libraries(${name} PUBLIC ${ARGN})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY VN_CORE_PARTS ${name})
+endfunction()
