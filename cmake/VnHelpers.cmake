@@ -21,11 +21,13 @@ function(vn_test name dir)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   include(GoogleTest)
-  set(props ENVIRONMENT "VN_DISPLAY=headless;VN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  # Tests find their fixtures through VN_SOURCE_DIR; ./run sets VN_DISPLAY=headless for them.
+  target_compile_definitions(${name} PRIVATE VN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   if(T_LABELS)
-    list(APPEND props LABELS "${T_LABELS}")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()
 
 # vn_bench(NAME SOURCES... LIBS ...): a Google Benchmark program under bench/.
