@@ -185,7 +185,22 @@ public:
     ColorRef pixel(Point p) const;
     ColorRef pixel(int32_t x, int32_t y) const { return pixel(Point{x, y}); }
 
+    // --- text (Windows-1252 bytes) --------------------------------------------------------
+    TextMetrics textMetrics() const;
+    // Width and height of one line in the selected font; line breaks and '&' count as
+    // characters. An empty text is 0 wide and one line high.
+    Size textExtent(std::string_view text) const;
+    // One line with its cell's top-left at (x, y); in opaque mode the cell is filled with the
+    // background colour first. The mix mode is not used for text.
+    void textOut(int32_t x, int32_t y, std::string_view text);
+    // Formatted text in a rectangle (textFormat flags). Answers the height of the text; with
+    // verticalCenter or bottom, the distance from the rectangle's top to the text's bottom.
+    // With calculateRect nothing is drawn and the rectangle's right and bottom are set to
+    // hold the text.
+    int32_t drawText(std::string_view text, Rect& rect, uint32_t format);
+
 private:
+    struct TextLine;
     struct State {
         Pen pen;
         Brush brush;
@@ -208,6 +223,10 @@ private:
     void mixRects(const std::vector<Rect>& rects, Pixel color, MixMode mode);
     void mixRegion(const Region& region, Pixel color, MixMode mode);
     void fillSurfaceRect(const Rect& surfaceRect, Pixel color);
+    // Draws one line through `clip` (surface coordinates), cell top-left at (x, y) in
+    // surface coordinates; underlineIndex < 0 for no prefix underline.
+    void drawTextLine(int64_t x, int64_t y, std::string_view text, int32_t underlineIndex, const Region& clip);
+    std::vector<TextLine> layoutText(std::string_view text, int32_t width, uint32_t format) const;
 
     Surface* m_surface;
     Bitmap m_bitmap;

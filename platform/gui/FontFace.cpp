@@ -64,8 +64,6 @@ struct FaceFile {
     std::string path;
     int index = 0;
     std::string family;
-    bool synthesiseBold = false;
-    bool synthesiseItalic = false;
 };
 
 bool hasFamily(FcPattern* pattern, const std::string& lowerFamily)
@@ -99,17 +97,13 @@ bool matchFace(const std::string& family, bool bold, bool italic, bool exact, Fa
     FcChar8* file = nullptr;
     if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && (!exact || hasFamily(match, lowered(family)))) {
         out.path = reinterpret_cast<const char*>(file);
-        int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+        int index = 0;
         FcPatternGetInteger(match, FC_INDEX, 0, &index);
-        FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-        FcPatternGetInteger(match, FC_SLANT, 0, &slant);
         FcChar8* familyName = nullptr;
         out.family = FcPatternGetString(match, FC_FAMILY, 0, &familyName) == FcResultMatch
                          ? reinterpret_cast<const char*>(familyName)
                          : family;
         out.index = index;
-        out.synthesiseBold = bold && weight < FC_WEIGHT_DEMIBOLD;
-        out.synthesiseItalic = italic && slant == FC_SLANT_ROMAN;
         ok = true;
     }
     FcPatternDestroy(match);
@@ -154,7 +148,7 @@ Library& library()
 
 std::string cacheKey(const FontSpec& spec)
 {
-    return lowered(spec.face) + '|' + std::to_string(spec.height) + '|' + std::to_string(spec.width) + '|' +
+    return spec.face + '|' + std::to_string(spec.height) + '|' + std::to_string(spec.width) + '|' +
            (spec.weight >= 600 ? "b" : "n") + (spec.italic ? "i" : "-") + (spec.underline ? "u" : "-") +
            (spec.strikeOut ? "s" : "-");
 }
@@ -213,13 +207,17 @@ std::shared_ptr<FontFace> FontFace::obtain(const FontSpec& spec)
         return nullptr;
     }
     FT_Select_Charmap(face, FT_ENCODING_UNICODE);
-    impl->synthesiseBold = file.synthesiseBold;
-    impl->synthesiseItalic = file.synthesiseItalic;
+    // Whether the face found is bold or italic is read from the face itself: fontconfig's
+    // answer already claims the requested style when it means to synthesise it.
+    auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    bool boldFace = (face->style_flags & FT_STYLE_FLAG_BOLD) || (os2 && os2->usWeightClass >= 600);
+    bool italicFace = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+    impl->synthesiseBold = spec.weight >= 600 && !boldFace;
+    impl->synthesiseItalic = spec.italic && !italicFace;
 
     // Sizes follow the platform's rule: a negative height is the em, a positive one the cell
     // (the face's Windows ascent plus descent).
     const double units = face->units_per_EM;
-    auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     double ascentUnits = os2 && os2->usWinAscent ? os2->usWinAscent : face->ascender;
     double descentUnits = os2 && os2->usWinAscent ? os2->usWinDescent : -face->descender;
     if (ascentUnits + descentUnits <= 0) {
