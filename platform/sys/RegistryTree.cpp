@@ -254,16 +254,15 @@ RegistryTree::RegistryTree()
 
 std::vector<uint8_t> RegistryTree::serialize() const
 {
-    std::vector<uint8_t> payload;
+    std::vector<uint8_t> out(headerSize);
     for (const auto& root : m_roots)
-        putNode(payload, *root);
-    std::vector<uint8_t> out;
-    out.reserve(headerSize + payload.size());
-    putBytes(out, s_magic, sizeof s_magic);
-    putU32(out, formatVersion);
-    putU32(out, static_cast<uint32_t>(payload.size()));
-    putU32(out, checksum(payload.data(), payload.size()));
-    putBytes(out, payload.data(), payload.size());
+        putNode(out, *root);
+    const uint32_t length = static_cast<uint32_t>(out.size() - headerSize);
+    const uint32_t fields[3] = {formatVersion, length, checksum(out.data() + headerSize, length)};
+    std::memcpy(out.data(), s_magic, sizeof s_magic);
+    for (size_t f = 0; f < 3; ++f)
+        for (size_t i = 0; i < 4; ++i)
+            out[4 + 4 * f + i] = static_cast<uint8_t>(fields[f] >> (8 * i));
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <thread>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -509,9 +510,37 @@ TEST_F(RegistryTest, DamagedFileIsKeptAsideAndAFreshStoreStarts)
     }
 }
 
+// Two stores of one process on one file, used from two threads at once.
+TEST_F(RegistryTest, ThreadsOfOneProcessKeepEachOthersChanges)
+{
+    Registry shared(m_path);
+    Registry other(m_path);
+    auto writer = [&](Registry& registry, const std::string& prefix) {
+        RegistryKey key;
+        ASSERT_EQ(registry.createKey(RegistryKey::users, "Threads", RegistryAccess::all, key), RegistryResult::success);
+        for (int i = 0; i < 10; ++i)
+            ASSERT_EQ(registry.setDword(key, prefix + std::to_string(i), static_cast<uint32_t>(i)),
+                RegistryResult::success);
+    };
+    std::thread first(writer, std::ref(shared), "a");
+    std::thread second(writer, std::ref(shared), "b");
+    std::thread third(writer, std::ref(other), "c");
+    first.join();
+    second.join();
+    third.join();
+    Registry fresh(m_path);
+    RegistryKey key;
+    ASSERT_EQ(fresh.openKey(RegistryKey::users, "Threads", RegistryAccess::read, key), RegistryResult::success);
+    std::string name;
+    uint32_t count = 0;
+    while (fresh.enumerateValue(key, count, name) == RegistryResult::success)
+        ++count;
+    EXPECT_EQ(count, 30u);
+}
+
 TEST_F(RegistryTest, ProcessStoreFollowsTheEnvironment)
 {
-    std::string path = (m_folder / "from-env.vnreg").string();
+    std::string path = (m_folder / "new" / "folder" / "from-env.vnreg").string();
     const char* oldRegistry = std::getenv("VN_REGISTRY");
     const char* oldData = std::getenv("XDG_DATA_HOME");
     std::string savedRegistry = oldRegistry ? oldRegistry : "", savedData = oldData ? oldData : "";
