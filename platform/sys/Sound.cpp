@@ -8,6 +8,7 @@
 #include <cstring>
 #include <mutex>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -118,11 +119,29 @@ bool loadWave(const char* name, SDL_AudioSpec& spec, Uint8*& samples, Uint32& le
     return SDL_LoadWAV_RW(stream, 1, &spec, &samples, &length) != nullptr;
 }
 
+void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// The ALSA library prints its own failures (no sound card, say) on standard error; a sound
+// that cannot play must fail quietly, so its message printer is replaced when SDL loaded it.
+void silenceAlsa()
+{
+    void* library = ::dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (!library)
+        return;
+    using Printer = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetPrinter = int (*)(Printer);
+    if (auto set = reinterpret_cast<SetPrinter>(::dlsym(library, "snd_lib_error_set_handler")))
+        set(ignoreAlsaMessage);
+    ::dlclose(library);
+}
+
 bool audioReady(SoundState& s)
 {
     if (!s.audioTried) {
         s.audioTried = true;
         s.audioReady = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (s.audioReady)
+            silenceAlsa();
     }
     return s.audioReady;
 }

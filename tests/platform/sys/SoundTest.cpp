@@ -10,6 +10,8 @@
 #include <functional>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace plat {
@@ -212,6 +214,43 @@ TEST_F(SoundTest, LoopPlaysUntilStoppedOrReplaced)
     ASSERT_TRUE(playSound(shortTone.c_str(), soundFlags::async | soundFlags::loop));
     EXPECT_FALSE(playSound((m_folder / "missing.wav").c_str(), soundFlags::async));
     EXPECT_FALSE(soundPlaying());
+}
+
+// Run by NoAudioDeviceIsQuiet in a fresh process of this program, where the real audio
+// drivers are tried; it does nothing in an ordinary run.
+TEST(SoundWithoutDummyDriver, PlayOnce)
+{
+    const char* wave = std::getenv("VN_SOUND_TEST_WAVE");
+    if (!wave)
+        return;
+    playSound(wave, soundFlags::async | soundFlags::noDefault);
+    playSound(nullptr, soundFlags::sync);
+}
+
+// A machine without a sound card (or without any audio driver) plays nothing and says nothing.
+TEST_F(SoundTest, NoAudioDeviceIsQuiet)
+{
+    std::string wave = write("tone.wav", makeWave(1, 8000, 16, 80));
+    fs::path errors = m_folder / "stderr.txt";
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int descriptor = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int quiet = ::open("/dev/null", O_WRONLY);
+        ::dup2(descriptor, 2);
+        ::dup2(quiet, 1);
+        ::setenv("VN_SOUND_TEST_WAVE", wave.c_str(), 1);
+        ::unsetenv("SDL_AUDIODRIVER");
+        ::execl("/proc/self/exe", "test", "--gtest_filter=SoundWithoutDummyDriver.PlayOnce", nullptr);
+        ::_exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream in(errors);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "");
 }
 
 }  // namespace
