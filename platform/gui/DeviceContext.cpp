@@ -62,7 +62,7 @@ void forEachLinePixel(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const Rect
 
 Rect clampRect(int64_t l, int64_t t, int64_t r, int64_t b)
 {
-    constexpr int64_t limit = int64_t(1) << 30;
+    constexpr int64_t limit = int64_t(1) << 29;
     auto clamp = [limit](int64_t v) { return int32_t(std::clamp(v, -limit, limit)); };
     return {clamp(l), clamp(t), clamp(r), clamp(b)};
 }

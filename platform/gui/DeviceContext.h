@@ -18,6 +18,7 @@
 
 #include "platform/gui/Bitmap.h"
 #include "platform/gui/Color.h"
+#include "platform/gui/Dib.h"
 #include "platform/gui/DrawingTools.h"
 #include "platform/gui/Font.h"
 #include "platform/gui/Geometry.h"
@@ -26,6 +27,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -199,6 +201,27 @@ public:
     // hold the text.
     int32_t drawText(std::string_view text, Rect& rect, uint32_t format);
 
+    // --- pictures and blits -----------------------------------------------------------------
+    // Copies device-independent pixels (24 or 32 bits, uncompressed) unscaled: the source
+    // rectangle of the given size at (srcX, srcY), counted from the bottom-left corner of a
+    // bottom-up picture, goes to (x, y). `bits` holds the rows startScan .. startScan +
+    // scanCount - 1; rows or columns outside the picture or the bytes given are not drawn.
+    // Answers scanCount, or 0 when the header cannot be drawn.
+    int32_t setDibBitsToDevice(int32_t x, int32_t y, int32_t width, int32_t height, int32_t srcX, int32_t srcY,
+                               int32_t startScan, int32_t scanCount, std::span<const uint8_t> bits, const DibHeader& header);
+    // Scales the source rectangle (nearest pixel) onto the destination one through a raster
+    // operation; a negative destination width or height mirrors. Answers the number of scan
+    // lines drawn (0 when nothing could be drawn).
+    int32_t stretchDibBits(const Rect& destination, int32_t srcX, int32_t srcY, int32_t srcWidth, int32_t srcHeight,
+                           std::span<const uint8_t> bits, const DibHeader& header, uint32_t rasterOp = rop::sourceCopy);
+    // Blits from another context (or this one; overlapping areas are handled) through a
+    // raster operation, the pattern being the selected brush. Source pixels outside the
+    // source surface are not drawn. Operations that need no source accept a null one.
+    bool bitBlt(int32_t x, int32_t y, int32_t width, int32_t height, const DeviceContext* source, int32_t srcX,
+                int32_t srcY, uint32_t rasterOp = rop::sourceCopy);
+    bool stretchBlt(const Rect& destination, const DeviceContext* source, const Rect& sourceRect,
+                    uint32_t rasterOp = rop::sourceCopy);
+
 private:
     struct TextLine;
     struct State {
@@ -226,6 +249,7 @@ private:
     // Draws one line through `clip` (surface coordinates), cell top-left at (x, y) in
     // surface coordinates; underlineIndex < 0 for no prefix underline.
     void drawTextLine(int64_t x, int64_t y, std::string_view text, int32_t underlineIndex, const Region& clip);
+    bool stretchPattern(const Rect& destination, uint32_t rasterOp);
     std::vector<TextLine> layoutText(std::string_view text, int32_t width, uint32_t format) const;
 
     Surface* m_surface;

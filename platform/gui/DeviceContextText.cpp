@@ -33,7 +33,7 @@ void forEachClipped(const Region& clip, const Rect& box, Paint paint)
 // A rectangle from 64-bit edges, cut to the range where surface rectangles live.
 Rect boxOf(int64_t left, int64_t top, int64_t right, int64_t bottom)
 {
-    constexpr int64_t limit = int64_t(1) << 30;
+    constexpr int64_t limit = int64_t(1) << 29;
     auto clamp = [limit](int64_t v) { return int32_t(std::clamp(v, -limit, limit)); };
     return {clamp(left), clamp(top), clamp(right), clamp(bottom)};
 }
@@ -244,9 +244,10 @@ int32_t DeviceContext::drawText(std::string_view text, Rect& rect, uint32_t form
     if (!face || text.empty())
         return 0;
     const int32_t lineHeight = face->metrics().height;
-    std::vector<TextLine> lines = layoutText(text, rect.width(), format);
+    const int64_t rectWidth = int64_t(rect.right) - rect.left, rectHeight = int64_t(rect.bottom) - rect.top;
+    std::vector<TextLine> lines = layoutText(text, int32_t(std::clamp<int64_t>(rectWidth, 0, INT32_MAX)), format);
     const int64_t total = int64_t(lines.size()) * lineHeight;
-    const int32_t totalHeight = int32_t(std::min<int64_t>(total, int64_t(1) << 30));
+    const int32_t totalHeight = int32_t(std::min<int64_t>(total, int64_t(1) << 29));
 
     if (format & calculateRect) {
         int32_t widest = 0;
@@ -260,7 +261,7 @@ int32_t DeviceContext::drawText(std::string_view text, Rect& rect, uint32_t form
     int64_t y = rect.top;
     if (format & singleLine) {
         if (format & verticalCenter)
-            y = rect.top + (int64_t(rect.height()) - lineHeight) / 2;
+            y = rect.top + (rectHeight - lineHeight) / 2;
         else if (format & bottom)
             y = int64_t(rect.bottom) - lineHeight;
     }
@@ -269,7 +270,7 @@ int32_t DeviceContext::drawText(std::string_view text, Rect& rect, uint32_t form
     for (const TextLine& line : lines) {
         int64_t x = rect.left;
         if (format & center)
-            x = rect.left + (int64_t(rect.width()) - line.width) / 2;
+            x = rect.left + (rectWidth - line.width) / 2;
         else if (format & right)
             x = int64_t(rect.right) - line.width;
         drawTextLine(x + m_origin.x, y + m_origin.y, line.text, line.underline, clip);

@@ -352,10 +352,7 @@ TEST(TextTest, Windows1252BytesBecomeTheirCharacters)
 // A checked-in picture of a short text; VN_UPDATE_REFERENCE=1 writes it anew.
 TEST(TextTest, SampleMatchesTheReferencePicture)
 {
-    const char* source = std::getenv("VN_SOURCE_DIR");
-    if (!source)
-        GTEST_SKIP() << "VN_SOURCE_DIR not set";
-    std::string path = std::string(source) + "/tests/platform/gui/reference/TextSample.png";
+    std::string path = std::string(VN_SOURCE_DIR) + "/tests/platform/gui/reference/TextSample.png";
     Surface surface(64, 40, paper);
     DeviceContext dc(surface);
     dc.selectFont(sansFont(-13));
