@@ -1,0 +1,102 @@
+#include "core/Attribute.h"
+
+namespace vn {
+
+Attribute::Attribute(Ring ring) : m_owner(Obj::underConstruction())
+{
+    if (!m_owner)
+        return;
+    DRNode& head = ring == Ring::Atomic ? m_owner->atomicAttributes() : m_owner->referencedAttributes();
+    ringNode().linkBefore(&head);
+}
+
+Attribute::~Attribute() = default;   // the node leaves the owner's ring as it is destroyed
+
+ElementSupplier::ElementSupplier(MultipleRefAttrib* list, Obj* supplier, void* target, bool weak)
+    : Reference(list ? list->owner() : nullptr, static_cast<uint8_t>(Element | (weak ? Weak : 0))), m_list(list)
+{
+    attach(supplier, target);
+}
+
+ElementSupplier::~ElementSupplier()
+{
+    static_cast<ElementNode*>(this)->unlink();
+    releaseSupplier();
+}
+
+ElementSupplier* ElementSupplier::nextElement() const
+{
+    DRNode* next = static_cast<const ElementNode*>(this)->next();
+    if (!m_list || next == &m_list->m_elements)
+        return nullptr;
+    return fromListNode(next);
+}
+
+MultipleRefAttrib::~MultipleRefAttrib() { removeAll(); }
+
+void MultipleRefAttrib::appendElement(ElementSupplier* element)
+{
+    static_cast<ElementNode*>(element)->linkBefore(&m_elements);
+}
+
+ElementSupplier* MultipleRefAttrib::firstElement() const
+{
+    return isEmpty() ? nullptr : ElementSupplier::fromListNode(m_elements.next());
+}
+
+ElementSupplier* MultipleRefAttrib::lastElement() const
+{
+    return isEmpty() ? nullptr : ElementSupplier::fromListNode(m_elements.prev());
+}
+
+ElementSupplier* MultipleRefAttrib::elementAt(int n) const
+{
+    if (n < 1)
+        return nullptr;
+    ElementSupplier* element = firstElement();
+    for (int i = 1; element && i < n; ++i)
+        element = element->nextElement();
+    return element;
+}
+
+int MultipleRefAttrib::size() const
+{
+    int count = 0;
+    for (ElementSupplier* element = firstElement(); element; element = element->nextElement())
+        ++count;
+    return count;
+}
+
+int MultipleRefAttrib::indexOf(const Obj* object) const
+{
+    if (!object)
+        return -1;
+    int position = 1;
+    for (ElementSupplier* element = firstElement(); element; element = element->nextElement(), ++position)
+        if (element->getSupplierObj() == object)
+            return position;
+    return -1;
+}
+
+void MultipleRefAttrib::removeSupplier(const Obj* object)
+{
+    if (!object)
+        return;
+    // Restart from the front after each deletion: the collection it sets off may change the list.
+    for (;;) {
+        ElementSupplier* element = firstElement();
+        while (element && element->getSupplierObj() != object)
+            element = element->nextElement();
+        if (!element)
+            return;
+        delete element;
+    }
+}
+
+void MultipleRefAttrib::removeAll()
+{
+    while (ElementSupplier* element = firstElement())
+        delete element;
+}
+
+} // namespace vn

@@ -1,0 +1,303 @@
+#include "core/Collection.h"
+
+#include "core/Attribute.h"
+#include "core/FatalLog.h"
+#include "core/Type.h"
+
+#include <algorithm>
+#include <array>
+#include <mutex>
+
+namespace vn {
+
+// ---------------------------------------------------------------------------------------------
+// Tag allocator: hands each walk a bit of the objects' mark words. Bit 0 belongs to the
+// collector, whose walks are serialised by its own lock and never nest.
+
+namespace {
+
+constexpr uint32_t collectorBit = 1u;
+
+struct TagAllocator {
+    std::mutex lock;
+    uint32_t usedBits = collectorBit;
+    std::array<VisitMarks*, 32> walks{};
+    std::vector<VisitMarks*> fallbackWalks;
+};
+
+TagAllocator& tagAllocator()
+{
+    static TagAllocator* const s_allocator = new TagAllocator();
+    return *s_allocator;
+}
+
+int bitIndex(uint32_t bit) { return __builtin_ctz(bit); }
+
+} // namespace
+
+VisitMarks::VisitMarks()
+{
+    TagAllocator& allocator = tagAllocator();
+    std::lock_guard<std::mutex> lock(allocator.lock);
+    uint32_t freeBits = ~allocator.usedBits;
+    if (freeBits) {
+        m_bit = freeBits & (~freeBits + 1);
+        allocator.usedBits |= m_bit;
+        allocator.walks[bitIndex(m_bit)] = this;
+    } else {
+        allocator.fallbackWalks.push_back(this);
+    }
+}
+
+VisitMarks::~VisitMarks()
+{
+    TagAllocator& allocator = tagAllocator();
+    std::lock_guard<std::mutex> lock(allocator.lock);
+    if (m_bit) {
+        for (Obj* object : m_marked)
+            object->m_marks.fetch_and(~m_bit, std::memory_order_relaxed);
+        allocator.usedBits &= ~m_bit;
+        allocator.walks[bitIndex(m_bit)] = nullptr;
+    } else {
+        auto& walks = allocator.fallbackWalks;
+        walks.erase(std::remove(walks.begin(), walks.end(), this), walks.end());
+    }
+}
+
+bool VisitMarks::mark(Obj* object)
+{
+    if (!m_bit)
+        return m_fallback.insert(object).second;
+    if (object->m_marks.fetch_or(m_bit, std::memory_order_relaxed) & m_bit)
+        return false;
+    m_marked.push_back(object);
+    return true;
+}
+
+bool VisitMarks::isMarked(const Obj* object) const
+{
+    if (!m_bit)
+        return m_fallback.count(object) != 0;
+    return (object->m_marks.load(std::memory_order_relaxed) & m_bit) != 0;
+}
+
+void VisitMarks::forget(Obj* object)
+{
+    uint32_t bits = object->m_marks.load(std::memory_order_relaxed) & ~collectorBit;
+    TagAllocator& allocator = tagAllocator();
+    if (!bits && allocator.fallbackWalks.empty())
+        return;
+    std::lock_guard<std::mutex> lock(allocator.lock);
+    for (; bits; bits &= bits - 1) {
+        if (VisitMarks* walk = allocator.walks[bitIndex(bits & (~bits + 1))]) {
+            auto& marked = walk->m_marked;
+            marked.erase(std::remove(marked.begin(), marked.end(), object), marked.end());
+        }
+    }
+    for (VisitMarks* walk : allocator.fallbackWalks)
+        walk->m_fallback.erase(object);
+}
+
+GraphVisitor::~GraphVisitor() = default;
+
+void visitClients(Obj* object, GraphVisitor& visitor)
+{
+    if (!object)
+        return;
+    VisitMarks marks;
+    // Oldest first: the ring holds the newest client at its front. The owners are gathered
+    // first, so a visitor may change the rings.
+    std::vector<WeakRef<Obj>> owners;
+    DRNode& ring = object->clientRing();
+    for (DRNode* node = ring.prev(); node != &ring; node = node->prev())
+        if (Obj* owner = Reference::fromRingNode(node)->attributeOwner())
+            if (marks.mark(owner))
+                owners.emplace_back(owner);
+    for (const WeakRef<Obj>& owner : owners)
+        if (Obj* live = owner.get())
+            visitor.visit(live);
+}
+
+void visitSuppliers(Obj* object, GraphVisitor& visitor)
+{
+    if (!object)
+        return;
+    VisitMarks marks;
+    std::vector<WeakRef<Obj>> suppliers;
+    auto take = [&](Obj* supplier) {
+        if (supplier && marks.mark(supplier))
+            suppliers.emplace_back(supplier);
+    };
+    forEachAttribute<ReferencedAttribute>(object->referencedAttributes(), [&](ReferencedAttribute* attribute) {
+        if (MultipleRefAttrib* list = attribute->asList()) {
+            for (ElementSupplier* element = list->firstElement(); element; element = element->nextElement())
+                take(element->getSupplierObj());
+        } else {
+            take(attribute->asSingle()->getSupplierObj());
+        }
+    });
+    for (const WeakRef<Obj>& supplier : suppliers)
+        if (Obj* live = supplier.get())
+            visitor.visit(live);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Collection. One process-wide recursive lock covers each reachability walk and each
+// destruction. Destructions set off while another one runs on this thread are queued and run
+// by the outermost one, last queued first, so tearing down a long chain needs no call depth.
+
+class Collector {
+public:
+    static Collector& instance()
+    {
+        static Collector* const s_collector = new Collector();
+        return *s_collector;
+    }
+
+    void collect(Obj* object)
+    {
+        if (object->m_tag == -1 || object->m_life != Obj::Life::Live)
+            return;
+        // A root among the clients keeps it: the usual case, decided without the lock.
+        DRNode& ring = object->m_clients;
+        for (DRNode* node = ring.next(); node != &ring; node = node->next()) {
+            Reference* reference = Reference::fromRingNode(node);
+            if (!reference->isWeak() && !reference->attributeOwner())
+                return;
+        }
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        if (object->m_life != Obj::Life::Live || isReachable(object))
+            return;
+        object->m_life = Obj::Life::Doomed;
+        m_pending.push_back(object);
+        if (m_depth == 0)
+            drain();
+    }
+
+    void destroy(Obj* object)
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        if (object->m_life == Obj::Life::Dying || object->m_life == Obj::Life::Destroyed)
+            return;
+        if (object->m_life == Obj::Life::Doomed)
+            unqueue(object);
+        ++m_depth;
+        destroyNow(object);
+        --m_depth;
+        if (m_depth == 0)
+            drain();
+    }
+
+    void unqueue(Obj* object)
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        m_pending.erase(std::remove(m_pending.begin(), m_pending.end(), object), m_pending.end());
+    }
+
+private:
+    // Whether a chain of keeping references from a root reaches the object, walking client
+    // rings backwards from it.
+    bool isReachable(Obj* object)
+    {
+        m_marked.clear();
+        m_stack.clear();
+        mark(object);
+        m_stack.push_back(object);
+        bool reachable = false;
+        while (!m_stack.empty() && !reachable) {
+            Obj* current = m_stack.back();
+            m_stack.pop_back();
+            DRNode& ring = current->m_clients;
+            for (DRNode* node = ring.next(); node != &ring; node = node->next()) {
+                Reference* reference = Reference::fromRingNode(node);
+                if (reference->isWeak())
+                    continue;
+                Obj* owner = reference->attributeOwner();
+                if (!owner || owner->m_tag == -1) {
+                    reachable = true;   // a root, or an owner still under construction
+                    break;
+                }
+                if (owner->m_life != Obj::Life::Live || (owner->m_marks.load(std::memory_order_relaxed) & collectorBit))
+                    continue;
+                if (static_cast<int>(m_marked.size()) >= collectionWalkLimit) {
+                    reportWalkLimit();
+                    reachable = true;   // never destroy on an incomplete walk
+                    break;
+                }
+                mark(owner);
+                m_stack.push_back(owner);
+            }
+        }
+        for (Obj* marked : m_marked)
+            marked->m_marks.fetch_and(~collectorBit, std::memory_order_relaxed);
+        m_marked.clear();
+        m_stack.clear();
+        return reachable;
+    }
+
+    void mark(Obj* object)
+    {
+        object->m_marks.fetch_or(collectorBit, std::memory_order_relaxed);
+        m_marked.push_back(object);
+    }
+
+    void reportWalkLimit()
+    {
+        if (m_limitReported)
+            return;
+        m_limitReported = true;
+        fatalLog("collectIfUnreachable : walk limit reached, object kept");
+    }
+
+    void destroyNow(Obj* object)
+    {
+        object->m_life = Obj::Life::Dying;
+        try {
+            object->beforeDestroy();
+        } catch (...) {
+            // Destruction goes on: a failing hook must not leave a half-destroyed graph.
+        }
+        object->m_life = Obj::Life::Destroyed;
+        // Every client, oldest first; a list element removes itself from its list.
+        DRNode& clients = object->m_clients;
+        while (clients.isLinked())
+            Reference::fromRingNode(clients.prev())->supplierDestroyed();
+        forEachAttribute<ReferencedAttribute>(object->m_referencedAttributes,
+                                              [](ReferencedAttribute* attribute) { attribute->clear(); });
+        delete object;
+    }
+
+    void drain()
+    {
+        ++m_depth;
+        while (!m_pending.empty()) {
+            Obj* object = m_pending.back();
+            m_pending.pop_back();
+            destroyNow(object);
+        }
+        --m_depth;
+    }
+
+    std::recursive_mutex m_lock;
+    std::vector<Obj*> m_pending;   // found unreachable, waiting for the outermost destruction
+    std::vector<Obj*> m_marked;
+    std::vector<Obj*> m_stack;
+    int m_depth = 0;
+    bool m_limitReported = false;
+};
+
+void collectIfUnreachable(Obj* object)
+{
+    if (object)
+        Collector::instance().collect(object);
+}
+
+void destroyObject(Obj* object)
+{
+    if (object)
+        Collector::instance().destroy(object);
+}
+
+void removeFromDestroyQueue(Obj* object) { Collector::instance().unqueue(object); }
+
+} // namespace vn

@@ -1,0 +1,109 @@
+// Obj: the virtual base of every engine object, and the one place that keeps the object graph's
+// bookkeeping.
+//
+// How objects live and die. There is no reference count. Every reference to an object sits in
+// that object's client ring. A plain Ref<T> (a local, an argument, a member of anything that is
+// not a declared attribute) is a root and keeps its supplier alive. A Link<T> or list element is
+// a declared attribute of another object, its owner, and keeps its supplier alive only while the
+// owner is itself reachable. Weak references never keep anything alive and are emptied when
+// their supplier is destroyed. Whenever a keeping reference lets go of an object,
+// collectIfUnreachable walks the client rings backwards from the object (an explicit stack, so
+// long chains cost no call depth) looking for a root; when none is found the object is destroyed
+// on the spot: beforeDestroy, destroyed flag, every client reference emptied, its own reference
+// attributes cleared (which collects what only it kept), then deleted. Destructions that such a
+// clearing sets off are queued and run by the outermost one, so a chain of 100,000 links is torn
+// down in a loop rather than by recursion. Cycles of links therefore die with their last root.
+// Each class lists its references in one place: its declared attributes (VN_LINK, VN_LINKS ...),
+// which join the owner's rings in declaration order as they are constructed.
+//
+// Creating an object by code: allocate and construct it (its attributes find their owner as the
+// top of the construction stack), hold it in a Ref, Obj::endConstruction, then add it to its
+// type record (makeObj<T>(...) and CreatingRef<T> do all four; Type::create does it by name).
+#pragma once
+
+#include "core/DRNode.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+namespace vn {
+
+class Type;
+class Reference;
+class Attribute;
+class AtomicAttribute;
+class ReferencedAttribute;
+class VisitMarks;
+
+class Obj {
+public:
+    Obj();
+    virtual ~Obj();
+    Obj(const Obj&) = delete;
+    Obj& operator=(const Obj&) = delete;
+
+    // Whether the text object writer (and the dump) writes and follows this object's
+    // reference attributes.
+    virtual bool followReferences() const { return true; }
+    // Called by loadObj on each object it created, once all its attributes are set.
+    virtual void afterLoad() {}
+    // First step of destroyObject, while every reference still holds.
+    virtual void beforeDestroy() {}
+    // The record of the most-derived class (VN_OBJ declares it).
+    virtual Type* getType() const = 0;
+    // Numbers this object in a walk: 1 for the first object of its class numbered with these
+    // marks, then one more each time; stored in the object and returned.
+    virtual int numberInstance(VisitMarks& marks);
+
+    // Ends the construction of a new object: its tag word goes from -1 to 0 and it leaves this
+    // thread's construction stack. Called once, right after the constructor returned.
+    static void endConstruction(Obj* object);
+    // The object on top of this thread's construction stack, or null.
+    static Obj* underConstruction();
+
+    // The single allocation point of engine objects.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory);
+
+    bool isUnderConstruction() const { return m_tag == -1; }
+    bool isDestroyed() const { return m_life == Life::Destroyed; }
+    int instanceNumber() const { return m_instanceNumber; }
+
+    // Client ring: the references whose supplier this object is, newest first.
+    void addClient(Reference* reference);
+    void removeClient(Reference* reference);
+    bool hasClients() const { return m_clients.isLinked(); }
+    DRNode& clientRing() { return m_clients; }
+
+    // The declared attributes, each ring in declaration order.
+    DRNode& atomicAttributes() { return m_atomicAttributes; }
+    DRNode& referencedAttributes() { return m_referencedAttributes; }
+    AtomicAttribute* findAtomicAttribute(const char* name);
+    ReferencedAttribute* findReferencedAttribute(const char* name);
+
+private:
+    friend class Attribute;
+    friend class ConcreteType;
+    friend class VisitMarks;
+    friend class Collector;
+
+    enum class Life : uint8_t { Live, Doomed, Dying, Destroyed };
+
+    // Links the object into its type record's ring of live instances.
+    struct InstanceNode : DRNode {
+        explicit InstanceNode(Obj* owner) : object(owner) {}
+        Obj* object;
+    };
+
+    InstanceNode m_instanceNode{this};
+    int32_t m_tag = -1;                  // -1 under construction, 0 after endConstruction
+    std::atomic<uint32_t> m_marks{0};    // one bit per graph walk that marked this object
+    Life m_life = Life::Live;            // Doomed: unreachable, queued; Dying: in beforeDestroy
+    int32_t m_instanceNumber = 0;        // set by numberInstance, used by the text writer
+    DRNode m_clients;
+    DRNode m_atomicAttributes;
+    DRNode m_referencedAttributes;
+};
+
+} // namespace vn

@@ -1,0 +1,133 @@
+#include "core/Type.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace vn {
+
+namespace {
+
+std::atomic<ZDKManager*> s_manager{nullptr};
+
+} // namespace
+
+Obj* ConcreteType::objectOf(DRNode* node) { return static_cast<Obj::InstanceNode*>(node)->object; }
+
+namespace {
+
+
+} // namespace
+
+Type::~Type() = default;
+
+ConcreteType::ConcreteType(const char* name) : m_name(name) { ZDKManager::instance()->registerType(this); }
+
+int ConcreteType::instanceCount() const
+{
+    std::lock_guard<std::mutex> lock(ZDKManager::instance()->objectsLock());
+    int count = 0;
+    for (DRNode* node = m_instances.next(); node != &m_instances; node = node->next())
+        ++count;
+    return count;
+}
+
+Obj* ConcreteType::firstInstance() const { return instanceAt(1); }
+
+Obj* ConcreteType::nextInstance(const Obj* instance) const
+{
+    if (!instance)
+        return nullptr;
+    std::lock_guard<std::mutex> lock(ZDKManager::instance()->objectsLock());
+    const DRNode& node = instance->m_instanceNode;
+    if (!node.isLinked())
+        return nullptr;
+    DRNode* next = node.next();
+    return next == &m_instances ? nullptr : objectOf(next);
+}
+
+Obj* ConcreteType::instanceAt(int n) const
+{
+    std::lock_guard<std::mutex> lock(ZDKManager::instance()->objectsLock());
+    if (n < 1)
+        return nullptr;
+    DRNode* node = m_instances.next();
+    for (int i = 1; i < n && node != &m_instances; ++i)
+        node = node->next();
+    return node == &m_instances ? nullptr : objectOf(node);
+}
+
+int ConcreteType::indexOfInstance(const Obj* instance) const
+{
+    if (!instance)
+        return -1;
+    std::lock_guard<std::mutex> lock(ZDKManager::instance()->objectsLock());
+    int position = 1;
+    for (DRNode* node = m_instances.next(); node != &m_instances; node = node->next(), ++position)
+        if (objectOf(node) == instance)
+            return position;
+    return -1;
+}
+
+void ConcreteType::addInstance(Obj* object)
+{
+    if (!object)
+        return;
+    std::lock_guard<std::mutex> lock(ZDKManager::instance()->objectsLock());
+    DRNode& node = object->m_instanceNode;
+    if (node.isLinked())
+        return;
+    node.linkBefore(&m_instances);
+}
+
+ZDKManager* ZDKManager::instance()
+{
+    static ZDKManager* const s_instance = [] {
+        ZDKManager* manager = new ZDKManager();
+        s_manager.store(manager);
+        return manager;
+    }();
+    return s_instance;
+}
+
+ZDKManager* ZDKManager::existing() { return s_manager.load(); }
+
+void ZDKManager::registerType(Type* type)
+{
+    if (!type || !type->name())
+        return;
+    std::lock_guard<std::mutex> lock(m_registryLock);
+    m_registry.emplace(type->name(), type);
+}
+
+Type* ZDKManager::findType(const char* name) const
+{
+    if (!name)
+        return nullptr;
+    std::lock_guard<std::mutex> lock(m_registryLock);
+    auto found = m_registry.find(std::string_view(name));
+    return found == m_registry.end() ? nullptr : found->second;
+}
+
+void* ZDKManager::allocate(std::size_t size) { return ::operator new(size); }
+
+void ZDKManager::deallocate(void* memory) { ::operator delete(memory); }
+
+Type* findType(const char* name)
+{
+    ZDKManager* manager = ZDKManager::existing();
+    return manager ? manager->findType(name) : nullptr;
+}
+
+Ref<Obj> createObjOfType(const char* name)
+{
+    Type* type = findType(name);
+    return Ref<Obj>(type ? type->create() : nullptr);
+}
+
+bool zdkManagerReady()
+{
+    ZDKManager* manager = ZDKManager::existing();
+    return manager && manager->version() == 110;
+}
+
+} // namespace vn

@@ -1,0 +1,162 @@
+// Type records and the object manager. Every class X declares its record with VN_OBJ(X): a
+// nested X::LocalType (a ConcreteType named exactly "X") whose instance() makes and registers
+// the one record on first call; a static initialiser calls it, so every class is registered by
+// name before main. The object manager ZDKManager is made by the first record and never freed;
+// it finds types and creates objects by name, and is the single allocation point of objects.
+#pragma once
+
+#include "core/Reference.h"
+#include "core/Str.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <type_traits>
+
+namespace vn {
+
+class Type {
+public:
+    virtual ~Type();
+    virtual const char* name() const = 0;
+    virtual bool isConcrete() const = 0;
+    virtual int instanceCount() const = 0;
+    virtual Obj* firstInstance() const = 0;
+    virtual Obj* nextInstance(const Obj* instance) const = 0;
+    // The n-th live instance, 1-based, oldest first; null for n < 1 or beyond the count.
+    virtual Obj* instanceAt(int n) const = 0;
+    // 1-based position among the live instances; -1 when not among them.
+    virtual int indexOfInstance(const Obj* instance) const = 0;
+    // A new instance, constructed, ended and added to the instances, unheld (hold it in a Ref
+    // at once); null for an abstract record.
+    virtual Obj* create() = 0;
+};
+
+class ConcreteType : public Type {
+public:
+    // Keeps the name pointer (a static text) and registers under it with the object manager.
+    explicit ConcreteType(const char* name);
+
+    const char* name() const override { return m_name; }
+    int instanceCount() const override;   // counted by walking
+    Obj* firstInstance() const override;
+    Obj* nextInstance(const Obj* instance) const override;
+    Obj* instanceAt(int n) const override;
+    int indexOfInstance(const Obj* instance) const override;
+
+    // Links the object into the ring of live instances (creation order); it leaves the ring
+    // when it is deleted.
+    void addInstance(Obj* object);
+
+private:
+    static Obj* objectOf(DRNode* node);
+
+    const char* m_name;
+    DRNode m_instances;   // oldest first
+};
+
+// The record of class X: creates with X's default constructor when X is concrete and has one.
+template <class X>
+class ConcreteTypeOf : public ConcreteType {
+public:
+    using ConcreteType::ConcreteType;
+    bool isConcrete() const override { return canCreate(); }
+    Obj* create() override
+    {
+        if constexpr (canCreate()) {
+            X* object = new X();
+            Obj* base = static_cast<Obj*>(object);
+            Obj::endConstruction(base);
+            addInstance(base);
+            return base;
+        } else {
+            return nullptr;
+        }
+    }
+
+private:
+    static constexpr bool canCreate() { return !std::is_abstract_v<X> && std::is_default_constructible_v<X>; }
+};
+
+class ZDKManager {
+public:
+    // The manager, made on first call, never freed.
+    static ZDKManager* instance();
+    // The manager when it exists, else null.
+    static ZDKManager* existing();
+
+    int version() const { return 110; }
+
+    // Registers a record under its name; a second record of the same name is ignored.
+    void registerType(Type* type);
+    Type* findType(const char* name) const;
+    // Calls f(Type*) for every registered record in name order.
+    template <class F>
+    void forEachType(F&& f) const
+    {
+        std::lock_guard<std::mutex> lock(m_registryLock);
+        for (const auto& entry : m_registry)
+            f(entry.second);
+    }
+
+    void* allocate(std::size_t size);
+    void deallocate(void* memory);
+
+    // Guards construction ends and the rings of live instances.
+    std::mutex& objectsLock() { return m_objectsLock; }
+
+private:
+    ZDKManager() = default;
+
+    mutable std::mutex m_registryLock;
+    std::map<std::string, Type*, std::less<>> m_registry;
+    std::mutex m_objectsLock;
+};
+
+// The record registered under exactly that name; null when none or no object manager exists.
+Type* findType(const char* name);
+// A new instance of the type registered under that name; empty when none (or abstract).
+Ref<Obj> createObjOfType(const char* name);
+// True when the object manager exists and reports version 110.
+bool zdkManagerReady();
+
+// Creates a T by code: allocate, construct with the arguments, hold, end construction, add to
+// T's record.
+template <class T, class... Args>
+Ref<T> makeObj(Args&&... args)
+{
+    T* object = new T(std::forward<Args>(args)...);
+    Ref<T> held(object);
+    Obj::endConstruction(static_cast<Obj*>(object));
+    T::LocalType::instance()->addInstance(static_cast<Obj*>(object));
+    return held;
+}
+
+// A Ref<T> whose default constructor makes a new T (used for new empty sequences).
+template <class T>
+class CreatingRef : public Ref<T> {
+public:
+    CreatingRef() : Ref<T>(makeObj<T>()) {}
+    using Ref<T>::operator=;
+};
+
+} // namespace vn
+
+// Declares the record of class X in its body: X::LocalType, its registration at start-up, and
+// X::getType. Leaves the access at public.
+#define VN_OBJ(X)                                                                          \
+public:                                                                                    \
+    struct LocalType final : ::vn::ConcreteTypeOf<X> {                                     \
+        LocalType() : ::vn::ConcreteTypeOf<X>(#X) {}                                       \
+        static LocalType* instance()                                                       \
+        {                                                                                  \
+            static LocalType* const s_record = new LocalType();                            \
+            return s_record;                                                               \
+        }                                                                                  \
+    };                                                                                     \
+    ::vn::Type* getType() const override { return LocalType::instance(); }                 \
+                                                                                           \
+private:                                                                                   \
+    static inline ::vn::Type* const s_localTypeRegistration = LocalType::instance();       \
+                                                                                           \
+public:
