@@ -1,0 +1,137 @@
+#include "platform/com/Activation.h"
+
+#include "platform/com/ClassRegistry.h"
+
+#include <dlfcn.h>
+#include <climits>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+
+namespace plat {
+
+namespace {
+
+using GetClassObjectEntry = HRESULT (*)(const Guid&, const Guid&, void**);
+using CanUnloadNowEntry = HRESULT (*)();
+
+struct LoadedLibraries {
+    std::mutex mutex;
+    std::map<std::string, void*> byPath;
+};
+
+LoadedLibraries& loadedLibraries()
+{
+    static LoadedLibraries* libraries = new LoadedLibraries; // lives to the end of the process
+    return *libraries;
+}
+
+} // namespace
+
+void* loadServerLibrary(const std::string& path, std::string* error)
+{
+    LoadedLibraries& libraries = loadedLibraries();
+    std::lock_guard lock(libraries.mutex);
+    auto found = libraries.byPath.find(path);
+    if (found != libraries.byPath.end())
+        return found->second;
+    // Local binding: each server keeps its own entry points and module state.
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        if (error) {
+            const char* message = dlerror();
+            *error = message ? message : "cannot load " + path;
+        }
+        return nullptr;
+    }
+    libraries.byPath.emplace(path, library);
+    return library;
+}
+
+void* serverEntry(void* library, const char* name)
+{
+    return library ? dlsym(library, name) : nullptr;
+}
+
+HRESULT inprocServerPath(const Guid& classId, std::string& path)
+{
+    std::optional<std::string> text = classRegistry::readText(classKey(classId) + "\\InprocServer32");
+    if (!text || text->empty())
+        return REGDB_E_CLASSNOTREG;
+    path = *text;
+    return S_OK;
+}
+
+HRESULT getClassObject(const Guid& classId, uint32_t context, const Guid& iid, void** object)
+{
+    if (!object)
+        return E_POINTER;
+    *object = nullptr;
+    if (!(context & CLSCTX_INPROC_SERVER))
+        return REGDB_E_CLASSNOTREG;
+    std::string path;
+    HRESULT status = inprocServerPath(classId, path);
+    if (failed(status))
+        return status;
+    void* library = loadServerLibrary(path);
+    if (!library)
+        return CO_E_DLLNOTFOUND;
+    auto entry = reinterpret_cast<GetClassObjectEntry>(serverEntry(library, "DllGetClassObject"));
+    if (!entry)
+        return CO_E_ERRORINDLL;
+    return entry(classId, iid, object);
+}
+
+HRESULT createInstance(const Guid& classId, IUnknown* outer, uint32_t context, const Guid& iid, void** object)
+{
+    if (!object)
+        return E_POINTER;
+    *object = nullptr;
+    InterfacePtr<IClassFactory> factory;
+    HRESULT status = getClassObject(classId, context, IClassFactory::iid, factory.receiveVoid());
+    if (failed(status))
+        return status;
+    if (!factory)
+        return E_UNEXPECTED;
+    return factory->CreateInstance(outer, iid, object);
+}
+
+HRESULT createInstance(std::string_view classString, const Guid& iid, void** object)
+{
+    if (!object)
+        return E_POINTER;
+    *object = nullptr;
+    Guid classId;
+    HRESULT status = classIdFromString(classString, classId);
+    if (failed(status))
+        return status;
+    return createInstance(classId, nullptr, CLSCTX_INPROC_SERVER, iid, object);
+}
+
+void freeUnusedLibraries()
+{
+    LoadedLibraries& libraries = loadedLibraries();
+    std::lock_guard lock(libraries.mutex);
+    for (auto it = libraries.byPath.begin(); it != libraries.byPath.end();) {
+        auto canUnload = reinterpret_cast<CanUnloadNowEntry>(dlsym(it->second, "DllCanUnloadNow"));
+        if (canUnload && canUnload() == S_OK) {
+            dlclose(it->second);
+            it = libraries.byPath.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+std::string modulePathOf(const void* address)
+{
+    Dl_info info {};
+    if (!dladdr(address, &info) || !info.dli_fname)
+        return {};
+    char resolved[PATH_MAX];
+    if (realpath(info.dli_fname, resolved))
+        return resolved;
+    return info.dli_fname;
+}
+
+} // namespace plat

@@ -1,0 +1,318 @@
+// A small in-process server for the component layer's tests: one automation class with a
+// type library, an event interface, stream persistence through the property exchange, and
+// data and view advise acceptance.
+#include "SampleIds.h"
+
+#include "platform/com/Activation.h"
+#include "platform/com/Advise.h"
+#include "platform/com/ConnectionPoint.h"
+#include "platform/com/DispatchTable.h"
+#include "platform/com/Persist.h"
+#include "platform/com/PropertyExchange.h"
+#include "platform/com/Registration.h"
+#include "platform/com/TypeLibrary.h"
+
+using namespace plat;
+
+namespace {
+
+ServerModule s_module;
+
+TypeLibraryDefinition libraryDefinition()
+{
+    auto parameter = [](std::u16string name, TypeDescription type) {
+        ParameterDescription description;
+        description.name = std::move(name);
+        description.type = std::move(type);
+        return description;
+    };
+    auto function = [](DispId id, std::u16string name, InvokeKind kind, std::vector<ParameterDescription> parameters,
+                        VarType result, std::u16string documentation = {}) {
+        FunctionDescription description;
+        description.id = id;
+        description.name = std::move(name);
+        description.invokeKind = kind;
+        description.parameters = std::move(parameters);
+        description.result = TypeDescription::of(result);
+        description.documentation = std::move(documentation);
+        return description;
+    };
+
+    TypeDefinition dispatch;
+    dispatch.guid = sample::dispatchId;
+    dispatch.kind = TypeKind::Dispatch;
+    dispatch.name = u"_DSample";
+    dispatch.documentation = u"Dispatch interface for Sample Control";
+    dispatch.flags = TYPEFLAG_FHIDDEN | TYPEFLAG_FDISPATCHABLE;
+    dispatch.functions = {
+        function(sample::captionId, u"Caption", InvokeKind::PropertyGet, {}, VT_BSTR),
+        function(sample::captionId, u"Caption", InvokeKind::PropertyPut, { parameter(u"Value", TypeDescription::of(VT_BSTR)) }, VT_VOID),
+        function(sample::countId, u"Count", InvokeKind::PropertyGet, {}, VT_I4),
+        function(sample::countId, u"Count", InvokeKind::PropertyPut, { parameter(u"Value", TypeDescription::of(VT_I4)) }, VT_VOID),
+        function(sample::addId, u"Add", InvokeKind::Function,
+            { parameter(u"First", TypeDescription::of(VT_I4)), parameter(u"Second", TypeDescription::of(VT_I4)) }, VT_I4,
+            u"Adds two numbers"),
+        function(sample::pingId, u"Ping", InvokeKind::Function, { parameter(u"Text", TypeDescription::of(VT_BSTR)) }, VT_VOID),
+        function(sample::bumpId, u"Bump", InvokeKind::Function, {}, VT_VOID),
+        // A member of the base dispatch interface, which readers skip.
+        function(0x60000000, u"QueryInterface", InvokeKind::Function, {}, VT_VOID),
+    };
+
+    TypeDefinition events;
+    events.guid = sample::eventsId;
+    events.kind = TypeKind::Dispatch;
+    events.name = u"_DSampleEvents";
+    events.documentation = u"Event interface for Sample Control";
+    events.functions = {
+        function(sample::pongEvent, u"Pong", InvokeKind::Function, { parameter(u"Text", TypeDescription::of(VT_BSTR)) }, VT_VOID),
+        function(sample::countedEvent, u"Counted", InvokeKind::Function,
+            { parameter(u"Count", TypeDescription::pointerTo(TypeDescription::of(VT_I4))) }, VT_VOID),
+    };
+
+    TypeDefinition coclass;
+    coclass.guid = sample::classId;
+    coclass.kind = TypeKind::Coclass;
+    coclass.name = u"Sample";
+    coclass.documentation = u"Sample Control";
+    coclass.flags = TYPEFLAG_FCANCREATE | TYPEFLAG_FCONTROL;
+    coclass.implemented = { ImplementedType { 0, IMPLTYPEFLAG_FDEFAULT },
+        ImplementedType { 1, IMPLTYPEFLAG_FDEFAULT | IMPLTYPEFLAG_FSOURCE } };
+
+    TypeLibraryDefinition library;
+    library.guid = sample::libraryId;
+    library.name = u"SAMPLELib";
+    library.documentation = u"Sample ActiveX Control module";
+    library.helpFile = u"Sample.hlp";
+    library.types = { std::move(dispatch), std::move(events), std::move(coclass) };
+    return library;
+}
+
+ITypeLib* library()
+{
+    static InterfacePtr<ITypeLib> s_library = createTypeLibrary(libraryDefinition());
+    return s_library.get();
+}
+
+class Sample : public DispatchObject<IConnectionPointContainer, IPersistStreamInit, IPersistStream, IDataObject, IViewObject> {
+public:
+    Sample()
+        : m_count(s_module)
+        , m_events(this, sample::eventsId)
+    {
+        m_dispatchTable.property(
+            u"Caption", sample::captionId,
+            [this](DispatchCall& call) {
+                call.setResult(Variant(std::u16string_view(utf16FromCodePage(m_caption))));
+                return S_OK;
+            },
+            [this](DispatchCall& call) {
+                Variant value;
+                HRESULT status = call.putValueAs(VT_BSTR, value);
+                if (succeeded(status)) {
+                    m_caption = codePageFromUtf16(value.text());
+                    m_dirty = true;
+                }
+                return status;
+            });
+        m_dispatchTable.property(
+            u"Count", sample::countId,
+            [this](DispatchCall& call) {
+                call.setResult(Variant(m_counter));
+                return S_OK;
+            },
+            [this](DispatchCall& call) {
+                Variant value;
+                HRESULT status = call.putValueAs(VT_I4, value);
+                if (succeeded(status)) {
+                    m_counter = value.i4();
+                    m_dirty = true;
+                }
+                return status;
+            });
+        m_dispatchTable.method(u"Add", sample::addId, [](DispatchCall& call) {
+            int32_t first = 0, second = 0;
+            HRESULT status = call.int32Argument(0, first);
+            if (succeeded(status))
+                status = call.int32Argument(1, second);
+            if (succeeded(status))
+                call.setResult(Variant(int32_t(first + second)));
+            return status;
+        }, 2, 2).parameterNames = { u"First", u"Second" };
+        m_dispatchTable.method(u"Ping", sample::pingId, [this](DispatchCall& call) {
+            std::u16string text;
+            HRESULT status = call.textArgument(0, text);
+            if (succeeded(status))
+                m_events.fire(sample::pongEvent, { Variant(std::u16string_view(text)) });
+            return status;
+        }, 1, 1);
+        m_dispatchTable.method(u"Bump", sample::bumpId, [this](DispatchCall&) {
+            ++m_counter;
+            m_dirty = true;
+            Variant count(m_counter);
+            m_events.fire(sample::countedEvent, { Variant::reference(&count) });
+            m_adviseHolder.sendDataChange();
+            m_adviseHolder.sendViewChange();
+            return S_OK;
+        }, 0, 0);
+    }
+
+    // IConnectionPointContainer
+    HRESULT FindConnectionPoint(const Guid& iid, IConnectionPoint** point) override
+    {
+        return findConnectionPoint({ &m_events }, iid, point);
+    }
+
+    // IPersistStreamInit and IPersistStream
+    HRESULT GetClassID(Guid* classId) override
+    {
+        if (!classId)
+            return E_POINTER;
+        *classId = sample::classId;
+        return S_OK;
+    }
+    HRESULT IsDirty() override { return m_dirty ? S_OK : S_FALSE; }
+    HRESULT Load(IStream* stream) override
+    {
+        if (!stream)
+            return E_POINTER;
+        try {
+            Archive archive(stream, Archive::Mode::load);
+            PropertyExchange exchange(PropertyExchange::Direction::load, &archive);
+            exchangeProperties(exchange);
+        } catch (const ArchiveException& exception) {
+            return exception.status();
+        }
+        m_dirty = false;
+        return S_OK;
+    }
+    HRESULT Save(IStream* stream, bool clearDirty) override
+    {
+        if (!stream)
+            return E_POINTER;
+        try {
+            Archive archive(stream, Archive::Mode::store);
+            PropertyExchange exchange(PropertyExchange::Direction::save, &archive);
+            exchangeProperties(exchange);
+            archive.close();
+        } catch (const ArchiveException& exception) {
+            return exception.status();
+        }
+        if (clearDirty)
+            m_dirty = false;
+        return S_OK;
+    }
+    HRESULT GetSizeMax(uint64_t* size) override
+    {
+        if (!size)
+            return E_POINTER;
+        *size = 16 + 5 + m_caption.size() + 4;
+        return S_OK;
+    }
+    HRESULT InitNew() override
+    {
+        PropertyExchange exchange(PropertyExchange::Direction::reset, nullptr);
+        exchangeProperties(exchange);
+        m_dirty = false;
+        return S_OK;
+    }
+
+    // IDataObject and IViewObject: notifications are accepted.
+    HRESULT GetData(const FormatEtc*, StorageMedium*) override { return E_NOTIMPL; }
+    HRESULT DAdvise(const FormatEtc* format, uint32_t flags, IAdviseSink* sink, uint32_t* connection) override
+    {
+        return m_adviseHolder.dataAdvise(format, flags, sink, connection);
+    }
+    HRESULT DUnadvise(uint32_t connection) override { return m_adviseHolder.dataUnadvise(connection); }
+    HRESULT SetAdvise(uint32_t aspects, uint32_t flags, IAdviseSink* sink) override
+    {
+        return m_adviseHolder.setViewAdvise(aspects, flags, sink);
+    }
+    HRESULT GetAdvise(uint32_t* aspects, uint32_t* flags, IAdviseSink** sink) override
+    {
+        return m_adviseHolder.getViewAdvise(aspects, flags, sink);
+    }
+
+protected:
+    ITypeInfo* typeInfo() override
+    {
+        if (!m_typeInfo)
+            m_typeInfo = typeInfoOf(library(), sample::dispatchId);
+        return m_typeInfo.get();
+    }
+
+private:
+    void exchangeProperties(PropertyExchange& exchange)
+    {
+        exchange.exchangeVersion(m_version, 0x00010000);
+        exchange.exchangeExtent(m_width, m_height, 100, 50);
+        exchange.exchangeStockMask(m_stockMask, 0);
+        exchange.exchangeText(m_caption, "");
+        exchange.exchangeInteger(m_counter, 0);
+    }
+
+    ServerObjectCount m_count;
+    ConnectionPoint m_events;
+    AdviseHolder m_adviseHolder;
+    InterfacePtr<ITypeInfo> m_typeInfo;
+    uint32_t m_version = 0x00010000;
+    int32_t m_width = 100;
+    int32_t m_height = 50;
+    uint32_t m_stockMask = 0;
+    std::string m_caption;
+    int32_t m_counter = 0;
+    bool m_dirty = false;
+};
+
+} // namespace
+
+extern "C" HRESULT DllGetClassObject(const Guid& classId, const Guid& iid, void** object)
+{
+    return serveClassObject(classId, sample::classId, s_module, creatorOf<Sample>(), iid, object);
+}
+
+extern "C" HRESULT DllCanUnloadNow()
+{
+    return s_module.canUnloadNow();
+}
+
+extern "C" HRESULT DllGetTypeLibrary(const Guid& libraryId, ITypeLib** result)
+{
+    if (!result)
+        return E_POINTER;
+    *result = nullptr;
+    if (libraryId != sample::libraryId)
+        return TYPE_E_LIBNOTREGISTERED;
+    library()->AddRef();
+    *result = library();
+    return S_OK;
+}
+
+extern "C" HRESULT DllRegisterServer()
+{
+    std::string path = modulePathOf(reinterpret_cast<const void*>(&DllRegisterServer));
+    if (failed(registerTypeLibrary(library(), path)))
+        return SELFREG_E_TYPELIB;
+    ClassRegistration registration;
+    registration.classId = sample::classId;
+    registration.userTypeName = "Sample Control";
+    registration.serverPath = path;
+    registration.threadingModel = "Apartment";
+    registration.progId = sample::progId;
+    registration.versionIndependentProgId = sample::versionIndependentProgId;
+    registration.control = true;
+    registration.miscStatus = 0x20191;
+    registration.typeLibrary = sample::libraryId;
+    registration.typeLibraryVersion = "1.0";
+    if (failed(registerClass(registration)))
+        return SELFREG_E_CLASS;
+    return S_OK;
+}
+
+extern "C" HRESULT DllUnregisterServer()
+{
+    if (failed(unregisterTypeLibrary(sample::libraryId, 1, 0, library())))
+        return SELFREG_E_TYPELIB;
+    if (failed(unregisterClass(sample::classId, sample::progId, sample::versionIndependentProgId)))
+        return SELFREG_E_CLASS;
+    return S_OK;
+}
