@@ -1,0 +1,40 @@
+// The language's built-in functions and constants. Each function is one table row: its name,
+// how many arguments it takes and the C++ function that runs it (in the Builtins*.cpp files).
+#pragma once
+
+#include "platform/script/Value.h"
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace plat::script {
+
+class Interpreter;
+
+using BuiltinFunction = Value (*)(Interpreter& interpreter, std::span<Value> arguments);
+
+struct Builtin {
+    std::u16string_view name; // folded
+    int8_t minimumArguments;
+    int8_t maximumArguments;
+    BuiltinFunction function;
+};
+
+const Builtin* findBuiltin(std::u16string_view key);
+// Defines vbCrLf, vbOKOnly and the other constants, and Err, as constant globals.
+void defineBuiltinConstants(Interpreter& interpreter);
+
+// The rows of each family, gathered by findBuiltin.
+std::span<const Builtin> stringBuiltins();
+std::span<const Builtin> mathBuiltins();
+std::span<const Builtin> conversionBuiltins();
+std::span<const Builtin> dateBuiltins();
+
+// An argument that was given (present and not left out).
+inline bool given(std::span<Value> arguments, size_t index)
+{
+    return index < arguments.size() && !arguments[index].isMissing();
+}
+
+} // namespace plat::script

@@ -1,0 +1,248 @@
+// Date and time functions.
+#include "platform/script/Builtins.h"
+#include "platform/script/DateTime.h"
+#include "platform/script/Interpreter.h"
+#include "platform/script/ScriptText.h"
+#include "platform/script/ValueOps.h"
+
+#include <cmath>
+
+namespace plat::script {
+
+namespace {
+
+Value checkedDate(double date)
+{
+    if (!isValidDate(date))
+        throw ScriptError(InvalidProcedureCall);
+    return Value::date(date);
+}
+
+DateParts partsOf(const Value& value) { return dateParts(toDateNumber(primitive(value))); }
+
+Value nowFunction(Interpreter&, std::span<Value>) { return Value::date(currentDate()); }
+Value dateFunction(Interpreter&, std::span<Value>) { return Value::date(std::trunc(currentDate())); }
+
+Value timeFunction(Interpreter&, std::span<Value>)
+{
+    double now = currentDate();
+    return Value::date(now - std::trunc(now));
+}
+
+Value timerFunction(Interpreter&, std::span<Value>) { return Value::single(float(secondsSinceMidnight())); }
+
+template <int32_t DateParts::*Field>
+Value partFunction(Interpreter&, std::span<Value> a)
+{
+    if (a[0].isNull())
+        return Value::null();
+    return Value::integer(int16_t(partsOf(a[0]).*Field));
+}
+
+Value weekdayFunction(Interpreter&, std::span<Value> a)
+{
+    if (a[0].isNull())
+        return Value::null();
+    int32_t first = given(a, 1) ? toLong(a[1]) : 1;
+    if (first == 0)
+        first = 1;
+    if (first < 1 || first > 7)
+        throw ScriptError(InvalidProcedureCall);
+    int32_t weekday = partsOf(a[0]).weekday;
+    return Value::integer(int16_t((weekday - first + 7) % 7 + 1));
+}
+
+Value dateSerialFunction(Interpreter&, std::span<Value> a)
+{
+    int64_t year = toLong(a[0]);
+    if (year >= 0 && year < 30)
+        year += 2000;
+    else if (year >= 30 && year < 100)
+        year += 1900;
+    return checkedDate(dateFromParts(year, toLong(a[1]), toLong(a[2])));
+}
+
+Value timeSerialFunction(Interpreter&, std::span<Value> a)
+{
+    double time = timeFromParts(toLong(a[0]), toLong(a[1]), toLong(a[2]));
+    // Whole days carried over stay in the date part.
+    double days = std::floor(time);
+    return checkedDate(combineDateTime(days, time - days));
+}
+
+Value dateValueFunction(Interpreter&, std::span<Value> a)
+{
+    return Value::date(std::trunc(toDateNumber(primitive(a[0]))));
+}
+
+Value timeValueFunction(Interpreter&, std::span<Value> a)
+{
+    double date = toDateNumber(primitive(a[0]));
+    return Value::date(std::fabs(date - std::trunc(date)));
+}
+
+enum class Interval { Year, Quarter, Month, Day, Week, Hour, Minute, Second };
+
+Interval intervalOf(const Value& value, bool* weekdayUnit = nullptr)
+{
+    std::u16string name = foldCase(toText(value));
+    if (weekdayUnit)
+        *weekdayUnit = name == u"w";
+    if (name == u"yyyy")
+        return Interval::Year;
+    if (name == u"q")
+        return Interval::Quarter;
+    if (name == u"m")
+        return Interval::Month;
+    if (name == u"y" || name == u"d" || name == u"w")
+        return Interval::Day;
+    if (name == u"ww")
+        return Interval::Week;
+    if (name == u"h")
+        return Interval::Hour;
+    if (name == u"n")
+        return Interval::Minute;
+    if (name == u"s")
+        return Interval::Second;
+    throw ScriptError(InvalidProcedureCall);
+}
+
+Value dateAddFunction(Interpreter&, std::span<Value> a)
+{
+    Interval interval = intervalOf(a[0]);
+    double count = std::trunc(toDouble(a[1]));
+    double date = toDateNumber(primitive(a[2]));
+    DateParts parts = dateParts(date);
+    double time = timeFromParts(parts.hour, parts.minute, parts.second);
+    switch (interval) {
+    case Interval::Year:
+    case Interval::Quarter:
+    case Interval::Month: {
+        int64_t months = int64_t(count) * (interval == Interval::Year ? 12 : (interval == Interval::Quarter ? 3 : 1));
+        int64_t month = parts.month + months;
+        double first = dateFromParts(parts.year, month, 1);
+        DateParts target = dateParts(first);
+        // The day is kept, or the month's last day when it is shorter.
+        int32_t last = dateParts(dateFromParts(target.year, target.month + 1, 0)).day;
+        double day = dateFromParts(target.year, target.month, std::min(parts.day, last));
+        return checkedDate(combineDateTime(day, time));
+    }
+    case Interval::Day:
+        return checkedDate(date + count);
+    case Interval::Week:
+        return checkedDate(date + count * 7);
+    case Interval::Hour:
+        return checkedDate(date + count / 24.0);
+    case Interval::Minute:
+        return checkedDate(date + count / 1440.0);
+    case Interval::Second:
+        return checkedDate(date + count / 86400.0);
+    }
+    return {};
+}
+
+Value dateDiffFunction(Interpreter&, std::span<Value> a)
+{
+    bool weekdayUnit = false;
+    Interval interval = intervalOf(a[0], &weekdayUnit);
+    double first = toDateNumber(primitive(a[1]));
+    double second = toDateNumber(primitive(a[2]));
+    DateParts from = dateParts(first);
+    DateParts to = dateParts(second);
+    auto seconds = [](double date) {
+        DateParts parts = dateParts(date);
+        return std::trunc(date) * 86400.0 + (date < 0 ? -1 : 1) * (parts.hour * 3600.0 + parts.minute * 60.0 + parts.second);
+    };
+    double result = 0;
+    switch (interval) {
+    case Interval::Year:
+        result = to.year - from.year;
+        break;
+    case Interval::Quarter:
+        result = (to.year * 4 + (to.month - 1) / 3) - (from.year * 4 + (from.month - 1) / 3);
+        break;
+    case Interval::Month:
+        result = (to.year * 12 + to.month) - (from.year * 12 + from.month);
+        break;
+    case Interval::Day:
+        result = std::floor(second) - std::floor(first);
+        if (weekdayUnit)
+            result = std::trunc(result / 7);
+        break;
+    case Interval::Week: {
+        // Sundays crossed.
+        double a0 = std::floor(first) - (from.weekday - 1);
+        double b0 = std::floor(second) - (to.weekday - 1);
+        result = (b0 - a0) / 7;
+        break;
+    }
+    case Interval::Hour:
+        result = std::floor(seconds(second) / 3600.0) - std::floor(seconds(first) / 3600.0);
+        break;
+    case Interval::Minute:
+        result = std::floor(seconds(second) / 60.0) - std::floor(seconds(first) / 60.0);
+        break;
+    case Interval::Second:
+        result = seconds(second) - seconds(first);
+        break;
+    }
+    if (std::fabs(result) <= 2147483647.0)
+        return Value::longInteger(int32_t(result));
+    return Value::real(result);
+}
+
+Value monthNameFunction(Interpreter&, std::span<Value> a)
+{
+    static const char16_t* const names[] = { u"January", u"February", u"March", u"April", u"May", u"June", u"July",
+        u"August", u"September", u"October", u"November", u"December" };
+    int32_t month = toLong(a[0]);
+    if (month < 1 || month > 12)
+        throw ScriptError(InvalidProcedureCall);
+    std::u16string name = names[month - 1];
+    if (given(a, 1) && toBoolean(a[1]))
+        name = name.substr(0, 3);
+    return Value::string(std::move(name));
+}
+
+Value weekdayNameFunction(Interpreter&, std::span<Value> a)
+{
+    static const char16_t* const names[] = { u"Sunday", u"Monday", u"Tuesday", u"Wednesday", u"Thursday", u"Friday", u"Saturday" };
+    int32_t day = toLong(a[0]);
+    int32_t first = given(a, 2) ? toLong(a[2]) : 1;
+    if (first == 0)
+        first = 1;
+    if (day < 1 || day > 7 || first < 1 || first > 7)
+        throw ScriptError(InvalidProcedureCall);
+    std::u16string name = names[(day - 1 + first - 1) % 7];
+    if (given(a, 1) && toBoolean(a[1]))
+        name = name.substr(0, 3);
+    return Value::string(std::move(name));
+}
+
+constexpr Builtin s_builtins[] = {
+    { u"now", 0, 0, nowFunction },
+    { u"date", 0, 0, dateFunction },
+    { u"time", 0, 0, timeFunction },
+    { u"timer", 0, 0, timerFunction },
+    { u"year", 1, 1, partFunction<&DateParts::year> },
+    { u"month", 1, 1, partFunction<&DateParts::month> },
+    { u"day", 1, 1, partFunction<&DateParts::day> },
+    { u"hour", 1, 1, partFunction<&DateParts::hour> },
+    { u"minute", 1, 1, partFunction<&DateParts::minute> },
+    { u"second", 1, 1, partFunction<&DateParts::second> },
+    { u"weekday", 1, 2, weekdayFunction },
+    { u"dateserial", 3, 3, dateSerialFunction },
+    { u"timeserial", 3, 3, timeSerialFunction },
+    { u"datevalue", 1, 1, dateValueFunction },
+    { u"timevalue", 1, 1, timeValueFunction },
+    { u"dateadd", 3, 3, dateAddFunction },
+    { u"datediff", 3, 5, dateDiffFunction },
+    { u"monthname", 1, 2, monthNameFunction },
+    { u"weekdayname", 1, 3, weekdayNameFunction },
+};
+
+} // namespace
+
+std::span<const Builtin> dateBuiltins() { return s_builtins; }
+
+} // namespace plat::script

@@ -1,0 +1,39 @@
+// Dates of the language: a number of days since 30 December 1899, the time of day as the
+// fraction. Calendar arithmetic, the general date format ("M/D/YYYY h:mm:ss AM") and the
+// date texts CDate and IsDate read.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace plat::script {
+
+struct DateParts {
+    int32_t year = 1899;
+    int32_t month = 12;
+    int32_t day = 30;
+    int32_t hour = 0;
+    int32_t minute = 0;
+    int32_t second = 0;
+    int32_t weekday = 7; // 1 = Sunday ... 7 = Saturday
+};
+
+// Days from a calendar date; months and days out of range carry over (DateSerial's rule).
+double dateFromParts(int64_t year, int64_t month, int64_t day);
+// The fraction of a day; hours, minutes and seconds out of range carry over.
+double timeFromParts(int64_t hour, int64_t minute, int64_t second);
+// Combines a date part and a time part the way the number form stores negative dates.
+double combineDateTime(double datePart, double timePart);
+DateParts dateParts(double date);
+std::u16string formatDate(double date);
+std::optional<double> parseDate(std::u16string_view text);
+// The local date and time now.
+double currentDate();
+// Seconds since midnight, local time.
+double secondsSinceMidnight();
+// Dates the language accepts: years 100 to 9999.
+bool isValidDate(double date);
+
+} // namespace plat::script

@@ -1,0 +1,253 @@
+#include "platform/script/Interpreter.h"
+
+#include "platform/script/Builtins.h"
+#include "platform/script/ErrObject.h"
+#include "platform/script/Parser.h"
+#include "platform/script/DateTime.h"
+#include "platform/script/ScriptText.h"
+#include "platform/script/ValueOps.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace plat::script {
+
+Frame::Frame(Interpreter& owner, const Procedure* procedureDefinition, const SourceText* sourceText, bool explicitNames)
+    : interpreter(owner)
+    , procedure(procedureDefinition)
+    , source(sourceText)
+    , optionExplicit(explicitNames)
+{
+    if (procedure) {
+        slots.resize(size_t(procedure->slotCount));
+        implicitCreated.resize(size_t(procedure->slotCount));
+    }
+}
+
+Interpreter::Interpreter(InterpreterHost* host)
+    : m_host(host)
+    , m_err(std::make_shared<ErrObject>())
+{
+    defineBuiltinConstants(*this);
+    *defineGlobal(u"err", true) = Value::object(m_err);
+}
+
+Interpreter::~Interpreter() = default;
+
+std::unique_ptr<Module> Interpreter::compile(std::u16string_view text, int32_t startLine)
+{
+    Parser parser(text, startLine);
+    return parser.parse();
+}
+
+Value* Interpreter::findGlobal(std::u16string_view key, bool* constant)
+{
+    auto found = m_globalIndex.find(std::u16string(key));
+    if (found == m_globalIndex.end())
+        return nullptr;
+    Global& global = m_globals[found->second];
+    if (constant)
+        *constant = global.constant;
+    return &global.value;
+}
+
+Value* Interpreter::defineGlobal(const std::u16string& key, bool constant)
+{
+    auto found = m_globalIndex.find(key);
+    if (found != m_globalIndex.end()) {
+        m_globals[found->second].constant = constant;
+        return &m_globals[found->second].value;
+    }
+    m_globalIndex.emplace(key, m_globals.size());
+    m_globals.push_back({ Value(), constant });
+    ++m_generation;
+    return &m_globals.back().value;
+}
+
+std::shared_ptr<Procedure> Interpreter::findProcedure(std::u16string_view key) const
+{
+    auto found = m_procedures.find(std::u16string(key));
+    return found == m_procedures.end() ? nullptr : found->second;
+}
+
+std::vector<std::shared_ptr<Procedure>> Interpreter::procedures() const
+{
+    std::vector<std::shared_ptr<Procedure>> result;
+    for (const auto& [key, procedure] : m_procedures)
+        result.push_back(procedure);
+    return result;
+}
+
+void Interpreter::recordError(const ScriptError& error) { m_err->set(error); }
+
+Interpreter::RunScope::RunScope(Interpreter& interpreter)
+    : m_interpreter(interpreter)
+{
+    if (m_interpreter.m_activeRuns++ == 0) {
+        char marker = 0;
+        m_interpreter.m_stackBase = &marker;
+        m_interpreter.m_statementCount = 0;
+        m_interpreter.m_runStart = std::chrono::steady_clock::now();
+        const ScriptLimits& limits = m_interpreter.m_limits;
+        if (limits.maximumMilliseconds)
+            m_interpreter.m_nextCheck = 1024;
+        else if (limits.maximumStatements)
+            m_interpreter.m_nextCheck = limits.maximumStatements + 1;
+        else
+            m_interpreter.m_nextCheck = ~uint64_t(0);
+    }
+}
+
+Interpreter::RunScope::~RunScope() { --m_interpreter.m_activeRuns; }
+
+void Interpreter::checkLimits()
+{
+    if (m_limits.maximumStatements && m_statementCount > m_limits.maximumStatements)
+        throw ScriptError::stop();
+    if (m_limits.maximumMilliseconds) {
+        auto elapsed = std::chrono::steady_clock::now() - m_runStart;
+        if (elapsed >= std::chrono::milliseconds(m_limits.maximumMilliseconds))
+            throw ScriptError::stop();
+        m_nextCheck = m_statementCount + 1024;
+        if (m_limits.maximumStatements && m_nextCheck > m_limits.maximumStatements + 1)
+            m_nextCheck = m_limits.maximumStatements + 1;
+        return;
+    }
+    m_nextCheck = m_limits.maximumStatements ? m_limits.maximumStatements + 1 : ~uint64_t(0);
+}
+
+void Interpreter::checkStack() const
+{
+    char marker = 0;
+    if (m_stackBase && size_t(m_stackBase > &marker ? m_stackBase - &marker : &marker - m_stackBase) > m_limits.maximumStackBytes)
+        throw ScriptError(OutOfStackSpace);
+}
+
+void Interpreter::checkTextLength(size_t length) const
+{
+    if (length > m_limits.maximumTextLength)
+        throw ScriptError(OutOfStringSpace);
+}
+
+void Interpreter::checkArrayElements(uint64_t count) const
+{
+    if (count > m_limits.maximumArrayElements)
+        throw ScriptError(OutOfMemory);
+}
+
+void Interpreter::run(const Module& module)
+{
+    RunScope scope(*this);
+    for (const auto& declaration : module.globals) {
+        if (!findGlobal(declaration.key))
+            defineGlobal(declaration.key, false);
+    }
+    for (const auto& procedure : module.procedures) {
+        m_procedures[procedure->key] = procedure;
+        ++m_generation;
+    }
+    Frame frame(*this, nullptr, module.source.get(), module.optionExplicit);
+    executeBlock(module.statements, frame);
+}
+
+Value Interpreter::callProcedure(const std::shared_ptr<Procedure>& procedure, std::span<Value> arguments)
+{
+    RunScope scope(*this);
+    checkStack();
+    if (arguments.size() != procedure->parameters.size())
+        throw ScriptError(WrongNumberOfArguments, procedure->name);
+    std::shared_ptr<Procedure> keepAlive = procedure; // a redefinition while it runs must not free it
+    Frame frame(*this, procedure.get(), procedure->source.get(), procedure->optionExplicit);
+    for (size_t index = 0; index < arguments.size(); ++index) {
+        Value& argument = arguments[index];
+        if (procedure->parameters[index].byReference && argument.isReference())
+            frame.slots[index] = argument;
+        else if (argument.deref().isMissing())
+            frame.slots[index] = Value();
+        else
+            frame.slots[index] = argument.deref().copyForAssignment();
+    }
+    executeBlock(procedure->body, frame);
+    if (procedure->resultSlot < 0)
+        return {};
+    return frame.slots[size_t(procedure->resultSlot)].deref();
+}
+
+Resolution Interpreter::resolve(Frame& frame, NameExpression& name)
+{
+    Resolution result;
+    if (name.localSlot >= 0) {
+        result.kind = Resolution::Kind::Variable;
+        result.variable = &frame.slots[size_t(name.localSlot)];
+        result.constant = name.constantLocal;
+        return result;
+    }
+    if (name.generation == m_generation && name.global) {
+        result.kind = Resolution::Kind::Variable;
+        result.variable = name.global;
+        result.constant = name.globalConstant;
+        return result;
+    }
+    bool constant = false;
+    if (Value* global = findGlobal(name.key(), &constant)) {
+        name.generation = m_generation;
+        name.global = global;
+        name.globalConstant = constant;
+        result.kind = Resolution::Kind::Variable;
+        result.variable = global;
+        result.constant = constant;
+        return result;
+    }
+    bool inProcedure = frame.procedure && name.implicitSlot >= 0 && size_t(name.implicitSlot) < frame.slots.size();
+    if (inProcedure && frame.implicitCreated[size_t(name.implicitSlot)]) {
+        result.kind = Resolution::Kind::Variable;
+        result.variable = &frame.slots[size_t(name.implicitSlot)];
+        return result;
+    }
+    if (auto procedure = findProcedure(name.key())) {
+        result.kind = Resolution::Kind::Procedure;
+        result.procedure = std::move(procedure);
+        return result;
+    }
+    if (const Builtin* builtin = findBuiltin(name.key())) {
+        result.kind = Resolution::Kind::Builtin;
+        result.builtin = builtin;
+        return result;
+    }
+    if (m_host) {
+        if (auto external = m_host->findName(name.name())) {
+            result.kind = Resolution::Kind::External;
+            result.external = std::move(*external);
+            return result;
+        }
+    }
+    return result;
+}
+
+float Interpreter::nextRandom(std::optional<double> argument)
+{
+    // The language's generator: a 24-bit linear congruence.
+    if (argument && *argument == 0)
+        return m_lastRandom;
+    if (argument && *argument < 0) {
+        float single = static_cast<float>(*argument);
+        uint32_t bits;
+        std::memcpy(&bits, &single, sizeof bits);
+        m_randomSeed = (bits + (bits >> 24)) & 0xFFFFFF;
+    }
+    m_randomSeed = (m_randomSeed * 1140671485u + 12820163u) & 0xFFFFFF;
+    m_lastRandom = static_cast<float>(m_randomSeed) / 16777216.0f;
+    return m_lastRandom;
+}
+
+void Interpreter::randomize(std::optional<double> seed)
+{
+    double value = seed ? *seed : secondsSinceMidnight();
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    uint32_t high = uint32_t(bits >> 32);
+    high = ((high & 0xFFFF) ^ (high >> 16)) << 8;
+    m_randomSeed = (m_randomSeed & 0xFF) | (high & 0xFFFF00);
+}
+
+} // namespace plat::script

@@ -1,0 +1,168 @@
+// The run-time state of one script engine: its global variables and constants, its procedures
+// (a procedure defined again replaces the old one; a call in progress keeps the old version
+// alive through its shared pointer), the Err object, the random generator and the loop guard.
+// Statements run on a Frame: the procedure's slots, its On Error mode and With objects. Host
+// calls may enter while a script runs (re-entrancy): every entry gets its own Frame.
+#pragma once
+
+#include "platform/script/Program.h"
+#include "platform/script/ScriptObject.h"
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace plat::script {
+
+class ErrObject;
+struct Builtin;
+
+// A name the script does not define itself, found through the host: an object, or one of its
+// members when `member` is set.
+struct ExternalName {
+    std::shared_ptr<ScriptObject> object;
+    std::optional<int32_t> member;
+};
+
+// What the interpreter asks of its host.
+class InterpreterHost {
+public:
+    virtual ~InterpreterHost() = default;
+    // Host items and their members; asked on every use, as the items' contents change.
+    virtual std::optional<ExternalName> findName(std::u16string_view name) { return std::nullopt; }
+    // MsgBox: answers the button pressed (vbOK = 1 ...).
+    virtual int32_t showMessage(std::u16string_view text, int32_t buttons, std::u16string_view title) { return 1; }
+    // InputBox: the text entered, nothing when cancelled.
+    virtual std::optional<std::u16string> askInput(std::u16string_view prompt, std::u16string_view title,
+        std::u16string_view defaultText)
+    {
+        return std::nullopt;
+    }
+};
+
+// Limits of one outermost run (a host call into the script and everything inside it).
+struct ScriptLimits {
+    uint64_t maximumStatements = 0; // 0: no statement budget
+    uint32_t maximumMilliseconds = 0; // 0: no time limit
+    size_t maximumStackBytes = 512 * 1024; // recursion beyond this is "Out of stack space"
+    size_t maximumTextLength = size_t(1) << 26;
+    size_t maximumArrayElements = size_t(1) << 24;
+};
+
+class Interpreter;
+
+class Frame {
+public:
+    Frame(Interpreter& interpreter, const Procedure* procedure, const SourceText* source, bool optionExplicit);
+
+    Interpreter& interpreter;
+    const Procedure* procedure; // null for top-level code
+    std::vector<Value> slots;
+    std::vector<uint8_t> implicitCreated;
+    std::vector<Value> withObjects;
+    const SourceText* source;
+    bool optionExplicit;
+    bool resumeNext = false;
+};
+
+// How a name resolved at one moment.
+struct Resolution {
+    enum class Kind : uint8_t { Variable, Procedure, Builtin, External, Undefined } kind = Kind::Undefined;
+    Value* variable = nullptr; // may hold a Reference; use deref()
+    bool constant = false;
+    std::shared_ptr<Procedure> procedure;
+    const Builtin* builtin = nullptr;
+    ExternalName external;
+};
+
+class Interpreter {
+public:
+    explicit Interpreter(InterpreterHost* host = nullptr);
+    ~Interpreter();
+    Interpreter(const Interpreter&) = delete;
+    Interpreter& operator=(const Interpreter&) = delete;
+
+    static std::unique_ptr<Module> compile(std::u16string_view text, int32_t startLine = 0);
+    // Defines the module's procedures and globals, then runs its top-level statements.
+    // Throws ScriptError with the position where it happened.
+    void run(const Module& module);
+    std::shared_ptr<Procedure> findProcedure(std::u16string_view key) const;
+    // Calls a procedure with arguments (References are passed by reference). Throws ScriptError.
+    Value callProcedure(const std::shared_ptr<Procedure>& procedure, std::span<Value> arguments);
+    // The names of all procedures, for the script dispatch.
+    std::vector<std::shared_ptr<Procedure>> procedures() const;
+
+    void setLimits(const ScriptLimits& limits) { m_limits = limits; }
+    const ScriptLimits& limits() const { return m_limits; }
+    InterpreterHost* host() const { return m_host; }
+    ErrObject& err() { return *m_err; }
+    // Sets Err from an error caught by On Error Resume Next.
+    void recordError(const ScriptError& error);
+
+    // Globals: stable storage, found by folded name.
+    Value* findGlobal(std::u16string_view key, bool* constant = nullptr);
+    Value* defineGlobal(const std::u16string& key, bool constant);
+    uint64_t generation() const { return m_generation; }
+
+    Resolution resolve(Frame& frame, class NameExpression& name);
+
+    // The loop guard: called before every statement.
+    void tick()
+    {
+        if (++m_statementCount >= m_nextCheck)
+            checkLimits();
+    }
+    void checkStack() const;
+    void checkTextLength(size_t length) const;
+    void checkArrayElements(uint64_t count) const;
+
+    // Rnd's generator.
+    float nextRandom(std::optional<double> argument);
+    void randomize(std::optional<double> seed);
+
+    // Counts nested entries; the outermost resets the loop guard.
+    class RunScope {
+    public:
+        explicit RunScope(Interpreter& interpreter);
+        ~RunScope();
+
+    private:
+        Interpreter& m_interpreter;
+    };
+
+private:
+    void checkLimits();
+
+    struct Global {
+        Value value;
+        bool constant = false;
+    };
+
+    InterpreterHost* m_host;
+    std::deque<Global> m_globals;
+    std::unordered_map<std::u16string, size_t> m_globalIndex;
+    std::unordered_map<std::u16string, std::shared_ptr<Procedure>> m_procedures;
+    uint64_t m_generation = 1;
+    std::shared_ptr<ErrObject> m_err;
+    ScriptLimits m_limits;
+    int32_t m_activeRuns = 0;
+    uint64_t m_statementCount = 0;
+    uint64_t m_nextCheck = ~uint64_t(0);
+    std::chrono::steady_clock::time_point m_runStart;
+    const char* m_stackBase = nullptr;
+    uint32_t m_randomSeed = 0x50000;
+    float m_lastRandom = 0;
+};
+
+// Calls shared by call statements and call expressions: `target(arguments)` with the given
+// invoke flags, arguments passed by reference where the language says so.
+Value invokeTarget(Frame& frame, Expression* target, ExpressionList& arguments, uint16_t flags, bool statement);
+
+} // namespace plat::script

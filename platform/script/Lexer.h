@@ -1,0 +1,145 @@
+// Turns script text into tokens: case-insensitive keywords and names, numbers (16-bit integer
+// literals where they fit, then 32-bit, then doubles), texts with doubled quotes, #date#
+// literals, comments (' and Rem), " _" line continuations and ':' separators. Bad characters
+// and unterminated texts are recorded as errors with their position; lexing goes on.
+#pragma once
+
+#include "platform/script/ScriptError.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat::script {
+
+enum class TokenKind : uint8_t {
+    End,
+    NewLine,
+    Colon,
+    Comma,
+    Dot,
+    LeftParen,
+    RightParen,
+    Identifier,
+    IntegerLiteral, // value in `number`, fits 16 or 32 bits
+    RealLiteral,
+    StringLiteral,
+    DateLiteral,
+    // Operators.
+    Plus,
+    Minus,
+    Star,
+    Slash,
+    Backslash,
+    Caret,
+    Ampersand,
+    Equal,
+    NotEqual,
+    Less,
+    Greater,
+    LessEqual,
+    GreaterEqual,
+    // Keywords.
+    And,
+    ByRef,
+    ByVal,
+    Call,
+    Case,
+    Class,
+    Const,
+    Dim,
+    Do,
+    Each,
+    Else,
+    ElseIf,
+    Empty,
+    End_, // the keyword End
+    Eqv,
+    Erase,
+    Exit,
+    False,
+    For,
+    Function,
+    Get,
+    If,
+    Imp,
+    In,
+    Is,
+    Let,
+    Loop,
+    Mod,
+    New,
+    Next,
+    Not,
+    Nothing,
+    Null,
+    On,
+    Option,
+    Or,
+    Preserve,
+    Private,
+    Property,
+    Public,
+    ReDim,
+    Select,
+    Set,
+    Step,
+    Sub,
+    Then,
+    To,
+    True,
+    Until,
+    Wend,
+    While,
+    With,
+    Xor,
+};
+
+struct Token {
+    TokenKind kind = TokenKind::End;
+    std::u16string text; // a name or keyword as written, a text literal's characters
+    double number = 0; // a numeric or date literal's value
+    int32_t line = 1;
+    int32_t column = 1;
+    bool spaceBefore = false; // blanks before it: " .Member" inside With starts a new member access
+};
+
+struct CompileError {
+    int32_t number;
+    ErrorPosition position;
+};
+
+// True for keyword kinds (which may still name members after a '.').
+bool isKeyword(TokenKind kind);
+// A token kind's name for dumps and messages.
+std::u16string_view tokenName(TokenKind kind);
+
+class Lexer {
+public:
+    explicit Lexer(std::u16string_view source);
+
+    // The whole text as tokens, ending with End.
+    std::vector<Token> tokenize();
+    const std::vector<CompileError>& errors() const { return m_errors; }
+
+private:
+    char16_t peek(size_t ahead = 0) const;
+    void advance();
+    void addError(int32_t number, int32_t line, int32_t column);
+    void skipToLineEnd();
+    bool previousAllowsNumber(const std::vector<Token>& tokens) const;
+    void lexNumber(Token& token);
+    void lexHexOrOctal(Token& token);
+    void lexString(Token& token);
+    void lexDate(Token& token);
+    void lexWord(Token& token);
+
+    std::u16string_view m_source;
+    size_t m_position = 0;
+    int32_t m_line = 1;
+    int32_t m_column = 1;
+    std::vector<CompileError> m_errors;
+};
+
+} // namespace plat::script

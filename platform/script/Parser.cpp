@@ -1,0 +1,1130 @@
+#include "platform/script/Parser.h"
+
+#include "platform/script/ScriptText.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace plat::script {
+
+namespace {
+
+// Deeper nesting than this (of blocks or parentheses) is refused rather than risking the stack.
+constexpr int maximumDepth = 200;
+
+struct DepthGuard {
+    int& depth;
+    explicit DepthGuard(int& value)
+        : depth(value)
+    {
+        ++depth;
+    }
+    ~DepthGuard() { --depth; }
+};
+
+} // namespace
+
+Parser::Parser(std::u16string_view text, int32_t startLine)
+    : m_module(std::make_unique<Module>())
+{
+    auto source = std::make_shared<SourceText>();
+    source->text = std::u16string(text);
+    source->startLine = startLine;
+    m_module->source = source;
+    Lexer lexer(source->text);
+    m_tokens = lexer.tokenize();
+    m_errors = lexer.errors();
+}
+
+const Token& Parser::peekToken(size_t ahead) const
+{
+    size_t index = std::min(m_index + ahead, m_tokens.size() - 1);
+    return m_tokens[index];
+}
+
+bool Parser::accept(TokenKind wanted)
+{
+    if (kind() != wanted)
+        return false;
+    if (m_index + 1 < m_tokens.size())
+        ++m_index;
+    return true;
+}
+
+void Parser::expect(TokenKind wanted, int32_t errorNumber)
+{
+    if (!accept(wanted))
+        fail(errorNumber);
+}
+
+void Parser::fail(int32_t errorNumber) { failAt(errorNumber, current()); }
+
+void Parser::failAt(int32_t errorNumber, const Token& token)
+{
+    m_errors.push_back({ errorNumber, { token.line, token.column } });
+    throw Abort {};
+}
+
+bool Parser::atEndOfStatement() const
+{
+    TokenKind k = kind();
+    return k == TokenKind::NewLine || k == TokenKind::Colon || k == TokenKind::End
+        || (k == TokenKind::Else && m_singleLineIf > 0);
+}
+
+void Parser::skipToLineEnd()
+{
+    while (!at(TokenKind::NewLine) && !at(TokenKind::End))
+        ++m_index;
+}
+
+void Parser::skipSeparators()
+{
+    while (at(TokenKind::NewLine) || at(TokenKind::Colon))
+        ++m_index;
+}
+
+std::u16string Parser::expectName()
+{
+    if (!at(TokenKind::Identifier))
+        fail(ExpectedIdentifier);
+    std::u16string name = current().text;
+    ++m_index;
+    return name;
+}
+
+std::u16string Parser::expectMemberName()
+{
+    // After a '.', keywords name members too (obj.Next, Err.Raise, x.Select).
+    if (!at(TokenKind::Identifier) && !isKeyword(kind()))
+        fail(ExpectedIdentifier);
+    std::u16string name = current().text;
+    ++m_index;
+    return name;
+}
+
+std::unique_ptr<NameExpression> Parser::makeName(const std::u16string& name, ErrorPosition position)
+{
+    auto node = std::make_unique<NameExpression>(name, foldCase(name));
+    node->position = position;
+    if (m_scope)
+        m_scope->names.push_back(node.get());
+    return node;
+}
+
+void Parser::declare(const std::u16string& name, bool constant)
+{
+    std::u16string key = foldCase(name);
+    if (m_scope) {
+        m_scope->declared.emplace_back(key, constant);
+        return;
+    }
+    for (const auto& existing : m_module->globals) {
+        if (existing.key == key)
+            return;
+    }
+    m_module->globals.push_back({ key, name, constant });
+}
+
+std::unique_ptr<Module> Parser::parse()
+{
+    try {
+        skipSeparators();
+        if (at(TokenKind::Option)) {
+            ++m_index;
+            if (at(TokenKind::Identifier) && equalsFolded(current().text, u"explicit")) {
+                ++m_index;
+                m_module->optionExplicit = true;
+            } else {
+                m_errors.push_back({ ExpectedIdentifier, here() });
+                skipToLineEnd();
+            }
+        }
+        m_module->statements = parseBlock(&Parser::endsNothing);
+    } catch (const Fatal&) {
+    }
+    std::stable_sort(m_errors.begin(), m_errors.end(), [](const CompileError& a, const CompileError& b) {
+        return a.position.line != b.position.line ? a.position.line < b.position.line : a.position.column < b.position.column;
+    });
+    m_module->errors = std::move(m_errors);
+    for (auto& procedure : m_module->procedures)
+        procedure->optionExplicit = m_module->optionExplicit;
+    return std::move(m_module);
+}
+
+// ---- Blocks ----
+
+bool Parser::atEnd(TokenKind what) const { return at(TokenKind::End_) && peekToken().kind == what; }
+bool Parser::endsIfBlock() const { return at(TokenKind::ElseIf) || at(TokenKind::Else) || atEnd(TokenKind::If); }
+bool Parser::endsSelectCase() const { return at(TokenKind::Case) || atEnd(TokenKind::Select); }
+bool Parser::endsFor() const { return at(TokenKind::Next); }
+bool Parser::endsLoop() const { return at(TokenKind::Loop); }
+bool Parser::endsWend() const { return at(TokenKind::Wend); }
+bool Parser::endsWith() const { return atEnd(TokenKind::With); }
+bool Parser::endsProcedure() const { return atEnd(TokenKind::Sub) || atEnd(TokenKind::Function); }
+
+StatementList Parser::parseBlock(Terminator terminator)
+{
+    DepthGuard guard(m_depth);
+    if (m_depth > maximumDepth) {
+        m_errors.push_back({ OutOfStackSpace, here() });
+        throw Fatal {};
+    }
+    StatementList statements;
+    while (true) {
+        skipSeparators();
+        if (at(TokenKind::End) || (this->*terminator)())
+            return statements;
+        size_t start = m_index;
+        try {
+            auto statement = parseStatement();
+            if (statement)
+                statements.push_back(std::move(statement));
+            if (!atEndOfStatement())
+                fail(ExpectedEndOfStatement);
+        } catch (const Abort&) {
+            skipToLineEnd();
+        }
+        if (m_index == start && !at(TokenKind::End))
+            ++m_index; // never stall on a token no rule takes
+    }
+}
+
+StatementPointer Parser::parseStatement()
+{
+    DepthGuard guard(m_depth);
+    if (m_depth > maximumDepth) {
+        m_errors.push_back({ OutOfStackSpace, here() });
+        throw Fatal {};
+    }
+    ErrorPosition position = here();
+    StatementPointer statement;
+    switch (kind()) {
+    case TokenKind::Public:
+    case TokenKind::Private:
+        ++m_index;
+        if (at(TokenKind::Sub) || at(TokenKind::Function)) {
+            if (m_scope || m_depth > 2)
+                fail(SyntaxError);
+            bool isFunction = at(TokenKind::Function);
+            ++m_index;
+            parseProcedure(isFunction);
+            return nullptr;
+        }
+        if (at(TokenKind::Const)) {
+            ++m_index;
+            statement = parseConst();
+            break;
+        }
+        statement = parseDeclarations(DeclarationKind::Dim);
+        break;
+    case TokenKind::Sub:
+    case TokenKind::Function: {
+        if (m_scope || m_depth > 2)
+            fail(SyntaxError);
+        bool isFunction = at(TokenKind::Function);
+        ++m_index;
+        parseProcedure(isFunction);
+        return nullptr;
+    }
+    case TokenKind::Dim:
+        ++m_index;
+        statement = parseDeclarations(DeclarationKind::Dim);
+        break;
+    case TokenKind::ReDim:
+        ++m_index;
+        statement = parseDeclarations(accept(TokenKind::Preserve) ? DeclarationKind::ReDimPreserve : DeclarationKind::ReDim);
+        break;
+    case TokenKind::Erase:
+        ++m_index;
+        statement = parseDeclarations(DeclarationKind::Erase);
+        break;
+    case TokenKind::Const:
+        ++m_index;
+        statement = parseConst();
+        break;
+    case TokenKind::Set:
+        ++m_index;
+        statement = parseAssignment(true);
+        break;
+    case TokenKind::Let:
+        ++m_index;
+        statement = parseAssignment(false);
+        break;
+    case TokenKind::Call:
+        ++m_index;
+        statement = parseCallStatement(true);
+        break;
+    case TokenKind::If:
+        statement = parseIf();
+        break;
+    case TokenKind::Select:
+        statement = parseSelect();
+        break;
+    case TokenKind::For:
+        statement = parseFor();
+        break;
+    case TokenKind::Do:
+        statement = parseDo();
+        break;
+    case TokenKind::While:
+        statement = parseWhile();
+        break;
+    case TokenKind::Exit:
+        statement = parseExit();
+        break;
+    case TokenKind::With:
+        statement = parseWith();
+        break;
+    case TokenKind::On:
+        statement = parseOnError();
+        break;
+    case TokenKind::Identifier:
+    case TokenKind::Dot:
+        statement = parseCallStatement(false);
+        break;
+    case TokenKind::Class:
+    case TokenKind::Property:
+        skipUnsupportedBlock();
+        return nullptr;
+    case TokenKind::Loop:
+        fail(LoopWithoutDo);
+    case TokenKind::Option:
+        fail(SyntaxError);
+    default:
+        fail(ExpectedStatement);
+    }
+    if (statement)
+        statement->position = position;
+    return statement;
+}
+
+void Parser::skipUnsupportedBlock()
+{
+    // Classes and properties are outside this engine: one error, then the block is passed over.
+    TokenKind opener = kind();
+    m_errors.push_back({ NotSupportedStatement, here() });
+    while (!at(TokenKind::End)) {
+        if (atEnd(opener)) {
+            m_index += 2;
+            return;
+        }
+        ++m_index;
+    }
+}
+
+void Parser::parseProcedure(bool isFunction)
+{
+    auto procedure = std::make_shared<Procedure>();
+    procedure->position = here();
+    procedure->isFunction = isFunction;
+    procedure->name = expectName();
+    procedure->key = foldCase(procedure->name);
+    procedure->source = m_module->source;
+    if (accept(TokenKind::LeftParen)) {
+        if (!at(TokenKind::RightParen)) {
+            do {
+                Parameter parameter;
+                if (accept(TokenKind::ByVal))
+                    parameter.byReference = false;
+                else
+                    accept(TokenKind::ByRef);
+                parameter.name = expectName();
+                parameter.key = foldCase(parameter.name);
+                if (accept(TokenKind::LeftParen))
+                    expect(TokenKind::RightParen, ExpectedCloseParen);
+                for (const auto& other : procedure->parameters) {
+                    if (other.key == parameter.key)
+                        fail(NameRedefined);
+                }
+                procedure->parameters.push_back(std::move(parameter));
+            } while (accept(TokenKind::Comma));
+        }
+        expect(TokenKind::RightParen, ExpectedCloseParen);
+    }
+    if (!atEndOfStatement())
+        fail(ExpectedEndOfStatement);
+
+    ProcedureScope scope;
+    scope.procedure = procedure.get();
+    m_scope = &scope;
+    int savedFor = std::exchange(m_loopForDepth, 0);
+    int savedDo = std::exchange(m_loopDoDepth, 0);
+    try {
+        procedure->body = parseBlock(&Parser::endsProcedure);
+    } catch (...) {
+        m_scope = nullptr;
+        throw;
+    }
+    m_loopForDepth = savedFor;
+    m_loopDoDepth = savedDo;
+    bool closed = false;
+    if (at(TokenKind::End_)) {
+        TokenKind closer = peekToken().kind;
+        m_index += 2;
+        closed = true;
+        if (closer != (isFunction ? TokenKind::Function : TokenKind::Sub))
+            m_errors.push_back({ isFunction ? ExpectedFunction : ExpectedSub, { m_tokens[m_index - 1].line, m_tokens[m_index - 1].column } });
+    }
+    finishProcedureScope();
+    m_scope = nullptr;
+    if (!closed) {
+        m_errors.push_back({ ExpectedEnd, here() });
+        return;
+    }
+    // A later definition of the same name in one text replaces the earlier one.
+    auto& list = m_module->procedures;
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& other) { return other->key == procedure->key; }), list.end());
+    list.push_back(std::move(procedure));
+}
+
+void Parser::finishProcedureScope()
+{
+    Procedure& procedure = *m_scope->procedure;
+    auto addSlot = [&](const std::u16string& key, bool constant) {
+        auto [it, inserted] = procedure.locals.emplace(key, procedure.slotCount);
+        if (inserted) {
+            ++procedure.slotCount;
+            procedure.constantSlots.push_back(constant ? 1 : 0);
+        }
+        return it->second;
+    };
+    for (const auto& parameter : procedure.parameters)
+        addSlot(parameter.key, false);
+    if (procedure.isFunction)
+        procedure.resultSlot = addSlot(procedure.key, false);
+    for (const auto& [key, constant] : m_scope->declared)
+        addSlot(key, constant);
+    size_t declaredCount = size_t(procedure.slotCount);
+    std::unordered_map<std::u16string, int32_t> implicitSlots;
+    for (NameExpression* name : m_scope->names) {
+        auto found = procedure.locals.find(name->key());
+        if (found != procedure.locals.end() && size_t(found->second) < declaredCount) {
+            name->localSlot = found->second;
+            name->constantLocal = procedure.constantSlots[size_t(found->second)] != 0;
+            continue;
+        }
+        auto [it, inserted] = implicitSlots.emplace(name->key(), procedure.slotCount);
+        if (inserted) {
+            ++procedure.slotCount;
+            procedure.constantSlots.push_back(0);
+        }
+        name->implicitSlot = it->second;
+    }
+}
+
+StatementPointer Parser::parseDeclarations(DeclarationKind declarationKind)
+{
+    std::vector<Declaration> declarations;
+    do {
+        Declaration declaration;
+        ErrorPosition position = here();
+        std::u16string name = expectName();
+        declaration.name = makeName(name, position);
+        if (accept(TokenKind::LeftParen)) {
+            declaration.isArray = true;
+            if (!at(TokenKind::RightParen)) {
+                do {
+                    declaration.bounds.push_back(parseExpression());
+                } while (accept(TokenKind::Comma));
+            }
+            expect(TokenKind::RightParen, ExpectedCloseParen);
+            if ((declarationKind == DeclarationKind::ReDim || declarationKind == DeclarationKind::ReDimPreserve)
+                && declaration.bounds.empty())
+                fail(ExpectedExpression);
+        } else if (declarationKind == DeclarationKind::ReDim || declarationKind == DeclarationKind::ReDimPreserve) {
+            fail(ExpectedOpenParen);
+        }
+        if (declarationKind == DeclarationKind::Dim)
+            declare(name, false);
+        declarations.push_back(std::move(declaration));
+    } while (accept(TokenKind::Comma));
+    return std::make_unique<DeclarationStatement>(declarationKind, std::move(declarations));
+}
+
+StatementPointer Parser::parseConst()
+{
+    std::vector<Declaration> declarations;
+    do {
+        Declaration declaration;
+        ErrorPosition position = here();
+        std::u16string name = expectName();
+        declaration.name = makeName(name, position);
+        expect(TokenKind::Equal, ExpectedEquals);
+        declaration.value = parseExpression();
+        declare(name, true);
+        declarations.push_back(std::move(declaration));
+    } while (accept(TokenKind::Comma));
+    return std::make_unique<DeclarationStatement>(DeclarationKind::Const, std::move(declarations));
+}
+
+StatementPointer Parser::parseIf()
+{
+    ++m_index; // If
+    std::vector<ConditionalBlock> branches;
+    ConditionalBlock first;
+    first.condition = parseExpression();
+    expect(TokenKind::Then, ExpectedThen);
+    StatementList elseBody;
+    if (!at(TokenKind::NewLine) && !at(TokenKind::End)) {
+        // One line: If c Then a : b Else c : d
+        first.body = parseSingleLineStatements(true);
+        branches.push_back(std::move(first));
+        if (accept(TokenKind::Else))
+            elseBody = parseSingleLineStatements(false);
+        if (atEnd(TokenKind::If)) // a stray "End If" after a one-line If is tolerated
+            m_index += 2;
+        return std::make_unique<IfStatement>(std::move(branches), std::move(elseBody));
+    }
+    first.body = parseBlock(&Parser::endsIfBlock);
+    branches.push_back(std::move(first));
+    while (at(TokenKind::ElseIf)) {
+        ++m_index;
+        ConditionalBlock branch;
+        branch.condition = parseExpression();
+        expect(TokenKind::Then, ExpectedThen);
+        if (!at(TokenKind::NewLine) && !at(TokenKind::Colon))
+            branch.body = parseSingleLineStatements(false);
+        StatementList rest = parseBlock(&Parser::endsIfBlock);
+        for (auto& statement : rest)
+            branch.body.push_back(std::move(statement));
+        branches.push_back(std::move(branch));
+    }
+    if (accept(TokenKind::Else))
+        elseBody = parseBlock(&Parser::endsIfBlock);
+    if (!atEnd(TokenKind::If))
+        fail(ExpectedEnd);
+    m_index += 2;
+    return std::make_unique<IfStatement>(std::move(branches), std::move(elseBody));
+}
+
+StatementList Parser::parseSingleLineStatements(bool stopAtElse)
+{
+    StatementList statements;
+    if (stopAtElse)
+        ++m_singleLineIf;
+    struct Restore {
+        int& counter;
+        bool active;
+        ~Restore()
+        {
+            if (active)
+                --counter;
+        }
+    } restore { m_singleLineIf, stopAtElse };
+    while (true) {
+        while (accept(TokenKind::Colon)) { }
+        if (at(TokenKind::NewLine) || at(TokenKind::End) || (stopAtElse && at(TokenKind::Else)))
+            break;
+        if (atEnd(TokenKind::If))
+            break;
+        auto statement = parseStatement();
+        if (statement)
+            statements.push_back(std::move(statement));
+        if (!atEndOfStatement() && !atEnd(TokenKind::If))
+            fail(ExpectedEndOfStatement);
+    }
+    return statements;
+}
+
+StatementPointer Parser::parseSelect()
+{
+    ++m_index; // Select
+    expect(TokenKind::Case, ExpectedCase);
+    ExpressionPointer subject = parseExpression();
+    if (!atEndOfStatement())
+        fail(ExpectedEndOfStatement);
+    std::vector<CaseClause> clauses;
+    StatementList elseBody;
+    bool hasElse = false;
+    skipSeparators();
+    while (at(TokenKind::Case)) {
+        ++m_index;
+        if (accept(TokenKind::Else)) {
+            hasElse = true;
+            elseBody = parseBlock(&Parser::endsSelectCase);
+            skipSeparators();
+            continue;
+        }
+        CaseClause clause;
+        do {
+            CaseTest test;
+            if (accept(TokenKind::Is)) {
+                test.kind = CaseTest::Kind::Comparison;
+                switch (kind()) {
+                case TokenKind::Equal:
+                    test.comparison = BinaryOperator::Equal;
+                    break;
+                case TokenKind::NotEqual:
+                    test.comparison = BinaryOperator::NotEqual;
+                    break;
+                case TokenKind::Less:
+                    test.comparison = BinaryOperator::Less;
+                    break;
+                case TokenKind::Greater:
+                    test.comparison = BinaryOperator::Greater;
+                    break;
+                case TokenKind::LessEqual:
+                    test.comparison = BinaryOperator::LessEqual;
+                    break;
+                case TokenKind::GreaterEqual:
+                    test.comparison = BinaryOperator::GreaterEqual;
+                    break;
+                default:
+                    fail(SyntaxError);
+                }
+                ++m_index;
+                test.first = parseBinaryLevel(7);
+            } else {
+                test.first = parseExpression();
+                if (accept(TokenKind::To)) {
+                    test.kind = CaseTest::Kind::Range;
+                    test.last = parseExpression();
+                }
+            }
+            clause.tests.push_back(std::move(test));
+        } while (accept(TokenKind::Comma));
+        clause.body = parseBlock(&Parser::endsSelectCase);
+        clauses.push_back(std::move(clause));
+        skipSeparators();
+    }
+    if (!atEnd(TokenKind::Select))
+        fail(at(TokenKind::End) ? ExpectedEnd : ExpectedCase);
+    m_index += 2;
+    return std::make_unique<SelectStatement>(std::move(subject), std::move(clauses), std::move(elseBody), hasElse);
+}
+
+StatementPointer Parser::parseFor()
+{
+    ++m_index; // For
+    if (accept(TokenKind::Each)) {
+        ErrorPosition position = here();
+        auto element = makeName(expectName(), position);
+        expect(TokenKind::In, ExpectedIn);
+        ExpressionPointer collection = parseExpression();
+        ++m_loopForDepth;
+        StatementList body = parseBlock(&Parser::endsFor);
+        --m_loopForDepth;
+        expect(TokenKind::Next, ExpectedNext);
+        if (at(TokenKind::Identifier))
+            ++m_index;
+        return std::make_unique<ForEachStatement>(std::move(element), std::move(collection), std::move(body));
+    }
+    ErrorPosition position = here();
+    if (!at(TokenKind::Identifier))
+        fail(InvalidForVariable);
+    auto counter = makeName(expectName(), position);
+    expect(TokenKind::Equal, ExpectedEquals);
+    ExpressionPointer from = parseExpression();
+    expect(TokenKind::To, ExpectedTo);
+    ExpressionPointer to = parseExpression();
+    ExpressionPointer step;
+    if (accept(TokenKind::Step))
+        step = parseExpression();
+    if (!atEndOfStatement())
+        fail(ExpectedEndOfStatement);
+    ++m_loopForDepth;
+    StatementList body = parseBlock(&Parser::endsFor);
+    --m_loopForDepth;
+    expect(TokenKind::Next, ExpectedNext);
+    if (at(TokenKind::Identifier)) {
+        ++m_index;
+        // "Next i, j" closes two loops in the language; here only one loop per Next.
+    }
+    return std::make_unique<ForStatement>(std::move(counter), std::move(from), std::move(to), std::move(step), std::move(body));
+}
+
+StatementPointer Parser::parseDo()
+{
+    ++m_index; // Do
+    LoopStatement::Test test = LoopStatement::Test::None;
+    bool until = false;
+    ExpressionPointer condition;
+    if (at(TokenKind::While) || at(TokenKind::Until)) {
+        until = at(TokenKind::Until);
+        ++m_index;
+        test = LoopStatement::Test::Before;
+        condition = parseExpression();
+    }
+    if (!atEndOfStatement())
+        fail(ExpectedWhileUntilOrEnd);
+    ++m_loopDoDepth;
+    StatementList body = parseBlock(&Parser::endsLoop);
+    --m_loopDoDepth;
+    expect(TokenKind::Loop, ExpectedLoop);
+    if (at(TokenKind::While) || at(TokenKind::Until)) {
+        if (test != LoopStatement::Test::None)
+            fail(ExpectedEndOfStatement);
+        until = at(TokenKind::Until);
+        ++m_index;
+        test = LoopStatement::Test::After;
+        condition = parseExpression();
+    }
+    return std::make_unique<LoopStatement>(test, until, std::move(condition), std::move(body));
+}
+
+StatementPointer Parser::parseWhile()
+{
+    ++m_index; // While
+    ExpressionPointer condition = parseExpression();
+    if (!atEndOfStatement())
+        fail(ExpectedEndOfStatement);
+    StatementList body = parseBlock(&Parser::endsWend);
+    expect(TokenKind::Wend, ExpectedWend);
+    return std::make_unique<LoopStatement>(LoopStatement::Test::Before, false, std::move(condition), std::move(body));
+}
+
+StatementPointer Parser::parseExit()
+{
+    ++m_index; // Exit
+    Flow flow;
+    switch (kind()) {
+    case TokenKind::Do:
+        if (m_loopDoDepth == 0)
+            fail(InvalidExit);
+        flow = Flow::ExitDo;
+        break;
+    case TokenKind::For:
+        if (m_loopForDepth == 0)
+            fail(InvalidExit);
+        flow = Flow::ExitFor;
+        break;
+    case TokenKind::Sub:
+        if (!m_scope || m_scope->procedure->isFunction)
+            fail(InvalidExit);
+        flow = Flow::ExitProcedure;
+        break;
+    case TokenKind::Function:
+        if (!m_scope || !m_scope->procedure->isFunction)
+            fail(InvalidExit);
+        flow = Flow::ExitProcedure;
+        break;
+    default:
+        fail(InvalidExit);
+    }
+    ++m_index;
+    return std::make_unique<ExitStatement>(flow);
+}
+
+StatementPointer Parser::parseWith()
+{
+    ++m_index; // With
+    ExpressionPointer object = parseExpression();
+    if (!atEndOfStatement())
+        fail(ExpectedEndOfStatement);
+    StatementList body = parseBlock(&Parser::endsWith);
+    if (!atEnd(TokenKind::With))
+        fail(ExpectedEnd);
+    m_index += 2;
+    return std::make_unique<WithStatement>(std::move(object), std::move(body));
+}
+
+StatementPointer Parser::parseOnError()
+{
+    ++m_index; // On
+    if (!at(TokenKind::Identifier) || !equalsFolded(current().text, u"error"))
+        fail(SyntaxError);
+    ++m_index;
+    if (at(TokenKind::Identifier) && equalsFolded(current().text, u"resume")) {
+        ++m_index;
+        expect(TokenKind::Next, ExpectedNext);
+        return std::make_unique<OnErrorStatement>(true);
+    }
+    if (at(TokenKind::Identifier) && equalsFolded(current().text, u"goto")) {
+        ++m_index;
+        if (at(TokenKind::IntegerLiteral) && current().number == 0) {
+            ++m_index;
+            return std::make_unique<OnErrorStatement>(false);
+        }
+    }
+    fail(SyntaxError);
+}
+
+size_t Parser::matchingParen(size_t open) const
+{
+    int depth = 0;
+    for (size_t index = open; index < m_tokens.size(); ++index) {
+        TokenKind k = m_tokens[index].kind;
+        if (k == TokenKind::LeftParen)
+            ++depth;
+        else if (k == TokenKind::RightParen && --depth == 0)
+            return index;
+        else if (k == TokenKind::NewLine || k == TokenKind::End)
+            return index;
+    }
+    return m_tokens.size() - 1;
+}
+
+StatementPointer Parser::parseAssignment(bool isSet)
+{
+    ExpressionPointer target;
+    ErrorPosition position = here();
+    if (at(TokenKind::Dot)) {
+        ++m_index;
+        target = std::make_unique<MemberExpression>(nullptr, expectMemberName());
+        target->position = position;
+    } else {
+        target = makeName(expectName(), position);
+    }
+    target = parsePostfix(std::move(target));
+    expect(TokenKind::Equal, ExpectedEquals);
+    ExpressionPointer value = parseExpression();
+    return std::make_unique<AssignStatement>(std::move(target), std::move(value), isSet);
+}
+
+StatementPointer Parser::parseCallStatement(bool explicitCall)
+{
+    ErrorPosition position = here();
+    ExpressionPointer target;
+    if (at(TokenKind::Dot)) {
+        ++m_index;
+        target = std::make_unique<MemberExpression>(nullptr, expectMemberName());
+    } else {
+        target = makeName(expectName(), position);
+    }
+    target->position = position;
+    // The chain: members and argument lists, stopping at a '(' that opens the first argument
+    // of a call without parentheses ("Foo (a) + 1, b").
+    while (true) {
+        ErrorPosition partPosition = here();
+        if (at(TokenKind::Dot) && !current().spaceBefore) {
+            ++m_index;
+            target = std::make_unique<MemberExpression>(std::move(target), expectMemberName());
+            target->position = partPosition;
+            continue;
+        }
+        if (at(TokenKind::LeftParen)) {
+            size_t close = matchingParen(m_index);
+            TokenKind after = close + 1 < m_tokens.size() ? m_tokens[close + 1].kind : TokenKind::End;
+            bool partOfChain = after == TokenKind::Dot || after == TokenKind::LeftParen || after == TokenKind::Equal
+                || after == TokenKind::NewLine || after == TokenKind::Colon || after == TokenKind::End
+                || (after == TokenKind::Else && m_singleLineIf > 0) || m_tokens[close].kind != TokenKind::RightParen;
+            if (explicitCall || partOfChain) {
+                ExpressionList arguments = parseParenArguments();
+                target = std::make_unique<CallExpression>(std::move(target), std::move(arguments));
+                target->position = partPosition;
+                continue;
+            }
+        }
+        break;
+    }
+    if (!explicitCall && accept(TokenKind::Equal)) {
+        ExpressionPointer value = parseExpression();
+        auto statement = std::make_unique<AssignStatement>(std::move(target), std::move(value), false);
+        return statement;
+    }
+    if (atEndOfStatement()) {
+        // "Foo(x)" calls Foo with (x) passed by value; "Call Foo(x, y)" passes x and y.
+        if (auto* call = dynamic_cast<CallExpression*>(target.get())) {
+            ExpressionList arguments = std::move(call->arguments());
+            ExpressionPointer callee = call->releaseTarget();
+            if (!explicitCall) {
+                if (arguments.size() > 1)
+                    failAt(CannotUseParentheses, m_tokens[m_index]);
+                if (arguments.size() == 1 && !dynamic_cast<MissingExpression*>(arguments[0].get())) {
+                    ErrorPosition argumentPosition = arguments[0]->position;
+                    arguments[0] = std::make_unique<ParenExpression>(std::move(arguments[0]));
+                    arguments[0]->position = argumentPosition;
+                }
+            }
+            return std::make_unique<CallStatement>(std::move(callee), std::move(arguments));
+        }
+        return std::make_unique<CallStatement>(std::move(target), ExpressionList {});
+    }
+    if (explicitCall)
+        fail(ExpectedEndOfStatement);
+    ExpressionList arguments = parseArgumentList();
+    return std::make_unique<CallStatement>(std::move(target), std::move(arguments));
+}
+
+// ---- Expressions ----
+
+ExpressionList Parser::parseParenArguments()
+{
+    expect(TokenKind::LeftParen, ExpectedOpenParen);
+    ExpressionList arguments;
+    if (accept(TokenKind::RightParen))
+        return arguments;
+    while (true) {
+        if (at(TokenKind::Comma) || at(TokenKind::RightParen))
+            arguments.push_back(std::make_unique<MissingExpression>());
+        else
+            arguments.push_back(parseExpression());
+        if (accept(TokenKind::Comma))
+            continue;
+        break;
+    }
+    expect(TokenKind::RightParen, ExpectedCloseParen);
+    return arguments;
+}
+
+ExpressionList Parser::parseArgumentList()
+{
+    ExpressionList arguments;
+    while (true) {
+        if (at(TokenKind::Comma))
+            arguments.push_back(std::make_unique<MissingExpression>());
+        else
+            arguments.push_back(parseExpression());
+        if (!accept(TokenKind::Comma))
+            break;
+        if (atEndOfStatement())
+            arguments.push_back(std::make_unique<MissingExpression>());
+    }
+    return arguments;
+}
+
+ExpressionPointer Parser::parseExpression()
+{
+    DepthGuard guard(m_depth);
+    if (m_depth > maximumDepth) {
+        m_errors.push_back({ OutOfStackSpace, here() });
+        throw Fatal {};
+    }
+    return parseBinaryLevel(0);
+}
+
+namespace {
+
+// Binary operator levels from the loosest; level 5 is Not (unary), handled apart.
+bool operatorAtLevel(int level, TokenKind kind, BinaryOperator& operation)
+{
+    switch (level) {
+    case 0:
+        operation = BinaryOperator::Imp;
+        return kind == TokenKind::Imp;
+    case 1:
+        operation = BinaryOperator::Eqv;
+        return kind == TokenKind::Eqv;
+    case 2:
+        operation = BinaryOperator::Xor;
+        return kind == TokenKind::Xor;
+    case 3:
+        operation = BinaryOperator::Or;
+        return kind == TokenKind::Or;
+    case 4:
+        operation = BinaryOperator::And;
+        return kind == TokenKind::And;
+    case 6:
+        switch (kind) {
+        case TokenKind::Equal:
+            operation = BinaryOperator::Equal;
+            return true;
+        case TokenKind::NotEqual:
+            operation = BinaryOperator::NotEqual;
+            return true;
+        case TokenKind::Less:
+            operation = BinaryOperator::Less;
+            return true;
+        case TokenKind::Greater:
+            operation = BinaryOperator::Greater;
+            return true;
+        case TokenKind::LessEqual:
+            operation = BinaryOperator::LessEqual;
+            return true;
+        case TokenKind::GreaterEqual:
+            operation = BinaryOperator::GreaterEqual;
+            return true;
+        case TokenKind::Is:
+            operation = BinaryOperator::Is;
+            return true;
+        default:
+            return false;
+        }
+    case 7:
+        operation = BinaryOperator::Concatenate;
+        return kind == TokenKind::Ampersand;
+    case 8:
+        operation = kind == TokenKind::Plus ? BinaryOperator::Add : BinaryOperator::Subtract;
+        return kind == TokenKind::Plus || kind == TokenKind::Minus;
+    case 9:
+        operation = BinaryOperator::Modulo;
+        return kind == TokenKind::Mod;
+    case 10:
+        operation = BinaryOperator::IntegerDivide;
+        return kind == TokenKind::Backslash;
+    case 11:
+        operation = kind == TokenKind::Star ? BinaryOperator::Multiply : BinaryOperator::Divide;
+        return kind == TokenKind::Star || kind == TokenKind::Slash;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+ExpressionPointer Parser::parseBinaryLevel(int level)
+{
+    if (level == 5)
+        return parseNot();
+    if (level == 12)
+        return parseUnary();
+    ExpressionPointer left = parseBinaryLevel(level + 1);
+    BinaryOperator operation;
+    while (operatorAtLevel(level, kind(), operation)) {
+        ErrorPosition position = here();
+        ++m_index;
+        ExpressionPointer right = parseBinaryLevel(level + 1);
+        left = std::make_unique<BinaryExpression>(operation, std::move(left), std::move(right));
+        left->position = position;
+    }
+    return left;
+}
+
+ExpressionPointer Parser::parseNot()
+{
+    if (at(TokenKind::Not)) {
+        ErrorPosition position = here();
+        ++m_index;
+        DepthGuard guard(m_depth);
+        if (m_depth > maximumDepth) {
+            m_errors.push_back({ OutOfStackSpace, here() });
+            throw Fatal {};
+        }
+        auto node = std::make_unique<UnaryExpression>(UnaryOperator::Not, parseNot());
+        node->position = position;
+        return node;
+    }
+    return parseBinaryLevel(6);
+}
+
+ExpressionPointer Parser::parseUnary()
+{
+    if (at(TokenKind::Minus) || at(TokenKind::Plus)) {
+        ErrorPosition position = here();
+        UnaryOperator operation = at(TokenKind::Minus) ? UnaryOperator::Negate : UnaryOperator::Plus;
+        ++m_index;
+        DepthGuard guard(m_depth);
+        if (m_depth > maximumDepth) {
+            m_errors.push_back({ OutOfStackSpace, here() });
+            throw Fatal {};
+        }
+        auto node = std::make_unique<UnaryExpression>(operation, parseUnary());
+        node->position = position;
+        return node;
+    }
+    return parsePower();
+}
+
+ExpressionPointer Parser::parsePower()
+{
+    ExpressionPointer left = parsePostfix(parsePrimary());
+    while (at(TokenKind::Caret)) {
+        ErrorPosition position = here();
+        ++m_index;
+        ExpressionPointer right = parsePowerOperand();
+        left = std::make_unique<BinaryExpression>(BinaryOperator::Power, std::move(left), std::move(right));
+        left->position = position;
+    }
+    return left;
+}
+
+ExpressionPointer Parser::parsePowerOperand()
+{
+    if (at(TokenKind::Minus) || at(TokenKind::Plus)) {
+        ErrorPosition position = here();
+        UnaryOperator operation = at(TokenKind::Minus) ? UnaryOperator::Negate : UnaryOperator::Plus;
+        ++m_index;
+        DepthGuard guard(m_depth);
+        if (m_depth > maximumDepth) {
+            m_errors.push_back({ OutOfStackSpace, here() });
+            throw Fatal {};
+        }
+        auto node = std::make_unique<UnaryExpression>(operation, parsePowerOperand());
+        node->position = position;
+        return node;
+    }
+    return parsePostfix(parsePrimary());
+}
+
+ExpressionPointer Parser::parsePostfix(ExpressionPointer expression)
+{
+    while (true) {
+        ErrorPosition position = here();
+        if (at(TokenKind::Dot) && !current().spaceBefore) {
+            ++m_index;
+            expression = std::make_unique<MemberExpression>(std::move(expression), expectMemberName());
+            expression->position = position;
+        } else if (at(TokenKind::LeftParen)) {
+            ExpressionList arguments = parseParenArguments();
+            expression = std::make_unique<CallExpression>(std::move(expression), std::move(arguments));
+            expression->position = position;
+        } else {
+            return expression;
+        }
+    }
+}
+
+ExpressionPointer Parser::parsePrimary()
+{
+    ErrorPosition position = here();
+    const Token& token = current();
+    ExpressionPointer node;
+    switch (token.kind) {
+    case TokenKind::IntegerLiteral: {
+        Value value;
+        if (token.text == u"%")
+            value = Value::integer(static_cast<int16_t>(token.number));
+        else if (token.text == u"&")
+            value = Value::longInteger(static_cast<int32_t>(token.number));
+        else
+            value = Value::fromInteger(static_cast<int64_t>(token.number));
+        node = std::make_unique<LiteralExpression>(value, true);
+        ++m_index;
+        break;
+    }
+    case TokenKind::RealLiteral:
+        node = std::make_unique<LiteralExpression>(Value::real(token.number), true);
+        ++m_index;
+        break;
+    case TokenKind::StringLiteral:
+        node = std::make_unique<LiteralExpression>(Value::string(token.text), false);
+        ++m_index;
+        break;
+    case TokenKind::DateLiteral:
+        node = std::make_unique<LiteralExpression>(Value::date(token.number), false);
+        ++m_index;
+        break;
+    case TokenKind::True:
+    case TokenKind::False:
+        node = std::make_unique<LiteralExpression>(Value::boolean(token.kind == TokenKind::True), false);
+        ++m_index;
+        break;
+    case TokenKind::Empty:
+        node = std::make_unique<LiteralExpression>(Value(), false);
+        ++m_index;
+        break;
+    case TokenKind::Null:
+        node = std::make_unique<LiteralExpression>(Value::null(), false);
+        ++m_index;
+        break;
+    case TokenKind::Nothing:
+        node = std::make_unique<LiteralExpression>(Value::nothing(), false);
+        ++m_index;
+        break;
+    case TokenKind::Identifier:
+        ++m_index;
+        return makeName(token.text, position);
+    case TokenKind::Dot: {
+        ++m_index;
+        node = std::make_unique<MemberExpression>(nullptr, expectMemberName());
+        break;
+    }
+    case TokenKind::LeftParen: {
+        ++m_index;
+        ExpressionPointer inner = parseExpression();
+        expect(TokenKind::RightParen, ExpectedCloseParen);
+        node = std::make_unique<ParenExpression>(std::move(inner));
+        break;
+    }
+    case TokenKind::New:
+        m_errors.push_back({ NotSupportedStatement, position });
+        throw Abort {};
+    default:
+        fail(ExpectedExpression);
+    }
+    node->position = position;
+    return node;
+}
+
+} // namespace plat::script

@@ -1,0 +1,106 @@
+// Builds a Module from script text by recursive descent. Operators bind as the language says:
+// ^, unary -, * /, \, Mod, + -, &, comparisons and Is, Not, And, Or, Xor, Eqv, Imp. A statement
+// with a syntax error is recorded with its position and skipped to the end of its line, and
+// parsing goes on, so one run reports every error it can.
+#pragma once
+
+#include "platform/script/Lexer.h"
+#include "platform/script/Program.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace plat::script {
+
+class Parser {
+public:
+    Parser(std::u16string_view text, int32_t startLine = 0);
+    std::unique_ptr<Module> parse();
+
+private:
+    struct Abort { }; // the current statement cannot be parsed further
+    struct Fatal { }; // nesting too deep: parsing stops
+
+    // Tokens.
+    const Token& current() const { return m_tokens[m_index]; }
+    const Token& peekToken(size_t ahead = 1) const;
+    TokenKind kind() const { return current().kind; }
+    bool at(TokenKind kind) const { return current().kind == kind; }
+    bool accept(TokenKind kind);
+    void expect(TokenKind kind, int32_t errorNumber);
+    [[noreturn]] void fail(int32_t errorNumber);
+    [[noreturn]] void failAt(int32_t errorNumber, const Token& token);
+    bool atEndOfStatement() const;
+    void skipToLineEnd();
+    void skipSeparators();
+    std::u16string expectName();
+    std::u16string expectMemberName();
+    ErrorPosition here() const { return { current().line, current().column }; }
+
+    // Statements.
+    using Terminator = bool (Parser::*)() const;
+    StatementList parseBlock(Terminator terminator);
+    StatementPointer parseStatement();
+    void parseProcedure(bool isFunction);
+    StatementPointer parseDeclarations(DeclarationKind kind);
+    StatementPointer parseConst();
+    StatementPointer parseIf();
+    StatementList parseSingleLineStatements(bool stopAtElse);
+    StatementPointer parseSelect();
+    StatementPointer parseFor();
+    StatementPointer parseDo();
+    StatementPointer parseWhile();
+    StatementPointer parseExit();
+    StatementPointer parseWith();
+    StatementPointer parseOnError();
+    StatementPointer parseCallStatement(bool explicitCall);
+    StatementPointer parseAssignment(bool isSet);
+    void skipUnsupportedBlock();
+
+    bool endsIfBlock() const;
+    bool endsSelectCase() const;
+    bool endsFor() const;
+    bool endsLoop() const;
+    bool endsWend() const;
+    bool endsWith() const;
+    bool endsProcedure() const;
+    bool endsNothing() const { return false; }
+    bool atEnd(TokenKind what) const;
+
+    // Expressions.
+    ExpressionPointer parseExpression();
+    ExpressionPointer parseBinaryLevel(int level);
+    ExpressionPointer parseNot();
+    ExpressionPointer parseUnary();
+    ExpressionPointer parsePower();
+    ExpressionPointer parsePowerOperand();
+    ExpressionPointer parsePostfix(ExpressionPointer primary);
+    ExpressionPointer parsePrimary();
+    ExpressionList parseParenArguments();
+    ExpressionList parseArgumentList();
+    std::unique_ptr<NameExpression> makeName(const std::u16string& name, ErrorPosition position);
+    size_t matchingParen(size_t open) const;
+
+    // Procedure scope: names used and declared inside the procedure being parsed.
+    struct ProcedureScope {
+        Procedure* procedure = nullptr;
+        std::vector<NameExpression*> names;
+        std::vector<std::pair<std::u16string, bool>> declared; // key, constant
+    };
+    void declare(const std::u16string& name, bool constant);
+    void finishProcedureScope();
+
+    std::vector<Token> m_tokens;
+    size_t m_index = 0;
+    std::unique_ptr<Module> m_module;
+    std::vector<CompileError> m_errors;
+    ProcedureScope* m_scope = nullptr;
+    int m_depth = 0;
+    int m_loopForDepth = 0;
+    int m_loopDoDepth = 0;
+    int m_singleLineIf = 0;
+    bool m_sawStatement = false;
+};
+
+} // namespace plat::script

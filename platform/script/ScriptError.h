@@ -1,0 +1,128 @@
+// Errors of the script language: compile errors found by the parser and run-time errors
+// raised while statements run. Every number the language knows has one description in the
+// table of ScriptError.cpp; an error reported to the host carries the HRESULT 0x800A0000 | number.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace plat::script {
+
+// Numbers of the errors the interpreter raises itself.
+enum ErrorNumber : int32_t {
+    InvalidProcedureCall = 5,
+    Overflow = 6,
+    OutOfMemory = 7,
+    SubscriptOutOfRange = 9,
+    ArrayFixedOrLocked = 10,
+    DivisionByZero = 11,
+    TypeMismatch = 13,
+    OutOfStringSpace = 14,
+    OutOfStackSpace = 28,
+    ObjectVariableNotSet = 91,
+    InvalidUseOfNull = 94,
+    CannotCreateObject = 429,
+    ObjectRequired = 424,
+    ObjectDoesNotSupportMember = 438,
+    ObjectDoesNotSupportAction = 445,
+    WrongNumberOfArguments = 450,
+    ObjectNotACollection = 451,
+    VariableIsUndefined = 500,
+    IllegalAssignment = 501,
+    SyntaxError = 1002,
+    ExpectedColon = 1003,
+    ExpectedOpenParen = 1005,
+    ExpectedCloseParen = 1006,
+    ExpectedIdentifier = 1010,
+    ExpectedEquals = 1011,
+    ExpectedIf = 1012,
+    ExpectedTo = 1013,
+    ExpectedEnd = 1014,
+    ExpectedFunction = 1015,
+    ExpectedSub = 1016,
+    ExpectedThen = 1017,
+    ExpectedWend = 1018,
+    ExpectedLoop = 1019,
+    ExpectedNext = 1020,
+    ExpectedCase = 1021,
+    ExpectedSelect = 1022,
+    ExpectedExpression = 1023,
+    ExpectedStatement = 1024,
+    ExpectedEndOfStatement = 1025,
+    ExpectedIntegerConstant = 1026,
+    ExpectedWhileOrUntil = 1027,
+    ExpectedWhileUntilOrEnd = 1028,
+    ExpectedWith = 1029,
+    InvalidNumber = 1031,
+    InvalidCharacter = 1032,
+    UnterminatedString = 1033,
+    LoopWithoutDo = 1038,
+    InvalidExit = 1039,
+    InvalidForVariable = 1040,
+    NameRedefined = 1041,
+    CannotUseParentheses = 1044,
+    ExpectedLiteralConstant = 1045,
+    ExpectedIn = 1046,
+    NotSupportedStatement = 1052, // this engine's own: a statement form it does not run
+    // A run stopped by the host's loop guard (not catchable by On Error Resume Next).
+    ScriptStopped = 0x7FFF,
+};
+
+// The description of a known number; "Unknown runtime error" for any other.
+std::u16string_view errorDescription(int32_t number);
+// The HRESULT a script error with this number is reported as.
+int32_t errorHresult(int32_t number);
+
+struct ErrorPosition {
+    int32_t line = 0; // 1-based line in the parsed text; 0 when unknown
+    int32_t column = 0; // 1-based column
+};
+
+// A run-time or compile error travelling up to the nearest On Error Resume Next or the host.
+class ScriptError : public std::exception {
+public:
+    ScriptError(int32_t number, std::u16string detail = {});
+    ScriptError(int32_t number, std::u16string description, std::u16string source);
+
+    const char* what() const noexcept override { return "script error"; }
+
+    int32_t number() const { return m_number; }
+    // The text Err.Description shows.
+    const std::u16string& description() const { return m_description; }
+    // The description with the offending name, as the host is shown it.
+    std::u16string reportText() const;
+    const std::u16string& source() const { return m_source; }
+    void setSource(std::u16string source) { m_source = std::move(source); }
+    // The HRESULT to report: an error raised with a full HRESULT keeps it.
+    int32_t hresult() const;
+
+    bool hasPosition() const { return m_position.line > 0; }
+    const ErrorPosition& position() const { return m_position; }
+    void setPosition(ErrorPosition position, const void* module)
+    {
+        m_position = position;
+        m_module = module;
+    }
+    const void* module() const { return m_module; }
+    bool isCompileError() const { return m_number >= 1000 && m_number < 1100; }
+    // The loop guard's error: On Error Resume Next does not catch it.
+    static ScriptError stop();
+    bool isStop() const { return m_stop; }
+
+private:
+    int32_t m_number;
+    std::u16string m_description;
+    std::u16string m_detail;
+    std::u16string m_source;
+    ErrorPosition m_position;
+    const void* m_module = nullptr;
+    bool m_stop = false;
+};
+
+// The Err.Source of errors raised by the interpreter.
+inline constexpr std::u16string_view runtimeErrorSource = u"VBScript runtime error";
+inline constexpr std::u16string_view compileErrorSource = u"VBScript compilation error";
+
+} // namespace plat::script

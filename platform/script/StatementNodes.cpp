@@ -1,0 +1,334 @@
+// Execution of statements.
+#include "platform/script/AstStatements.h"
+#include "platform/script/ErrObject.h"
+#include "platform/script/Interpreter.h"
+
+#include <new>
+
+namespace plat::script {
+
+Flow executeBlock(const StatementList& statements, Frame& frame)
+{
+    Interpreter& interpreter = frame.interpreter;
+    for (const auto& statement : statements) {
+        try {
+            interpreter.tick();
+            Flow flow = statement->execute(frame);
+            if (flow != Flow::Normal)
+                return flow;
+        } catch (ScriptError& error) {
+            if (!error.hasPosition())
+                error.setPosition(statement->position, frame.source);
+            if (error.isStop() || !frame.resumeNext)
+                throw;
+            interpreter.recordError(error);
+        } catch (const std::bad_alloc&) {
+            ScriptError error(OutOfMemory);
+            error.setPosition(statement->position, frame.source);
+            if (!frame.resumeNext)
+                throw error;
+            interpreter.recordError(error);
+        }
+    }
+    return Flow::Normal;
+}
+
+Flow CallStatement::execute(Frame& frame)
+{
+    invokeTarget(frame, m_target.get(), m_arguments, InvokeMethod, true);
+    return Flow::Normal;
+}
+
+Flow AssignStatement::execute(Frame& frame)
+{
+    Value value = m_value->evaluate(frame);
+    if (m_isSet) {
+        if (!value.deref().isObject())
+            throw ScriptError(ObjectRequired);
+        value = value.deref();
+    } else {
+        value = primitive(value).copyForAssignment();
+    }
+    if (auto* name = dynamic_cast<NameExpression*>(m_target.get())) {
+        name->assign(frame, std::move(value), m_isSet);
+    } else if (auto* call = dynamic_cast<CallExpression*>(m_target.get())) {
+        call->assign(frame, std::move(value), m_isSet);
+    } else if (auto* member = dynamic_cast<MemberExpression*>(m_target.get())) {
+        Value target = member->target(frame);
+        if (!target.deref().isObject())
+            throw ScriptError(ObjectRequired, member->member());
+        auto object = target.deref().sharedObject();
+        if (!object)
+            throw ScriptError(ObjectVariableNotSet, member->member());
+        auto id = object->memberId(member->member());
+        if (!id)
+            throw ScriptError(ObjectDoesNotSupportMember, member->member());
+        object->invoke(*id, m_isSet ? InvokePutReference : InvokePut, std::span<Value>(&value, 1));
+    } else {
+        throw ScriptError(IllegalAssignment);
+    }
+    return Flow::Normal;
+}
+
+namespace {
+
+std::shared_ptr<ArrayData> makeArray(Interpreter& interpreter, const std::vector<int32_t>& upperBounds)
+{
+    auto array = std::make_shared<ArrayData>();
+    uint64_t total = 1;
+    for (int32_t upper : upperBounds) {
+        if (upper < -1)
+            throw ScriptError(SubscriptOutOfRange);
+        array->lowerBounds.push_back(0);
+        array->counts.push_back(upper + 1);
+        total *= uint64_t(upper + 1);
+        interpreter.checkArrayElements(total);
+    }
+    array->elements.resize(size_t(total));
+    return array;
+}
+
+std::vector<int32_t> evaluateBounds(Frame& frame, const ExpressionList& bounds)
+{
+    std::vector<int32_t> result;
+    for (const auto& bound : bounds)
+        result.push_back(toLong(bound->evaluate(frame)));
+    return result;
+}
+
+// Copies the elements that fit into a resized array (only the last dimension may change).
+void preserveElements(const ArrayData& from, ArrayData& to)
+{
+    if (from.counts.size() != to.counts.size())
+        throw ScriptError(SubscriptOutOfRange);
+    size_t dimensions = to.counts.size();
+    for (size_t dimension = 0; dimension + 1 < dimensions; ++dimension) {
+        if (from.counts[dimension] != to.counts[dimension])
+            throw ScriptError(SubscriptOutOfRange);
+    }
+    size_t keep = std::min(from.elements.size(), to.elements.size());
+    for (size_t index = 0; index < keep; ++index)
+        to.elements[index] = from.elements[index];
+}
+
+} // namespace
+
+Flow DeclarationStatement::execute(Frame& frame)
+{
+    Interpreter& interpreter = frame.interpreter;
+    for (const auto& declaration : m_declarations) {
+        NameExpression& name = *declaration.name;
+        switch (m_kind) {
+        case DeclarationKind::Dim: {
+            Value* variable = name.variable(frame, true);
+            if (!variable)
+                throw ScriptError(NameRedefined, name.name());
+            if (!declaration.isArray)
+                break;
+            auto array = makeArray(interpreter, evaluateBounds(frame, declaration.bounds));
+            array->fixed = !declaration.bounds.empty();
+            variable->deref() = Value::array(std::move(array));
+            break;
+        }
+        case DeclarationKind::ReDim:
+        case DeclarationKind::ReDimPreserve: {
+            Value* variable = name.variable(frame, true);
+            if (!variable)
+                throw ScriptError(IllegalAssignment, name.name());
+            Value& target = variable->deref();
+            ArrayData* old = target.arrayPointer();
+            if (old && (old->fixed || old->locks > 0))
+                throw ScriptError(ArrayFixedOrLocked, name.name());
+            auto array = makeArray(interpreter, evaluateBounds(frame, declaration.bounds));
+            if (m_kind == DeclarationKind::ReDimPreserve && old && !old->counts.empty())
+                preserveElements(*old, *array);
+            target = Value::array(std::move(array));
+            break;
+        }
+        case DeclarationKind::Erase: {
+            Value* variable = name.variable(frame, false);
+            if (!variable || !variable->deref().isArray())
+                throw ScriptError(TypeMismatch, name.name());
+            ArrayData* array = variable->deref().arrayPointer();
+            if (array->locks > 0)
+                throw ScriptError(ArrayFixedOrLocked, name.name());
+            if (array->fixed) {
+                for (auto& element : array->elements)
+                    element = Value();
+            } else {
+                variable->deref() = Value::array(std::make_shared<ArrayData>());
+            }
+            break;
+        }
+        case DeclarationKind::Const: {
+            Value value = primitive(declaration.value->evaluate(frame));
+            if (name.localSlot >= 0)
+                frame.slots[size_t(name.localSlot)] = std::move(value);
+            else
+                *interpreter.defineGlobal(name.key(), true) = std::move(value);
+            break;
+        }
+        }
+    }
+    return Flow::Normal;
+}
+
+Flow IfStatement::execute(Frame& frame)
+{
+    for (const auto& branch : m_branches) {
+        bool taken;
+        try {
+            taken = isTrue(branch.condition->evaluate(frame));
+        } catch (ScriptError& error) {
+            // Under On Error Resume Next a failing condition goes on with the next statement,
+            // which is the first one of its branch.
+            if (error.isStop() || !frame.resumeNext)
+                throw;
+            frame.interpreter.recordError(error);
+            taken = true;
+        }
+        if (taken)
+            return executeBlock(branch.body, frame);
+    }
+    return executeBlock(m_else, frame);
+}
+
+Flow SelectStatement::execute(Frame& frame)
+{
+    Value subject = primitive(m_subject->evaluate(frame));
+    bool subjectLiteral = m_subject->isNumericLiteral();
+    for (const auto& clause : m_clauses) {
+        for (const auto& test : clause.tests) {
+            bool matched = false;
+            switch (test.kind) {
+            case CaseTest::Kind::Value:
+                matched = compareValues(subject, test.first->evaluate(frame), false, subjectLiteral,
+                              test.first->isNumericLiteral())
+                    == 0;
+                break;
+            case CaseTest::Kind::Range: {
+                int low = compareValues(subject, test.first->evaluate(frame), false, subjectLiteral, test.first->isNumericLiteral());
+                int high = compareValues(subject, test.last->evaluate(frame), false, subjectLiteral, test.last->isNumericLiteral());
+                matched = low != 2 && high != 2 && low >= 0 && high <= 0;
+                break;
+            }
+            case CaseTest::Kind::Comparison:
+                matched = isTrue(binaryOperation(test.comparison, subject, test.first->evaluate(frame), subjectLiteral,
+                    test.first->isNumericLiteral()));
+                break;
+            }
+            if (matched)
+                return executeBlock(clause.body, frame);
+        }
+    }
+    if (m_hasElse)
+        return executeBlock(m_else, frame);
+    return Flow::Normal;
+}
+
+Flow ForStatement::execute(Frame& frame)
+{
+    Value start = primitive(m_from->evaluate(frame));
+    Value end = primitive(m_to->evaluate(frame));
+    Value step = m_step ? primitive(m_step->evaluate(frame)) : Value::integer(1);
+    if (start.isString())
+        start = Value::real(toDouble(start));
+    if (end.isString() || end.isEmpty())
+        end = Value::real(toDouble(end));
+    if (step.isString())
+        step = Value::real(toDouble(step));
+    if (start.isNull() || end.isNull() || step.isNull())
+        throw ScriptError(InvalidUseOfNull);
+    bool descending = toDouble(step) < 0;
+    Value* counter = m_counter->variable(frame, true);
+    if (!counter)
+        throw ScriptError(InvalidForVariable, m_counter->name());
+    counter->deref() = start;
+    while (true) {
+        int order = compareValues(counter->deref(), end);
+        if (order == 2 || (descending ? order < 0 : order > 0))
+            break;
+        Flow flow = executeBlock(m_body, frame);
+        if (flow == Flow::ExitFor)
+            break;
+        if (flow != Flow::Normal)
+            return flow;
+        counter = m_counter->variable(frame, true);
+        counter->deref() = binaryOperation(BinaryOperator::Add, counter->deref(), step);
+    }
+    return Flow::Normal;
+}
+
+Flow ForEachStatement::execute(Frame& frame)
+{
+    Value collection = m_collection->evaluate(frame).deref();
+    std::vector<Value> elements;
+    if (collection.isArray()) {
+        elements = collection.arrayPointer()->elements;
+    } else if (collection.isObject()) {
+        if (!collection.objectPointer())
+            throw ScriptError(ObjectVariableNotSet);
+        auto found = collection.objectPointer()->elements();
+        if (!found)
+            throw ScriptError(ObjectNotACollection);
+        elements = std::move(*found);
+    } else {
+        throw ScriptError(ObjectNotACollection);
+    }
+    for (auto& element : elements) {
+        Value* variable = m_element->variable(frame, true);
+        if (!variable)
+            throw ScriptError(InvalidForVariable, m_element->name());
+        variable->deref() = std::move(element);
+        Flow flow = executeBlock(m_body, frame);
+        if (flow == Flow::ExitFor)
+            break;
+        if (flow != Flow::Normal)
+            return flow;
+    }
+    return Flow::Normal;
+}
+
+bool LoopStatement::shouldContinue(Frame& frame)
+{
+    bool value = isTrue(m_condition->evaluate(frame));
+    return m_until ? !value : value;
+}
+
+Flow LoopStatement::execute(Frame& frame)
+{
+    Interpreter& interpreter = frame.interpreter;
+    while (true) {
+        if (m_test == Test::Before && !shouldContinue(frame))
+            break;
+        Flow flow = executeBlock(m_body, frame);
+        if (flow == Flow::ExitDo)
+            break;
+        if (flow != Flow::Normal)
+            return flow;
+        if (m_test == Test::After && !shouldContinue(frame))
+            break;
+        interpreter.tick(); // an empty body still counts against the loop guard
+    }
+    return Flow::Normal;
+}
+
+Flow WithStatement::execute(Frame& frame)
+{
+    Value object = m_object->evaluate(frame).deref();
+    frame.withObjects.push_back(std::move(object));
+    struct Pop {
+        Frame& frame;
+        ~Pop() { frame.withObjects.pop_back(); }
+    } pop { frame };
+    return executeBlock(m_body, frame);
+}
+
+Flow OnErrorStatement::execute(Frame& frame)
+{
+    frame.resumeNext = m_resumeNext;
+    frame.interpreter.err().clear();
+    return Flow::Normal;
+}
+
+} // namespace plat::script

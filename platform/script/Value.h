@@ -1,0 +1,122 @@
+// The interpreter's variant: every variable, argument and result is a Value. Scalars sit in
+// the value itself; texts, objects and arrays are shared heap parts (a text is never changed
+// after it is made, an array is copied when a variable is assigned). A `Reference` value only
+// lives in a procedure's parameter slot or an argument list and points at the caller's
+// variable (by-reference passing); reading through it is `deref`.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat::script {
+
+class ScriptObject;
+struct ArrayData;
+
+// The language's type numbers, as VarType answers them.
+enum class VarType : uint16_t {
+    Empty = 0,
+    Null = 1,
+    Integer = 2,
+    Long = 3,
+    Single = 4,
+    Double = 5,
+    Currency = 6,
+    Date = 7,
+    String = 8,
+    Object = 9,
+    Error = 10,
+    Boolean = 11,
+    Variant = 12,
+    Byte = 17,
+    Array = 0x2000,
+    Reference = 0x400C,
+};
+
+// The error code of a missing optional argument ("parameter not found").
+inline constexpr int32_t missingArgumentCode = static_cast<int32_t>(0x80020004u);
+
+class Value {
+public:
+    Value() { m_bits.integer = 0; }
+
+    static Value null();
+    static Value integer(int16_t value);
+    static Value longInteger(int32_t value);
+    static Value single(float value);
+    static Value real(double value);
+    static Value boolean(bool value);
+    static Value byte(uint8_t value);
+    static Value date(double days);
+    static Value currency(double value);
+    static Value errorCode(int32_t code);
+    static Value missing() { return errorCode(missingArgumentCode); }
+    static Value string(std::u16string text);
+    static Value string(std::u16string_view text) { return string(std::u16string(text)); }
+    static Value string(const char16_t* text) { return string(std::u16string(text)); }
+    static Value object(std::shared_ptr<ScriptObject> object);
+    static Value nothing() { return object(nullptr); }
+    static Value array(std::shared_ptr<ArrayData> array);
+    static Value reference(Value* target);
+    // The smallest integer type holding `value` (Integer, then Long), else a Double.
+    static Value fromInteger(int64_t value);
+
+    VarType type() const { return m_type; }
+    bool isEmpty() const { return m_type == VarType::Empty; }
+    bool isNull() const { return m_type == VarType::Null; }
+    bool isString() const { return m_type == VarType::String; }
+    bool isObject() const { return m_type == VarType::Object; }
+    bool isArray() const { return m_type == VarType::Array; }
+    bool isReference() const { return m_type == VarType::Reference; }
+    bool isMissing() const { return m_type == VarType::Error && m_bits.integer == missingArgumentCode; }
+    bool isNothing() const { return m_type == VarType::Object && !m_heap; }
+    // Integer, Long, Single, Double, Currency, Date, Byte (Boolean and Empty excluded).
+    bool isNumber() const;
+
+    int32_t integerBits() const { return m_bits.integer; } // Integer, Long, Byte, Boolean, Error
+    double doubleBits() const { return m_bits.real; } // Double, Date, Currency
+    float singleBits() const { return m_bits.single; }
+    bool booleanBits() const { return m_bits.integer != 0; }
+    std::u16string_view text() const;
+    ScriptObject* objectPointer() const;
+    std::shared_ptr<ScriptObject> sharedObject() const;
+    ArrayData* arrayPointer() const;
+    std::shared_ptr<ArrayData> sharedArray() const;
+    Value* target() const { return m_bits.target; }
+
+    // The value itself, or the one a reference points at.
+    const Value& deref() const { return m_type == VarType::Reference ? *m_bits.target : *this; }
+    Value& deref() { return m_type == VarType::Reference ? *m_bits.target : *this; }
+    // A copy for storing in a variable: arrays get their own elements.
+    Value copyForAssignment() const;
+
+private:
+    VarType m_type = VarType::Empty;
+    union {
+        int32_t integer;
+        double real;
+        float single;
+        Value* target;
+    } m_bits;
+    std::shared_ptr<void> m_heap;
+};
+
+// An array of the language: dimensions with lower bounds (0 for script arrays) and counts,
+// elements with the first index varying fastest.
+struct ArrayData {
+    std::vector<int32_t> lowerBounds;
+    std::vector<int32_t> counts;
+    std::vector<Value> elements;
+    bool fixed = false; // made by Dim a(n): ReDim refuses it
+    int32_t locks = 0; // For Each over it or an element passed by reference
+
+    // The element at the indices, or null when an index is out of range or the count differs.
+    Value* element(std::span<const int32_t> indices);
+    int32_t upperBound(size_t dimension) const { return lowerBounds[dimension] + counts[dimension] - 1; }
+};
+
+} // namespace plat::script

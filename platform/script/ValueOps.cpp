@@ -1,0 +1,575 @@
+#include "platform/script/ValueOps.h"
+
+#include "platform/script/DateTime.h"
+#include "platform/script/ScriptError.h"
+#include "platform/script/ScriptObject.h"
+#include "platform/script/ScriptText.h"
+
+#include <cmath>
+
+namespace plat::script {
+
+Value primitive(const Value& value)
+{
+    const Value& source = value.deref();
+    if (source.type() != VarType::Object)
+        return source;
+    ScriptObject* object = source.objectPointer();
+    if (!object)
+        throw ScriptError(ObjectVariableNotSet);
+    Value result = object->invoke(defaultMemberId, InvokeGet | InvokeMethod, {});
+    if (result.isObject())
+        throw ScriptError(ObjectDoesNotSupportMember);
+    return result.deref();
+}
+
+double roundHalfEven(double value)
+{
+    return std::nearbyint(value); // the default rounding mode rounds half to even
+}
+
+double toDouble(const Value& input)
+{
+    const Value& value = input.deref();
+    switch (value.type()) {
+    case VarType::Empty:
+        return 0;
+    case VarType::Integer:
+    case VarType::Long:
+    case VarType::Byte:
+    case VarType::Boolean:
+        return value.integerBits();
+    case VarType::Single:
+        return value.singleBits();
+    case VarType::Double:
+    case VarType::Date:
+    case VarType::Currency:
+        return value.doubleBits();
+    case VarType::String: {
+        auto number = parseNumber(value.text());
+        if (!number)
+            throw ScriptError(TypeMismatch);
+        return *number;
+    }
+    case VarType::Null:
+        throw ScriptError(InvalidUseOfNull);
+    case VarType::Object:
+        return toDouble(primitive(value));
+    default:
+        throw ScriptError(TypeMismatch);
+    }
+}
+
+float toSingle(const Value& value)
+{
+    double number = toDouble(value);
+    if (std::isfinite(number) && std::fabs(number) > 3.402823466e38)
+        throw ScriptError(Overflow);
+    return static_cast<float>(number);
+}
+
+int32_t toLong(const Value& input)
+{
+    const Value& value = input.deref();
+    switch (value.type()) {
+    case VarType::Integer:
+    case VarType::Long:
+    case VarType::Byte:
+    case VarType::Boolean:
+        return value.integerBits();
+    case VarType::Empty:
+        return 0;
+    default:
+        break;
+    }
+    double rounded = roundHalfEven(toDouble(value));
+    if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0))
+        throw ScriptError(Overflow);
+    return static_cast<int32_t>(rounded);
+}
+
+int16_t toInteger(const Value& value)
+{
+    int32_t number = toLong(value);
+    if (number < INT16_MIN || number > INT16_MAX)
+        throw ScriptError(Overflow);
+    return static_cast<int16_t>(number);
+}
+
+uint8_t toByte(const Value& value)
+{
+    int32_t number = toLong(value);
+    if (number < 0 || number > 255)
+        throw ScriptError(Overflow);
+    return static_cast<uint8_t>(number);
+}
+
+bool toBoolean(const Value& input)
+{
+    const Value& value = input.deref();
+    switch (value.type()) {
+    case VarType::Boolean:
+        return value.booleanBits();
+    case VarType::String: {
+        auto text = trimSpaces(value.text());
+        if (equalsFolded(text, u"true"))
+            return true;
+        if (equalsFolded(text, u"false"))
+            return false;
+        auto number = parseNumber(text);
+        if (!number)
+            throw ScriptError(TypeMismatch);
+        return *number != 0;
+    }
+    default:
+        return toDouble(value) != 0;
+    }
+}
+
+bool isTrue(const Value& input)
+{
+    const Value& value = input.deref();
+    if (value.isNull())
+        return false;
+    return toBoolean(value);
+}
+
+std::u16string toText(const Value& input)
+{
+    const Value& value = input.deref();
+    switch (value.type()) {
+    case VarType::Empty:
+        return {};
+    case VarType::String:
+        return std::u16string(value.text());
+    case VarType::Boolean:
+        return value.booleanBits() ? u"True" : u"False";
+    case VarType::Integer:
+    case VarType::Long:
+    case VarType::Byte:
+        return toUtf16(std::to_string(value.integerBits()));
+    case VarType::Single:
+        return formatDouble(value.singleBits(), 7);
+    case VarType::Double:
+    case VarType::Currency:
+        return formatDouble(value.doubleBits(), 15);
+    case VarType::Date:
+        return formatDate(value.doubleBits());
+    case VarType::Null:
+        throw ScriptError(InvalidUseOfNull);
+    case VarType::Object:
+        return toText(primitive(value));
+    default:
+        throw ScriptError(TypeMismatch);
+    }
+}
+
+double toDateNumber(const Value& input)
+{
+    const Value& value = input.deref();
+    if (value.isString()) {
+        auto date = parseDate(value.text());
+        if (!date) {
+            if (auto number = parseNumber(value.text()))
+                return *number;
+            throw ScriptError(TypeMismatch);
+        }
+        return *date;
+    }
+    return toDouble(value);
+}
+
+namespace {
+
+// Numeric ranks in promotion order.
+enum class Rank : uint8_t { Byte, Integer, Long, Single, Double, Date };
+
+struct Number {
+    Rank rank;
+    int64_t whole = 0;
+    double real = 0;
+};
+
+Number toNumber(const Value& input)
+{
+    const Value& value = input.deref();
+    switch (value.type()) {
+    case VarType::Empty:
+        return { Rank::Integer, 0, 0 };
+    case VarType::Boolean:
+    case VarType::Integer:
+        return { Rank::Integer, value.integerBits(), 0 };
+    case VarType::Byte:
+        return { Rank::Byte, value.integerBits(), 0 };
+    case VarType::Long:
+        return { Rank::Long, value.integerBits(), 0 };
+    case VarType::Single:
+        return { Rank::Single, 0, value.singleBits() };
+    case VarType::Double:
+    case VarType::Currency:
+        return { Rank::Double, 0, value.doubleBits() };
+    case VarType::Date:
+        return { Rank::Date, 0, value.doubleBits() };
+    case VarType::String:
+        return { Rank::Double, 0, toDouble(value) };
+    case VarType::Object:
+        return toNumber(primitive(value));
+    default:
+        throw ScriptError(TypeMismatch);
+    }
+}
+
+bool isWhole(Rank rank) { return rank <= Rank::Long; }
+double realOf(const Number& number) { return isWhole(number.rank) ? double(number.whole) : number.real; }
+
+// An integer result in the wider of the operand ranks, promoted while it does not fit.
+Value wholeResult(int64_t result, Rank rank)
+{
+    if (rank == Rank::Byte && result >= 0 && result <= 255)
+        return Value::byte(static_cast<uint8_t>(result));
+    if (rank <= Rank::Integer && result >= INT16_MIN && result <= INT16_MAX)
+        return Value::integer(static_cast<int16_t>(result));
+    if (result >= INT32_MIN && result <= INT32_MAX)
+        return Value::longInteger(static_cast<int32_t>(result));
+    return Value::real(static_cast<double>(result));
+}
+
+Value realResult(double result, Rank rank)
+{
+    if (rank == Rank::Single) {
+        if (std::isfinite(result) && std::fabs(result) <= 3.402823466e38)
+            return Value::single(static_cast<float>(result));
+    }
+    if (!std::isfinite(result))
+        throw ScriptError(Overflow);
+    if (rank == Rank::Date)
+        return Value::date(result);
+    return Value::real(result);
+}
+
+Value arithmetic(BinaryOperator operation, const Value& leftValue, const Value& rightValue)
+{
+    Number left = toNumber(leftValue);
+    Number right = toNumber(rightValue);
+    Rank rank = std::max(left.rank, right.rank);
+    if (isWhole(rank)) {
+        int64_t result = 0;
+        switch (operation) {
+        case BinaryOperator::Add:
+            result = left.whole + right.whole;
+            break;
+        case BinaryOperator::Subtract:
+            result = left.whole - right.whole;
+            break;
+        default:
+            result = left.whole * right.whole;
+            break;
+        }
+        return wholeResult(result, rank);
+    }
+    double a = realOf(left);
+    double b = realOf(right);
+    switch (operation) {
+    case BinaryOperator::Add:
+        return realResult(a + b, rank);
+    case BinaryOperator::Subtract:
+        // The distance between two dates is a number of days.
+        if (left.rank == Rank::Date && right.rank == Rank::Date)
+            return realResult(a - b, Rank::Double);
+        return realResult(a - b, rank);
+    default:
+        return realResult(a * b, rank == Rank::Date ? Rank::Double : rank);
+    }
+}
+
+Value divide(const Value& leftValue, const Value& rightValue)
+{
+    Number left = toNumber(leftValue);
+    Number right = toNumber(rightValue);
+    double a = realOf(left);
+    double b = realOf(right);
+    if (b == 0)
+        throw ScriptError(a == 0 ? Overflow : DivisionByZero);
+    Rank rank = (left.rank == Rank::Single || right.rank == Rank::Single) && std::max(left.rank, right.rank) == Rank::Single
+        ? Rank::Single
+        : Rank::Double;
+    return realResult(a / b, rank);
+}
+
+Value wholeDivide(BinaryOperator operation, const Value& leftValue, const Value& rightValue)
+{
+    Number left = toNumber(leftValue);
+    Number right = toNumber(rightValue);
+    int64_t a = toLong(leftValue.deref().isObject() ? primitive(leftValue) : leftValue.deref());
+    int64_t b = toLong(rightValue.deref().isObject() ? primitive(rightValue) : rightValue.deref());
+    if (b == 0)
+        throw ScriptError(DivisionByZero);
+    Rank rank = std::max(left.rank, right.rank);
+    if (rank > Rank::Long)
+        rank = Rank::Long;
+    int64_t result = operation == BinaryOperator::IntegerDivide ? a / b : a % b;
+    return wholeResult(result, rank);
+}
+
+Value power(const Value& leftValue, const Value& rightValue)
+{
+    double a = toDouble(primitive(leftValue));
+    double b = toDouble(primitive(rightValue));
+    if (a < 0 && b != std::floor(b))
+        throw ScriptError(InvalidProcedureCall);
+    double result = std::pow(a, b);
+    if (!std::isfinite(result)) {
+        if (a == 0)
+            throw ScriptError(InvalidProcedureCall);
+        throw ScriptError(Overflow);
+    }
+    return Value::real(result);
+}
+
+// Operand of the bitwise operators: its rank and 32-bit pattern.
+struct Bits {
+    Rank rank;
+    bool boolean;
+    int32_t value;
+};
+
+Bits toBits(const Value& input)
+{
+    Value value = primitive(input);
+    switch (value.type()) {
+    case VarType::Boolean:
+        return { Rank::Integer, true, value.integerBits() };
+    case VarType::Empty:
+        return { Rank::Integer, false, 0 };
+    case VarType::Byte:
+        return { Rank::Byte, false, value.integerBits() };
+    case VarType::Integer:
+        return { Rank::Integer, false, value.integerBits() };
+    case VarType::String:
+        if (equalsFolded(trimSpaces(value.text()), u"true") || equalsFolded(trimSpaces(value.text()), u"false"))
+            return { Rank::Integer, true, toBoolean(value) ? -1 : 0 };
+        return { Rank::Long, false, toLong(value) };
+    default:
+        return { Rank::Long, false, toLong(value) };
+    }
+}
+
+Value bitsResult(int32_t result, const Bits& left, const Bits& right)
+{
+    if (left.boolean && right.boolean)
+        return Value::boolean(result != 0);
+    Rank rank = std::max(left.rank, right.rank);
+    if (rank == Rank::Byte)
+        return Value::byte(static_cast<uint8_t>(result));
+    if (rank == Rank::Integer)
+        return Value::integer(static_cast<int16_t>(result));
+    return Value::longInteger(result);
+}
+
+Value logical(BinaryOperator operation, const Value& leftInput, const Value& rightInput)
+{
+    Value left = primitive(leftInput);
+    Value right = primitive(rightInput);
+    if (left.isNull() || right.isNull()) {
+        const Value& other = left.isNull() ? right : left;
+        if (other.isNull())
+            return Value::null();
+        Bits bits = toBits(other);
+        switch (operation) {
+        case BinaryOperator::And:
+            return bits.value == 0 ? other : Value::null();
+        case BinaryOperator::Or:
+            return bits.value == -1 ? other : Value::null();
+        case BinaryOperator::Imp:
+            // False Imp anything and anything Imp True are true.
+            if ((!left.isNull() && bits.value == 0) || (!right.isNull() && bits.value == -1))
+                return bits.boolean ? Value::boolean(true) : Value::integer(-1);
+            return Value::null();
+        default:
+            return Value::null();
+        }
+    }
+    Bits a = toBits(left);
+    Bits b = toBits(right);
+    int32_t result = 0;
+    switch (operation) {
+    case BinaryOperator::And:
+        result = a.value & b.value;
+        break;
+    case BinaryOperator::Or:
+        result = a.value | b.value;
+        break;
+    case BinaryOperator::Xor:
+        result = a.value ^ b.value;
+        break;
+    case BinaryOperator::Eqv:
+        result = ~(a.value ^ b.value);
+        break;
+    default:
+        result = ~a.value | b.value;
+        break;
+    }
+    return bitsResult(result, a, b);
+}
+
+} // namespace
+
+int compareValues(const Value& leftInput, const Value& rightInput, bool ignoreCase, bool leftLiteral, bool rightLiteral)
+{
+    Value left = primitive(leftInput);
+    Value right = primitive(rightInput);
+    if (left.isNull() || right.isNull())
+        return 2;
+    auto compareNumbers = [](double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); };
+    bool leftText = left.isString();
+    bool rightText = right.isString();
+    if (leftText && rightText)
+        return compareText(left.text(), right.text(), ignoreCase);
+    if (leftText || rightText) {
+        const Value& other = leftText ? right : left;
+        const Value& text = leftText ? left : right;
+        if (other.isEmpty())
+            return leftText ? compareText(text.text(), u"", ignoreCase) : compareText(u"", text.text(), ignoreCase);
+        bool otherLiteral = leftText ? rightLiteral : leftLiteral;
+        if (otherLiteral) {
+            if (auto number = parseNumber(text.text())) {
+                double a = leftText ? *number : toDouble(other);
+                double b = leftText ? toDouble(other) : *number;
+                return compareNumbers(a, b);
+            }
+        }
+        // A number is less than any text.
+        return leftText ? 1 : -1;
+    }
+    if (left.type() == VarType::Array || right.type() == VarType::Array || left.type() == VarType::Error
+        || right.type() == VarType::Error)
+        throw ScriptError(TypeMismatch);
+    if ((left.type() == VarType::Long || left.type() == VarType::Integer || left.type() == VarType::Boolean)
+        && (right.type() == VarType::Long || right.type() == VarType::Integer || right.type() == VarType::Boolean)) {
+        int32_t a = left.integerBits();
+        int32_t b = right.integerBits();
+        return a < b ? -1 : (a > b ? 1 : 0);
+    }
+    return compareNumbers(toDouble(left), toDouble(right));
+}
+
+Value binaryOperation(BinaryOperator operation, const Value& leftInput, const Value& rightInput, bool leftLiteral,
+    bool rightLiteral)
+{
+    const Value& left = leftInput.deref();
+    const Value& right = rightInput.deref();
+    switch (operation) {
+    case BinaryOperator::Add:
+        // The hot path of counting loops: two small integers.
+        if ((left.type() == VarType::Integer || left.type() == VarType::Long)
+            && (right.type() == VarType::Integer || right.type() == VarType::Long)) {
+            int64_t sum = int64_t(left.integerBits()) + right.integerBits();
+            Rank rank = (left.type() == VarType::Long || right.type() == VarType::Long) ? Rank::Long : Rank::Integer;
+            return wholeResult(sum, rank);
+        }
+        if (left.isNull() || right.isNull())
+            return Value::null();
+        if (left.isString() && (right.isString() || right.isEmpty()))
+            return Value::string(std::u16string(left.text()) + std::u16string(right.text()));
+        if (right.isString() && left.isEmpty())
+            return right;
+        if (left.isObject() || right.isObject())
+            return binaryOperation(operation, primitive(left), primitive(right));
+        return arithmetic(operation, left, right);
+    case BinaryOperator::Subtract:
+    case BinaryOperator::Multiply:
+        if (left.isNull() || right.isNull())
+            return Value::null();
+        return arithmetic(operation, left, right);
+    case BinaryOperator::Divide:
+        if (left.isNull() || right.isNull())
+            return Value::null();
+        return divide(left, right);
+    case BinaryOperator::IntegerDivide:
+    case BinaryOperator::Modulo:
+        if (left.isNull() || right.isNull())
+            return Value::null();
+        return wholeDivide(operation, left, right);
+    case BinaryOperator::Power:
+        if (left.isNull() || right.isNull())
+            return Value::null();
+        return power(left, right);
+    case BinaryOperator::Concatenate: {
+        Value a = primitive(left);
+        Value b = primitive(right);
+        if (a.isNull() && b.isNull())
+            return Value::null();
+        std::u16string text = a.isNull() ? std::u16string() : toText(a);
+        if (!b.isNull())
+            text += b.isString() ? std::u16string(b.text()) : toText(b);
+        return Value::string(std::move(text));
+    }
+    case BinaryOperator::Equal:
+    case BinaryOperator::NotEqual:
+    case BinaryOperator::Less:
+    case BinaryOperator::Greater:
+    case BinaryOperator::LessEqual:
+    case BinaryOperator::GreaterEqual: {
+        int order = compareValues(left, right, false, leftLiteral, rightLiteral);
+        if (order == 2)
+            return Value::null();
+        switch (operation) {
+        case BinaryOperator::Equal:
+            return Value::boolean(order == 0);
+        case BinaryOperator::NotEqual:
+            return Value::boolean(order != 0);
+        case BinaryOperator::Less:
+            return Value::boolean(order < 0);
+        case BinaryOperator::Greater:
+            return Value::boolean(order > 0);
+        case BinaryOperator::LessEqual:
+            return Value::boolean(order <= 0);
+        default:
+            return Value::boolean(order >= 0);
+        }
+    }
+    case BinaryOperator::Is: {
+        if (!left.isObject() || !right.isObject())
+            throw ScriptError(ObjectRequired);
+        const void* a = left.objectPointer() ? left.objectPointer()->identity() : nullptr;
+        const void* b = right.objectPointer() ? right.objectPointer()->identity() : nullptr;
+        return Value::boolean(a == b);
+    }
+    default:
+        return logical(operation, left, right);
+    }
+}
+
+Value negate(const Value& input)
+{
+    Value value = primitive(input);
+    switch (value.type()) {
+    case VarType::Null:
+        return value;
+    case VarType::Empty:
+        return Value::integer(0);
+    case VarType::Boolean:
+    case VarType::Integer:
+    case VarType::Byte:
+        return Value::fromInteger(-int64_t(value.integerBits()));
+    case VarType::Long:
+        return wholeResult(-int64_t(value.integerBits()), Rank::Long);
+    case VarType::Single:
+        return Value::single(-value.singleBits());
+    case VarType::Date:
+        return Value::date(-value.doubleBits());
+    default:
+        return Value::real(-toDouble(value));
+    }
+}
+
+Value logicalNot(const Value& input)
+{
+    Value value = primitive(input);
+    if (value.isNull())
+        return value;
+    Bits bits = toBits(value);
+    return bitsResult(~bits.value, bits, bits);
+}
+
+} // namespace plat::script

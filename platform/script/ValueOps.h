@@ -1,0 +1,63 @@
+// The language's coercions and operators on Values: numeric promotion Byte -> Integer -> Long
+// -> Double on overflow, Empty as 0 or "", Boolean True as -1, texts converted to numbers where
+// an operator needs one, Null propagating, and the comparison rules between texts and numbers.
+#pragma once
+
+#include "platform/script/Value.h"
+
+#include <cstdint>
+#include <string>
+
+namespace plat::script {
+
+// The value itself with references followed and an object replaced by its default property.
+Value primitive(const Value& value);
+
+double toDouble(const Value& value);
+float toSingle(const Value& value);
+int32_t toLong(const Value& value);
+int16_t toInteger(const Value& value);
+uint8_t toByte(const Value& value);
+bool toBoolean(const Value& value);
+std::u16string toText(const Value& value);
+double toDateNumber(const Value& value);
+// A condition's truth: Null counts as false.
+bool isTrue(const Value& value);
+// Rounds half to even, as the language's integer conversions do.
+double roundHalfEven(double value);
+
+enum class BinaryOperator : uint8_t {
+    Add,
+    Subtract,
+    Multiply,
+    Divide,
+    IntegerDivide,
+    Modulo,
+    Power,
+    Concatenate,
+    Equal,
+    NotEqual,
+    Less,
+    Greater,
+    LessEqual,
+    GreaterEqual,
+    And,
+    Or,
+    Xor,
+    Eqv,
+    Imp,
+    Is,
+};
+
+// `leftLiteral`/`rightLiteral` mark operands written as numeric literals: a text compared with
+// a literal number is compared as a number when it reads as one.
+Value binaryOperation(BinaryOperator operation, const Value& left, const Value& right, bool leftLiteral = false,
+    bool rightLiteral = false);
+Value negate(const Value& value);
+Value logicalNot(const Value& value);
+
+// -1, 0, 1, or 2 when either side is Null. Texts compare binary or ignoring case.
+int compareValues(const Value& left, const Value& right, bool ignoreCase = false, bool leftLiteral = false,
+    bool rightLiteral = false);
+
+} // namespace plat::script

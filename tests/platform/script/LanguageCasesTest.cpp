@@ -1,0 +1,95 @@
+// Runs every cases/*.vbs file and compares what it shows with its "' expect:" lines.
+// A script shows values with MsgBox (one line each); an error that ends the script shows as
+// "error N line L", a syntax error as "compile error N line L col C" (1-based).
+#include "platform/script/Interpreter.h"
+#include "platform/script/ScriptText.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace plat::script {
+namespace {
+
+std::filesystem::path casesDirectory() { return SCRIPT_CASES_DIR; }
+
+std::vector<std::string> caseNames()
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(casesDirectory(), error)) {
+        if (entry.path().extension() == ".vbs")
+            names.push_back(entry.path().stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class RecordingHost : public InterpreterHost {
+public:
+    int32_t showMessage(std::u16string_view text, int32_t, std::u16string_view) override
+    {
+        lines.push_back(toUtf8(text));
+        return 1;
+    }
+    std::optional<std::u16string> askInput(std::u16string_view, std::u16string_view, std::u16string_view defaultText) override
+    {
+        return std::u16string(defaultText) + u"!";
+    }
+    std::vector<std::string> lines;
+};
+
+std::vector<std::string> expectedLines(const std::string& source)
+{
+    std::vector<std::string> expected;
+    std::istringstream stream(source);
+    std::string line;
+    const std::string marker = "' expect: ";
+    while (std::getline(stream, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        size_t found = line.find(marker);
+        if (found != std::string::npos)
+            expected.push_back(line.substr(found + marker.size()));
+    }
+    return expected;
+}
+
+class LanguageCase : public testing::TestWithParam<std::string> { };
+
+TEST_P(LanguageCase, ShowsExpectedLines)
+{
+    std::ifstream file(casesDirectory() / (GetParam() + ".vbs"), std::ios::binary);
+    ASSERT_TRUE(file) << "cannot read the case file";
+    std::string source((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    auto expected = expectedLines(source);
+    ASSERT_FALSE(expected.empty()) << "a case file needs expect lines";
+
+    RecordingHost host;
+    Interpreter interpreter(&host);
+    ScriptLimits limits;
+    limits.maximumStatements = 5'000'000;
+    interpreter.setLimits(limits);
+    auto module = Interpreter::compile(toUtf16(source));
+    if (!module->errors.empty()) {
+        const auto& first = module->errors.front();
+        host.lines.push_back("compile error " + std::to_string(first.number) + " line " + std::to_string(first.position.line)
+            + " col " + std::to_string(first.position.column));
+    } else {
+        try {
+            interpreter.run(*module);
+        } catch (const ScriptError& error) {
+            host.lines.push_back("error " + std::to_string(error.number()) + " line " + std::to_string(error.position().line));
+        }
+    }
+    EXPECT_EQ(host.lines, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LanguageCase, testing::ValuesIn(caseNames()),
+    [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+} // namespace
+} // namespace plat::script

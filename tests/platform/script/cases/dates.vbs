@@ -1,0 +1,21 @@
+' Date functions.
+d = DateSerial(2024, 2, 29)
+MsgBox d                                   ' expect: 2/29/2024
+MsgBox Year(d) & "-" & Month(d) & "-" & Day(d) ' expect: 2024-2-29
+MsgBox Weekday(d)                          ' expect: 5
+MsgBox DateAdd("m", 1, DateSerial(2024, 1, 31)) ' expect: 2/29/2024
+MsgBox DateAdd("d", 1, d)                  ' expect: 3/1/2024
+MsgBox DateDiff("d", DateSerial(2024, 1, 1), DateSerial(2024, 3, 1)) ' expect: 60
+MsgBox TimeSerial(13, 5, 0)                ' expect: 1:05:00 PM
+MsgBox CDate("2024-03-01 10:30")           ' expect: 3/1/2024 10:30:00 AM
+MsgBox IsDate("12/31/1999")                ' expect: True
+MsgBox IsDate("hello")                     ' expect: False
+MsgBox #1/2/2003#                          ' expect: 1/2/2003
+MsgBox DateSerial(2024, 13, 1)             ' expect: 1/1/2025
+t = TimeSerial(23, 59, 59)
+MsgBox Hour(t) & ":" & Minute(t) & ":" & Second(t) ' expect: 23:59:59
+MsgBox TypeName(Now)                       ' expect: Date
+MsgBox CLng(DateSerial(1900, 1, 1))        ' expect: 2
+MsgBox MonthName(3)                        ' expect: March
+MsgBox d + 1                               ' expect: 3/1/2024
+MsgBox TypeName(d - DateSerial(2024, 2, 1)) ' expect: Double

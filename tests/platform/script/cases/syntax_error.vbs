@@ -1,0 +1,3 @@
+MsgBox "never shown"
+x = (1 + 
+' expect: compile error 1023 line 2 col 10
