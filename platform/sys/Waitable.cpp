@@ -1,0 +1,395 @@
+#include "platform/sys/Waitable.h"
+
+#include "platform/sys/Clock.h"
+#include "platform/sys/KernelObject.h"
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+namespace plat {
+namespace detail {
+
+namespace {
+
+struct HandleTable {
+    std::mutex mutex;
+    std::unordered_map<uint32_t, std::shared_ptr<KernelObject>> objects;
+    uint32_t nextValue = 1;
+};
+
+// Never destroyed: threads may still close handles while the process exits.
+HandleTable& handleTable()
+{
+    static auto* table = new HandleTable;
+    return *table;
+}
+
+// Waiters with a time-out while the test clock is on; moving the clock wakes them.
+std::vector<Waiter*>& timedWaiters()
+{
+    static auto* waiters = new std::vector<Waiter*>;
+    return *waiters;
+}
+
+} // namespace
+
+std::mutex& kernelMutex()
+{
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+
+void KernelObject::removeWaiter(Waiter* waiter)
+{
+    std::erase_if(m_waiters, [waiter](const Registration& r) { return r.waiter == waiter; });
+}
+
+std::size_t KernelObject::waiterCount() const
+{
+    return static_cast<std::size_t>(std::count_if(m_waiters.begin(), m_waiters.end(),
+        [](const Registration& r) { return r.waiter->satisfiedIndex < 0; }));
+}
+
+bool KernelObject::satisfyOne()
+{
+    for (auto& registration : m_waiters) {
+        if (registration.waiter->satisfiedIndex < 0) {
+            registration.waiter->satisfiedIndex = static_cast<std::ptrdiff_t>(registration.index);
+            registration.waiter->condition.notify_one();
+            return true;
+        }
+    }
+    return false;
+}
+
+void KernelObject::satisfyAll()
+{
+    for (auto& registration : m_waiters) {
+        if (registration.waiter->satisfiedIndex < 0) {
+            registration.waiter->satisfiedIndex = static_cast<std::ptrdiff_t>(registration.index);
+            registration.waiter->condition.notify_one();
+        }
+    }
+}
+
+Handle insertHandle(std::shared_ptr<KernelObject> object)
+{
+    if (!object)
+        return {};
+    auto& table = handleTable();
+    std::lock_guard lock(table.mutex);
+    uint32_t value = table.nextValue;
+    while (value == 0 || table.objects.count(value))
+        ++value;
+    table.nextValue = value + 1;
+    table.objects.emplace(value, std::move(object));
+    return Handle{value};
+}
+
+std::shared_ptr<KernelObject> lookupHandle(Handle handle)
+{
+    if (!handle)
+        return nullptr;
+    auto& table = handleTable();
+    std::lock_guard lock(table.mutex);
+    auto found = table.objects.find(handle.value);
+    return found == table.objects.end() ? nullptr : found->second;
+}
+
+void wakeTimedWaiters()
+{
+    std::lock_guard lock(kernelMutex());
+    for (Waiter* waiter : timedWaiters())
+        waiter->condition.notify_one();
+}
+
+} // namespace detail
+
+using namespace detail;
+
+std::size_t TestClock::timedWaitCount()
+{
+    std::lock_guard lock(kernelMutex());
+    return timedWaiters().size();
+}
+
+bool closeHandle(Handle handle)
+{
+    std::shared_ptr<KernelObject> object; // destroyed after the table lock is released
+    auto& table = handleTable();
+    std::lock_guard lock(table.mutex);
+    auto found = table.objects.find(handle.value);
+    if (!handle || found == table.objects.end())
+        return false;
+    object = std::move(found->second);
+    table.objects.erase(found);
+    return true;
+}
+
+bool isValidHandle(Handle handle)
+{
+    return lookupHandle(handle) != nullptr;
+}
+
+OwnedHandle& OwnedHandle::operator=(OwnedHandle&& other) noexcept
+{
+    if (this != &other)
+        assign(other.release());
+    return *this;
+}
+
+Handle OwnedHandle::release()
+{
+    Handle handle = m_handle;
+    m_handle = {};
+    return handle;
+}
+
+void OwnedHandle::assign(Handle handle)
+{
+    if (m_handle)
+        closeHandle(m_handle);
+    m_handle = handle;
+}
+
+// ---- waits ----
+
+namespace {
+
+WaitAnyResult waitOn(const std::vector<std::shared_ptr<KernelObject>>& objects, uint32_t milliseconds)
+{
+    std::unique_lock lock(kernelMutex());
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (objects[i]->isSignalled()) {
+            objects[i]->acquire();
+            return {WaitStatus::signalled, i};
+        }
+    }
+    if (milliseconds == 0)
+        return {WaitStatus::timeout, 0};
+
+    Waiter waiter;
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        objects[i]->addWaiter(&waiter, i);
+
+    const bool timed = milliseconds != infiniteWait;
+    const bool onTestClock = timed && TestClock::isEnabled();
+    const uint64_t deadline = clockNanoseconds() + uint64_t(milliseconds) * 1000000u;
+    const auto realDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    if (onTestClock)
+        timedWaiters().push_back(&waiter);
+
+    while (waiter.satisfiedIndex < 0) {
+        if (!timed) {
+            waiter.condition.wait(lock);
+        } else if (onTestClock) {
+            if (clockNanoseconds() >= deadline)
+                break;
+            waiter.condition.wait(lock);
+        } else if (waiter.condition.wait_until(lock, realDeadline) == std::cv_status::timeout) {
+            break;
+        }
+    }
+
+    for (auto& object : objects)
+        object->removeWaiter(&waiter);
+    if (onTestClock)
+        std::erase(timedWaiters(), &waiter);
+    if (waiter.satisfiedIndex < 0)
+        return {WaitStatus::timeout, 0};
+    return {WaitStatus::signalled, static_cast<std::size_t>(waiter.satisfiedIndex)};
+}
+
+} // namespace
+
+WaitStatus waitForObject(Handle object, uint32_t milliseconds)
+{
+    Handle one[] = {object};
+    return waitForAny(one, milliseconds).status;
+}
+
+WaitAnyResult waitForAny(std::span<const Handle> handles, uint32_t milliseconds)
+{
+    if (handles.empty() || handles.size() > maximumWaitObjects)
+        return {};
+    std::vector<std::shared_ptr<KernelObject>> objects;
+    objects.reserve(handles.size());
+    for (Handle handle : handles) {
+        auto object = lookupHandle(handle);
+        if (!object)
+            return {};
+        objects.push_back(std::move(object));
+    }
+    return waitOn(objects, milliseconds);
+}
+
+std::size_t waitingThreadCount(Handle handle)
+{
+    auto object = lookupHandle(handle);
+    if (!object)
+        return 0;
+    std::lock_guard lock(kernelMutex());
+    return object->waiterCount();
+}
+
+// ---- events ----
+
+namespace {
+
+class EventObject : public KernelObject {
+public:
+    EventObject(ResetMode mode, bool signalled) : m_mode(mode), m_signalled(signalled) {}
+
+    bool isSignalled() const override { return m_signalled; }
+    void acquire() override
+    {
+        if (m_mode == ResetMode::automatic)
+            m_signalled = false;
+    }
+
+    void set()
+    {
+        if (m_mode == ResetMode::manual) {
+            m_signalled = true;
+            satisfyAll();
+        } else if (!satisfyOne()) {
+            m_signalled = true;
+        }
+    }
+    void reset() { m_signalled = false; }
+    void pulse()
+    {
+        if (m_mode == ResetMode::manual)
+            satisfyAll();
+        else
+            satisfyOne();
+        m_signalled = false;
+    }
+
+private:
+    ResetMode m_mode;
+    bool m_signalled;
+};
+
+// Named events of this process; an entry lives as long as a handle to its event does.
+std::map<std::string, std::weak_ptr<EventObject>, std::less<>>& eventNames()
+{
+    static auto* names = new std::map<std::string, std::weak_ptr<EventObject>, std::less<>>;
+    return *names;
+}
+
+std::mutex& eventNamesMutex()
+{
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+
+template <class Operation>
+bool withEvent(Handle handle, Operation operation)
+{
+    auto event = lookupAs<EventObject>(handle);
+    if (!event)
+        return false;
+    std::lock_guard lock(kernelMutex());
+    operation(*event);
+    return true;
+}
+
+} // namespace
+
+Handle createEvent(ResetMode mode, bool initiallySignalled, std::string_view name)
+{
+    if (name.empty())
+        return insertHandle(std::make_shared<EventObject>(mode, initiallySignalled));
+    std::lock_guard lock(eventNamesMutex());
+    auto& names = eventNames();
+    auto found = names.find(name);
+    if (found != names.end()) {
+        if (auto existing = found->second.lock())
+            return insertHandle(existing);
+    }
+    auto event = std::make_shared<EventObject>(mode, initiallySignalled);
+    // Drop the entries whose events are gone before adding one.
+    std::erase_if(names, [](const auto& entry) { return entry.second.expired(); });
+    names[std::string(name)] = event;
+    return insertHandle(event);
+}
+
+Handle openEvent(std::string_view name)
+{
+    if (name.empty())
+        return {};
+    std::lock_guard lock(eventNamesMutex());
+    auto& names = eventNames();
+    auto found = names.find(name);
+    if (found == names.end())
+        return {};
+    auto existing = found->second.lock();
+    return existing ? insertHandle(existing) : Handle{};
+}
+
+bool setEvent(Handle event)
+{
+    return withEvent(event, [](EventObject& e) { e.set(); });
+}
+
+bool resetEvent(Handle event)
+{
+    return withEvent(event, [](EventObject& e) { e.reset(); });
+}
+
+bool pulseEvent(Handle event)
+{
+    return withEvent(event, [](EventObject& e) { e.pulse(); });
+}
+
+// ---- semaphores ----
+
+namespace {
+
+class SemaphoreObject : public KernelObject {
+public:
+    SemaphoreObject(int32_t count, int32_t maximum) : m_count(count), m_maximum(maximum) {}
+
+    bool isSignalled() const override { return m_count > 0; }
+    void acquire() override { --m_count; }
+
+    bool release(int32_t count, int32_t* previousCount)
+    {
+        if (count < 1 || count > m_maximum - m_count)
+            return false;
+        if (previousCount)
+            *previousCount = m_count;
+        m_count += count;
+        while (m_count > 0 && satisfyOne())
+            --m_count;
+        return true;
+    }
+
+private:
+    int32_t m_count;
+    int32_t m_maximum;
+};
+
+} // namespace
+
+Handle createSemaphore(int32_t initialCount, int32_t maximumCount)
+{
+    if (maximumCount < 1 || initialCount < 0 || initialCount > maximumCount)
+        return {};
+    return insertHandle(std::make_shared<SemaphoreObject>(initialCount, maximumCount));
+}
+
+bool releaseSemaphore(Handle semaphore, int32_t count, int32_t* previousCount)
+{
+    auto object = lookupAs<SemaphoreObject>(semaphore);
+    if (!object)
+        return false;
+    std::lock_guard lock(kernelMutex());
+    return object->release(count, previousCount);
+}
+
+} // namespace plat
