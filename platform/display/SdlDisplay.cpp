@@ -1,0 +1,438 @@
+#include "platform/display/SdlDisplay.h"
+
+#include "platform/gui/Input.h"
+#include "platform/gui/MessageQueue.h"
+#include "platform/gui/Window.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace plat {
+
+namespace {
+
+// Window titles are Windows-1252; SDL wants UTF-8.
+std::string titleText(const std::string& text)
+{
+    static const uint16_t high[32] = {0x20AC, 0x81, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D, 0x017D, 0x8F,
+                                      0x90, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D, 0x017E, 0x0178};
+    std::string out;
+    for (unsigned char c : text) {
+        uint32_t cp = (c >= 0x80 && c < 0xA0) ? high[c - 0x80] : c;
+        if (cp < 0x80) {
+            out += char(cp);
+        } else if (cp < 0x800) {
+            out += char(0xC0 | (cp >> 6));
+            out += char(0x80 | (cp & 0x3F));
+        } else {
+            out += char(0xE0 | (cp >> 12));
+            out += char(0x80 | ((cp >> 6) & 0x3F));
+            out += char(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
+}
+
+struct KeyMapping {
+    uint8_t virtualKey = 0;
+    ScanCode scan;
+};
+
+KeyMapping translateKey(SDL_Scancode code)
+{
+    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z)
+        return {uint8_t('A' + (code - SDL_SCANCODE_A)), {}};
+    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
+        return {uint8_t('1' + (code - SDL_SCANCODE_1)), {}};
+    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12)
+        return {uint8_t(vk::f1 + (code - SDL_SCANCODE_F1)), {}};
+    if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9)
+        return {uint8_t(vk::numpad0 + 1 + (code - SDL_SCANCODE_KP_1)), {}};
+    switch (code) {
+    case SDL_SCANCODE_0: return {'0', {}};
+    case SDL_SCANCODE_KP_0: return {vk::numpad0, {}};
+    case SDL_SCANCODE_RETURN: return {vk::returnKey, {}};
+    case SDL_SCANCODE_KP_ENTER: return {vk::returnKey, {0x1C, true}};
+    case SDL_SCANCODE_ESCAPE: return {vk::escape, {}};
+    case SDL_SCANCODE_BACKSPACE: return {vk::back, {}};
+    case SDL_SCANCODE_TAB: return {vk::tab, {}};
+    case SDL_SCANCODE_SPACE: return {vk::space, {}};
+    case SDL_SCANCODE_MINUS: return {vk::minus, {}};
+    case SDL_SCANCODE_EQUALS: return {vk::plus, {}};
+    case SDL_SCANCODE_LEFTBRACKET: return {vk::leftBracket, {}};
+    case SDL_SCANCODE_RIGHTBRACKET: return {vk::rightBracket, {}};
+    case SDL_SCANCODE_BACKSLASH: return {vk::backslash, {}};
+    case SDL_SCANCODE_SEMICOLON: return {vk::semicolon, {}};
+    case SDL_SCANCODE_APOSTROPHE: return {vk::quote, {}};
+    case SDL_SCANCODE_GRAVE: return {vk::backQuote, {}};
+    case SDL_SCANCODE_COMMA: return {vk::comma, {}};
+    case SDL_SCANCODE_PERIOD: return {vk::period, {}};
+    case SDL_SCANCODE_SLASH: return {vk::slash, {}};
+    case SDL_SCANCODE_CAPSLOCK: return {vk::capital, {}};
+    case SDL_SCANCODE_SCROLLLOCK: return {vk::scroll, {}};
+    case SDL_SCANCODE_PAUSE: return {vk::pause, {}};
+    case SDL_SCANCODE_INSERT: return {vk::insert, {}};
+    case SDL_SCANCODE_HOME: return {vk::home, {}};
+    case SDL_SCANCODE_PAGEUP: return {vk::prior, {}};
+    case SDL_SCANCODE_DELETE: return {vk::deleteKey, {}};
+    case SDL_SCANCODE_END: return {vk::end, {}};
+    case SDL_SCANCODE_PAGEDOWN: return {vk::next, {}};
+    case SDL_SCANCODE_RIGHT: return {vk::right, {}};
+    case SDL_SCANCODE_LEFT: return {vk::left, {}};
+    case SDL_SCANCODE_DOWN: return {vk::down, {}};
+    case SDL_SCANCODE_UP: return {vk::up, {}};
+    case SDL_SCANCODE_NUMLOCKCLEAR: return {vk::numLock, {}};
+    case SDL_SCANCODE_KP_DIVIDE: return {vk::divide, {}};
+    case SDL_SCANCODE_KP_MULTIPLY: return {vk::multiply, {}};
+    case SDL_SCANCODE_KP_MINUS: return {vk::subtract, {}};
+    case SDL_SCANCODE_KP_PLUS: return {vk::add, {}};
+    case SDL_SCANCODE_KP_PERIOD: return {vk::decimal, {}};
+    case SDL_SCANCODE_LCTRL: return {vk::control, {0x1D, false}};
+    case SDL_SCANCODE_RCTRL: return {vk::control, {0x1D, true}};
+    case SDL_SCANCODE_LSHIFT: return {vk::shift, {0x2A, false}};
+    case SDL_SCANCODE_RSHIFT: return {vk::shift, {0x36, false}};
+    case SDL_SCANCODE_LALT: return {vk::menu, {0x38, false}};
+    case SDL_SCANCODE_RALT: return {vk::menu, {0x38, true}};
+    default: return {};
+    }
+}
+
+SDL_SystemCursor systemCursor(CursorShape shape)
+{
+    switch (shape) {
+    case CursorShape::IBeam: return SDL_SYSTEM_CURSOR_IBEAM;
+    case CursorShape::Wait: return SDL_SYSTEM_CURSOR_WAIT;
+    case CursorShape::Cross: return SDL_SYSTEM_CURSOR_CROSSHAIR;
+    case CursorShape::SizeAll: return SDL_SYSTEM_CURSOR_SIZEALL;
+    case CursorShape::SizeNWSE: return SDL_SYSTEM_CURSOR_SIZENWSE;
+    case CursorShape::SizeNESW: return SDL_SYSTEM_CURSOR_SIZENESW;
+    case CursorShape::SizeWE: return SDL_SYSTEM_CURSOR_SIZEWE;
+    case CursorShape::SizeNS: return SDL_SYSTEM_CURSOR_SIZENS;
+    case CursorShape::No: return SDL_SYSTEM_CURSOR_NO;
+    case CursorShape::Hand: return SDL_SYSTEM_CURSOR_HAND;
+    default: return SDL_SYSTEM_CURSOR_ARROW;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<SdlDisplay> SdlDisplay::create()
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return nullptr;
+    std::unique_ptr<SdlDisplay> display(new SdlDisplay);
+    display->m_thread = std::this_thread::get_id();
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0)
+        display->m_screen = {mode.w, mode.h};
+    display->m_wakeEvent = SDL_RegisterEvents(1);
+    return display;
+}
+
+SdlDisplay::~SdlDisplay() { close(); }
+
+void SdlDisplay::close()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    for (auto& [handle, native] : m_windows)
+        SDL_DestroyWindow(static_cast<SDL_Window*>(native));
+    for (auto& [key, cursor] : m_cursors)
+        SDL_FreeCursor(static_cast<SDL_Cursor*>(cursor));
+    m_windows.clear();
+    m_byNativeId.clear();
+    m_cursors.clear();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Pixel SdlDisplay::shownPixel(WindowHandle window, Point at) const
+{
+    auto* native = static_cast<SDL_Window*>(nativeWindow(window));
+    if (!m_open || !native || !isEventThread())
+        return 0;
+    SDL_Surface* shown = SDL_GetWindowSurface(native);
+    if (!shown || at.x < 0 || at.y < 0 || at.x >= shown->w || at.y >= shown->h)
+        return 0;
+    SDL_LockSurface(shown);
+    const uint8_t* row = static_cast<const uint8_t*>(shown->pixels) + size_t(at.y) * size_t(shown->pitch);
+    uint32_t value = 0;
+    std::memcpy(&value, row + size_t(at.x) * shown->format->BytesPerPixel,
+                std::min<size_t>(sizeof value, shown->format->BytesPerPixel));
+    SDL_UnlockSurface(shown);
+    uint8_t r, g, b;
+    SDL_GetRGB(value, shown->format, &r, &g, &b);
+    return rgbPixel(r, g, b);
+}
+
+bool SdlDisplay::queueNativeClick(WindowHandle window, Point at)
+{
+    auto* native = static_cast<SDL_Window*>(nativeWindow(window));
+    if (!m_open || !native)
+        return false;
+    for (uint32_t type : {uint32_t(SDL_MOUSEBUTTONDOWN), uint32_t(SDL_MOUSEBUTTONUP)}) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.windowID = SDL_GetWindowID(native);
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        event.button.x = at.x;
+        event.button.y = at.y;
+        if (SDL_PushEvent(&event) < 0)
+            return false;
+    }
+    return true;
+}
+
+bool SdlDisplay::queueNativeClose(WindowHandle window)
+{
+    auto* native = static_cast<SDL_Window*>(nativeWindow(window));
+    if (!m_open || !native)
+        return false;
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = SDL_GetWindowID(native);
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    return SDL_PushEvent(&event) >= 0;
+}
+
+void* SdlDisplay::nativeWindow(WindowHandle window) const
+{
+    auto it = m_windows.find(window);
+    return it == m_windows.end() ? nullptr : it->second;
+}
+
+void SdlDisplay::placeNative(WindowHandle window)
+{
+    auto* native = static_cast<SDL_Window*>(nativeWindow(window));
+    auto surface = windowSurface(window);
+    if (!native || !surface)
+        return;
+    std::lock_guard lock(surface->mutex);
+    int w = std::max(1, surface->surface.width());
+    int h = std::max(1, surface->surface.height());
+    SDL_SetWindowSize(native, w, h);
+    SDL_SetWindowPosition(native, surface->origin.x, surface->origin.y);
+    surface->dirty = true;
+}
+
+void SdlDisplay::windowChanged(WindowHandle window, DisplayChange change)
+{
+    if (!m_open || !isEventThread())
+        return;
+    auto* native = static_cast<SDL_Window*>(nativeWindow(window));
+    switch (change) {
+    case DisplayChange::Created: {
+        uint32_t style = windowStyle(window);
+        uint32_t flags = SDL_WINDOW_HIDDEN;
+        if ((style & ws::caption) != ws::caption)
+            flags |= SDL_WINDOW_BORDERLESS;
+        if (style & ws::thickFrame)
+            flags |= SDL_WINDOW_RESIZABLE;
+        auto surface = windowSurface(window);
+        Point origin = surface ? surface->origin : Point{};
+        SDL_Window* created = SDL_CreateWindow(titleText(windowText(window)).c_str(), origin.x, origin.y, 1, 1, flags);
+        if (!created)
+            return;
+        m_windows[window] = created;
+        m_byNativeId[SDL_GetWindowID(created)] = window;
+        placeNative(window);
+        break;
+    }
+    case DisplayChange::Shown:
+        if (native) {
+            placeNative(window);
+            SDL_ShowWindow(native);
+        }
+        break;
+    case DisplayChange::Hidden:
+        if (native)
+            SDL_HideWindow(native);
+        break;
+    case DisplayChange::Geometry:
+        if (native) {
+            SDL_SetWindowResizable(native, (windowStyle(window) & ws::thickFrame) ? SDL_TRUE : SDL_FALSE);
+            placeNative(window);
+        }
+        break;
+    case DisplayChange::Title:
+        if (native)
+            SDL_SetWindowTitle(native, titleText(windowText(window)).c_str());
+        break;
+    case DisplayChange::Destroyed:
+        if (native) {
+            m_byNativeId.erase(SDL_GetWindowID(native));
+            m_windows.erase(window);
+            SDL_DestroyWindow(native);
+        }
+        break;
+    }
+}
+
+void SdlDisplay::present()
+{
+    if (!m_open || !isEventThread())
+        return;
+    for (auto& [handle, nativePointer] : m_windows) {
+        auto* native = static_cast<SDL_Window*>(nativePointer);
+        auto surface = windowSurface(handle);
+        if (!surface || !(SDL_GetWindowFlags(native) & SDL_WINDOW_SHOWN))
+            continue;
+        std::lock_guard lock(surface->mutex);
+        if (!surface->dirty || surface->surface.isEmpty())
+            continue;
+        SDL_Surface* target = SDL_GetWindowSurface(native);
+        if (!target)
+            continue;
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+            surface->surface.data(), surface->surface.width(), surface->surface.height(), 32,
+            surface->surface.width() * 4, SDL_PIXELFORMAT_RGB888);
+        if (source) {
+            SDL_BlitSurface(source, nullptr, target, nullptr);
+            SDL_FreeSurface(source);
+            SDL_UpdateWindowSurface(native);
+        }
+        surface->dirty = false;
+    }
+}
+
+bool SdlDisplay::pollEvents()
+{
+    if (!m_open || !isEventThread())
+        return false;
+    bool any = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        any = true;
+        auto windowOf = [&](uint32_t id) {
+            auto it = m_byNativeId.find(id);
+            return it == m_byNativeId.end() ? WindowHandle{} : it->second;
+        };
+        auto screenPoint = [&](WindowHandle window, int x, int y) {
+            auto surface = windowSurface(window);
+            Point origin = surface ? surface->origin : Point{};
+            return Point{origin.x + x, origin.y + y};
+        };
+        switch (event.type) {
+        case SDL_MOUSEMOTION:
+            if (auto w = windowOf(event.motion.windowID))
+                injectMouseMove(screenPoint(w, event.motion.x, event.motion.y));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (auto w = windowOf(event.button.windowID)) {
+                MouseButton button = event.button.button == SDL_BUTTON_RIGHT    ? MouseButton::Right
+                                   : event.button.button == SDL_BUTTON_MIDDLE ? MouseButton::Middle
+                                                                                : MouseButton::Left;
+                injectMouseButton(button, event.type == SDL_MOUSEBUTTONDOWN,
+                                  screenPoint(w, event.button.x, event.button.y));
+            }
+            break;
+        case SDL_MOUSEWHEEL:
+            injectMouseWheel(event.wheel.y * 120, cursorPosition());
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            auto key = translateKey(event.key.keysym.scancode);
+            if (key.virtualKey)
+                injectKey(key.virtualKey, event.type == SDL_KEYDOWN, key.scan);
+            break;
+        }
+        case SDL_WINDOWEVENT: {
+            WindowHandle w = windowOf(event.window.windowID);
+            if (!w)
+                break;
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                postMessage(w, wm::close);
+            } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                if (auto surface = windowSurface(w)) {
+                    std::lock_guard lock(surface->mutex);
+                    surface->dirty = true;
+                }
+            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                setActiveWindow(w);
+            } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                auto surface = windowSurface(w);
+                if (surface && (surface->surface.width() != event.window.data1 ||
+                                surface->surface.height() != event.window.data2)) {
+                    Rect placement;
+                    windowPlacement(w, placement);
+                    Rect client{0, 0, event.window.data1, event.window.data2};
+                    Rect outer = windowRectForClient(client, windowStyle(w), windowExStyle(w));
+                    setWindowPosition(w, {}, {placement.left, placement.top, placement.left + outer.width(),
+                                              placement.top + outer.height()},
+                                      swp::noMove | swp::noZOrder | swp::noActivate);
+                }
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return any;
+}
+
+void SdlDisplay::waitEvents(uint32_t timeoutMs)
+{
+    if (m_open && isEventThread())
+        SDL_WaitEventTimeout(nullptr, int(timeoutMs));
+}
+
+void SdlDisplay::wake()
+{
+    if (!m_open)
+        return;
+    SDL_Event event{};
+    event.type = m_wakeEvent;
+    SDL_PushEvent(&event);
+}
+
+void SdlDisplay::cursorChanged(const Cursor* cursor, bool visible)
+{
+    if (!m_open || !isEventThread())
+        return;
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    if (!cursor)
+        return;
+    int key = cursor->shape == CursorShape::Custom ? int(reinterpret_cast<uintptr_t>(cursor) & 0x7FFFFFFF) | 0x1000
+                                                   : int(cursor->shape);
+    auto it = m_cursors.find(key);
+    if (it == m_cursors.end()) {
+        SDL_Cursor* made = nullptr;
+        if (cursor->shape == CursorShape::Custom) {
+            Surface argb = cursor->image;
+            for (int32_t y = 0; y < argb.height(); ++y)
+                for (int32_t x = 0; x < argb.width(); ++x) {
+                    bool opaque = cursor->mask.isEmpty() || cursor->mask.pixel(x, y) != 0;
+                    argb.setPixel(x, y, (argb.pixel(x, y) & 0xFFFFFF) | (opaque ? 0xFF000000u : 0));
+                }
+            SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), argb.width(), argb.height(), 32,
+                                                                    argb.width() * 4, SDL_PIXELFORMAT_ARGB8888);
+            if (image) {
+                made = SDL_CreateColorCursor(image, cursor->hotSpot.x, cursor->hotSpot.y);
+                SDL_FreeSurface(image);
+            }
+        } else {
+            made = SDL_CreateSystemCursor(systemCursor(cursor->shape));
+        }
+        if (!made)
+            return;
+        it = m_cursors.emplace(key, made).first;
+    }
+    SDL_SetCursor(static_cast<SDL_Cursor*>(it->second));
+}
+
+void SdlDisplay::cursorMoved(Point screen)
+{
+    if (m_open && isEventThread())
+        SDL_WarpMouseGlobal(screen.x, screen.y);
+}
+
+} // namespace plat

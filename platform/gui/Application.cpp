@@ -1,0 +1,74 @@
+#include "platform/gui/Application.h"
+
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/gui/MessageQueue.h"
+
+#include <cstdlib>
+
+namespace plat {
+
+namespace {
+Application* s_current = nullptr;
+constexpr size_t maxCommandLine = 2047;
+} // namespace
+
+Application::Application()
+{
+    if (!s_current)
+        s_current = this;
+}
+
+Application::~Application()
+{
+    if (s_current == this)
+        s_current = nullptr;
+}
+
+Application* Application::current() { return s_current; }
+
+WindowHandle Application::mainWindowHandle() const { return m_mainWindow ? m_mainWindow->handle() : WindowHandle{}; }
+
+void Application::setCommandLine(const std::string& text)
+{
+    size_t first = text.find_first_not_of(" \t\r\n");
+    size_t last = text.find_last_not_of(" \t\r\n");
+    m_commandLine = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+    if (m_commandLine.size() > maxCommandLine)
+        m_commandLine.resize(maxCommandLine);
+}
+
+int32_t Application::runProgram(int argc, char** argv)
+{
+    std::string line;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1)
+            line += ' ';
+        line += argv[i];
+    }
+    setCommandLine(line);
+    if (!initInstance())
+        return exitInstance();
+    m_exitCode = run();
+    return exitInstance();
+}
+
+int32_t Application::run()
+{
+    uintptr_t exitTimer = 0;
+    if (const char* after = std::getenv("VN_EXIT_AFTER_MS")) {
+        long ms = std::strtol(after, nullptr, 10);
+        if (ms > 0)
+            exitTimer = setTimer({}, 0, uint32_t(std::min(ms, 0x7FFFFFFFL)),
+                                 [](WindowHandle, uintptr_t, uint32_t) { postQuitMessage(0); });
+    }
+    MessageLoop loop;
+    loop.setIdleHandler([this](int32_t count) { return onIdle(count); });
+    m_exitCode = loop.run();
+    if (exitTimer)
+        killTimer({}, exitTimer);
+    loop.pump(); // paint what is still pending before the picture is taken
+    writeScreenshotIfAsked(mainWindowHandle());
+    return m_exitCode;
+}
+
+} // namespace plat

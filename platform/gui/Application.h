@@ -1,0 +1,49 @@
+// The application object: one per program, reached through current(). runProgram() keeps the
+// platform's order: command line, initInstance, the message loop (idle through onIdle), then
+// exitInstance. The loop ends when the main window is destroyed or a quit arrives; with
+// VN_EXIT_AFTER_MS it also ends after that many milliseconds, and with VN_SCREENSHOT the main
+// window's picture is written there before exitInstance.
+#pragma once
+
+#include "platform/gui/MessageLoop.h"
+#include "platform/gui/WindowObject.h"
+
+#include <string>
+
+namespace plat {
+
+class Application {
+public:
+    Application();
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    static Application* current();
+
+    // Sets the command line from the arguments (joined by single spaces), then initInstance,
+    // run and exitInstance; answers exitInstance's result (or its result after a refused start).
+    int32_t runProgram(int argc, char** argv);
+    // The message loop alone; answers the quit code.
+    int32_t run();
+
+    virtual bool initInstance() { return true; }
+    virtual int32_t exitInstance() { return m_exitCode; }
+    // Called while the queue is empty with 0, 1, 2 ...; answers whether it wants more.
+    virtual bool onIdle(int32_t) { return false; }
+
+    WindowObject* mainWindow() const { return m_mainWindow; }
+    void setMainWindow(WindowObject* window) { m_mainWindow = window; }
+    WindowHandle mainWindowHandle() const;
+
+    // Trimmed, at most 2047 characters.
+    const std::string& commandLine() const { return m_commandLine; }
+    void setCommandLine(const std::string& text);
+
+private:
+    WindowObject* m_mainWindow = nullptr;
+    std::string m_commandLine;
+    int32_t m_exitCode = 0;
+};
+
+} // namespace plat

@@ -1,0 +1,113 @@
+#include "platform/gui/MessageLoop.h"
+
+#include "platform/display/Display.h"
+#include "platform/gui/MessageQueue.h"
+#include "platform/gui/ThreadQueue.h"
+
+namespace plat {
+
+namespace {
+thread_local int32_t t_depth = 0;
+
+void runIdleHooksNow()
+{
+    // getMessage runs the hooks before it would wait; waitMessage with nothing queued does the
+    // same, so a loop that only pumps reaches the hooks the same way.
+    auto& queue = detail::currentQueue();
+    std::vector<std::shared_ptr<const HookProcedure>> hooks;
+    for (auto& h : queue.hooks)
+        if (h.kind == HookKind::ForegroundIdle)
+            hooks.push_back(h.procedure);
+    for (auto& h : hooks)
+        (*h)(0, 0, 0);
+}
+} // namespace
+
+MessageLoop::MessageLoop() : m_queue(detail::currentQueueShared()) {}
+
+bool MessageLoop::handle(const Message& message)
+{
+    if (message.message == wm::quit) {
+        m_quitRequested = true;
+        m_exitCode = int32_t(message.wParam);
+        return false;
+    }
+    translateMessage(message);
+    dispatchMessage(message);
+    return true;
+}
+
+int32_t MessageLoop::run()
+{
+    m_running = true;
+    m_quit = false;
+    ++t_depth;
+    Message message;
+    int32_t idleCount = 0;
+    while (!m_quit) {
+        while (m_idle && !m_quit && !peekMessage(message, PeekMode::Keep)) {
+            if (!m_idle(idleCount++))
+                break;
+        }
+        if (m_quit)
+            break;
+        if (!getMessage(message)) {
+            m_quitRequested = true;
+            m_exitCode = int32_t(message.wParam);
+            if (t_depth > 1)
+                postQuitMessage(m_exitCode);
+            break;
+        }
+        translateMessage(message);
+        dispatchMessage(message);
+        idleCount = 0;
+    }
+    --t_depth;
+    m_running = false;
+    return m_exitCode;
+}
+
+void MessageLoop::quit(int32_t exitCode)
+{
+    m_exitCode = exitCode;
+    m_quit = true;
+    // Wake the loop's thread if it waits.
+    auto queue = m_queue;
+    {
+        std::lock_guard lock(queue->mutex);
+        queue->posted.push_back({Message{}, [] {}});
+    }
+    detail::wakeQueue(*queue);
+}
+
+size_t MessageLoop::pump()
+{
+    size_t handled = 0;
+    Message message;
+    while (peekMessage(message, PeekMode::Remove)) {
+        if (handle(message))
+            ++handled;
+    }
+    return handled;
+}
+
+size_t MessageLoop::pumpUntilIdle(int32_t maxIdlePasses)
+{
+    size_t handled = pump();
+    Message message;
+    for (int32_t pass = 0; pass < maxIdlePasses; ++pass) {
+        runIdleHooksNow();
+        if (!peekMessage(message, PeekMode::Keep))
+            break;
+        handled += pump();
+    }
+    if (auto* d = activeDisplay())
+        d->present();
+    return handled;
+}
+
+void MessageLoop::deferredCall(std::function<void()> call) { postCall({}, std::move(call)); }
+
+int32_t MessageLoop::depth() { return t_depth; }
+
+} // namespace plat

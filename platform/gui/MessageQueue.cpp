@@ -1,0 +1,589 @@
+#include "platform/gui/MessageQueue.h"
+
+#include "platform/display/Display.h"
+#include "platform/gui/Paint.h"
+#include "platform/gui/ThreadQueue.h"
+#include "platform/gui/WindowTable.h"
+#include "platform/sys/Clock.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <unordered_map>
+
+namespace plat {
+namespace detail {
+
+namespace {
+
+struct QueueRegistry {
+    std::mutex mutex;
+    std::unordered_map<std::thread::id, std::shared_ptr<ThreadQueue>> queues;
+};
+
+QueueRegistry& registry()
+{
+    static QueueRegistry* s_registry = new QueueRegistry;
+    return *s_registry;
+}
+
+// Removes the thread's queue when the thread ends; messages still queued for it are dropped.
+struct QueueHolder {
+    std::shared_ptr<ThreadQueue> queue;
+    ~QueueHolder()
+    {
+        if (!queue)
+            return;
+        std::lock_guard lock(registry().mutex);
+        registry().queues.erase(queue->thread);
+    }
+};
+
+thread_local QueueHolder t_holder;
+
+std::atomic<uint32_t> s_nextHook{1};
+
+} // namespace
+
+std::shared_ptr<ThreadQueue> currentQueueShared()
+{
+    // A waiting thread sleeps no longer than its next timer by the real clock; when the test
+    // clock moves, every queue looks again.
+    static const int s_clockListener = TestClock::addListener([](uint64_t) {
+        std::vector<std::shared_ptr<ThreadQueue>> queues;
+        {
+            std::lock_guard lock(registry().mutex);
+            for (auto& [id, queue] : registry().queues)
+                queues.push_back(queue);
+        }
+        for (auto& queue : queues)
+            queue->wake.notify_all();
+    });
+    (void)s_clockListener;
+    if (!t_holder.queue) {
+        auto queue = std::make_shared<ThreadQueue>();
+        queue->thread = std::this_thread::get_id();
+        std::lock_guard lock(registry().mutex);
+        registry().queues[queue->thread] = queue;
+        t_holder.queue = queue;
+    }
+    return t_holder.queue;
+}
+
+ThreadQueue& currentQueue() { return *currentQueueShared(); }
+
+std::shared_ptr<ThreadQueue> queueOfThread(std::thread::id thread)
+{
+    if (thread == std::this_thread::get_id())
+        return currentQueueShared();
+    std::lock_guard lock(registry().mutex);
+    auto it = registry().queues.find(thread);
+    return it == registry().queues.end() ? nullptr : it->second;
+}
+
+void wakeQueue(ThreadQueue& queue)
+{
+    queue.wake.notify_all();
+    if (auto* d = activeDisplay(); d && queue.thread != std::this_thread::get_id())
+        d->wake();
+}
+
+void queueRawInput(std::thread::id thread, const RawInput& input)
+{
+    auto queue = queueOfThread(thread);
+    if (!queue)
+        return;
+    {
+        std::lock_guard lock(queue->mutex);
+        queue->input.push_back(input);
+    }
+    wakeQueue(*queue);
+}
+
+bool runKeyboardHooks(ThreadQueue& queue, int32_t code, const Message& message)
+{
+    std::vector<std::shared_ptr<const HookProcedure>> hooks;
+    for (auto& h : queue.hooks)
+        if (h.kind == HookKind::Keyboard)
+            hooks.push_back(h.procedure);
+    for (auto& h : hooks)
+        if ((*h)(code, message.wParam, message.lParam) != 0)
+            return true;
+    return false;
+}
+
+} // namespace detail
+
+using namespace detail;
+
+namespace {
+
+void runIdleHooks(ThreadQueue& queue)
+{
+    std::vector<std::shared_ptr<const HookProcedure>> hooks;
+    for (auto& h : queue.hooks)
+        if (h.kind == HookKind::ForegroundIdle)
+            hooks.push_back(h.procedure);
+    for (auto& h : hooks)
+        (*h)(0, 0, 0);
+}
+
+// Handles the messages other threads sent to this one and lets their senders go on.
+void handleIncomingSends(ThreadQueue& queue)
+{
+    for (;;) {
+        std::shared_ptr<SentMessage> sent;
+        {
+            std::lock_guard lock(queue.mutex);
+            if (queue.incomingSends.empty())
+                return;
+            sent = queue.incomingSends.front();
+            queue.incomingSends.pop_front();
+        }
+        LResult result = 0;
+        if (auto record = lookupShared(sent->window); record && record->thread == queue.thread) {
+            ++queue.sendDepth;
+            result = callProcedure(record, sent->message, sent->wParam, sent->lParam);
+            --queue.sendDepth;
+        }
+        {
+            std::lock_guard lock(sent->sender->mutex);
+            sent->result = result;
+            sent->done = true;
+        }
+        sent->sender->wake.notify_all();
+    }
+}
+
+bool isKeyMessage(MessageId m) { return m >= wm::keyDown && m <= wm::systemCharacter; }
+
+// The first visible window of this thread with an invalid area: parents before children,
+// lower siblings before upper ones, so what lies on top is painted last.
+WindowHandle findPaintLocked(WindowRecord& record)
+{
+    if (!(record.style & ws::visible) || record.redrawOff)
+        return {};
+    if (!record.update.isEmpty())
+        return record.handle;
+    for (auto it = record.children.rbegin(); it != record.children.rend(); ++it)
+        if (auto* child = lookup(*it))
+            if (auto found = findPaintLocked(*child))
+                return found;
+    return {};
+}
+
+bool findPaint(std::thread::id thread, Message& message)
+{
+    WindowHandle found;
+    {
+        std::lock_guard lock(table().mutex);
+        for (auto top : table().topLevels) {
+            auto* r = lookup(top);
+            if (r && r->thread == thread && (found = findPaintLocked(*r)))
+                break;
+        }
+    }
+    if (!found)
+        return false;
+    message = Message{found, wm::paint, 0, 0, messageTickCount(), cursorPosition()};
+    return true;
+}
+
+bool findTimer(ThreadQueue& queue, bool remove, Message& message)
+{
+    if (queue.timers.empty())
+        return false;
+    uint32_t now = messageTickCount();
+    Timer* best = nullptr;
+    for (auto& t : queue.timers)
+        if (int32_t(now - t.due) >= 0 && (!best || int32_t(t.due - best->due) < 0))
+            best = &t;
+    if (!best)
+        return false;
+    message = Message{best->window, wm::timer, best->id, 0, now, cursorPosition()};
+    if (remove)
+        best->due = now + best->elapse;
+    return true;
+}
+
+// One message from the queue in the platform's order, or false when nothing is waiting.
+bool retrieve(ThreadQueue& queue, Message& message, bool remove)
+{
+    for (;;) {
+        handleIncomingSends(queue);
+        std::unique_lock lock(queue.mutex);
+        queue.nudged = false;
+        if (!queue.posted.empty()) {
+            if (queue.posted.front().call) {
+                // The call runs here; the caller gets an empty message, so a loop that the
+                // call told to end sees it at once.
+                auto call = std::move(queue.posted.front().call);
+                queue.posted.pop_front();
+                lock.unlock();
+                call();
+                message = Message{{}, wm::null, 0, 0, messageTickCount(), {}};
+                return true;
+            }
+            message = queue.posted.front().message;
+            if (remove)
+                queue.posted.pop_front();
+            return true;
+        }
+        if (!queue.input.empty()) {
+            RawInput raw = queue.input.front();
+            lock.unlock();
+            bool routed = routeRawInput(queue, raw, remove, message);
+            bool swallowed = routed && isKeyMessage(message.message) &&
+                             runKeyboardHooks(queue, remove ? hc::action : hc::noRemove, message);
+            if (remove || !routed || swallowed) {
+                lock.lock();
+                if (!queue.input.empty())
+                    queue.input.pop_front();
+                lock.unlock();
+            }
+            if (!routed || swallowed)
+                continue;
+            return true;
+        }
+        if (queue.quitPosted) {
+            message = Message{{}, wm::quit, WParam(queue.quitCode), 0, messageTickCount(), cursorPosition()};
+            if (remove)
+                queue.quitPosted = false;
+            return true;
+        }
+        lock.unlock();
+        if (findPaint(queue.thread, message))
+            return true;
+        return findTimer(queue, remove, message);
+    }
+}
+
+bool anythingQueuedLocked(ThreadQueue& queue)
+{
+    return !queue.posted.empty() || !queue.input.empty() || !queue.incomingSends.empty() || queue.quitPosted ||
+           queue.nudged;
+}
+
+// Sleeps until something is queued for the thread or the next timer falls due.
+void block(ThreadQueue& queue)
+{
+    uint32_t timeout = 1000;
+    if (!queue.timers.empty()) {
+        uint32_t now = messageTickCount();
+        for (auto& t : queue.timers)
+            timeout = std::min<uint32_t>(timeout, std::max<int32_t>(0, int32_t(t.due - now)));
+        timeout = std::max<uint32_t>(timeout, 1);
+    }
+    auto* d = activeDisplay();
+    if (d) {
+        d->present();
+        if (d->isEventThread()) {
+            d->pollEvents();
+            {
+                std::lock_guard lock(queue.mutex);
+                if (anythingQueuedLocked(queue))
+                    return;
+            }
+            d->waitEvents(timeout);
+            d->pollEvents();
+            return;
+        }
+    }
+    std::unique_lock lock(queue.mutex);
+    queue.wake.wait_for(lock, std::chrono::milliseconds(timeout), [&] { return anythingQueuedLocked(queue); });
+}
+
+} // namespace
+
+uint32_t messageTickCount() { return tickCount(); }
+
+LResult sendMessage(WindowHandle window, MessageId message, WParam wParam, LParam lParam)
+{
+    LResult result = 0;
+    trySendMessage(window, message, wParam, lParam, result);
+    return result;
+}
+
+bool trySendMessage(WindowHandle window, MessageId message, WParam wParam, LParam lParam, LResult& result)
+{
+    result = 0;
+    auto record = lookupShared(window);
+    if (!record)
+        return false;
+    if (record->thread == std::this_thread::get_id()) {
+        result = callProcedure(record, message, wParam, lParam);
+        return true;
+    }
+    auto target = queueOfThread(record->thread);
+    if (!target)
+        return false;
+    auto mine = currentQueueShared();
+    auto sent = std::make_shared<SentMessage>();
+    *sent = SentMessage{window, message, wParam, lParam, 0, false, mine};
+    {
+        std::lock_guard lock(target->mutex);
+        target->incomingSends.push_back(sent);
+    }
+    wakeQueue(*target);
+    // While waiting, handle what is sent to this thread, so two threads sending to each other
+    // do not stall.
+    for (;;) {
+        handleIncomingSends(*mine);
+        std::unique_lock lock(mine->mutex);
+        if (sent->done)
+            break;
+        mine->wake.wait(lock, [&] { return sent->done || !mine->incomingSends.empty(); });
+        if (sent->done)
+            break;
+    }
+    result = sent->result;
+    return true;
+}
+
+bool postMessage(WindowHandle window, MessageId message, WParam wParam, LParam lParam)
+{
+    std::thread::id thread;
+    {
+        std::lock_guard lock(table().mutex);
+        auto* r = lookup(window);
+        if (!r)
+            return false;
+        thread = r->thread;
+    }
+    auto queue = queueOfThread(thread);
+    if (!queue)
+        return false;
+    Message posted{window, message, wParam, lParam, messageTickCount(), cursorPosition()};
+    {
+        std::lock_guard lock(queue->mutex);
+        queue->posted.push_back({posted, {}});
+    }
+    wakeQueue(*queue);
+    return true;
+}
+
+void postQuitMessage(int32_t exitCode)
+{
+    auto& queue = currentQueue();
+    std::lock_guard lock(queue.mutex);
+    queue.quitPosted = true;
+    queue.quitCode = exitCode;
+}
+
+bool postCall(WindowHandle window, std::function<void()> call)
+{
+    std::shared_ptr<ThreadQueue> queue;
+    if (window) {
+        std::thread::id thread;
+        {
+            std::lock_guard lock(table().mutex);
+            auto* r = lookup(window);
+            if (!r)
+                return false;
+            thread = r->thread;
+        }
+        queue = queueOfThread(thread);
+    } else {
+        queue = currentQueueShared();
+    }
+    if (!queue || !call)
+        return false;
+    {
+        std::lock_guard lock(queue->mutex);
+        queue->posted.push_back({Message{}, std::move(call)});
+    }
+    wakeQueue(*queue);
+    return true;
+}
+
+bool getMessage(Message& message)
+{
+    auto& queue = currentQueue();
+    for (;;) {
+        if (retrieve(queue, message, true))
+            return message.message != wm::quit;
+        runIdleHooks(queue);
+        if (retrieve(queue, message, true))
+            return message.message != wm::quit;
+        block(queue);
+    }
+}
+
+bool peekMessage(Message& message, PeekMode mode)
+{
+    auto& queue = currentQueue();
+    if (auto* d = activeDisplay(); d && d->isEventThread())
+        d->pollEvents();
+    return retrieve(queue, message, mode == PeekMode::Remove);
+}
+
+void waitMessage()
+{
+    auto& queue = currentQueue();
+    Message message;
+    if (retrieve(queue, message, false))
+        return;
+    runIdleHooks(queue);
+    if (!retrieve(queue, message, false))
+        block(queue);
+}
+
+bool inSendMessage() { return currentQueue().sendDepth > 0; }
+
+LResult dispatchMessage(const Message& message)
+{
+    if (message.message == wm::timer) {
+        auto& queue = currentQueue();
+        auto it = std::find_if(queue.timers.begin(), queue.timers.end(), [&](const Timer& t) {
+            return t.window == message.window && t.id == message.wParam;
+        });
+        if (it != queue.timers.end() && it->procedure) {
+            auto procedure = it->procedure;
+            procedure(message.window, message.wParam, message.time);
+            return 0;
+        }
+    }
+    auto record = lookupShared(message.window);
+    if (!record || record->thread != std::this_thread::get_id())
+        return 0;
+    if (message.message != wm::paint)
+        return callProcedure(record, message.message, message.wParam, message.lParam);
+    Region before;
+    {
+        std::lock_guard lock(table().mutex);
+        before = record->update;
+    }
+    if (record->insets.left || record->insets.top)
+        callProcedure(record, wm::nonClientPaint, 1, 0);
+    LResult result = callProcedure(record, wm::paint, 0, 0);
+    // A handler that leaves the area invalid would be asked again forever: take it as painted.
+    std::lock_guard lock(table().mutex);
+    if (record->update == before)
+        record->update.clear(), record->eraseRequested = false;
+    return result;
+}
+
+bool translateMessage(const Message& message)
+{
+    if (message.message != wm::keyDown && message.message != wm::systemKeyDown)
+        return false;
+    uint8_t key = uint8_t(message.wParam);
+    bool shifted = keyState(vk::shift) < 0;
+    bool caps = (keyState(vk::capital) & 1) != 0;
+    bool control = keyState(vk::control) < 0;
+    int32_t c = -1;
+    if (key >= 'A' && key <= 'Z') {
+        if (control && message.message == wm::keyDown)
+            c = key - 'A' + 1;
+        else
+            c = (shifted != caps) ? key : key + 32;
+    } else if (key >= '0' && key <= '9') {
+        c = shifted ? ")!@#$%^&*("[key - '0'] : key;
+    } else if (key >= vk::numpad0 && key <= vk::numpad0 + 9) {
+        c = '0' + key - vk::numpad0;
+    } else {
+        struct Pair { uint8_t key; char plain; char shift; };
+        static const Pair pairs[] = {
+            {vk::space, ' ', ' '}, {vk::returnKey, '\r', '\r'}, {vk::back, '\b', '\b'}, {vk::tab, '\t', '\t'},
+            {vk::escape, 0x1B, 0x1B}, {vk::semicolon, ';', ':'}, {vk::plus, '=', '+'}, {vk::comma, ',', '<'},
+            {vk::minus, '-', '_'}, {vk::period, '.', '>'}, {vk::slash, '/', '?'}, {vk::backQuote, '`', '~'},
+            {vk::leftBracket, '[', '{'}, {vk::backslash, '\\', '|'}, {vk::rightBracket, ']', '}'},
+            {vk::quote, '\'', '"'}, {vk::multiply, '*', '*'}, {vk::add, '+', '+'}, {vk::subtract, '-', '-'},
+            {vk::decimal, '.', '.'}, {vk::divide, '/', '/'},
+        };
+        for (auto& p : pairs)
+            if (p.key == key)
+                c = shifted ? p.shift : p.plain;
+    }
+    if (c < 0)
+        return false;
+    MessageId charMessage = message.message == wm::keyDown ? wm::character : wm::systemCharacter;
+    auto& queue = currentQueue();
+    std::lock_guard lock(queue.mutex);
+    queue.posted.push_front({Message{message.window, charMessage, WParam(uint8_t(c)), message.lParam, message.time,
+                                     message.point},
+                             {}});
+    return true;
+}
+
+HookHandle setThreadHook(HookKind kind, HookProcedure procedure)
+{
+    if (!procedure)
+        return 0;
+    auto& queue = currentQueue();
+    HookHandle handle = s_nextHook++;
+    queue.hooks.insert(queue.hooks.begin(), Hook{handle, kind, std::make_shared<const HookProcedure>(std::move(procedure))});
+    return handle;
+}
+
+bool removeThreadHook(HookHandle hook)
+{
+    auto& queue = currentQueue();
+    auto it = std::find_if(queue.hooks.begin(), queue.hooks.end(), [&](const Hook& h) { return h.handle == hook; });
+    if (it == queue.hooks.end())
+        return false;
+    queue.hooks.erase(it);
+    return true;
+}
+
+uintptr_t setTimer(WindowHandle window, uintptr_t id, uint32_t elapse, TimerProcedure procedure)
+{
+    if (window) {
+        auto record = lookupShared(window);
+        if (!record || record->thread != std::this_thread::get_id())
+            return 0;
+    }
+    auto& queue = currentQueue();
+    if (!window) {
+        static std::atomic<uintptr_t> s_nextThreadTimer{0x7F00};
+        id = s_nextThreadTimer++;
+    }
+    elapse = std::max(elapse, minimumTimerPeriod);
+    uint32_t due = messageTickCount() + elapse;
+    for (auto& t : queue.timers) {
+        if (t.window == window && t.id == id) {
+            t.elapse = elapse;
+            t.due = due;
+            t.procedure = std::move(procedure);
+            return id;
+        }
+    }
+    queue.timers.push_back(Timer{window, id, elapse, due, std::move(procedure)});
+    return id;
+}
+
+bool killTimer(WindowHandle window, uintptr_t id)
+{
+    auto& queue = currentQueue();
+    auto it = std::find_if(queue.timers.begin(), queue.timers.end(),
+                           [&](const Timer& t) { return t.window == window && t.id == id; });
+    if (it == queue.timers.end())
+        return false;
+    queue.timers.erase(it);
+    return true;
+}
+
+namespace detail {
+
+void nudgeOwner(const WindowRecord& record)
+{
+    if (record.thread == std::this_thread::get_id())
+        return;
+    if (auto queue = queueOfThread(record.thread)) {
+        {
+            std::lock_guard lock(queue->mutex);
+            queue->nudged = true;
+        }
+        wakeQueue(*queue);
+    }
+}
+
+void forgetWindowTimers(WindowHandle window)
+{
+    auto& queue = currentQueue();
+    std::erase_if(queue.timers, [&](const Timer& t) { return t.window == window; });
+}
+
+} // namespace detail
+
+} // namespace plat

@@ -1,0 +1,901 @@
+#include "platform/gui/Window.h"
+
+#include "platform/display/Display.h"
+#include "platform/gui/Input.h"
+#include "platform/gui/MessageQueue.h"
+#include "platform/gui/Metrics.h"
+#include "platform/gui/WindowTable.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+namespace plat {
+namespace detail {
+
+Table& table()
+{
+    static Table* s_table = new Table; // never destroyed: windows may outlive static teardown
+    return *s_table;
+}
+
+WindowRecord* lookup(WindowHandle window)
+{
+    auto& t = table();
+    auto it = t.windows.find(window.value());
+    if (it == t.windows.end() || it->second->life == Life::Destroyed)
+        return nullptr;
+    return it->second.get();
+}
+
+RecordPtr lookupShared(WindowHandle window)
+{
+    std::lock_guard lock(table().mutex);
+    auto& t = table();
+    auto it = t.windows.find(window.value());
+    if (it == t.windows.end() || it->second->life == Life::Destroyed)
+        return nullptr;
+    return it->second;
+}
+
+Point clientOriginOnScreen(const WindowRecord& record)
+{
+    Point p{record.rect.left + record.insets.left, record.rect.top + record.insets.top};
+    if (record.isChild()) {
+        if (auto* parent = lookup(record.parent)) {
+            Point o = clientOriginOnScreen(*parent);
+            p.x += o.x;
+            p.y += o.y;
+        }
+    }
+    return p;
+}
+
+Rect screenRectOf(const WindowRecord& record)
+{
+    if (!record.isChild())
+        return record.rect;
+    auto* parent = lookup(record.parent);
+    Point o = parent ? clientOriginOnScreen(*parent) : Point{};
+    return record.rect.offset(o.x, o.y);
+}
+
+WindowRecord* topLevelRecordOf(WindowRecord* record)
+{
+    while (record && record->isChild())
+        record = lookup(record->parent);
+    return record;
+}
+
+bool recordVisible(const WindowRecord& record)
+{
+    const WindowRecord* r = &record;
+    while (r) {
+        if (!(r->style & ws::visible) || r->redrawOff)
+            return false;
+        if (!r->isChild())
+            return true;
+        r = lookup(r->parent);
+    }
+    return false;
+}
+
+LResult callProcedure(const RecordPtr& record, MessageId message, WParam wParam, LParam lParam)
+{
+    std::shared_ptr<const WindowProcedure> procedure;
+    {
+        std::lock_guard lock(table().mutex);
+        if (record->life == Life::Destroyed)
+            return 0;
+        procedure = record->procedure;
+    }
+    if (procedure && *procedure)
+        return (*procedure)(record->handle, message, wParam, lParam);
+    return defaultWindowProcedure(record->handle, message, wParam, lParam);
+}
+
+void resizeSurfaceLocked(WindowRecord& record)
+{
+    auto& target = *record.surface;
+    std::lock_guard surfaceLock(target.mutex);
+    bool nativeFrame = (record.style & ws::caption) == ws::caption;
+    Rect area = nativeFrame
+        ? Rect{record.rect.left + record.insets.left, record.rect.top + record.insets.top,
+               record.rect.right - record.insets.right, record.rect.bottom - record.insets.bottom}
+        : record.rect;
+    target.origin = {area.left, area.top};
+    int32_t width = std::clamp(area.width(), 0, maxSurfaceSide);
+    int32_t height = std::clamp(area.height(), 0, maxSurfaceSide);
+    if (width == target.surface.width() && height == target.surface.height())
+        return;
+    Surface resized(width, height, rgbPixel(255, 255, 255));
+    int32_t w = std::min(width, target.surface.width());
+    int32_t h = std::min(height, target.surface.height());
+    for (int32_t y = 0; y < h; ++y)
+        std::copy_n(target.surface.row(y), w, resized.row(y));
+    target.surface = std::move(resized);
+    target.dirty = true;
+}
+
+} // namespace detail
+
+using namespace detail;
+
+namespace {
+
+std::string lowerName(std::string_view name)
+{
+    std::string s(name);
+    for (auto& c : s)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+Rect clampRect(const Rect& r)
+{
+    int32_t left = std::clamp(r.left, -maxWindowSide - 1, maxWindowSide);
+    int32_t top = std::clamp(r.top, -maxWindowSide - 1, maxWindowSide);
+    int32_t width = std::clamp(int64_t(r.right) - int64_t(r.left), int64_t(0), int64_t(maxWindowSide));
+    int32_t height = std::clamp(int64_t(r.bottom) - int64_t(r.top), int64_t(0), int64_t(maxWindowSide));
+    return {left, top, left + width, top + height};
+}
+
+void ensureDefaultClass()
+{
+    static std::once_flag s_once;
+    std::call_once(s_once, [] {
+        WindowClass windowClass;
+        windowClass.name = std::string(defaultWindowClassName);
+        windowClass.style = cs::doubleClicks;
+        windowClass.cursor = standardCursor(CursorShape::Arrow);
+        registerWindowClass(windowClass);
+    });
+}
+
+std::vector<WindowHandle>* siblingListLocked(WindowRecord& record)
+{
+    if (!record.isChild())
+        return &table().topLevels;
+    auto* parent = lookup(record.parent);
+    return parent ? &parent->children : nullptr;
+}
+
+void collectSubtreeLocked(WindowRecord& record, std::vector<RecordPtr>& out)
+{
+    out.push_back(table().windows[record.handle.value()]);
+    for (auto child : record.children)
+        if (auto* c = lookup(child))
+            collectSubtreeLocked(*c, out);
+}
+
+// Repaints what a change of a window's place or visibility uncovers: the rectangle in the
+// parent's client area (all children there included), or the whole top-level window.
+void exposeLocked(WindowRecord& record, const Rect& parentArea)
+{
+    if (record.isChild()) {
+        if (auto* parent = lookup(record.parent)) {
+            Rect client{0, 0, parent->clientWidth(), parent->clientHeight()};
+            Region area(parentArea);
+            area.intersect(client);
+            if (!area.isEmpty())
+                invalidateLocked(*parent, area, true, Children::All);
+        }
+    } else {
+        invalidateLocked(record, Region(Rect{0, 0, record.clientWidth(), record.clientHeight()}), true, Children::All);
+    }
+}
+
+void notifyDisplay(WindowHandle window, DisplayChange change)
+{
+    display().windowChanged(window, change);
+}
+
+} // namespace
+
+bool registerWindowClass(const WindowClass& windowClass)
+{
+    if (windowClass.name.empty())
+        return false;
+    auto record = std::make_shared<ClassRecord>();
+    record->windowClass = windowClass;
+    if (windowClass.procedure)
+        record->procedure = std::make_shared<const WindowProcedure>(windowClass.procedure);
+    std::lock_guard lock(table().mutex);
+    return table().classes.emplace(lowerName(windowClass.name), std::move(record)).second;
+}
+
+bool unregisterWindowClass(std::string_view name)
+{
+    std::lock_guard lock(table().mutex);
+    return table().classes.erase(lowerName(name)) > 0;
+}
+
+bool isWindowClassRegistered(std::string_view name)
+{
+    ensureDefaultClass();
+    std::lock_guard lock(table().mutex);
+    return table().classes.count(lowerName(name)) > 0;
+}
+
+FrameInsets frameInsets(uint32_t style, uint32_t exStyle)
+{
+    int32_t frame = 0;
+    if (style & ws::thickFrame)
+        frame = systemMetric(sm::cxFrame);
+    else if ((style & ws::dialogFrame) || (exStyle & wsx::dialogModalFrame))
+        frame = systemMetric(sm::cxDialogFrame);
+    else if (style & ws::border)
+        frame = systemMetric(sm::cxBorder);
+    if (exStyle & wsx::clientEdge)
+        frame += systemMetric(sm::cxEdge);
+    if (exStyle & wsx::staticEdge)
+        frame += systemMetric(sm::cxBorder);
+    FrameInsets insets{frame, frame, frame, frame};
+    if ((style & ws::caption) == ws::caption && !(style & ws::child))
+        insets.top += systemMetric(sm::cyCaption);
+    if (style & ws::verticalScroll)
+        insets.right += systemMetric(sm::cxVerticalScroll);
+    if (style & ws::horizontalScroll)
+        insets.bottom += systemMetric(sm::cyHorizontalScroll);
+    return insets;
+}
+
+Rect windowRectForClient(const Rect& client, uint32_t style, uint32_t exStyle)
+{
+    auto i = frameInsets(style, exStyle);
+    return {client.left - i.left, client.top - i.top, client.right + i.right, client.bottom + i.bottom};
+}
+
+WindowHandle createWindow(const CreateParams& params)
+{
+    ensureDefaultClass();
+    RecordPtr record;
+    {
+        std::lock_guard lock(table().mutex);
+        auto& t = table();
+        auto classIt = t.classes.find(lowerName(params.className));
+        if (classIt == t.classes.end())
+            return {};
+        uint32_t style = params.style;
+        WindowRecord* parent = nullptr;
+        if (style & ws::child) {
+            parent = lookup(params.parent);
+            if (!parent || parent->life == Life::Destroying)
+                return {};
+        } else if (params.parent && !lookup(params.parent)) {
+            return {};
+        }
+        if (!(style & (ws::child | ws::popup)))
+            style |= ws::caption | ws::clipSiblings;
+        record = std::make_shared<WindowRecord>();
+        record->handle = WindowHandle(t.nextHandle++);
+        record->classRecord = classIt->second;
+        record->procedure = params.procedure ? std::make_shared<const WindowProcedure>(params.procedure)
+                                             : classIt->second->procedure;
+        record->style = style;
+        record->exStyle = params.exStyle;
+        record->insets = frameInsets(style, params.exStyle);
+        record->id = params.id;
+        record->rect = clampRect(params.rect);
+        record->text = params.text;
+        record->thread = std::this_thread::get_id();
+        if (parent) {
+            record->parent = parent->handle;
+            parent->children.push_back(record->handle);
+        } else {
+            record->owner = params.parent;
+            record->surface = std::make_shared<WindowSurface>();
+            resizeSurfaceLocked(*record);
+            t.topLevels.insert(t.topLevels.begin(), record->handle);
+        }
+        t.windows.emplace(record->handle.value(), record);
+    }
+    WindowHandle handle = record->handle;
+    if (!record->isChild())
+        notifyDisplay(handle, DisplayChange::Created);
+
+    CreateParams passed = params;
+    passed.style = record->style;
+    LResult accepted = callProcedure(record, wm::nonClientCreate, 0, LParam(&passed));
+    if (!accepted || !isWindow(handle) || callProcedure(record, wm::create, 0, LParam(&passed)) == -1) {
+        destroyWindow(handle);
+        return {};
+    }
+    {
+        std::lock_guard lock(table().mutex);
+        if (record->life != Life::Creating)
+            return {};
+        record->life = Life::Alive;
+    }
+    callProcedure(record, wm::size, sizeType::restored, makeLParam(record->clientWidth(), record->clientHeight()));
+    callProcedure(record, wm::move, 0,
+                  makeLParam(record->rect.left + record->insets.left, record->rect.top + record->insets.top));
+    if (!isWindow(handle))
+        return {};
+    if (record->style & ws::visible) {
+        {
+            std::lock_guard lock(table().mutex);
+            exposeLocked(*record, record->rect);
+        }
+        if (!record->isChild()) {
+            notifyDisplay(handle, DisplayChange::Shown);
+            setActiveWindow(handle);
+        }
+    }
+    return handle;
+}
+
+bool destroyWindow(WindowHandle window)
+{
+    std::vector<RecordPtr> subtree;
+    {
+        std::lock_guard lock(table().mutex);
+        auto* record = lookup(window);
+        if (!record || record->life == Life::Destroying || record->thread != std::this_thread::get_id())
+            return false;
+        if (record->isChild() && recordVisible(*record))
+            exposeLocked(*record, record->rect);
+        collectSubtreeLocked(*record, subtree);
+        for (auto& r : subtree)
+            r->life = Life::Destroying;
+    }
+    for (auto& r : subtree)
+        forgetWindowInInput(r->handle);
+    if (!subtree.front()->isChild())
+        notifyDisplay(window, DisplayChange::Hidden);
+    for (auto& r : subtree)
+        callProcedure(r, wm::destroy, 0, 0);
+    // Handlers of wm::destroy may have made new children: take the tree again, deepest first.
+    bool topLevel = !subtree.front()->isChild();
+    {
+        std::lock_guard lock(table().mutex);
+        subtree.clear();
+        if (auto root = table().windows.find(window.value()); root != table().windows.end())
+            collectSubtreeLocked(*root->second, subtree);
+    }
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        (*it)->life = Life::Destroying;
+        callProcedure(*it, wm::nonClientDestroy, 0, 0);
+        forgetWindowTimers((*it)->handle);
+        forgetWindowInInput((*it)->handle);
+        std::lock_guard lock(table().mutex);
+        auto& r = **it;
+        r.life = Life::Destroyed;
+        if (auto* list = siblingListLocked(r))
+            list->erase(std::remove(list->begin(), list->end(), r.handle), list->end());
+        r.children.clear();
+        table().windows.erase(r.handle.value());
+    }
+    if (topLevel)
+        notifyDisplay(window, DisplayChange::Destroyed);
+    return true;
+}
+
+bool isWindow(WindowHandle window)
+{
+    std::lock_guard lock(table().mutex);
+    return lookup(window) != nullptr;
+}
+
+// --- tree ---------------------------------------------------------------------------------
+
+WindowHandle parentOf(WindowHandle window)
+{
+    std::lock_guard lock(table().mutex);
+    auto* r = lookup(window);
+    return r ? (r->isChild() ? r->parent : r->owner) : WindowHandle{};
+}
+
+WindowHandle ownerOf(WindowHandle window)
+{
+    std::lock_guard lock(table().mutex);
+    auto* r = lookup(window);
+    return r ? r->owner : WindowHandle{};
+}
+
+WindowHandle topLevelOf(WindowHandle window)
+{
+    std::lock_guard lock(table().mutex);
+    auto* r = topLevelRecordOf(lookup(window));
+    return r ? r->handle : WindowHandle{};
+}
+
+WindowHandle relatedWindow(WindowHandle window, int32_t relation)
+{
+    std::lock_guard lock(table().mutex);
+    auto* r = lookup(window);
+    if (!r)
+        return {};
+    if (relation == gw::owner)
+        return r->owner;
+    if (relation == gw::child)
+        return r->children.empty() ? WindowHandle{} : r->children.front();
+    auto* list = siblingListLocked(*r);
+    if (!list || list->empty())
+        return {};
+    auto it = std::find(list->begin(), list->end(), window);
+    switch (relation) {
+    case gw::first: return list->front();
+    case gw::last: return list->back();
+    case gw::next: return (it == list->end() || it + 1 == list->end()) ? WindowHandle{} : *(it + 1);
+    case gw::previous: return (it == list->begin() || it == list->end()) ? WindowHandle{} : *(it - 1);
+    default: return {};
+    }
+}
+
+WindowHandle firstChild(WindowHandle window) { return relatedWindow(window, gw::child); }
+WindowHandle nextSibling(WindowHandle window) { return relatedWindow(window, gw::next); }
+
+std::vector<WindowHandle> childrenOf(WindowHandle window)
+{
+    std::lock_guard lock(table().mutex);
+    auto* r = lookup(window);
+    return r ? r->children : std::vector<WindowHandle>{};
+}
+
+std::vector<WindowHandle> topLevelWindows()
+{
+    std::lock_guard lock(table().mutex);
+    return table().topLevels;
+}
+
+bool isChildOf(WindowHandle parent, WindowHandle window)
+{
+    std::lock_guard lock(table().mutex);
+    auto* r = lookup(window);
+    while (r && r->isChild()) {
+        if (r->parent == parent)
+            return true;
+        r = lookup(r->parent);
+    }
+    return false;
+}
+
+WindowHandle childFromId(WindowHandle parent, int32_t id)
+{
+    std::lock_guard lock(table().mutex);
+    auto* r = lookup(parent);
+    if (!r)
+        return {};
+    for (auto child : r->children)
+        if (auto* c = lookup(child); c && c->id == id)
+            return child;
+    return {};
+}
+
+bool bringWindowToTop(WindowHandle window)
+{
+    return setWindowPosition(window, insertAtTop, {}, swp::noMove | swp::noSize);
+}
+
+// --- styles, texts, data ------------------------------------------------------------------
+
+uint32_t windowStyle(WindowHandle window)
+{
+    std::lock_guard lock(table().mutex);
+    auto* r = lookup(window);
+    if (!r)
+        return 0;
+    return r->redrawOff ? (r->style & ~ws::visible) : r->style;
+}
+
+uint32_t windowExStyle(WindowHandle window)
+{
+    std::lock_guard lock(table().mutex);
+    auto* r = lookup(window);
+    return r ? r->exStyle : 0;
+}
+
+uint32_t setWindowStyle(WindowHandle window, uint32_t style)
+{
+    uint32_t old;
+    {
+        std::lock_guard lock(table().mutex);
+        auto* r = lookup(window);
+        if (!r)
+            return 0;
+        old = r->style;
+        // The kind of window (child, popup) is fixed at creation.
+        r->style = (style & ~(ws::child | ws::popup)) | (old & (ws::child | ws::popup));
+        if ((old ^ r->style) & ws::visible)
+            exposeLocked(*r, r->rect);
+    }
+    return old;
+}
+
+uint32_t setWindowExStyle(WindowHandle window, uint32_t exStyle)
+{
+    std::lock_guard lock(table().mutex);
+    auto* r = lookup(window);
+    if (!r)
+        return 0;
+    return std::exchange(r->exStyle, exStyle);
+}
+
+bool modifyStyle(WindowHandle window, uint32_t remove, uint32_t add, uint32_t swpFlags)
+{
+    if (!isWindow(window))
+        return false;
+    uint32_t old = windowStyle(window);
+    setWindowStyle(window, (old & ~remove) | add);
+    if (swpFlags)
+        setWindowPosition(window, {}, {}, swpFlags | swp::noSize | swp::noMove | swp::noZOrder | swp::noActivate);
+    return true;
+}
+
+bool modifyExStyle(WindowHandle window, uint32_t remove, uint32_t add, uint32_t swpFlags)
+{
+    if (!isWindow(window))
+        return false;
+    setWindowExStyle(window, (windowExStyle(window) & ~remove) | add);
+    if (swpFlags)
+        setWindowPosition(window, {}, {}, swpFlags | swp::noSize | swp::noMove | swp::noZOrder | swp::noActivate);
+    return true;
+}
+
+int32_t windowId(WindowHandle window)
+{
+    std::lock_guard lock(table().mutex);
+    auto* r = lookup(window);
+    return r ? r->id : 0;
+}
+
+std::string windowClassName(WindowHandle window)
+{
+    std::lock_guard lock(table().mutex);
+    auto* r = lookup(window);
+    return r ? r->classRecord->windowClass.name : std::string();
+}
+
+uint32_t windowClassStyle(WindowHandle window)
+{
+    std::lock_guard lock(table().mutex);
+    auto* r = lookup(window);
+    return r ? r->classRecord->windowClass.style : 0;
+}
+
+std::string windowText(WindowHandle window)
+{
+    std::lock_guard lock(table().mutex);
+    auto* r = lookup(window);
+    return r ? r->text : std::string();
+}
+
+bool setWindowText(WindowHandle window, std::string_view text)
+{
+    bool topLevel;
+    {
+        std::lock_guard lock(table().mutex);
+        auto* r = lookup(window);
+        if (!r)
+            return false;
+        r->text = std::string(text);
+        topLevel = !r->isChild();
+    }
+    if (topLevel)
+        notifyDisplay(window, DisplayChange::Title);
+    return true;
+}
+
+uintptr_t windowUserData(WindowHandle window)
+{
+    std::lock_guard lock(table().mutex);
+    auto* r = lookup(window);
+    return r ? r->userData : 0;
+}
+
+bool setWindowUserData(WindowHandle window, uintptr_t data)
+{
+    std::lock_guard lock(table().mutex);
+    auto* r = lookup(window);
+    if (!r)
+        return false;
+    r->userData = data;
+    return true;
+}
+
+WindowProcedure setWindowProcedure(WindowHandle window, WindowProcedure procedure)
+{
+    std::lock_guard lock(table().mutex);
+    auto* r = lookup(window);
+    if (!r)
+        return {};
+    auto old = r->procedure;
+    r->procedure = procedure ? std::make_shared<const WindowProcedure>(std::move(procedure)) : nullptr;
+    if (old && *old)
+        return *old;
+    return defaultWindowProcedure;
+}
+
+WindowProcedure classProcedureOf(WindowHandle window)
+{
+    std::lock_guard lock(table().mutex);
+    auto* r = lookup(window);
+    if (!r)
+        return {};
+    auto& p = r->classRecord->procedure;
+    if (p && *p)
+        return *p;
+    return defaultWindowProcedure;
+}
+
+// --- geometry -----------------------------------------------------------------------------
+
+bool windowRect(WindowHandle window, Rect& rect)
+{
+    std::lock_guard lock(table().mutex);
+    auto* r = lookup(window);
+    if (!r)
+        return false;
+    rect = screenRectOf(*r);
+    return true;
+}
+
+bool clientRect(WindowHandle window, Rect& rect)
+{
+    std::lock_guard lock(table().mutex);
+    auto* r = lookup(window);
+    if (!r)
+        return false;
+    rect = {0, 0, r->clientWidth(), r->clientHeight()};
+    return true;
+}
+
+bool windowPlacement(WindowHandle window, Rect& rect)
+{
+    std::lock_guard lock(table().mutex);
+    auto* r = lookup(window);
+    if (!r)
+        return false;
+    rect = r->rect;
+    return true;
+}
+
+bool clientToScreen(WindowHandle window, Point& point)
+{
+    std::lock_guard lock(table().mutex);
+    auto* r = lookup(window);
+    if (!r)
+        return false;
+    Point o = clientOriginOnScreen(*r);
+    point = {point.x + o.x, point.y + o.y};
+    return true;
+}
+
+bool screenToClient(WindowHandle window, Point& point)
+{
+    std::lock_guard lock(table().mutex);
+    auto* r = lookup(window);
+    if (!r)
+        return false;
+    Point o = clientOriginOnScreen(*r);
+    point = {point.x - o.x, point.y - o.y};
+    return true;
+}
+
+bool mapWindowPoints(WindowHandle from, WindowHandle to, Point& point)
+{
+    Point p = point;
+    if (from && !clientToScreen(from, p))
+        return false;
+    if (to && !screenToClient(to, p))
+        return false;
+    point = p;
+    return true;
+}
+
+bool moveWindow(WindowHandle window, const Rect& rect, bool repaint)
+{
+    return setWindowPosition(window, {}, rect, swp::noZOrder | swp::noActivate | (repaint ? 0 : swp::noRedraw));
+}
+
+bool setWindowPosition(WindowHandle window, WindowHandle insertAfter, const Rect& requested, uint32_t flags)
+{
+    RecordPtr record;
+    bool moved = false, sized = false, shownNow = false, hiddenNow = false, topLevel = false;
+    {
+        std::lock_guard lock(table().mutex);
+        auto* r = lookup(window);
+        if (!r)
+            return false;
+        record = table().windows[window.value()];
+        topLevel = !r->isChild();
+        Rect old = r->rect;
+        bool wasVisible = recordVisible(*r);
+        Rect target = clampRect(requested);
+        Rect next = old;
+        if (!(flags & swp::noMove))
+            next = Rect{target.left, target.top, target.left + old.width(), target.top + old.height()};
+        if (!(flags & swp::noSize))
+            next.right = next.left + target.width(), next.bottom = next.top + target.height();
+        moved = next.left != old.left || next.top != old.top;
+        sized = next.width() != old.width() || next.height() != old.height();
+        bool frameChanged = false;
+        if (flags & swp::frameChanged) {
+            auto insets = frameInsets(r->style, r->exStyle);
+            frameChanged = insets.left != r->insets.left || insets.top != r->insets.top ||
+                           insets.right != r->insets.right || insets.bottom != r->insets.bottom;
+            r->insets = insets;
+            sized = sized || frameChanged;
+        }
+        r->rect = next;
+        bool restacked = false;
+        if (!(flags & swp::noZOrder)) {
+            if (auto* list = siblingListLocked(*r)) {
+                auto pos = std::find(list->begin(), list->end(), window);
+                if (pos != list->end() && insertAfter != window) {
+                    list->erase(pos);
+                    auto at = list->begin();
+                    if (insertAfter == insertAtBottom)
+                        at = list->end();
+                    else if (insertAfter != insertAtTop) {
+                        at = std::find(list->begin(), list->end(), insertAfter);
+                        at = at == list->end() ? list->begin() : at + 1;
+                    }
+                    restacked = at != list->begin() || list->empty() || list->front() != window;
+                    list->insert(at, window);
+                }
+            }
+        }
+        if ((flags & swp::showWindow) && !(r->style & ws::visible))
+            r->style |= ws::visible, shownNow = true;
+        if ((flags & swp::hideWindow) && (r->style & ws::visible))
+            r->style &= ~ws::visible, hiddenNow = true;
+        if (topLevel && (sized || moved || frameChanged))
+            resizeSurfaceLocked(*r);
+        bool nowVisible = recordVisible(*r);
+        bool changed = moved || sized || restacked || shownNow || hiddenNow || frameChanged;
+        if (changed && !(flags & swp::noRedraw) && (wasVisible || nowVisible)) {
+            if (topLevel)
+                exposeLocked(*r, r->rect);
+            else
+                exposeLocked(*r, (wasVisible ? old : Rect{}).unite(nowVisible ? next : Rect{}));
+        }
+    }
+    if (topLevel) {
+        if (moved || sized)
+            notifyDisplay(window, DisplayChange::Geometry);
+        if (shownNow)
+            notifyDisplay(window, DisplayChange::Shown);
+        if (hiddenNow)
+            notifyDisplay(window, DisplayChange::Hidden);
+    }
+    if (moved || sized || shownNow || hiddenNow)
+        sendMessage(window, wm::windowPositionChanged, 0, 0);
+    if (moved)
+        sendMessage(window, wm::move, 0,
+                    makeLParam(record->rect.left + record->insets.left, record->rect.top + record->insets.top));
+    if (sized)
+        sendMessage(window, wm::size, sizeType::restored, makeLParam(record->clientWidth(), record->clientHeight()));
+    if (topLevel && shownNow && !(flags & swp::noActivate))
+        setActiveWindow(window);
+    return true;
+}
+
+// --- visibility and state -------------------------------------------------------------------
+
+bool showWindow(WindowHandle window, int32_t command)
+{
+    bool wasVisible, show = command != sw::hide;
+    {
+        std::lock_guard lock(table().mutex);
+        auto* r = lookup(window);
+        if (!r)
+            return false;
+        wasVisible = (r->style & ws::visible) != 0;
+    }
+    if (show != wasVisible) {
+        sendMessage(window, wm::showWindow, show ? 1 : 0, 0);
+        setWindowPosition(window, {}, {},
+                          swp::noMove | swp::noSize | swp::noZOrder | swp::noActivate |
+                              (show ? swp::showWindow : swp::hideWindow));
+    }
+    bool activates = command == sw::show || command == sw::showNormal || command == sw::restore ||
+                     command == sw::showMaximized;
+    if (activates && !(windowStyle(window) & ws::child))
+        setActiveWindow(window);
+    if (!show && (focusWindow() == window || isChildOf(window, focusWindow())))
+        setFocus(parentOf(window) && (windowStyle(window) & ws::child) ? parentOf(window) : WindowHandle{});
+    return wasVisible;
+}
+
+bool isWindowVisible(WindowHandle window)
+{
+    std::lock_guard lock(table().mutex);
+    auto* r = lookup(window);
+    return r && recordVisible(*r);
+}
+
+bool enableWindow(WindowHandle window, bool enable)
+{
+    bool wasDisabled;
+    {
+        std::lock_guard lock(table().mutex);
+        auto* r = lookup(window);
+        if (!r)
+            return false;
+        wasDisabled = (r->style & ws::disabled) != 0;
+        if (enable)
+            r->style &= ~ws::disabled;
+        else
+            r->style |= ws::disabled;
+    }
+    if (wasDisabled == enable) {
+        if (!enable && focusWindow() == window)
+            setFocus({});
+        sendMessage(window, wm::enable, enable ? 1 : 0, 0);
+    }
+    return wasDisabled;
+}
+
+bool isWindowEnabled(WindowHandle window)
+{
+    std::lock_guard lock(table().mutex);
+    auto* r = lookup(window);
+    return r && !(r->style & ws::disabled);
+}
+
+bool isRedrawOn(WindowHandle window)
+{
+    std::lock_guard lock(table().mutex);
+    for (auto* r = lookup(window); r; r = r->isChild() ? lookup(r->parent) : nullptr)
+        if (r->redrawOff)
+            return false;
+    return lookup(window) != nullptr;
+}
+
+namespace {
+
+WindowHandle deepestAtLocked(WindowRecord& record, Point client)
+{
+    for (auto child : record.children) {
+        auto* c = lookup(child);
+        if (!c || !(c->style & ws::visible) || (c->style & ws::disabled) || !c->rect.contains(client))
+            continue;
+        Point inner{client.x - c->rect.left - c->insets.left, client.y - c->rect.top - c->insets.top};
+        if (inner.x >= 0 && inner.y >= 0 && inner.x < c->clientWidth() && inner.y < c->clientHeight())
+            return deepestAtLocked(*c, inner);
+        return c->handle;
+    }
+    return record.handle;
+}
+
+} // namespace
+
+WindowHandle windowFromPoint(Point screen)
+{
+    std::lock_guard lock(table().mutex);
+    for (auto top : table().topLevels) {
+        auto* r = lookup(top);
+        if (!r || !(r->style & ws::visible) || (r->style & ws::disabled) || !r->rect.contains(screen))
+            continue;
+        Point client{screen.x - r->rect.left - r->insets.left, screen.y - r->rect.top - r->insets.top};
+        if (client.x < 0 || client.y < 0 || client.x >= r->clientWidth() || client.y >= r->clientHeight())
+            return top;
+        return deepestAtLocked(*r, client);
+    }
+    return {};
+}
+
+WindowHandle childWindowFromPoint(WindowHandle parent, Point client)
+{
+    std::lock_guard lock(table().mutex);
+    auto* r = lookup(parent);
+    if (!r)
+        return {};
+    if (!Rect{0, 0, r->clientWidth(), r->clientHeight()}.contains(client))
+        return {};
+    for (auto child : r->children)
+        if (auto* c = lookup(child); c && (c->style & ws::visible) && c->rect.contains(client))
+            return child;
+    return parent;
+}
+
+std::shared_ptr<WindowSurface> windowSurface(WindowHandle window)
+{
+    std::lock_guard lock(table().mutex);
+    auto* r = topLevelRecordOf(lookup(window));
+    return r ? r->surface : nullptr;
+}
+
+} // namespace plat

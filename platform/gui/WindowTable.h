@@ -1,0 +1,96 @@
+// Inside the window layer: the records behind window handles and the one table holding them.
+// Not for users of the platform; they go through Window.h.
+#pragma once
+
+#include "platform/gui/Region.h"
+#include "platform/gui/Window.h"
+
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+namespace plat::detail {
+
+enum class Life { Creating, Alive, Destroying, Destroyed };
+
+struct ClassRecord {
+    WindowClass windowClass;
+    std::shared_ptr<const WindowProcedure> procedure;
+};
+
+struct WindowRecord {
+    WindowHandle handle;
+    std::shared_ptr<const ClassRecord> classRecord;
+    // Swapped whole, never changed in place, so a running call keeps its own copy alive.
+    std::shared_ptr<const WindowProcedure> procedure;
+    WindowHandle parent;
+    WindowHandle owner;
+    std::vector<WindowHandle> children; // top first
+    uint32_t style = 0;
+    uint32_t exStyle = 0;
+    FrameInsets insets;                  // frame in effect (changes on swp::frameChanged)
+    int32_t id = 0;
+    Rect rect;                           // parent's client coordinates, screen for top-levels
+    std::string text;
+    std::thread::id thread;
+    Region update;                       // invalid part, client coordinates
+    bool eraseRequested = false;
+    bool redrawOff = false;
+    Life life = Life::Creating;
+    uintptr_t userData = 0;
+    std::shared_ptr<WindowSurface> surface; // top-level windows only
+
+    bool isChild() const { return (style & ws::child) != 0; }
+    int32_t clientWidth() const { return std::max(0, rect.width() - insets.left - insets.right); }
+    int32_t clientHeight() const { return std::max(0, rect.height() - insets.top - insets.bottom); }
+};
+
+using RecordPtr = std::shared_ptr<WindowRecord>;
+
+struct Table {
+    std::recursive_mutex mutex;
+    std::unordered_map<uint32_t, RecordPtr> windows;
+    std::vector<WindowHandle> topLevels; // top first
+    std::unordered_map<std::string, std::shared_ptr<const ClassRecord>> classes; // lower-case names
+    uint32_t nextHandle = 0x10000;
+};
+
+Table& table();
+
+// Callers hold table().mutex for the lookups below and for every use of what they answer.
+WindowRecord* lookup(WindowHandle window);       // null when no window (or destroyed)
+RecordPtr lookupShared(WindowHandle window);      // takes the lock itself
+// Client top-left of a window in screen coordinates.
+Point clientOriginOnScreen(const WindowRecord& record);
+// Screen rectangle of the window (frame included).
+Rect screenRectOf(const WindowRecord& record);
+WindowRecord* topLevelRecordOf(WindowRecord* record);
+// Visible here means: ws::visible on the window and its ancestors, none with redraw off.
+bool recordVisible(const WindowRecord& record);
+
+// Calls the window's procedure on this thread (the caller checked the thread); 0 when the
+// window is gone.
+LResult callProcedure(const RecordPtr& record, MessageId message, WParam wParam, LParam lParam);
+
+// Paint layer entry points used by the geometry code. Invalidation of a rectangle in a window's
+// client coordinates, reaching the children that meet it (all of them with allChildren,
+// Unclipped: unless the window clips its children).
+enum class Children { All, Unclipped, None };
+void invalidateLocked(WindowRecord& record, const Region& clientArea, bool erase, Children children);
+// The part of the surface a window may draw on (client or whole window), surface coordinates.
+Region visibleRegionLocked(const WindowRecord& record, bool clientOnly);
+// Rebuilds a top-level window's surface after its size or frame changed.
+void resizeSurfaceLocked(WindowRecord& record);
+
+// Input and focus state forgets a window that goes away.
+void forgetWindowInInput(WindowHandle window);
+// Message layer: drops the window's timers.
+void forgetWindowTimers(WindowHandle window);
+// Wakes the window's thread when it is not the calling one (it has something to paint).
+void nudgeOwner(const WindowRecord& record);
+// The caret is taken off the surface while its window paints.
+void caretPaintBegin(WindowHandle window);
+void caretPaintEnd(WindowHandle window);
+
+} // namespace plat::detail

@@ -1,0 +1,230 @@
+#include "WindowTestSupport.h"
+
+#include "platform/display/SdlDisplay.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/PngWriter.h"
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <cstdlib>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace plat::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+using DisplayTest = GuiTest;
+
+Handler paintColor(ColorRef color)
+{
+    return [=](WindowHandle w, MessageId m, WParam, LParam) -> std::optional<LResult> {
+        if (m != wm::paint)
+            return std::nullopt;
+        PaintContext paint(w);
+        Rect client;
+        clientRect(w, client);
+        paint.dc().fillSolidRect(client, color);
+        return 0;
+    };
+}
+
+std::string tempFile(const std::string& name)
+{
+    return (fs::temp_directory_path() / ("vn-display-" + std::to_string(getpid()) + "-" + name)).string();
+}
+
+TEST_F(DisplayTest, TestsRunHeadlessWithTheDefaultScreen)
+{
+    EXPECT_EQ(display().name(), "headless");
+    EXPECT_EQ(displayScreenSize(), (Size{1024, 768}));
+    WindowHandle w = makeWindow(nullptr, ws::popup, {0, 0, 10, 10});
+    EXPECT_FALSE(setDisplay(std::make_unique<HeadlessDisplay>())); // windows exist
+    EXPECT_FALSE(setDisplay(nullptr));
+    destroyWindow(w);
+}
+
+TEST_F(DisplayTest, ScreenshotsAreWrittenAsPng)
+{
+    WindowHandle top = makeWindow(nullptr, ws::popup | ws::visible, {0, 0, 32, 24}, {}, paintColor(rgb(10, 200, 30)));
+    WindowHandle child = makeWindow(nullptr, ws::child | ws::visible, {8, 8, 16, 16}, top, paintColor(rgb(0, 0, 250)));
+    pump();
+    std::string path = tempFile("shot.png");
+    ASSERT_TRUE(writeScreenshot(child, path)); // any window of the tree: its top-level surface
+    Surface read;
+    ASSERT_TRUE(readPng(path, read));
+    EXPECT_EQ(read.width(), 32);
+    EXPECT_EQ(read.height(), 24);
+    EXPECT_EQ(read.pixel(0, 0), rgbPixel(10, 200, 30));
+    EXPECT_EQ(read.pixel(10, 10), rgbPixel(0, 0, 250));
+    fs::remove(path);
+
+    EXPECT_FALSE(writeScreenshot(WindowHandle(42), path));
+    EXPECT_FALSE(writeScreenshot(top, "/nonexistent-folder/x/shot.png"));
+    setenv("VN_SCREENSHOT", path.c_str(), 1);
+    EXPECT_TRUE(writeScreenshotIfAsked());
+    EXPECT_TRUE(fs::exists(path));
+    unsetenv("VN_SCREENSHOT");
+    EXPECT_FALSE(writeScreenshotIfAsked());
+    fs::remove(path);
+}
+
+class Frame : public WindowObject {
+protected:
+    void onPaint() override
+    {
+        PaintContext paint(handle());
+        Rect client;
+        clientRect(handle(), client);
+        paint.dc().fillSolidRect(client, rgb(200, 100, 0));
+    }
+};
+
+class ShotApplication : public Application {
+public:
+    bool initInstance() override
+    {
+        CreateParams params;
+        params.style = ws::popup | ws::visible;
+        params.rect = {0, 0, 20, 20};
+        if (!m_frame.create(params))
+            return false;
+        setMainWindow(&m_frame);
+        return true;
+    }
+    Frame m_frame;
+};
+
+TEST_F(DisplayTest, ApplicationEndsAfterExitAfterMsAndLeavesAScreenshot)
+{
+    TestClock::disable(); // the exit timer runs on the real clock
+    std::string path = tempFile("exit.png");
+    setenv("VN_EXIT_AFTER_MS", "30", 1);
+    setenv("VN_SCREENSHOT", path.c_str(), 1);
+    int32_t code;
+    {
+        ShotApplication app;
+        char name[] = "app";
+        char* argv[] = {name};
+        code = app.runProgram(1, argv);
+        EXPECT_TRUE(isWindow(app.m_frame.handle()));
+    }
+    unsetenv("VN_EXIT_AFTER_MS");
+    unsetenv("VN_SCREENSHOT");
+    EXPECT_EQ(code, 0);
+    Surface read;
+    ASSERT_TRUE(readPng(path, read));
+    EXPECT_EQ(read.pixel(5, 5), rgbPixel(200, 100, 0));
+    fs::remove(path);
+    TestClock::enable(0);
+}
+
+// Starts Xvfb on a free display number; stops it when done.
+class VirtualScreen {
+public:
+    VirtualScreen()
+    {
+        for (int number = 93; number < 140 && !m_pid; ++number) {
+            std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+            std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
+            if (fs::exists(socket) || fs::exists(lock))
+                continue;
+            std::string display = ":" + std::to_string(number);
+            const char* args[] = {"Xvfb", display.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp", nullptr};
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+            pid_t pid = 0;
+            int failed = posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char* const*>(args), environ);
+            posix_spawn_file_actions_destroy(&actions);
+            if (failed)
+                return;
+            // Wait for the server's socket (a start-up wait, not a measurement).
+            for (int i = 0; i < 100 && !fs::exists(socket); ++i) {
+                int status;
+                if (waitpid(pid, &status, WNOHANG) == pid) {
+                    pid = 0;
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            if (pid && fs::exists(socket)) {
+                m_pid = pid;
+                m_display = display;
+            } else if (pid) {
+                kill(pid, SIGTERM);
+                waitpid(pid, nullptr, 0);
+            }
+        }
+    }
+    ~VirtualScreen()
+    {
+        if (m_pid) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    bool started() const { return m_pid != 0; }
+    const std::string& name() const { return m_display; }
+
+private:
+    pid_t m_pid = 0;
+    std::string m_display;
+};
+
+TEST_F(DisplayTest, SdlWindowOpensPaintsTakesAClickAndCloses)
+{
+    for (auto w : topLevelWindows())
+        destroyWindow(w);
+    VirtualScreen screen;
+    if (!screen.started())
+        GTEST_SKIP() << "Xvfb could not be started on a free display number; the SDL backend was not tried";
+    const char* oldDisplay = std::getenv("DISPLAY");
+    std::string savedDisplay = oldDisplay ? oldDisplay : "";
+    setenv("DISPLAY", screen.name().c_str(), 1);
+    auto backend = SdlDisplay::create();
+    if (!backend) {
+        GTEST_SKIP() << "SDL could not open the video system on Xvfb " << screen.name();
+    }
+    SdlDisplay* sdl = backend.get();
+    ASSERT_TRUE(setDisplay(std::move(backend)));
+    EXPECT_EQ(display().name(), "sdl");
+    EXPECT_EQ(displayScreenSize(), (Size{800, 600}));
+
+    WindowHandle top = makeWindow(&log, ws::popup | ws::visible, {40, 30, 140, 110}, {}, paintColor(rgb(255, 0, 0)));
+    ASSERT_TRUE(top);
+    EXPECT_TRUE(sdl->nativeWindow(top));
+    pump();
+    EXPECT_EQ(sdl->shownPixel(top, {10, 10}), rgbPixel(255, 0, 0));
+
+    ASSERT_TRUE(sdl->queueNativeClick(top, {20, 25}));
+    pump();
+    auto* down = log.last(wm::leftButtonDown);
+    ASSERT_TRUE(down);
+    EXPECT_EQ(down->window, top);
+    EXPECT_EQ(pointFromLParam(down->lParam), (Point{20, 25}));
+    EXPECT_EQ(log.count(wm::leftButtonUp, top), 1u);
+
+    ASSERT_TRUE(sdl->queueNativeClose(top));
+    pump();
+    EXPECT_FALSE(isWindow(top));
+    EXPECT_FALSE(sdl->nativeWindow(top));
+
+    setDisplay(std::make_unique<HeadlessDisplay>());
+    sdl->close();
+    if (savedDisplay.empty())
+        unsetenv("DISPLAY");
+    else
+        setenv("DISPLAY", savedDisplay.c_str(), 1);
+}
+
+} // namespace
+} // namespace plat::testing

@@ -1,0 +1,310 @@
+#include "WindowTestSupport.h"
+
+#include <atomic>
+#include <thread>
+
+namespace plat::testing {
+namespace {
+
+using MessageTest = GuiTest;
+
+TEST_F(MessageTest, SendIsADirectCallAndPostWaitsForThePump)
+{
+    std::vector<int> order;
+    WindowHandle w = makeWindow(&log, ws::popup, {0, 0, 10, 10}, {}, [&](WindowHandle, MessageId m, WParam wp, LParam) {
+        if (m >= wm::user) {
+            order.push_back(int(wp));
+            return std::optional<LResult>(LResult(wp * 2));
+        }
+        return std::optional<LResult>();
+    });
+    EXPECT_TRUE(postMessage(w, wm::user, 1));
+    EXPECT_TRUE(postMessage(w, wm::user, 2));
+    EXPECT_EQ(sendMessage(w, wm::user, 21), 42);
+    EXPECT_EQ(order, (std::vector<int>{21}));
+    pump();
+    EXPECT_EQ(order, (std::vector<int>{21, 1, 2}));
+    Message m;
+    EXPECT_FALSE(peekMessage(m));
+}
+
+TEST_F(MessageTest, PostedMessagesCarryTimeAndReachOnlyLiveWindows)
+{
+    WindowHandle w = makeWindow(&log, ws::popup, {0, 0, 10, 10});
+    TestClock::advance(25);
+    uint32_t now = messageTickCount();
+    postMessage(w, wm::user + 7, 3, 4);
+    Message m;
+    ASSERT_TRUE(peekMessage(m, PeekMode::Keep));
+    EXPECT_EQ(m.window, w);
+    EXPECT_EQ(m.message, wm::user + 7);
+    EXPECT_EQ(m.time, now);
+    ASSERT_TRUE(peekMessage(m, PeekMode::Remove));
+    EXPECT_FALSE(peekMessage(m, PeekMode::Keep));
+    postMessage(w, wm::user + 8);
+    destroyWindow(w);
+    pump();
+    EXPECT_EQ(log.count(wm::user + 8), 0u);
+    EXPECT_FALSE(postMessage(w, wm::user + 9));
+}
+
+TEST_F(MessageTest, PostFromAnotherThreadWakesTheLoopInOrder)
+{
+    constexpr int count = 500;
+    std::vector<int> received;
+    MessageLoop runner;
+    WindowHandle w = makeWindow(nullptr, ws::popup, {0, 0, 10, 10}, {}, [&](WindowHandle, MessageId m, WParam wp, LParam) {
+        if (m == wm::user + 300) {
+            received.push_back(int(wp));
+            if (received.size() == count)
+                runner.quit(5);
+            return std::optional<LResult>(0);
+        }
+        return std::optional<LResult>();
+    });
+    std::thread worker([&] {
+        for (int i = 0; i < count; ++i)
+            postMessage(w, wm::user + 300, WParam(i));
+    });
+    EXPECT_EQ(runner.run(), 5);
+    worker.join();
+    ASSERT_EQ(received.size(), size_t(count));
+    for (int i = 0; i < count; ++i)
+        ASSERT_EQ(received[i], i);
+}
+
+TEST_F(MessageTest, SendFromAnotherThreadRunsOnTheOwnerAndWaits)
+{
+    std::thread::id handledOn;
+    WindowHandle w = makeWindow(nullptr, ws::popup, {0, 0, 10, 10}, {}, [&](WindowHandle, MessageId m, WParam wp, LParam) {
+        if (m == wm::user + 100) {
+            handledOn = std::this_thread::get_id();
+            return std::optional<LResult>(LResult(wp + 1));
+        }
+        return std::optional<LResult>();
+    });
+    std::atomic<LResult> result{-1};
+    std::atomic<bool> done{false};
+    MessageLoop runner;
+    std::thread worker([&] {
+        result = sendMessage(w, wm::user + 100, 41);
+        done = true;
+        postCall(w, [&] { runner.quit(); });
+    });
+    runner.run();
+    worker.join();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(result.load(), 42);
+    EXPECT_EQ(handledOn, std::this_thread::get_id());
+}
+
+TEST_F(MessageTest, ForegroundIdleHookRunsWhenTheQueueEmpties)
+{
+    std::vector<std::string> events;
+    WindowHandle w = makeWindow(nullptr, ws::popup, {0, 0, 10, 10}, {}, [&](WindowHandle, MessageId m, WParam, LParam) {
+        if (m == wm::user)
+            events.push_back("message");
+        return std::optional<LResult>();
+    });
+    int reposts = 1;
+    HookHandle hook = setThreadHook(HookKind::ForegroundIdle, [&](int32_t code, WParam, LParam) {
+        EXPECT_EQ(code, 0);
+        events.push_back("idle");
+        if (reposts-- > 0)
+            postMessage(w, wm::user);
+        return LResult(0);
+    });
+    ASSERT_NE(hook, 0u);
+    postMessage(w, wm::user);
+    postMessage(w, wm::user);
+    pump();
+    EXPECT_EQ(events, (std::vector<std::string>{"message", "message", "idle", "message", "idle"}));
+    EXPECT_TRUE(removeThreadHook(hook));
+    EXPECT_FALSE(removeThreadHook(hook));
+    events.clear();
+    pump();
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(MessageTest, IdleHookFiresInsideModalLoopsToo)
+{
+    std::vector<int32_t> depths;
+    MessageLoop* modalLoop = nullptr;
+    HookHandle hook = setThreadHook(HookKind::ForegroundIdle, [&](int32_t, WParam, LParam) {
+        depths.push_back(MessageLoop::depth());
+        if (modalLoop)
+            modalLoop->quit(3);
+        return LResult(0);
+    });
+    MessageLoop outer;
+    WindowHandle w = makeWindow(nullptr, ws::popup, {0, 0, 10, 10}, {}, [&](WindowHandle, MessageId m, WParam, LParam) {
+        if (m == wm::user) {
+            MessageLoop modal;
+            modalLoop = &modal;
+            EXPECT_EQ(modal.run(), 3);
+            modalLoop = nullptr;
+            outer.quit();
+        }
+        return std::optional<LResult>();
+    });
+    postMessage(w, wm::user);
+    outer.run();
+    removeThreadHook(hook);
+    ASSERT_FALSE(depths.empty());
+    EXPECT_EQ(depths.front(), 2);
+}
+
+TEST_F(MessageTest, QuitEndsNestedLoopsFromTheInside)
+{
+    bool innerEnded = false;
+    WindowHandle w = makeWindow(nullptr, ws::popup, {0, 0, 10, 10}, {}, [&](WindowHandle, MessageId m, WParam, LParam) {
+        if (m == wm::user) {
+            postQuitMessage(9);
+            MessageLoop modal;
+            EXPECT_EQ(modal.run(), 9);
+            innerEnded = true;
+        }
+        return std::optional<LResult>();
+    });
+    postMessage(w, wm::user);
+    MessageLoop outer;
+    EXPECT_EQ(outer.run(), 9);
+    EXPECT_TRUE(innerEnded);
+    EXPECT_TRUE(outer.quitRequested());
+    Message m;
+    EXPECT_FALSE(peekMessage(m));
+}
+
+TEST_F(MessageTest, GetMessageAnswersFalseForQuit)
+{
+    postQuitMessage(4);
+    Message m;
+    EXPECT_FALSE(getMessage(m));
+    EXPECT_EQ(m.message, wm::quit);
+    EXPECT_EQ(m.wParam, 4u);
+}
+
+TEST_F(MessageTest, TimersFollowTheTestClockWithoutBursts)
+{
+    std::vector<uintptr_t> fired;
+    WindowHandle w = makeWindow(&log, ws::popup, {0, 0, 10, 10}, {}, [&](WindowHandle, MessageId m, WParam wp, LParam) {
+        if (m == wm::timer)
+            fired.push_back(wp);
+        return std::optional<LResult>();
+    });
+    EXPECT_EQ(setTimer(w, 7, 100), 7u);
+    pump();
+    EXPECT_TRUE(fired.empty());
+    TestClock::advance(99);
+    pump();
+    EXPECT_TRUE(fired.empty());
+    TestClock::advance(1);
+    pump();
+    EXPECT_EQ(fired, (std::vector<uintptr_t>{7}));
+    TestClock::advance(1000); // ten periods late: still one message
+    pump();
+    EXPECT_EQ(fired.size(), 2u);
+    TestClock::advance(100);
+    pump();
+    EXPECT_EQ(fired.size(), 3u);
+    EXPECT_TRUE(killTimer(w, 7));
+    EXPECT_FALSE(killTimer(w, 7));
+    TestClock::advance(500);
+    pump();
+    EXPECT_EQ(fired.size(), 3u);
+
+    // A period of 0 is raised to the minimum; a timer's own procedure replaces the message.
+    int calls = 0;
+    setTimer(w, 8, 0, [&](WindowHandle window, uintptr_t id, uint32_t) {
+        EXPECT_EQ(window, w);
+        EXPECT_EQ(id, 8u);
+        ++calls;
+    });
+    TestClock::advance(minimumTimerPeriod - 1);
+    pump();
+    EXPECT_EQ(calls, 0);
+    TestClock::advance(1);
+    pump();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(fired.size(), 3u);
+    destroyWindow(w);
+    TestClock::advance(100);
+    pump();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(MessageTest, ThreadTimersGetFreshIds)
+{
+    int calls = 0;
+    uintptr_t a = setTimer({}, 0, 50, [&](WindowHandle, uintptr_t, uint32_t) { ++calls; });
+    uintptr_t b = setTimer({}, 0, 50, [&](WindowHandle, uintptr_t, uint32_t) { ++calls; });
+    EXPECT_NE(a, 0u);
+    EXPECT_NE(a, b);
+    TestClock::advance(50);
+    pump();
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(killTimer({}, a));
+    EXPECT_TRUE(killTimer({}, b));
+}
+
+TEST_F(MessageTest, KeyboardHookSeesPeekedAndTakenKeys)
+{
+    WindowHandle w = makeWindow(&log, ws::popup | ws::visible, {0, 0, 10, 10});
+    ASSERT_EQ(focusWindow(), w);
+    std::vector<std::pair<int32_t, WParam>> calls;
+    std::vector<LParam> data;
+    HookHandle hook = setThreadHook(HookKind::Keyboard, [&](int32_t code, WParam wp, LParam lp) {
+        calls.push_back({code, wp});
+        data.push_back(lp);
+        return LResult(0);
+    });
+    injectKey('A', true);
+    Message m;
+    ASSERT_TRUE(peekMessage(m, PeekMode::Keep));
+    EXPECT_EQ(m.message, wm::keyDown);
+    ASSERT_TRUE(peekMessage(m, PeekMode::Remove));
+    dispatchMessage(m);
+    EXPECT_EQ(calls, (std::vector<std::pair<int32_t, WParam>>{{hc::noRemove, 'A'}, {hc::action, 'A'}}));
+    EXPECT_EQ((uint32_t(data.back()) >> 16) & 0xFF, 30u);
+    EXPECT_EQ(uint32_t(data.back()) >> 31, 0u);
+
+    // A hook answering non-zero swallows the key.
+    HookHandle swallow = setThreadHook(HookKind::Keyboard, [&](int32_t, WParam, LParam) { return LResult(1); });
+    log.clear();
+    injectKey('A', false);
+    pump();
+    EXPECT_EQ(log.count(wm::keyUp), 0u);
+    removeThreadHook(swallow);
+    removeThreadHook(hook);
+}
+
+TEST_F(MessageTest, TranslateMakesCharactersFromKeys)
+{
+    WindowHandle w = makeWindow(&log, ws::popup | ws::visible, {0, 0, 10, 10});
+    setFocus(w);
+    pressKey('Q');
+    injectKey(vk::shift, true);
+    pressKey('Q');
+    pressKey('1');
+    injectKey(vk::shift, false);
+    pressKey(vk::returnKey);
+    pump();
+    std::string typed;
+    for (auto& e : log.entries())
+        if (e.message == wm::character)
+            typed += char(e.wParam);
+    EXPECT_EQ(typed, "qQ!\r");
+}
+
+TEST_F(MessageTest, DeferredCallsRunOnThePump)
+{
+    int ran = 0;
+    MessageLoop::deferredCall([&] { ++ran; });
+    EXPECT_EQ(ran, 0);
+    pump();
+    EXPECT_EQ(ran, 1);
+    EXPECT_FALSE(postCall(WindowHandle(0xBAD), [] {}));
+}
+
+} // namespace
+} // namespace plat::testing

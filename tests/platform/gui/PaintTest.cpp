@@ -1,0 +1,249 @@
+#include "WindowTestSupport.h"
+
+#include <thread>
+
+namespace plat::testing {
+namespace {
+
+using PaintTest = GuiTest;
+
+constexpr uint32_t childStyle = ws::child | ws::visible;
+constexpr ColorRef red = rgb(255, 0, 0);
+constexpr ColorRef blue = rgb(0, 0, 255);
+constexpr ColorRef green = rgb(0, 255, 0);
+
+// A procedure that fills its whole client area in one colour on every paint and remembers
+// the clip it was given (in surface coordinates).
+Handler filler(ColorRef color, Region* clipSeen = nullptr, int* paints = nullptr)
+{
+    return [=](WindowHandle w, MessageId m, WParam, LParam) -> std::optional<LResult> {
+        if (m != wm::paint)
+            return std::nullopt;
+        PaintContext paint(w);
+        Rect client;
+        clientRect(w, client);
+        paint.dc().fillSolidRect(client, color);
+        if (clipSeen)
+            *clipSeen = paint.dc().clipRegion();
+        if (paints)
+            ++*paints;
+        return 0;
+    };
+}
+
+TEST_F(PaintTest, PaintComesAfterPostedMessagesAndOnlyOnce)
+{
+    int paints = 0;
+    WindowHandle top = makeWindow(&log, ws::popup | ws::visible, {0, 0, 40, 40}, {}, filler(red, nullptr, &paints));
+    postMessage(top, wm::user);
+    invalidateRect(top, nullptr);
+    Message m;
+    ASSERT_TRUE(peekMessage(m));
+    EXPECT_EQ(m.message, wm::user);
+    ASSERT_TRUE(peekMessage(m));
+    EXPECT_EQ(m.message, wm::paint);
+    dispatchMessage(m);
+    EXPECT_FALSE(peekMessage(m));
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(windowPixel(top, {39, 39}), colorToPixel(red));
+}
+
+TEST_F(PaintTest, ParentsPaintBeforeChildrenAndClipChildrenKeepsThemApart)
+{
+    Region parentClip, childClip;
+    WindowHandle top = makeWindow(&log, ws::popup | ws::visible | ws::clipChildren, {0, 0, 60, 60}, {},
+                                  filler(red, &parentClip));
+    WindowHandle child = makeWindow(&log, childStyle, {10, 10, 30, 30}, top, filler(blue, &childClip));
+    pump();
+    std::vector<WindowHandle> paintOrder;
+    for (auto& e : log.entries())
+        if (e.message == wm::paint)
+            paintOrder.push_back(e.window);
+    EXPECT_EQ(paintOrder, (std::vector<WindowHandle>{top, child}));
+    EXPECT_FALSE(parentClip.contains({15, 15}));
+    EXPECT_TRUE(parentClip.contains({5, 5}));
+    EXPECT_EQ(childClip, Region(Rect{10, 10, 30, 30}));
+    EXPECT_EQ(windowPixel(top, {15, 15}), colorToPixel(blue));
+    EXPECT_EQ(windowPixel(top, {5, 5}), colorToPixel(red));
+
+    // Invalidating a parent that clips its children leaves them alone.
+    log.clear();
+    invalidateRect(top, nullptr);
+    pump();
+    EXPECT_EQ(log.count(wm::paint, top), 1u);
+    EXPECT_EQ(log.count(wm::paint, child), 0u);
+    EXPECT_EQ(windowPixel(top, {15, 15}), colorToPixel(blue));
+
+    // Without clipChildren the parent's invalidation reaches the child and is repainted over.
+    modifyStyle(top, ws::clipChildren, 0);
+    log.clear();
+    invalidateRect(top, nullptr);
+    pump();
+    EXPECT_EQ(log.count(wm::paint, child), 1u);
+    EXPECT_TRUE(parentClip.contains({15, 15}));
+    EXPECT_EQ(windowPixel(top, {15, 15}), colorToPixel(blue));
+}
+
+TEST_F(PaintTest, ClipSiblingsExcludesTheSiblingsAbove)
+{
+    Region lowerClip;
+    WindowHandle top = makeWindow(nullptr, ws::popup | ws::visible, {0, 0, 100, 100}, {}, filler(green));
+    WindowHandle upper = makeWindow(nullptr, childStyle | ws::clipSiblings, {0, 0, 50, 50}, top, filler(red));
+    WindowHandle lower = makeWindow(nullptr, childStyle | ws::clipSiblings, {25, 25, 75, 75}, top, filler(blue, &lowerClip));
+    pump();
+    EXPECT_EQ(lowerClip, Region::combine(Region(Rect{25, 25, 75, 75}), Region(Rect{0, 0, 50, 50}), RegionOp::Subtract));
+    EXPECT_EQ(windowPixel(top, {30, 30}), colorToPixel(red));
+    EXPECT_EQ(windowPixel(top, {60, 60}), colorToPixel(blue));
+    // Raising the lower one repaints the overlap in its colour.
+    bringWindowToTop(lower);
+    pump();
+    EXPECT_EQ(windowPixel(top, {30, 30}), colorToPixel(blue));
+    (void)upper;
+}
+
+TEST_F(PaintTest, RedrawOffSuppressesPaintingUntilRedrawn)
+{
+    int paints = 0;
+    WindowHandle top = makeWindow(nullptr, ws::popup | ws::visible, {0, 0, 40, 40}, {}, filler(green));
+    WindowHandle page = makeWindow(&log, childStyle, {0, 0, 40, 40}, top, filler(red, nullptr, &paints));
+    pump();
+    EXPECT_EQ(paints, 1);
+    sendMessage(page, wm::setRedraw, 0, 0);
+    invalidateRect(page, nullptr);
+    pump();
+    EXPECT_EQ(paints, 1);
+    Rect r;
+    EXPECT_FALSE(updateRect(page, r));
+    sendMessage(page, wm::setRedraw, 1, 0); // on again: nothing repainted by itself
+    pump();
+    EXPECT_EQ(paints, 1);
+    EXPECT_TRUE(redrawWindow(page, nullptr, nullptr, rdw::invalidate | rdw::erase | rdw::updateNow));
+    EXPECT_EQ(paints, 2); // painted during the call
+    Message m;
+    EXPECT_FALSE(peekMessage(m, PeekMode::Keep));
+}
+
+TEST_F(PaintTest, ValidateUpdateAndUpdateWindow)
+{
+    int paints = 0;
+    WindowHandle top = makeWindow(nullptr, ws::popup | ws::visible, {0, 0, 40, 40}, {}, filler(green, nullptr, &paints));
+    pump();
+    paints = 0;
+    Rect part{5, 5, 10, 10};
+    invalidateRect(top, &part);
+    Rect r;
+    ASSERT_TRUE(updateRect(top, r));
+    EXPECT_EQ(r, part);
+    EXPECT_TRUE(validateRect(top, &part));
+    EXPECT_FALSE(updateRect(top, r));
+    pump();
+    EXPECT_EQ(paints, 0);
+    Rect outside{100, 100, 200, 200};
+    invalidateRect(top, &outside);
+    EXPECT_FALSE(updateRect(top, r));
+    invalidateRect(top, &part);
+    EXPECT_TRUE(updateWindow(top));
+    EXPECT_EQ(paints, 1);
+    EXPECT_FALSE(updateRect(top, r));
+    EXPECT_FALSE(updateWindow(WindowHandle(5)));
+}
+
+TEST_F(PaintTest, HiddenWindowsPaintWhenShown)
+{
+    int paints = 0;
+    WindowHandle top = makeWindow(nullptr, ws::popup, {0, 0, 40, 40}, {}, filler(blue, nullptr, &paints));
+    invalidateRect(top, nullptr);
+    pump();
+    EXPECT_EQ(paints, 0);
+    showWindow(top, sw::show);
+    pump();
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(windowPixel(top, {0, 0}), colorToPixel(blue));
+}
+
+TEST_F(PaintTest, ClassBackgroundIsErasedByDefault)
+{
+    registerWindowClass({"GreenPane", 0, {}, nullptr, colorToPixel(green)});
+    WindowHandle top = makeWindow(nullptr, ws::popup | ws::visible, {0, 0, 40, 40}, {}, filler(red));
+    WindowHandle pane = makeWindow(&log, childStyle, {10, 10, 20, 20}, top, {}, "GreenPane");
+    pump();
+    EXPECT_EQ(log.count(wm::eraseBackground, pane), 1u);
+    EXPECT_EQ(windowPixel(pane, {0, 0}), colorToPixel(green));
+    EXPECT_EQ(windowPixel(top, {5, 5}), colorToPixel(red));
+    unregisterWindowClass("GreenPane");
+}
+
+TEST_F(PaintTest, MovingAChildRepaintsWhatItUncovers)
+{
+    WindowHandle top = makeWindow(nullptr, ws::popup | ws::visible, {0, 0, 100, 100}, {}, filler(green));
+    WindowHandle child = makeWindow(nullptr, childStyle, {0, 0, 20, 20}, top, filler(red));
+    pump();
+    EXPECT_EQ(windowPixel(top, {5, 5}), colorToPixel(red));
+    moveWindow(child, {50, 50, 70, 70});
+    Rect r;
+    ASSERT_TRUE(updateRect(top, r));
+    EXPECT_TRUE(r.contains({5, 5}));
+    pump();
+    EXPECT_EQ(windowPixel(top, {5, 5}), colorToPixel(green));
+    EXPECT_EQ(windowPixel(top, {55, 55}), colorToPixel(red));
+    showWindow(child, sw::hide);
+    pump();
+    EXPECT_EQ(windowPixel(top, {55, 55}), colorToPixel(green));
+}
+
+TEST_F(PaintTest, BorderedChildrenGetTheirFrameDrawn)
+{
+    WindowHandle top = makeWindow(nullptr, ws::popup | ws::visible, {0, 0, 100, 100}, {}, filler(green));
+    WindowHandle child = makeWindow(nullptr, childStyle | ws::border, {10, 10, 30, 30}, top, filler(red));
+    pump();
+    EXPECT_EQ(windowPixel(top, {10, 10}), rgbPixel(0, 0, 0));
+    EXPECT_EQ(windowPixel(top, {29, 20}), rgbPixel(0, 0, 0));
+    EXPECT_EQ(windowPixel(top, {11, 11}), colorToPixel(red));
+    EXPECT_EQ(windowPixel(child, {0, 0}), colorToPixel(red));
+}
+
+TEST_F(PaintTest, AHandlerThatNeverValidatesDoesNotLoopForever)
+{
+    int paints = 0;
+    WindowHandle top = makeWindow(nullptr, ws::popup | ws::visible, {0, 0, 10, 10}, {},
+                                  [&](WindowHandle, MessageId m, WParam, LParam) -> std::optional<LResult> {
+                                      if (m == wm::paint) {
+                                          ++paints;
+                                          return 0;
+                                      }
+                                      return std::nullopt;
+                                  });
+    pump();
+    EXPECT_EQ(paints, 1);
+    (void)top;
+}
+
+TEST_F(PaintTest, OtherThreadsDrawThroughWindowContexts)
+{
+    WindowHandle top = makeWindow(nullptr, ws::popup | ws::visible, {0, 0, 40, 40}, {}, filler(green));
+    WindowHandle child = makeWindow(nullptr, childStyle, {10, 10, 20, 20}, top, filler(green));
+    pump();
+    std::thread worker([&] {
+        WindowContext context(child);
+        ASSERT_TRUE(context.isValid());
+        context.dc().fillSolidRect({-5, -5, 50, 50}, blue); // clipped to the child
+    });
+    worker.join();
+    EXPECT_EQ(windowPixel(top, {15, 15}), colorToPixel(blue));
+    EXPECT_EQ(windowPixel(top, {5, 5}), colorToPixel(green));
+    EXPECT_EQ(windowPixel(top, {25, 25}), colorToPixel(green));
+    // Another thread's invalidation wakes the owner, who paints.
+    std::thread invalidator([&] { invalidateRect(child, nullptr); });
+    invalidator.join();
+    Message m;
+    ASSERT_TRUE(peekMessage(m, PeekMode::Keep));
+    EXPECT_EQ(m.message, wm::paint);
+    pump();
+    EXPECT_EQ(windowPixel(top, {15, 15}), colorToPixel(green));
+    WindowContext none(WindowHandle(3));
+    EXPECT_FALSE(none.isValid());
+    none.dc().fillSolidRect({0, 0, 10, 10}, red); // draws nowhere
+}
+
+} // namespace
+} // namespace plat::testing
