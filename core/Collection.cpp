@@ -23,6 +23,7 @@ struct TagAllocator {
     uint32_t usedBits = collectorBit;
     std::array<VisitMarks*, 32> walks{};
     std::vector<VisitMarks*> fallbackWalks;
+    std::atomic<int> fallbackCount{0};   // read without the lock by every deleted object
 };
 
 TagAllocator& tagAllocator()
@@ -46,6 +47,7 @@ VisitMarks::VisitMarks()
         allocator.walks[bitIndex(m_bit)] = this;
     } else {
         allocator.fallbackWalks.push_back(this);
+        allocator.fallbackCount.fetch_add(1);
     }
 }
 
@@ -61,6 +63,7 @@ VisitMarks::~VisitMarks()
     } else {
         auto& walks = allocator.fallbackWalks;
         walks.erase(std::remove(walks.begin(), walks.end(), this), walks.end());
+        allocator.fallbackCount.fetch_sub(1);
     }
 }
 
@@ -85,7 +88,7 @@ void VisitMarks::forget(Obj* object)
 {
     uint32_t bits = object->m_marks.load(std::memory_order_relaxed) & ~collectorBit;
     TagAllocator& allocator = tagAllocator();
-    if (!bits && allocator.fallbackWalks.empty())
+    if (!bits && allocator.fallbackCount.load() == 0)
         return;
     std::lock_guard<std::mutex> lock(allocator.lock);
     for (; bits; bits &= bits - 1) {
@@ -186,6 +189,14 @@ public:
         --m_depth;
         if (m_depth == 0)
             drain();
+    }
+
+    bool reachable(Obj* object)
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        if (object->m_tag == -1)
+            return true;
+        return object->m_life == Obj::Life::Live && isReachable(object);
     }
 
     void unqueue(Obj* object)
@@ -297,6 +308,8 @@ void destroyObject(Obj* object)
     if (object)
         Collector::instance().destroy(object);
 }
+
+bool isReachable(Obj* object) { return object && Collector::instance().reachable(object); }
 
 void removeFromDestroyQueue(Obj* object) { Collector::instance().unqueue(object); }
 

@@ -21,6 +21,8 @@ namespace vn {
 void collectIfUnreachable(Obj* object);
 // Destroys the object at once, whoever still refers to it.
 void destroyObject(Obj* object);
+// Whether a chain of keeping references from a root reaches the object (the collection walk).
+bool isReachable(Obj* object);
 
 class Reference : private DRNode {
 public:
@@ -33,6 +35,9 @@ public:
     Obj* attributeOwner() const { return m_owner; }
     bool isWeak() const { return (m_flags & Weak) != 0; }
     bool isElement() const { return (m_flags & Element) != 0; }
+    // Whether this reference keeps its supplier alive now: a root always, an attribute while
+    // its owner is reachable, a weak one never.
+    bool keepsAlive() const { return !isWeak() && (!m_owner || isReachable(m_owner)); }
 
     // The supplier is being destroyed: leave its ring and empty, without collection check; a
     // list element then leaves its list and is deleted.

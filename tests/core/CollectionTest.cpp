@@ -121,6 +121,30 @@ TEST_F(CollectionTest, SettingALinkDestroysTheOldSupplierBeforeReturning)
     EXPECT_EQ(owner->next->label.get(), Str("y"));
 }
 
+TEST_F(CollectionTest, KeepsAliveFollowsTheOwnersReachability)
+{
+    Ref<TestNode> owner = node("owner");
+    Ref<TestNode> target = node("target");
+    owner->next = target;
+    target->parent = owner;
+    EXPECT_TRUE(target.keepsAlive()) << "a root";
+    EXPECT_TRUE(owner->next.keepsAlive());
+    EXPECT_FALSE(target->parent.keepsAlive()) << "weak";
+    EXPECT_TRUE(isReachable(target.get()));
+    Ref<TestNode> cycle = node("cycle");
+    cycle->next = owner;
+    owner->children.append(cycle);
+    cycle.release();   // kept through owner's list
+    EXPECT_TRUE(owner->children.elementAt(1)->keepsAlive());
+    EXPECT_EQ(destroyedCount("cycle"), 0);
+    WeakRef<TestNode> weakOwner(owner);
+    owner.release();   // owner <-> cycle has no root left
+    EXPECT_EQ(destroyedCount("cycle"), 1);
+    EXPECT_TRUE(weakOwner.isEmpty());
+    EXPECT_TRUE(target->parent.isEmpty());
+    EXPECT_FALSE(isReachable(nullptr));
+}
+
 TEST_F(CollectionTest, WeakReferencesNeverKeep)
 {
     int before = liveNodes();

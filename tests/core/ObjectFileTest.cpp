@@ -211,6 +211,8 @@ struct BadInput {
     std::vector<std::string> logged;   // the fatal-message log's lines
 };
 
+void PrintTo(const BadInput& input, std::ostream* out) { *out << input.name; }
+
 class ObjectFileBadInputTest : public ::testing::TestWithParam<BadInput> {};
 
 TEST_P(ObjectFileBadInputTest, NeverCrashesAndUsesWhatItCan)
