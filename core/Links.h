@@ -17,8 +17,6 @@
 
 namespace vn {
 
-void logFailure(const char* text);
-
 template <class T>
 Str attributeTypeName()
 {

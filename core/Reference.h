@@ -116,6 +116,8 @@ public:
         if (other.m_supplier)
             attach(other.m_supplier, other.m_target);
     }
+    // Takes over the other's supplier; the other ends empty.
+    Ref(Ref&& other) noexcept : Reference(nullptr, 0) { takeFrom(other); }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : Reference(nullptr, 0)
     {
@@ -127,6 +129,14 @@ public:
     Ref& operator=(const Ref& other)
     {
         replaceSupplier(other.m_supplier, other.m_target);
+        return *this;
+    }
+    Ref& operator=(Ref&& other) noexcept
+    {
+        if (this != &other) {
+            releaseSupplier();
+            takeFrom(other);
+        }
         return *this;
     }
     Ref& operator=(T* supplier)
@@ -203,6 +213,13 @@ public:
 
 protected:
     Ref(Obj* owner, uint8_t flags) : Reference(owner, flags) {}
+    void takeFrom(Ref& other)
+    {
+        if (other.m_supplier) {
+            attach(other.m_supplier, other.m_target);
+            other.releaseSupplier();   // this one holds it now, unless it is weak
+        }
+    }
     static Obj* toObj(T* supplier) { return static_cast<Obj*>(supplier); }
     static void logChangeSupplierFailure();
 };

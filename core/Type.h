@@ -55,8 +55,9 @@ private:
     DRNode m_instances;   // oldest first
 };
 
-// The record of class X: creates with X's default constructor when X is concrete and has one.
-template <class X>
+// The record of class X: creates with X's default constructor when X is concrete and has one
+// (and the class did not declare its record abstract).
+template <class X, bool Creatable = true>
 class ConcreteTypeOf : public ConcreteType {
 public:
     using ConcreteType::ConcreteType;
@@ -75,7 +76,13 @@ public:
     }
 
 private:
-    static constexpr bool canCreate() { return !std::is_abstract_v<X> && std::is_default_constructible_v<X>; }
+    static constexpr bool canCreate()
+    {
+        if constexpr (Creatable)
+            return !std::is_abstract_v<X> && std::is_default_constructible_v<X>;
+        else
+            return false;
+    }
 };
 
 class ZDKManager {
@@ -90,14 +97,6 @@ public:
     // Registers a record under its name; a second record of the same name is ignored.
     void registerType(Type* type);
     Type* findType(const char* name) const;
-    // Calls f(Type*) for every registered record in name order.
-    template <class F>
-    void forEachType(F&& f) const
-    {
-        std::lock_guard<std::mutex> lock(m_registryLock);
-        for (const auto& entry : m_registry)
-            f(entry.second);
-    }
 
     void* allocate(std::size_t size);
     void deallocate(void* memory);
@@ -143,11 +142,15 @@ public:
 } // namespace vn
 
 // Declares the record of class X in its body: X::LocalType, its registration at start-up, and
-// X::getType. Leaves the access at public.
-#define VN_OBJ(X)                                                                          \
+// X::getType. Leaves the access at public. VN_ABSTRACT_OBJ declares a record that answers false
+// to isConcrete and creates nothing, for classes that are written but never read back.
+#define VN_OBJ(X) VN_OBJ_RECORD_(X, true)
+#define VN_ABSTRACT_OBJ(X) VN_OBJ_RECORD_(X, false)
+
+#define VN_OBJ_RECORD_(X, creatable)                                                       \
 public:                                                                                    \
-    struct LocalType final : ::vn::ConcreteTypeOf<X> {                                     \
-        LocalType() : ::vn::ConcreteTypeOf<X>(#X) {}                                       \
+    struct LocalType final : ::vn::ConcreteTypeOf<X, creatable> {                          \
+        LocalType() : ::vn::ConcreteTypeOf<X, creatable>(#X) {}                            \
         static LocalType* instance()                                                       \
         {                                                                                  \
             static LocalType* const s_record = new LocalType();                            \

@@ -179,6 +179,21 @@ TEST(ObjectFileTest, LongLinesAreCutForTheDump)
     }
 }
 
+// Written as an empty block, never read back.
+class TestWriteOnly : public virtual Obj {
+    VN_ABSTRACT_OBJ(TestWriteOnly)
+};
+
+TEST(ObjectFileTest, WriteOnlyClassesAreWrittenButNotRead)
+{
+    Type* type = findType("TestWriteOnly");
+    ASSERT_NE(type, nullptr);
+    EXPECT_FALSE(type->isConcrete());
+    Ref<TestWriteOnly> object = makeObj<TestWriteOnly>();
+    EXPECT_EQ(saved(object), "TestWriteOnly#1 *\r\n{\r\n}\r\n\r\n");
+    EXPECT_FALSE(loaded(saved(object)));
+}
+
 class TestLoaded : public virtual Obj {
     VN_OBJ(TestLoaded)
     VN_ATOM(int32_t, value, 0);

@@ -95,6 +95,24 @@ TEST(ReferenceTest, SetSupplierAttachAndDestroySupplier)
     EXPECT_TRUE(weak.isEmpty());
 }
 
+TEST(ReferenceTest, MovingHandsTheSupplierOver)
+{
+    int before = liveNodes();
+    Ref<TestNode> first = node("moved");
+    Ref<TestNode> second(std::move(first));
+    EXPECT_TRUE(first.isEmpty());
+    EXPECT_EQ(second->label.get(), Str("moved"));
+    Ref<TestNode> third;
+    third = std::move(second);
+    EXPECT_TRUE(second.isEmpty());
+    EXPECT_EQ(liveNodes(), before + 1);
+    WeakRef<TestNode> weak;
+    weak = std::move(third);   // the last keeping reference goes: the object with it
+    EXPECT_TRUE(third.isEmpty());
+    EXPECT_TRUE(weak.isEmpty());
+    EXPECT_EQ(liveNodes(), before);
+}
+
 TEST(ReferenceTest, SetFromTokenCastsOrEmpties)
 {
     Ref<Obj> asObj = node("n");
