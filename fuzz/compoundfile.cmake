@@ -1,0 +1,3 @@
+if(TARGET platcom)
+  vn_fuzz(compoundfile ${CMAKE_CURRENT_SOURCE_DIR}/compoundfile.cpp platcom)
+endif()
