@@ -724,16 +724,17 @@ bool setWindowPosition(WindowHandle window, WindowHandle insertAfter, const Rect
             if (auto* list = siblingListLocked(*r)) {
                 auto pos = std::find(list->begin(), list->end(), window);
                 if (pos != list->end() && insertAfter != window) {
+                    auto before = *list;
                     list->erase(pos);
                     auto at = list->begin();
-                    if (insertAfter == insertAtBottom)
+                    if (insertAfter == insertAtBottom) {
                         at = list->end();
-                    else if (insertAfter != insertAtTop) {
+                    } else if (insertAfter != insertAtTop) {
                         at = std::find(list->begin(), list->end(), insertAfter);
                         at = at == list->end() ? list->begin() : at + 1;
                     }
-                    restacked = at != list->begin() || list->empty() || list->front() != window;
                     list->insert(at, window);
+                    restacked = before != *list;
                 }
             }
         }
