@@ -42,7 +42,7 @@ Obj::~Obj()
 {
     if (m_tag == -1)
         leaveConstructionStack(this);   // a constructor threw, or the object was never ended
-    if (m_instanceNode.isLinked()) {
+    if (m_inInstanceRing) {
         std::lock_guard<std::mutex> lock(ZDKManager::instance()->objectsLock());
         m_instanceNode.unlink();
     }

@@ -99,6 +99,7 @@ private:
     InstanceNode m_instanceNode{this};
     int32_t m_tag = -1;                  // -1 under construction, 0 after endConstruction
     std::atomic<uint32_t> m_marks{0};    // one bit per graph walk that marked this object
+    bool m_inInstanceRing = false;       // set by addInstance; the ring's nodes change under its lock
     Life m_life = Life::Live;            // Doomed: unreachable, queued; Dying: in beforeDestroy
     int32_t m_instanceNumber = 0;        // set by numberInstance, used by the text writer
     DRNode m_clients;

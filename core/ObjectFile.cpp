@@ -5,6 +5,7 @@
 #include "core/FatalLog.h"
 #include "core/Type.h"
 
+#include <cstdint>
 #include <istream>
 #include <iterator>
 #include <map>
@@ -344,8 +345,8 @@ private:
                     ++at;
                 }
                 size_t close = value.rfind('>');
-                if (close == std::string::npos)
-                    break;   // syntax error: dropped
+                if (close == std::string::npos || close > static_cast<size_t>(INT32_MAX))
+                    break;   // syntax error (or a value no text can hold): dropped
                 std::string name(entry.name);
                 if (AtomicAttribute* attribute = object->findAtomicAttribute(name.c_str()))
                     attribute->setFromText(Str(value.data(), static_cast<int>(close)));

@@ -73,10 +73,10 @@ void ConcreteType::addInstance(Obj* object)
     if (!object)
         return;
     std::lock_guard<std::mutex> lock(ZDKManager::instance()->objectsLock());
-    DRNode& node = object->m_instanceNode;
-    if (node.isLinked())
+    if (object->m_inInstanceRing)
         return;
-    node.linkBefore(&m_instances);
+    object->m_instanceNode.linkBefore(&m_instances);
+    object->m_inInstanceRing = true;
 }
 
 ZDKManager* ZDKManager::instance()
