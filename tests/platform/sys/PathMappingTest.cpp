@@ -1,0 +1,149 @@
+#include "platform/sys/PathMapping.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+using namespace plat;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Drive folders C: and D: in a fresh temporary folder; the environment and the current
+// directory are put back afterwards.
+class PathMappingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "platsys-paths-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_top = pattern;
+        m_c = m_top + "/c";
+        m_d = m_top + "/d";
+        fs::create_directories(m_c);
+        fs::create_directories(m_d + "/work");
+        saveVariable("VN_DRIVE_C");
+        saveVariable("VN_DRIVE_D");
+        saveVariable("VN_DRIVE_E");
+        saveVariable("XDG_DATA_HOME");
+        ::setenv("VN_DRIVE_C", m_c.c_str(), 1);
+        ::setenv("VN_DRIVE_D", (m_d + "/").c_str(), 1);
+        m_savedDirectory = currentDirectory();
+    }
+
+    void TearDown() override
+    {
+        setCurrentDirectory(m_savedDirectory);
+        for (auto& [name, value] : m_savedVariables) {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
+        fs::remove_all(m_top);
+    }
+
+    void saveVariable(const std::string& name)
+    {
+        const char* value = std::getenv(name.c_str());
+        m_savedVariables.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+
+    std::string m_top, m_c, m_d, m_savedDirectory;
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_savedVariables;
+};
+
+} // namespace
+
+TEST_F(PathMappingTest, MappingTable)
+{
+    ASSERT_TRUE(setCurrentDirectory("D:\\work"));
+    struct Case {
+        const char* path;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"C:\\dir\\file.bmp", m_c + "/dir/file.bmp"},
+        {"c:/dir/file.bmp", m_c + "/dir/file.bmp"},
+        {"C:\\dir/sub\\..\\.\\file.bmp", m_c + "/dir/file.bmp"},
+        {"C:\\\\dir\\\\file.bmp", m_c + "/dir/file.bmp"},
+        {"C:\\..\\..\\x", m_c + "/x"},
+        {"C:", m_c},
+        {"C:\\", m_c},
+        {"c:\\Fatal.lst", m_c + "/Fatal.lst"},
+        {"d:\\a.txt", m_d + "/a.txt"},
+        {"D:*.txt", m_d + "/*.txt"},
+        {"\\dir\\x", m_d + "/dir/x"},
+        {"sub\\f.txt", m_d + "/work/sub/f.txt"},
+        {"..\\f.txt", m_d + "/f.txt"},
+        {"..\\..\\..\\f.txt", m_d + "/f.txt"},
+        {"vandra.ipk", m_d + "/work/vandra.ipk"},
+        {"/usr/share/x", "/usr/share/x"},
+        {"/usr\\share", "/usr/share"},
+        {"/../etc", "/etc"},
+        {"/", "/"},
+        {"C:\\caf\xe9 \x80.txt", m_c + "/caf\xc3\xa9 \xe2\x82\xac.txt"},
+        {"\\\\server\\share\\x", ""},
+        {"//server/share", "/server/share"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mapPathLexically(c.path), c.expected) << c.path;
+}
+
+TEST_F(PathMappingTest, DriveFolders)
+{
+    EXPECT_EQ(driveFolder('c'), m_c);
+    EXPECT_EQ(driveFolder('D'), m_d) << "trailing separators are dropped";
+    ::unsetenv("VN_DRIVE_E");
+    ::setenv("XDG_DATA_HOME", "/data/home", 1);
+    EXPECT_EQ(driveFolder('e'), "/data/home/vandrel/drive-e");
+    EXPECT_EQ(mapPathLexically("E:\\x"), "/data/home/vandrel/drive-e/x");
+    EXPECT_EQ(driveFolder('1'), "");
+    EXPECT_EQ(driveFolder('\xe9'), "");
+}
+
+TEST_F(PathMappingTest, RootRelativePathUsesDriveCWhenTheCurrentDirectoryIsAHostFolder)
+{
+    ASSERT_TRUE(setCurrentDirectory(m_top));
+    EXPECT_EQ(mapPathLexically("\\x"), m_c + "/x");
+    EXPECT_EQ(mapPathLexically("y"), m_top + "/y");
+}
+
+TEST_F(PathMappingTest, CaseInsensitiveFallback)
+{
+    fs::create_directories(m_c + "/Dir/Sub");
+    std::ofstream(m_c + "/Dir/File.TXT") << "x";
+    std::ofstream(m_c + "/Dir/exact.txt") << "x";
+    std::ofstream(m_c + "/Dir/EXACT.txt") << "x";
+    struct Case {
+        const char* path;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"c:\\dir\\file.txt", m_c + "/Dir/File.TXT"},
+        {"C:\\DIR\\SUB", m_c + "/Dir/Sub"},
+        {"c:\\dir\\exact.txt", m_c + "/Dir/exact.txt"},
+        {"c:\\dir\\Exact.TXT", m_c + "/Dir/EXACT.txt"}, // of two candidates, the first in byte order
+        {"c:\\dir\\missing\\File.txt", m_c + "/Dir/missing/File.txt"},
+        {"c:\\new.txt", m_c + "/new.txt"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mapPath(c.path), c.expected) << c.path;
+}
+
+TEST_F(PathMappingTest, CurrentDirectory)
+{
+    fs::create_directories(m_c + "/Proj");
+    EXPECT_TRUE(setCurrentDirectory("c:\\proj"));
+    EXPECT_EQ(currentDirectory(), m_c + "/Proj");
+    EXPECT_EQ(mapPath("a.txt"), m_c + "/Proj/a.txt");
+    EXPECT_FALSE(setCurrentDirectory("c:\\missing"));
+    EXPECT_FALSE(setCurrentDirectory(""));
+    EXPECT_FALSE(setCurrentDirectory("\\\\server\\share"));
+    std::ofstream(m_c + "/plain.txt") << "x";
+    EXPECT_FALSE(setCurrentDirectory("c:\\plain.txt"));
+    EXPECT_EQ(currentDirectory(), m_c + "/Proj") << "a failed change keeps the old directory";
+}
