@@ -100,12 +100,16 @@ public:
 
     bool hasPosition() const { return m_position.line > 0; }
     const ErrorPosition& position() const { return m_position; }
-    void setPosition(ErrorPosition position, const void* module)
+    // Where the error happened: the position, the host's number of the text's first line and
+    // the text of the line.
+    void setPosition(ErrorPosition position, int32_t startLine, std::u16string lineText)
     {
         m_position = position;
-        m_module = module;
+        m_startLine = startLine;
+        m_lineText = std::move(lineText);
     }
-    const void* module() const { return m_module; }
+    int32_t startLine() const { return m_startLine; }
+    const std::u16string& lineText() const { return m_lineText; }
     bool isCompileError() const { return m_number >= 1000 && m_number < 1100; }
     // The loop guard's error: On Error Resume Next does not catch it.
     static ScriptError stop();
@@ -117,7 +121,8 @@ private:
     std::u16string m_detail;
     std::u16string m_source;
     ErrorPosition m_position;
-    const void* m_module = nullptr;
+    int32_t m_startLine = 0;
+    std::u16string m_lineText;
     bool m_stop = false;
 };
 

@@ -7,6 +7,18 @@
 
 namespace plat::script {
 
+namespace {
+
+void setErrorPosition(ScriptError& error, ErrorPosition position, const Frame& frame)
+{
+    if (frame.source)
+        error.setPosition(position, frame.source->startLine, frame.source->lineText(position.line));
+    else
+        error.setPosition(position, 0, {});
+}
+
+} // namespace
+
 Flow executeBlock(const StatementList& statements, Frame& frame)
 {
     Interpreter& interpreter = frame.interpreter;
@@ -18,13 +30,13 @@ Flow executeBlock(const StatementList& statements, Frame& frame)
                 return flow;
         } catch (ScriptError& error) {
             if (!error.hasPosition())
-                error.setPosition(statement->position, frame.source);
+                setErrorPosition(error, statement->position, frame);
             if (error.isStop() || !frame.resumeNext)
                 throw;
             interpreter.recordError(error);
         } catch (const std::bad_alloc&) {
             ScriptError error(OutOfMemory);
-            error.setPosition(statement->position, frame.source);
+            setErrorPosition(error, statement->position, frame);
             if (!frame.resumeNext)
                 throw error;
             interpreter.recordError(error);

@@ -1,0 +1,474 @@
+#include "platform/script/ScriptEngine.h"
+
+#include "platform/script/DispatchBridge.h"
+#include "platform/script/ScriptText.h"
+
+#include <mutex>
+#include <new>
+
+namespace plat::script {
+
+namespace {
+
+std::mutex s_presenterMutex;
+MessageBoxPresenter s_presenter;
+
+// What the site is given for an error: code, description, source and position.
+class ErrorReport : public ComObject<IActiveScriptError> {
+public:
+    ErrorReport(const ScriptError& error)
+        : m_scode(error.hresult())
+        , m_description(error.reportText())
+        , m_source(error.source())
+        , m_lineText(error.lineText())
+    {
+        // Reported zero-based: the text's first line is the parse call's start line.
+        ErrorPosition position = error.position();
+        m_line = position.line > 0 ? uint32_t(position.line - 1 + error.startLine()) : uint32_t(error.startLine());
+        m_column = position.column > 0 ? position.column - 1 : 0;
+    }
+
+    HRESULT GetExceptionInfo(ExcepInfo* exception) override
+    {
+        if (!exception)
+            return E_POINTER;
+        exception->clear();
+        exception->scode = m_scode;
+        exception->description = bstrFromText(m_description);
+        exception->source = bstrFromText(m_source);
+        return S_OK;
+    }
+    HRESULT GetSourcePosition(uint64_t* sourceContext, uint32_t* line, int32_t* column) override
+    {
+        if (sourceContext)
+            *sourceContext = 0;
+        if (line)
+            *line = m_line;
+        if (column)
+            *column = m_column;
+        return S_OK;
+    }
+    HRESULT GetSourceLineText(BSTR* text) override
+    {
+        if (!text)
+            return E_POINTER;
+        *text = bstrFromText(m_lineText);
+        return S_OK;
+    }
+
+private:
+    HRESULT m_scode;
+    std::u16string m_description;
+    std::u16string m_source;
+    std::u16string m_lineText;
+    uint32_t m_line = 0;
+    int32_t m_column = 0;
+};
+
+// The script's procedures and globals as a dispatch object.
+class ScriptDispatch : public ComObject<IDispatch> {
+public:
+    explicit ScriptDispatch(ScriptEngine* engine)
+        : m_engine(engine)
+    {
+        m_engine->AddRef();
+    }
+    ~ScriptDispatch() override { m_engine->Release(); }
+
+    HRESULT GetTypeInfoCount(uint32_t* count) override
+    {
+        if (!count)
+            return E_POINTER;
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT GetTypeInfo(uint32_t, LocaleId, ITypeInfo**) override { return E_NOTIMPL; }
+
+    HRESULT GetIDsOfNames(const Guid&, const char16_t* const* names, uint32_t count, LocaleId, DispId* ids) override
+    {
+        if (!names || !ids || count == 0)
+            return E_POINTER;
+        for (uint32_t index = 0; index < count; ++index)
+            ids[index] = DISPID_UNKNOWN;
+        auto id = m_engine->idOfName(names[0] ? names[0] : u"");
+        if (!id)
+            return DISP_E_UNKNOWNNAME;
+        ids[0] = *id;
+        return count == 1 ? S_OK : DISP_E_UNKNOWNNAME;
+    }
+
+    HRESULT Invoke(DispId member, const Guid&, LocaleId, uint16_t flags, DispParams* parameters, Variant* result,
+        ExcepInfo* exception, uint32_t*) override
+    {
+        const std::u16string* name = m_engine->nameOfId(member);
+        auto interpreter = m_engine->interpreter();
+        if (!name || !interpreter)
+            return DISP_E_MEMBERNOTFOUND;
+        uint32_t count = parameters ? parameters->argumentCount : 0;
+        bool put = (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
+        if (parameters && parameters->namedArgumentCount > 0 && !put)
+            return DISP_E_NONAMEDARGS;
+        if (auto procedure = interpreter->findProcedure(*name)) {
+            if (put)
+                return DISP_E_MEMBERNOTFOUND;
+            // Arguments by position; a by-reference argument lets the procedure change it.
+            std::vector<Value> values(count);
+            std::vector<Value> arguments;
+            arguments.reserve(count);
+            for (uint32_t index = 0; index < count; ++index) {
+                Variant& argument = parameters->arguments[count - 1 - index];
+                try {
+                    values[index] = fromVariant(argument);
+                } catch (const ScriptError&) {
+                    return DISP_E_TYPEMISMATCH;
+                }
+                arguments.push_back(argument.isReference() ? Value::reference(&values[index]) : values[index]);
+            }
+            Value answer;
+            HRESULT status = m_engine->runEntry([&](Interpreter& running) { answer = running.callProcedure(procedure, arguments); },
+                exception);
+            if (failed(status))
+                return status;
+            for (uint32_t index = 0; index < count; ++index) {
+                Variant& argument = parameters->arguments[count - 1 - index];
+                if (argument.isReference())
+                    argument.dereferenced() = toVariant(values[index]);
+            }
+            if (result)
+                *result = toVariant(answer);
+            return S_OK;
+        }
+        bool constant = false;
+        Value* global = interpreter->findGlobal(*name, &constant);
+        if (!global)
+            return DISP_E_MEMBERNOTFOUND;
+        if (put) {
+            if (constant || count == 0)
+                return DISP_E_MEMBERNOTFOUND;
+            try {
+                *global = fromVariant(parameters->arguments[0]).copyForAssignment();
+            } catch (const ScriptError&) {
+                return DISP_E_TYPEMISMATCH;
+            }
+            return S_OK;
+        }
+        if (result)
+            *result = toVariant(*global);
+        return S_OK;
+    }
+
+private:
+    ScriptEngine* m_engine;
+};
+
+} // namespace
+
+void setMessageBoxPresenter(MessageBoxPresenter presenter)
+{
+    std::lock_guard lock(s_presenterMutex);
+    s_presenter = std::move(presenter);
+}
+
+ServerModule& scriptServerModule()
+{
+    static ServerModule module;
+    return module;
+}
+
+ScriptEngine::ScriptEngine()
+    : m_serverCount(scriptServerModule())
+{
+}
+
+ScriptEngine::~ScriptEngine() = default;
+
+HRESULT ScriptEngine::SetScriptSite(IActiveScriptSite* site)
+{
+    if (!site)
+        return E_POINTER;
+    if (m_state == ScriptState::Closed)
+        return E_UNEXPECTED;
+    m_site = InterfacePtr<IActiveScriptSite>(site);
+    for (auto& item : m_items)
+        item.object.reset();
+    return S_OK;
+}
+
+HRESULT ScriptEngine::GetScriptSite(const Guid& iid, void** site)
+{
+    if (!site)
+        return E_POINTER;
+    *site = nullptr;
+    if (!m_site)
+        return S_FALSE;
+    return m_site->QueryInterface(iid, site);
+}
+
+HRESULT ScriptEngine::InitNew()
+{
+    if (m_state == ScriptState::Closed)
+        return E_UNEXPECTED;
+    if (!m_interpreter) {
+        m_interpreter = std::make_shared<Interpreter>(static_cast<InterpreterHost*>(this));
+        m_interpreter->setLimits(m_limits);
+    }
+    changeState(ScriptState::Initialized);
+    return S_OK;
+}
+
+void ScriptEngine::changeState(ScriptState state)
+{
+    m_state = state;
+    if (m_site)
+        m_site->OnStateChange(state);
+}
+
+HRESULT ScriptEngine::SetScriptState(ScriptState state)
+{
+    if (m_state == ScriptState::Closed || !m_interpreter)
+        return E_UNEXPECTED;
+    if (state == ScriptState::Closed)
+        return Close();
+    changeState(state);
+    if (!isRunning())
+        return S_OK;
+    // Code parsed before the engine ran runs now, in the order it was given.
+    HRESULT status = S_OK;
+    while (!m_pending.empty() && isRunning()) {
+        auto module = m_pending.front();
+        m_pending.erase(m_pending.begin());
+        HRESULT ran = runEntry([&](Interpreter& interpreter) { interpreter.run(*module); }, nullptr);
+        if (failed(ran))
+            status = ran;
+    }
+    return status;
+}
+
+HRESULT ScriptEngine::GetScriptState(ScriptState* state)
+{
+    if (!state)
+        return E_POINTER;
+    *state = m_state;
+    return S_OK;
+}
+
+HRESULT ScriptEngine::Close()
+{
+    // A script still running keeps its interpreter alive through its own reference.
+    m_pending.clear();
+    m_items.clear();
+    m_interpreter.reset();
+    m_nameIds.clear();
+    m_idNames.clear();
+    if (m_site)
+        m_site->OnStateChange(ScriptState::Closed);
+    m_state = ScriptState::Closed;
+    m_site.reset();
+    return S_OK;
+}
+
+HRESULT ScriptEngine::AddNamedItem(const char16_t* name, uint32_t flags)
+{
+    if (!name)
+        return E_POINTER;
+    if (m_state == ScriptState::Closed)
+        return E_UNEXPECTED;
+    for (auto& item : m_items) {
+        if (equalsFolded(item.name, name)) {
+            item.flags = flags;
+            item.object.reset();
+            return S_OK;
+        }
+    }
+    m_items.push_back({ name, flags, false, nullptr });
+    return S_OK;
+}
+
+HRESULT ScriptEngine::GetScriptDispatch(const char16_t* itemName, IDispatch** dispatch)
+{
+    if (!dispatch)
+        return E_POINTER;
+    *dispatch = nullptr;
+    if (!m_interpreter)
+        return E_UNEXPECTED;
+    if (itemName) {
+        bool known = false;
+        for (const auto& item : m_items)
+            known = known || equalsFolded(item.name, itemName);
+        if (!known)
+            return E_INVALIDARG;
+    }
+    *dispatch = new ScriptDispatch(this);
+    return S_OK;
+}
+
+HRESULT ScriptEngine::ParseScriptText(const char16_t* code, const char16_t* itemName, IUnknown*, const char16_t*, uint64_t,
+    uint32_t startLine, uint32_t, Variant* result, ExcepInfo* exception)
+{
+    if (!m_interpreter || m_state == ScriptState::Closed)
+        return E_UNEXPECTED;
+    if (result)
+        *result = Variant();
+    if (itemName) {
+        for (auto& item : m_items) {
+            if (equalsFolded(item.name, itemName))
+                item.context = true;
+        }
+    }
+    std::shared_ptr<Module> module = Interpreter::compile(code ? std::u16string_view(code) : std::u16string_view(), int32_t(startLine));
+    if (!module->errors.empty()) {
+        const CompileError& first = module->errors.front();
+        ScriptError error(first.number);
+        error.setPosition(first.position, int32_t(startLine), module->source->lineText(first.position.line));
+        reportError(error);
+        if (exception)
+            fillException(error, *exception);
+        return DISP_E_EXCEPTION;
+    }
+    if (!isRunning()) {
+        m_pending.push_back(std::move(module));
+        return S_OK;
+    }
+    return runEntry([&](Interpreter& interpreter) { interpreter.run(*module); }, exception);
+}
+
+HRESULT ScriptEngine::SetRunLimits(uint64_t maximumStatements, uint32_t maximumMilliseconds)
+{
+    m_limits.maximumStatements = maximumStatements;
+    m_limits.maximumMilliseconds = maximumMilliseconds;
+    if (m_interpreter)
+        m_interpreter->setLimits(m_limits);
+    return S_OK;
+}
+
+HRESULT ScriptEngine::runEntry(const std::function<void(Interpreter&)>& work, ExcepInfo* exception)
+{
+    std::shared_ptr<Interpreter> interpreter = m_interpreter;
+    if (!interpreter)
+        return E_UNEXPECTED;
+    InterfacePtr<IActiveScriptSite> site = m_site; // the host may close the engine meanwhile
+    InterfacePtr<IUnknown> self(unknown());
+    if (m_entryDepth++ == 0 && site)
+        site->OnEnterScript();
+    HRESULT status = S_OK;
+    try {
+        work(*interpreter);
+    } catch (const ScriptError& error) {
+        reportError(error);
+        if (exception)
+            fillException(error, *exception);
+        status = DISP_E_EXCEPTION;
+    } catch (const std::bad_alloc&) {
+        ScriptError error(OutOfMemory);
+        reportError(error);
+        if (exception)
+            fillException(error, *exception);
+        status = DISP_E_EXCEPTION;
+    }
+    if (--m_entryDepth == 0 && site)
+        site->OnLeaveScript();
+    return status;
+}
+
+void ScriptEngine::reportError(const ScriptError& error)
+{
+    if (!m_site)
+        return;
+    InterfacePtr<IActiveScriptSite> site = m_site;
+    auto report = makeObject<ErrorReport>(error);
+    site->OnScriptError(report.get());
+}
+
+std::optional<DispId> ScriptEngine::idOfName(std::u16string_view name)
+{
+    if (!m_interpreter)
+        return std::nullopt;
+    std::u16string key = foldCase(name);
+    if (!m_interpreter->findProcedure(key) && !m_interpreter->findGlobal(key))
+        return std::nullopt;
+    auto found = m_nameIds.find(key);
+    if (found != m_nameIds.end())
+        return found->second;
+    // Ids stay the same for a name for the engine's life, also when the procedure is replaced.
+    m_idNames.push_back(key);
+    DispId id = DispId(m_idNames.size());
+    m_nameIds.emplace(std::move(key), id);
+    return id;
+}
+
+const std::u16string* ScriptEngine::nameOfId(DispId id) const
+{
+    if (id < 1 || size_t(id) > m_idNames.size())
+        return nullptr;
+    return &m_idNames[size_t(id) - 1];
+}
+
+std::shared_ptr<ScriptObject> ScriptEngine::itemObject(NamedItem& item)
+{
+    if (item.object)
+        return item.object;
+    if (!m_site)
+        return nullptr;
+    IUnknown* unknownItem = nullptr;
+    HRESULT status = m_site->GetItemInfo(item.name.c_str(), SCRIPTINFO_IUNKNOWN, &unknownItem, nullptr);
+    auto held = InterfacePtr<IUnknown>::adopt(unknownItem);
+    if (failed(status) || !held)
+        return nullptr;
+    auto dispatch = InterfacePtr<IDispatch>::query(held.get());
+    if (!dispatch)
+        return nullptr;
+    item.object = std::make_shared<HostObject>(std::move(dispatch));
+    return item.object;
+}
+
+std::optional<ExternalName> ScriptEngine::findName(std::u16string_view name)
+{
+    // Items may be added or the list changed by a host call made from here: work on indexes.
+    for (size_t index = 0; index < m_items.size(); ++index) {
+        NamedItem& item = m_items[index];
+        if (!item.context && !(item.flags & SCRIPTITEM_GLOBALMEMBERS))
+            continue;
+        auto object = itemObject(m_items[index]);
+        if (!object)
+            continue;
+        if (auto id = object->memberId(name))
+            return ExternalName { object, *id };
+    }
+    for (size_t index = 0; index < m_items.size(); ++index) {
+        if (!(m_items[index].flags & SCRIPTITEM_ISVISIBLE) || !equalsFolded(m_items[index].name, name))
+            continue;
+        if (auto object = itemObject(m_items[index]))
+            return ExternalName { object, std::nullopt };
+    }
+    return std::nullopt;
+}
+
+int32_t ScriptEngine::showMessage(std::u16string_view text, int32_t buttons, std::u16string_view title)
+{
+    MessageBoxPresenter presenter;
+    {
+        std::lock_guard lock(s_presenterMutex);
+        presenter = s_presenter;
+    }
+    if (!presenter)
+        return 1;
+    WindowHandle owner;
+    auto window = m_site ? InterfacePtr<IActiveScriptSiteWindow>::query(m_site.get()) : InterfacePtr<IActiveScriptSiteWindow>();
+    if (window) {
+        window->GetWindow(&owner);
+        window->EnableModeless(false);
+    }
+    int32_t answer = presenter(owner, text, buttons, title);
+    if (window)
+        window->EnableModeless(true);
+    return answer;
+}
+
+IActiveScript* createScriptEngine(std::u16string_view language)
+{
+    if (!equalsFolded(language, u"VBScript"))
+        return nullptr;
+    return static_cast<IActiveScript*>(new ScriptEngine());
+}
+
+} // namespace plat::script

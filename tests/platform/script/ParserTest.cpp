@@ -1,0 +1,125 @@
+// The parser: the tree it builds (as dumps) and the errors it reports with their positions.
+#include "platform/script/Parser.h"
+#include "platform/script/ScriptText.h"
+
+#include <gtest/gtest.h>
+
+namespace plat::script {
+
+bool operator==(const CompileError& a, const CompileError& b)
+{
+    return a.number == b.number && a.position.line == b.position.line && a.position.column == b.position.column;
+}
+
+void PrintTo(const CompileError& error, std::ostream* out)
+{
+    *out << error.number << "@" << error.position.line << ":" << error.position.column;
+}
+
+namespace {
+
+std::string dumpOf(std::u16string_view text)
+{
+    Parser parser(text);
+    auto module = parser.parse();
+    EXPECT_TRUE(module->errors.empty()) << toUtf8(text);
+    return toUtf8(module->dump());
+}
+
+struct DumpCase {
+    const char16_t* source;
+    const char* dump;
+};
+
+class ParserDump : public ::testing::TestWithParam<DumpCase> { };
+
+TEST_P(ParserDump, BuildsTheTree)
+{
+    EXPECT_EQ(dumpOf(GetParam().source), GetParam().dump);
+}
+
+INSTANTIATE_TEST_SUITE_P(Statements, ParserDump,
+    ::testing::Values(DumpCase { u"x = 1 + 2 * 3", "(block (assign x (+ %1 (* %2 %3))))" },
+        DumpCase { u"x = -2 ^ 2", "(block (assign x (neg (^ %2 %2))))" },
+        DumpCase { u"x = 2 ^ -1", "(block (assign x (^ %2 (neg %1))))" },
+        DumpCase { u"x = a & b + c", "(block (assign x (& a (+ b c))))" },
+        DumpCase { u"x = Not a = b And c", "(block (assign x (and (not (= a b)) c)))" },
+        DumpCase { u"x = a Or b Xor c Eqv d Imp e", "(block (assign x (imp (eqv (xor (or a b) c) d) e)))" },
+        DumpCase { u"x = a \\ b Mod c", "(block (assign x (mod (\\ a b) c)))" },
+        DumpCase { u"x = 40000 + &HFFFF + 1.5", "(block (assign x (+ (+ &40000 %-1) 1.5)))" },
+        DumpCase { u"Foo a, b", "(block (callsub Foo a b))" },
+        DumpCase { u"Foo (a)", "(block (callsub Foo (paren a)))" },
+        DumpCase { u"Foo (a) + 1, b", "(block (callsub Foo (+ (paren a) %1) b))" },
+        DumpCase { u"Call Foo(a, b)", "(block (callsub Foo a b))" },
+        DumpCase { u"Foo , b", "(block (callsub Foo missing b))" },
+        DumpCase { u"a(1).b.c = 2", "(block (assign (. (. (call a %1) b) c) %2))" },
+        DumpCase { u"Set o = Nothing", "(block (set o Nothing))" },
+        DumpCase { u"obj.Method x", "(block (callsub (. obj Method) x))" },
+        DumpCase { u"With o\n.A = .B\nEnd With", "(block (with o (block (assign (. with A) (. with B)))))" },
+        DumpCase { u"If a Then b = 1 Else b = 2", "(block (if a (block (assign b %1)) else (block (assign b %2))))" },
+        DumpCase { u"If a Then\nx\nElseIf b Then\ny\nElse\nz\nEnd If",
+            "(block (if a (block (callsub x)) b (block (callsub y)) else (block (callsub z))))" },
+        DumpCase { u"Select Case v\nCase 1, 2 To 3, Is > 4\nx\nCase Else\ny\nEnd Select",
+            "(block (select v (case %1 (to %2 %3) (is > %4) (block (callsub x))) (else (block (callsub y)))))" },
+        DumpCase { u"For i = 1 To 10 Step 2\nNext", "(block (for i %1 %10 step %2 (block)))" },
+        DumpCase { u"For Each e In list : Next", "(block (foreach e list (block)))" },
+        DumpCase { u"Do Until a\nLoop", "(block (do before until a (block)))" },
+        DumpCase { u"Do\nLoop While a", "(block (do after while a (block)))" },
+        DumpCase { u"While a\nWend", "(block (do before while a (block)))" },
+        DumpCase { u"Dim a, b(3), c()", "(block (dim a (b %3) (c)))" },
+        DumpCase { u"ReDim Preserve a(n, 2)", "(block (redim-preserve (a n %2)))" },
+        DumpCase { u"Const k = 5, s = \"t\"", "(block (const (k %5) (s \"t\")))" },
+        DumpCase { u"On Error Resume Next\nOn Error GoTo 0", "(block (on-error resume-next) (on-error goto-0))" },
+        DumpCase { u"x = 1 _\n + 2 ' note\nRem also a note", "(block (assign x (+ %1 %2)))" },
+        DumpCase { u"Sub S(ByVal a, b)\nExit Sub\nEnd Sub", "(sub S (byval a b) (block (exit procedure)))\n(block)" },
+        DumpCase { u"Function F()\nF = 1\nEnd Function", "(function F () (block (assign F %1)))\n(block)" }));
+
+struct ErrorCase {
+    const char16_t* source;
+    std::vector<CompileError> errors;
+};
+
+class ParserErrors : public ::testing::TestWithParam<ErrorCase> { };
+
+TEST_P(ParserErrors, ReportsEachErrorWithItsPositionAndGoesOn)
+{
+    Parser parser(GetParam().source);
+    auto module = parser.parse();
+    EXPECT_EQ(module->errors, GetParam().errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, ParserErrors,
+    ::testing::Values(ErrorCase { u"x = (1 +\ny = 2", { { ExpectedExpression, { 1, 9 } } } },
+        // Two bad lines, each reported; the good line between them is still parsed.
+        ErrorCase { u"x = \"open\ny = 1\nz = )", { { UnterminatedString, { 1, 5 } }, { ExpectedExpression, { 3, 5 } } } },
+        ErrorCase { u"If a Then\nx = 1\n", { { ExpectedEnd, { 3, 1 } } } },
+        ErrorCase { u"For i = 1 10\nNext", { { ExpectedTo, { 1, 11 } }, { ExpectedStatement, { 2, 1 } } } },
+        ErrorCase { u"Sub _Click()\nEnd Sub", { { InvalidCharacter, { 1, 5 } } } },
+        ErrorCase { u"Foo(1, 2)", { { CannotUseParentheses, { 1, 10 } } } },
+        ErrorCase { u"Exit For", { { InvalidExit, { 1, 6 } } } },
+        ErrorCase { u"x = 1 2", { { ExpectedEndOfStatement, { 1, 7 } } } },
+        ErrorCase { u"Class C\nEnd Class\nx = 1 @", { { NotSupportedStatement, { 1, 1 } }, { InvalidCharacter, { 3, 7 } } } },
+        ErrorCase { u"Sub A\nSub B\nEnd Sub\nEnd Sub", { { SyntaxError, { 2, 1 } }, { ExpectedStatement, { 4, 1 } } } },
+        ErrorCase { u"x = #13/45/2000#", { { SyntaxError, { 1, 5 } } } }));
+
+TEST(Parser, DeepNestingIsRefusedNotOverflowingTheStack)
+{
+    std::u16string text = u"x = " + std::u16string(5000, u'(') + u"1" + std::u16string(5000, u')');
+    Parser parser(text);
+    auto module = parser.parse();
+    ASSERT_FALSE(module->errors.empty());
+    EXPECT_EQ(module->errors.front().number, OutOfStackSpace);
+}
+
+TEST(Parser, ProceduresAreCollectedAndALaterDefinitionWins)
+{
+    Parser parser(u"Sub A()\nx = 1\nEnd Sub\nSub a(p)\nEnd Sub\nb = 2");
+    auto module = parser.parse();
+    ASSERT_TRUE(module->errors.empty());
+    ASSERT_EQ(module->procedures.size(), 1u);
+    EXPECT_EQ(module->procedures[0]->parameters.size(), 1u);
+    EXPECT_EQ(module->statements.size(), 1u);
+}
+
+} // namespace
+} // namespace plat::script

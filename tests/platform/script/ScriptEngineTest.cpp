@@ -1,0 +1,363 @@
+// The engine behind the script-engine interfaces, driven as a host drives it.
+#include "ScriptHostSupport.h"
+
+#include "platform/com/Activation.h"
+#include "platform/com/ClassRegistry.h"
+#include "platform/script/ScriptText.h"
+#include "platform/sys/Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace plat::script {
+namespace {
+
+using testing::LambdaObject;
+using testing::RecordingSite;
+
+std::string textOf(const Variant& variant)
+{
+    Variant converted;
+    if (failed(Variant::convert(converted, variant, VT_BSTR, VARIANT_ALPHABOOL)))
+        return "<unconvertible>";
+    return bstrToUtf8(converted.bstr());
+}
+
+class ScriptEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine = InterfacePtr<IActiveScript>::adopt(createScriptEngine(u"VBScript"));
+        ASSERT_TRUE(engine);
+        parser = InterfacePtr<IActiveScriptParse>::query(engine.get());
+        ASSERT_TRUE(parser);
+        site = makeObject<RecordingSite>();
+        form = makeObject<LambdaObject>();
+        thing = makeObject<LambdaObject>();
+        site->items[u"Form"] = InterfacePtr<IDispatch>(form.get());
+
+        form->add(u"Thing", [this](uint16_t, std::vector<Variant*>&, Variant* result) {
+            if (result)
+                *result = Variant(static_cast<IDispatch*>(thing.get()));
+            return S_OK;
+        });
+        form->add(u"Say", [this](uint16_t, std::vector<Variant*>& arguments, Variant*) {
+            log.push_back(arguments.empty() ? std::string() : textOf(*arguments[0]));
+            return S_OK;
+        });
+        thing->add(u"Value", [this](uint16_t flags, std::vector<Variant*>& arguments, Variant* result) {
+            if (flags & DISPATCH_PROPERTYPUT) {
+                Variant number;
+                if (failed(Variant::convert(number, *arguments.back(), VT_I4)))
+                    return DISP_E_TYPEMISMATCH;
+                thingValue = number.i4();
+                return S_OK;
+            }
+            if (result)
+                *result = Variant(thingValue);
+            return S_OK;
+        });
+        thing->add(u"Add", [this](uint16_t, std::vector<Variant*>& arguments, Variant* result) {
+            argumentTypes.clear();
+            int32_t sum = 0;
+            for (Variant* argument : arguments) {
+                argumentTypes.push_back(argument->type());
+                Variant number;
+                if (failed(Variant::convert(number, *argument, VT_I4)))
+                    return DISP_E_TYPEMISMATCH;
+                sum += number.i4();
+            }
+            if (result)
+                *result = Variant(sum);
+            return S_OK;
+        });
+        thing->add(u"Double", [](uint16_t, std::vector<Variant*>& arguments, Variant*) {
+            // Changes a by-reference argument, as some host members do.
+            Variant& target = arguments[0]->dereferenced();
+            Variant number;
+            Variant::convert(number, target, VT_I4);
+            target = Variant(number.i4() * 2);
+            return S_OK;
+        });
+
+        ASSERT_EQ(engine->SetScriptSite(site.get()), S_OK);
+        ASSERT_EQ(parser->InitNew(), S_OK);
+        ASSERT_EQ(engine->AddNamedItem(u"Form", SCRIPTITEM_ISVISIBLE | SCRIPTITEM_ISSOURCE), S_OK);
+        ASSERT_EQ(engine->SetScriptState(ScriptState::Connected), S_OK);
+    }
+
+    void TearDown() override
+    {
+        setMessageBoxPresenter(nullptr);
+        if (engine)
+            engine->Close();
+    }
+
+    HRESULT parse(std::u16string_view text, ExcepInfo* exception = nullptr, uint32_t startLine = 0)
+    {
+        std::u16string code(text);
+        return parser->ParseScriptText(code.c_str(), u"Form", nullptr, nullptr, 0, startLine, 0, nullptr, exception);
+    }
+
+    InterfacePtr<IDispatch> scriptDispatch()
+    {
+        InterfacePtr<IDispatch> dispatch;
+        EXPECT_EQ(engine->GetScriptDispatch(u"Form", dispatch.receive()), S_OK);
+        return dispatch;
+    }
+
+    DispId idOf(IDispatch* dispatch, const char16_t* name)
+    {
+        DispId id = DISPID_UNKNOWN;
+        const char16_t* names[] = { name };
+        dispatch->GetIDsOfNames(Guid {}, names, 1, LOCALE_SYSTEM_DEFAULT, &id);
+        return id;
+    }
+
+    // Reads a global variable of the script through its dispatch.
+    std::string global(const char16_t* name)
+    {
+        auto dispatch = scriptDispatch();
+        DispId id = idOf(dispatch.get(), name);
+        Variant result;
+        DispParams none;
+        EXPECT_EQ(dispatch->Invoke(id, Guid {}, LOCALE_SYSTEM_DEFAULT, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr), S_OK);
+        return textOf(result);
+    }
+
+    HRESULT callSub(const char16_t* name, std::vector<Variant> argumentsReversed)
+    {
+        auto dispatch = scriptDispatch();
+        DispId id = idOf(dispatch.get(), name);
+        if (id == DISPID_UNKNOWN)
+            return DISP_E_UNKNOWNNAME;
+        DispParams parameters;
+        parameters.arguments = argumentsReversed.data();
+        parameters.argumentCount = uint32_t(argumentsReversed.size());
+        return dispatch->Invoke(id, Guid {}, LOCALE_SYSTEM_DEFAULT, DISPATCH_METHOD, &parameters, nullptr, nullptr, nullptr);
+    }
+
+    InterfacePtr<IActiveScript> engine;
+    InterfacePtr<IActiveScriptParse> parser;
+    InterfacePtr<RecordingSite> site;
+    InterfacePtr<LambdaObject> form;
+    InterfacePtr<LambdaObject> thing;
+    std::vector<std::string> log;
+    std::vector<VarType> argumentTypes;
+    int32_t thingValue = 0;
+};
+
+TEST_F(ScriptEngineTest, NamedItemPropertiesAndMethodsThroughTheContextItem)
+{
+    ASSERT_EQ(parse(u"Thing.Value = 5\r\nThing.Value = Thing.Value + Thing.Add(2, 3)\r\nSay Thing.Value"), S_OK);
+    EXPECT_EQ(thingValue, 10);
+    EXPECT_EQ(log, std::vector<std::string>({ "10" }));
+    EXPECT_TRUE(site->errors.empty());
+}
+
+TEST_F(ScriptEngineTest, ArgumentsTravelAsSixteenBitIntegersThirtyTwoBitAndByReference)
+{
+    ASSERT_EQ(parse(u"v = 7 : Thing.Add 1, 70000, v, 1.5, \"4\""), S_OK);
+    EXPECT_EQ(argumentTypes, std::vector<VarType>({ VT_I2, VT_I4, VarType(VT_BYREF | VT_VARIANT), VT_R8, VT_BSTR }));
+    // A member may change a variable passed by reference.
+    ASSERT_EQ(parse(u"w = 21 : Thing.Double w : Say w"), S_OK);
+    EXPECT_EQ(log, std::vector<std::string>({ "42" }));
+    // A parenthesised argument is passed by value.
+    ASSERT_EQ(parse(u"w = 21 : Thing.Double (w) : Say w"), S_OK);
+    EXPECT_EQ(log.back(), "21");
+}
+
+TEST_F(ScriptEngineTest, VisibleItemNameAndGlobalMembers)
+{
+    auto tools = makeObject<LambdaObject>();
+    tools->add(u"Shout", [this](uint16_t, std::vector<Variant*>& arguments, Variant*) {
+        log.push_back(textOf(*arguments[0]) + "!");
+        return S_OK;
+    });
+    site->items[u"Tools"] = InterfacePtr<IDispatch>(tools.get());
+    ASSERT_EQ(engine->AddNamedItem(u"Tools", SCRIPTITEM_ISVISIBLE | SCRIPTITEM_GLOBALMEMBERS), S_OK);
+    ASSERT_EQ(parse(u"Tools.Shout \"a\" : Shout \"b\" : Set t = Tools : t.Shout \"c\" : Say (t Is Tools)"), S_OK);
+    EXPECT_EQ(log, std::vector<std::string>({ "a!", "b!", "c!", "True" }));
+}
+
+TEST_F(ScriptEngineTest, NamesAreResolvedThroughTheItemOnEveryRun)
+{
+    ASSERT_EQ(parse(u"Sub Show()\r\nSay Thing.Value\r\nEnd Sub"), S_OK);
+    thingValue = 1;
+    ASSERT_EQ(callSub(u"show", {}), S_OK);
+    // The item now answers another object for the same name.
+    auto other = makeObject<LambdaObject>();
+    other->add(u"Value", [](uint16_t, std::vector<Variant*>&, Variant* result) {
+        *result = Variant(int32_t(99));
+        return S_OK;
+    });
+    thing = other;
+    ASSERT_EQ(callSub(u"SHOW", {}), S_OK);
+    EXPECT_EQ(log, std::vector<std::string>({ "1", "99" }));
+}
+
+TEST_F(ScriptEngineTest, SubCalledThroughTheScriptDispatchWithPositionalArguments)
+{
+    ASSERT_EQ(parse(u"Dim result\r\nSub Btn1_Click(first, second)\r\nresult = first & \"-\" & second\r\nEnd Sub"), S_OK);
+    // Arguments are stored last first.
+    ASSERT_EQ(callSub(u"btn1_click", { Variant(u"two"), Variant(int16_t(1)) }), S_OK);
+    EXPECT_EQ(global(u"result"), "1-two");
+    EXPECT_EQ(callSub(u"NoSuchSub", {}), DISP_E_UNKNOWNNAME);
+    // A by-reference argument comes back changed.
+    ASSERT_EQ(parse(u"Sub Twice(n)\r\nn = n * 2\r\nEnd Sub"), S_OK);
+    Variant target(int16_t(8));
+    ASSERT_EQ(callSub(u"Twice", { Variant::reference(&target) }), S_OK);
+    EXPECT_EQ(textOf(target), "16");
+    // A wrong argument count is a reported run-time error.
+    EXPECT_EQ(callSub(u"Twice", {}), DISP_E_EXCEPTION);
+    ASSERT_EQ(site->errors.size(), 1u);
+    EXPECT_EQ(site->errors[0].code, int32_t(0x800A01C2));
+}
+
+TEST_F(ScriptEngineTest, HostCallsIntoTheScriptWhileItRuns)
+{
+    auto dispatch = scriptDispatch();
+    form->add(u"Fire", [&](uint16_t, std::vector<Variant*>&, Variant*) {
+        // An event fired synchronously from inside a handler, and a text added meanwhile.
+        EXPECT_EQ(callSub(u"Inner", { Variant(u"nested") }), S_OK);
+        EXPECT_EQ(parse(u"Say \"parsed while running\""), S_OK);
+        return S_OK;
+    });
+    ASSERT_EQ(parse(u"Sub Inner(text)\r\nSay text\r\nEnd Sub\r\nSub Outer()\r\nSay \"before\"\r\nFire\r\nSay \"after\"\r\nEnd Sub"), S_OK);
+    int32_t enteredBefore = site->entered;
+    ASSERT_EQ(callSub(u"Outer", {}), S_OK);
+    EXPECT_EQ(log, std::vector<std::string>({ "before", "nested", "parsed while running", "after" }));
+    // Enter and leave are told for the outermost entry only.
+    EXPECT_EQ(site->entered - enteredBefore, 1);
+    EXPECT_EQ(site->entered, site->left);
+}
+
+TEST_F(ScriptEngineTest, SubReplacedWhileItRunsFinishesTheOldVersion)
+{
+    form->add(u"Redefine", [&](uint16_t, std::vector<Variant*>&, Variant*) {
+        EXPECT_EQ(parse(u"Sub Handler()\r\nSay \"new\"\r\nEnd Sub"), S_OK);
+        return S_OK;
+    });
+    ASSERT_EQ(parse(u"Sub Handler()\r\nSay \"old start\"\r\nRedefine\r\nDim local : local = \"old end\"\r\nSay local\r\nEnd Sub"), S_OK);
+    ASSERT_EQ(callSub(u"Handler", {}), S_OK);
+    ASSERT_EQ(callSub(u"Handler", {}), S_OK);
+    EXPECT_EQ(log, std::vector<std::string>({ "old start", "old end", "new" }));
+}
+
+TEST_F(ScriptEngineTest, RunTimeErrorIsReportedWithLineAndColumn)
+{
+    ExcepInfo exception;
+    HRESULT status = parse(u"x = 1\r\nIf x = 1 Then\r\n    y = x / 0\r\nEnd If", &exception, 10);
+    EXPECT_EQ(status, DISP_E_EXCEPTION);
+    ASSERT_EQ(site->errors.size(), 1u);
+    const auto& error = site->errors[0];
+    EXPECT_EQ(error.code, int32_t(0x800A000B));
+    EXPECT_EQ(error.description, "Division by zero");
+    EXPECT_EQ(error.line, 12u); // zero-based: third line after start line 10
+    EXPECT_EQ(error.column, 4);
+    EXPECT_EQ(error.lineText, "    y = x / 0");
+    EXPECT_EQ(exception.scode, int32_t(0x800A000B));
+    EXPECT_EQ(bstrToUtf8(exception.description), "Division by zero");
+}
+
+TEST_F(ScriptEngineTest, SyntaxErrorsAreReportedNotRun)
+{
+    // A handler whose owner name is empty is no valid name.
+    ExcepInfo exception;
+    EXPECT_EQ(parse(u"Say \"never\"\r\nSub _Click()\r\nSay \"x\"\r\nEnd Sub", &exception), DISP_E_EXCEPTION);
+    ASSERT_EQ(site->errors.size(), 1u);
+    EXPECT_EQ(site->errors[0].code, int32_t(0x800A0408)); // "Invalid character"
+    EXPECT_EQ(site->errors[0].line, 1u);
+    EXPECT_EQ(site->errors[0].column, 4);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(callSub(u"Click", {}), DISP_E_UNKNOWNNAME);
+}
+
+TEST_F(ScriptEngineTest, CodeParsedBeforeStartRunsWhenConnected)
+{
+    InterfacePtr<IActiveScript> second = InterfacePtr<IActiveScript>::adopt(createScriptEngine(u"vbscript"));
+    auto secondParser = InterfacePtr<IActiveScriptParse>::query(second.get());
+    ASSERT_EQ(second->SetScriptSite(site.get()), S_OK);
+    ASSERT_EQ(secondParser->InitNew(), S_OK);
+    ASSERT_EQ(second->AddNamedItem(u"Form", SCRIPTITEM_ISVISIBLE), S_OK);
+    ASSERT_EQ(secondParser->ParseScriptText(u"Say \"early\"", u"Form", nullptr, nullptr, 0, 0, 0, nullptr, nullptr), S_OK);
+    EXPECT_TRUE(log.empty());
+    ASSERT_EQ(second->SetScriptState(ScriptState::Connected), S_OK);
+    EXPECT_EQ(log, std::vector<std::string>({ "early" }));
+    second->Close();
+    EXPECT_EQ(createScriptEngine(u"JScript"), nullptr);
+}
+
+TEST_F(ScriptEngineTest, LoopGuardStopsRunawayScripts)
+{
+    auto limits = InterfacePtr<IScriptRunLimits>::query(engine.get());
+    ASSERT_TRUE(limits);
+    ASSERT_EQ(limits->SetRunLimits(10000, 0), S_OK);
+    // On Error Resume Next does not swallow the stop.
+    EXPECT_EQ(parse(u"On Error Resume Next\r\nDo\r\nLoop"), DISP_E_EXCEPTION);
+    ASSERT_EQ(site->errors.size(), 1u);
+    EXPECT_EQ(site->errors[0].code, E_ABORT);
+    // Each outermost run gets the whole budget again.
+    EXPECT_EQ(parse(u"For i = 1 To 1000 : n = n + 1 : Next : Say n"), S_OK);
+    ASSERT_EQ(limits->SetRunLimits(0, 20), S_OK);
+    EXPECT_EQ(parse(u"Sub Spin()\r\nDo : x = x + 1 : Loop\r\nEnd Sub\r\nSpin"), DISP_E_EXCEPTION);
+    EXPECT_EQ(site->errors.back().code, E_ABORT);
+    // Unbounded recursion ends as "Out of stack space".
+    ASSERT_EQ(limits->SetRunLimits(0, 0), S_OK);
+    EXPECT_EQ(parse(u"Sub Deep(n)\r\nDeep n + 1\r\nEnd Sub\r\nDeep 1"), DISP_E_EXCEPTION);
+    EXPECT_EQ(site->errors.back().code, int32_t(0x800A001C));
+}
+
+TEST_F(ScriptEngineTest, MessageBoxesGoToThePresenterWithTheSiteWindow)
+{
+    WindowHandle owner;
+    std::string shown;
+    setMessageBoxPresenter([&](WindowHandle window, std::u16string_view text, int32_t buttons, std::u16string_view title) {
+        owner = window;
+        shown = toUtf8(text) + "|" + std::to_string(buttons) + "|" + toUtf8(title);
+        return 6; // vbYes
+    });
+    ASSERT_EQ(parse(u"If MsgBox(\"Sure?\", vbYesNo, \"Ask\") = vbYes Then Say \"yes\""), S_OK);
+    EXPECT_EQ(owner, WindowHandle(42));
+    EXPECT_EQ(shown, "Sure?|4|Ask");
+    EXPECT_EQ(log, std::vector<std::string>({ "yes" }));
+}
+
+TEST_F(ScriptEngineTest, CloseWhileAScriptRunsIsSafe)
+{
+    form->add(u"Stop", [&](uint16_t, std::vector<Variant*>&, Variant*) {
+        engine->Close();
+        return S_OK;
+    });
+    // The running text finishes on the interpreter it started with; the items are gone.
+    EXPECT_EQ(parse(u"Say \"a\" : Stop : x = 1 + 1"), S_OK);
+    EXPECT_EQ(log, std::vector<std::string>({ "a" }));
+    EXPECT_EQ(parse(u"Say \"c\""), E_UNEXPECTED);
+}
+
+TEST(ScriptEngineRegistration, CreatedByTheLanguageNameThroughTheClassRegistry)
+{
+    auto folder = std::filesystem::temp_directory_path() / ("platscript-registry-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    Registry::useProcessFile((folder / "registry.vnreg").string());
+    ASSERT_EQ(registerScriptEngine(), S_OK);
+    Guid classId;
+    ASSERT_EQ(classIdFromProgId("VBScript", classId), S_OK);
+    EXPECT_EQ(classId, CLSID_ScriptEngine);
+    InterfacePtr<IActiveScript> engine;
+    ASSERT_EQ(createInstance(classId, engine), S_OK);
+    auto parser = InterfacePtr<IActiveScriptParse>::query(engine.get());
+    EXPECT_TRUE(parser);
+    EXPECT_EQ(parser->InitNew(), S_OK);
+    engine->Close();
+    engine.reset();
+    parser.reset();
+    EXPECT_EQ(unregisterScriptEngine(), S_OK);
+    EXPECT_NE(classIdFromProgId("VBScript", classId), S_OK);
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace
+} // namespace plat::script
