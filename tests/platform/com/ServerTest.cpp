@@ -1,6 +1,7 @@
 // The sample server, registered with regsvr into a registry of the test's own, then created,
 // called, advised, saved and loaded as a container does it.
 #include "SampleIds.h"
+#include "TemporaryRegistry.h"
 
 #include "platform/com/Activation.h"
 #include "platform/com/Advise.h"
@@ -33,18 +34,14 @@ class SampleServer : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        char pattern[] = "/tmp/platcom-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        s_folder = pattern;
-        std::string registry = s_folder + "/registry.vnreg";
-        setenv("VN_REGISTRY", registry.c_str(), 1);
-        Registry::useProcessFile(registry);
+        s_registry = new TemporaryRegistry;
+        s_folder = s_registry->folder();
         ASSERT_EQ(runRegsvr(""), 0);
     }
     static void TearDownTestSuite()
     {
-        std::error_code ignored;
-        std::filesystem::remove_all(s_folder, ignored);
+        delete s_registry;
+        s_registry = nullptr;
     }
 
     static InterfacePtr<IDispatch> create()
@@ -54,9 +51,11 @@ protected:
         return object;
     }
 
+    static TemporaryRegistry* s_registry;
     static std::string s_folder;
 };
 
+TemporaryRegistry* SampleServer::s_registry = nullptr;
 std::string SampleServer::s_folder;
 
 // An event sink recording what it receives.
