@@ -1,5 +1,8 @@
 #include "platform/sys/Shell.h"
 
+#include "platform/sys/CodePage.h"
+#include "platform/sys/PathMapping.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -52,16 +55,6 @@ bool looksLikeUrl(std::string_view name)
             return false;
     }
     return true;
-}
-
-// The host form of a path given in either separator.
-std::string hostPath(std::string_view path)
-{
-    std::string host(path);
-    for (char& c : host)
-        if (c == '\\')
-            c = '/';
-    return host;
 }
 
 std::string absolutePath(const std::string& path)
@@ -122,26 +115,28 @@ ShellResult plan(std::string_view verb, std::string_view file, std::string_view 
     if (file.empty())
         return ShellResult::fileNotFound;
     if (!directory.empty()) {
-        workingFolder = absolutePath(hostPath(directory));
+        workingFolder = mapPath(directory);
         struct stat st;
-        if (::stat(workingFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        if (workingFolder.empty() || ::stat(workingFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
             return ShellResult::pathNotFound;
     }
 
     std::string target;
     if (looksLikeUrl(file)) {
-        target = std::string(file);
+        target = utf8FromAnsi(file);
     } else {
-        std::string path = hostPath(file);
+        // Mapped paths are absolute, so none starts with '-' for a program to take as an option.
+        std::string path = mapPath(file);
+        if (path.empty())
+            return ShellResult::pathNotFound;
         struct stat st;
-        if (path.find('/') == std::string::npos && ::stat(path.c_str(), &st) != 0) {
+        bool bareName = file.find_first_of("\\/:") == std::string_view::npos;
+        if (bareName && ::stat(path.c_str(), &st) != 0) {
             // A bare name that is not in the current folder: a program on the search path.
-            std::string program = findInPath(path);
-            if (program.empty())
+            path = findInPath(utf8FromAnsi(file));
+            if (path.empty())
                 return ShellResult::fileNotFound;
-            path = program;
         }
-        path = absolutePath(path);  // never starts with '-', so no program takes it for an option
         if (::stat(path.c_str(), &st) != 0) {
             if (errno == ENOENT) {
                 std::string parent = path.substr(0, path.rfind('/') + 1);
@@ -152,8 +147,8 @@ ShellResult plan(std::string_view verb, std::string_view file, std::string_view 
         }
         if (S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0) {
             arguments.push_back(path);
-            for (auto& argument : splitShellParameters(parameters))
-                arguments.push_back(std::move(argument));
+            for (const auto& argument : splitShellParameters(parameters))
+                arguments.push_back(utf8FromAnsi(argument));
             return ShellResult::started;
         }
         if (::access(path.c_str(), R_OK) != 0)

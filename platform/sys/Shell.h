@@ -32,8 +32,8 @@ inline bool succeeded(ShellResult result)
 
 // Opens `file` with `verb` ("open" or empty; other verbs are unknown). `parameters` are the
 // program's arguments in the platform's command-line form (blanks separate them, double quotes
-// group them); `directory` is the program's working folder, empty for the current one. Paths
-// may be in Windows form. `showCommand` (1: a normal window) is recorded, nothing else: programs
+// group them); `directory` is the program's working folder, empty for the current one. Texts are
+// in the 8-bit code page; paths may be in Windows form and are mapped to host paths. `showCommand` (1: a normal window) is recorded, nothing else: programs
 // choose their own windows here.
 ShellResult shellExecute(std::string_view verb, std::string_view file, std::string_view parameters,
     std::string_view directory, int32_t showCommand);

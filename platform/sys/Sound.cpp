@@ -1,5 +1,6 @@
 #include "platform/sys/Sound.h"
 
+#include "platform/sys/PathMapping.h"
 #include "platform/sys/SoundWave.h"
 
 #include <SDL.h>
@@ -81,10 +82,9 @@ void stopCurrent(SoundState& s)
 
 bool readFile(const char* name, std::vector<uint8_t>& bytes)
 {
-    std::string path(name);
-    for (char& c : path)
-        if (c == '\\')
-            c = '/';
+    std::string path = mapPath(name);
+    if (path.empty())
+        return false;
     int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
         return false;

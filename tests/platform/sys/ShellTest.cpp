@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -27,6 +28,9 @@ protected:
         const char* path = std::getenv("PATH");
         m_savedPath = path ? path : "";
         ::setenv("PATH", ((m_folder / "bin").string() + ":" + m_savedPath).c_str(), 1);
+        const char* drive = std::getenv("VN_DRIVE_C");
+        m_savedDrive = drive ? std::optional<std::string>(drive) : std::nullopt;
+        ::setenv("VN_DRIVE_C", m_folder.c_str(), 1);
         m_savedDirectory = fs::current_path();
         fs::current_path(m_folder);
     }
@@ -35,6 +39,10 @@ protected:
         ShellRecorder::stop();
         fs::current_path(m_savedDirectory);
         ::setenv("PATH", m_savedPath.c_str(), 1);
+        if (m_savedDrive)
+            ::setenv("VN_DRIVE_C", m_savedDrive->c_str(), 1);
+        else
+            ::unsetenv("VN_DRIVE_C");
         fs::remove_all(m_folder);
     }
 
@@ -84,6 +92,7 @@ protected:
     fs::path m_folder;
     fs::path m_savedDirectory;
     std::string m_savedPath;
+    std::optional<std::string> m_savedDrive;
 };
 
 TEST(ShellParameters, SplitByThePlatformsRules)
@@ -133,6 +142,9 @@ TEST_F(ShellTest, AnswersWithoutStartingAnything)
         {"program with parameters", "open", folder + "/tool", "one \"two three\"", "", true, ShellResult::started,
             {folder + "/tool", "one", "two three"}},
         {"program in Windows separators", "", folder + "\\tool", "", "", true, ShellResult::started, {folder + "/tool"}},
+        {"program on a drive", "open", "C:\\tool", "caf\xE9", "", true, ShellResult::started, {folder + "/tool", "caf\xC3\xA9"}},
+        {"drive path in another case", "open", "c:\\TOOL", "", "", true, ShellResult::started, {folder + "/tool"}},
+        {"working folder on a drive", "open", "tool", "", "C:\\FOLDER", true, ShellResult::started, {folder + "/tool"}},
         {"relative program", "open", "tool", "", "", true, ShellResult::started, {folder + "/tool"}},
         {"program on the search path", "open", "xdg-open", "", "", true, ShellResult::started, {opener.string()}},
         {"document", "OPEN", "notes.txt", "ignored", "", true, ShellResult::started, {opener.string(), folder + "/notes.txt"}},

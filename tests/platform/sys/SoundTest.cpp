@@ -149,6 +149,22 @@ TEST_F(SoundTest, RecorderSeesEveryCallWithoutADevice)
     EXPECT_EQ(calls[3].flags, 0u);
 }
 
+TEST_F(SoundTest, NamesInWindowsFormAreMapped)
+{
+    write("Tone.wav", makeWave(1, 8000, 16, 400));
+    const char* drive = std::getenv("VN_DRIVE_D");
+    std::string saved = drive ? drive : "";
+    ::setenv("VN_DRIVE_D", m_folder.c_str(), 1);
+    SoundRecorder::start(false);
+    EXPECT_TRUE(playSound("D:\\tone.WAV", soundFlags::async));
+    EXPECT_TRUE(playSound((m_folder.string() + "\\Tone.wav").c_str(), soundFlags::async));
+    EXPECT_FALSE(playSound("D:\\other.wav", soundFlags::async));
+    if (drive)
+        ::setenv("VN_DRIVE_D", saved.c_str(), 1);
+    else
+        ::unsetenv("VN_DRIVE_D");
+}
+
 TEST_F(SoundTest, DamagedWavesFailQuietly)
 {
     const std::vector<uint8_t> valid = makeWave(1, 8000, 16, 400);
