@@ -1,10 +1,11 @@
 #include "core/ValueText.h"
 
 #include "core/DecimalParser.h"
+#include "platform/sys/NumberText.h"
 
 #include <charconv>
 #include <cmath>
-#include <cstring>
+#include <string>
 
 namespace vn {
 
@@ -122,23 +123,8 @@ int32_t hexTextToInt(const Str& text)
 
 Str formatReal(double value, int significantDigits)
 {
-    char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer - 4, value, std::chars_format::general, significantDigits);
-    char* end = result.ptr;
-    *end = 0;
-    // The exponent keeps at least three digits: "1e+06" becomes "1e+006".
-    if (char* e = std::strchr(buffer, 'e')) {
-        char* digits = e + 2;   // past the sign, which "%g" always writes
-        const size_t count = std::strlen(digits);
-        if (count < 3) {
-            const size_t pad = 3 - count;
-            std::memmove(digits + pad, digits, count + 1);
-            std::memset(digits, '0', pad);
-            end += pad;
-        }
-    }
-    return Str(buffer, static_cast<int>(end - buffer));
+    const std::string text = plat::formatGeneral(value, significantDigits);
+    return Str(text.data(), static_cast<int>(text.size()));
 }
 
 Str realToText(const double& value) { return formatReal(value, 6); }

@@ -23,7 +23,8 @@ int32_t textToLong(const Str& text);
 int32_t hexTextToInt(const Str& text);
 
 // Reals. "%g" forms write six significant digits and at least three exponent digits
-// (one million is "1e+006"). textToReal also takes 'd'/'D' as the exponent letter.
+// (one million is "1e+006"), infinities as "1.#INF", as the platform's run time does.
+// textToReal also takes 'd'/'D' as the exponent letter.
 Str realToText(const double& value);
 Str floatToText(const float& value);
 Str formatReal(double value, int significantDigits);

@@ -75,7 +75,7 @@ TEST(ValueTextTest, RealTextsFollowPercentGWithThreeExponentDigits)
         {1e20, "1e+020"}, {1e6, "1e+006"}, {1e-6, "1e-006"}, {0.1, "0.1"}, {100000, "100000"},
         {1234567, "1.23457e+006"}, {2.5, "2.5"}, {0, "0"}, {-0.5, "-0.5"}, {0.0001, "0.0001"},
         {0.00001, "1e-005"}, {1e100, "1e+100"}, {1.5e-300, "1.5e-300"}, {123456, "123456"},
-        {std::numeric_limits<double>::infinity(), "inf"}};
+        {std::numeric_limits<double>::infinity(), "1.#INF"}, {-std::numeric_limits<double>::infinity(), "-1.#INF"}};
     for (const auto& c : cases)
         EXPECT_EQ(realToText(c.value), c.expected) << c.value;
     EXPECT_EQ(floatToText(0.1f), "0.1");
