@@ -114,12 +114,13 @@ ShellResult plan(std::string_view verb, std::string_view file, std::string_view 
         return ShellResult::noAssociation;
     if (file.empty())
         return ShellResult::fileNotFound;
-    if (!directory.empty()) {
-        workingFolder = mapPath(directory);
-        struct stat st;
-        if (workingFolder.empty() || ::stat(workingFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-            return ShellResult::pathNotFound;
-    }
+    // The program starts in the given folder, else in the platform's current directory (which
+    // a program may have set apart from the process's working folder).
+    workingFolder = directory.empty() ? currentDirectory() : mapPath(directory);
+    struct stat folderState;
+    if (!directory.empty()
+        && (workingFolder.empty() || ::stat(workingFolder.c_str(), &folderState) != 0 || !S_ISDIR(folderState.st_mode)))
+        return ShellResult::pathNotFound;
 
     std::string target;
     if (looksLikeUrl(file)) {

@@ -1,5 +1,7 @@
 #include "platform/sys/Shell.h"
 
+#include "platform/sys/PathMapping.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -31,13 +33,13 @@ protected:
         const char* drive = std::getenv("VN_DRIVE_C");
         m_savedDrive = drive ? std::optional<std::string>(drive) : std::nullopt;
         ::setenv("VN_DRIVE_C", m_folder.c_str(), 1);
-        m_savedDirectory = fs::current_path();
-        fs::current_path(m_folder);
+        m_savedDirectory = currentDirectory();
+        ASSERT_TRUE(setCurrentDirectory(m_folder.string()));
     }
     void TearDown() override
     {
         ShellRecorder::stop();
-        fs::current_path(m_savedDirectory);
+        setCurrentDirectory(m_savedDirectory);
         ::setenv("PATH", m_savedPath.c_str(), 1);
         if (m_savedDrive)
             ::setenv("VN_DRIVE_C", m_savedDrive->c_str(), 1);
@@ -83,14 +85,14 @@ protected:
     std::vector<std::string> entries() const
     {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(m_folder))
-            names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::recursive_directory_iterator(m_folder))
+            names.push_back(fs::relative(entry.path(), m_folder).string());
         std::sort(names.begin(), names.end());
         return names;
     }
 
     fs::path m_folder;
-    fs::path m_savedDirectory;
+    std::string m_savedDirectory;
     std::string m_savedPath;
     std::optional<std::string> m_savedDrive;
 };
@@ -181,7 +183,7 @@ TEST_F(ShellTest, NamesAndParametersAreNeverInterpreted)
     const std::string programNames[] = {
         "with space",
         "-starts-with-dash",
-        "semi;touch injected1|pipe&amp$HOME`touch injected2`>injected7",  // a shell would run in this folder
+        "semi;touch injected1|pipe&amp$HOME`touch injected2`>injected7",  // a shell would run in bin
     };
     const std::string parameters = "plain \"two words\" ;touch " + injected + "3 $(touch " + injected + "4) `touch "
         + injected + "5` | && $HOME '*' >" + injected + "6";
@@ -228,7 +230,7 @@ TEST_F(ShellTest, DocumentsGoToTheOpenerAsOneAbsolutePath)
         EXPECT_TRUE(processGone(ShellRecorder::calls()[0].processId));
         fs::remove(m_folder / document);
     }
-    EXPECT_EQ(entries(), (std::vector<std::string>{"bin", "opener.out"}));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"bin", "bin/xdg-open", "opener.out"}));
 }
 
 TEST_F(ShellTest, ReturnsWhileTheProgramRuns)
