@@ -7,9 +7,14 @@
 #include "platform/com/Advise.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ConnectionPoint.h"
+#include "platform/com/ControlSite.h"
 #include "platform/com/DispatchTable.h"
 #include "platform/com/Persist.h"
 #include "platform/com/TypeLibrary.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/gui/MessageLoop.h"
+#include "platform/gui/Paint.h"
+#include "platform/gui/Window.h"
 #include "platform/sys/Registry.h"
 
 #include <gtest/gtest.h>
@@ -430,6 +435,60 @@ TEST_F(SampleServer, UnregistrationRemovesTheKeys)
     ASSERT_EQ(runRegsvr(""), 0);
     InterfacePtr<IDispatch> created;
     EXPECT_EQ(createInstance(sample::progId, IDispatch::iid, created.receiveVoid()), S_OK);
+}
+
+TEST_F(SampleServer, HostsItsControlByClassString)
+{
+    if (!activeDisplay())
+        setDisplay(std::make_unique<HeadlessDisplay>());
+    CreateParams params;
+    params.style = ws::popup | ws::visible;
+    params.rect = { 0, 0, 120, 80 };
+    WindowHandle parent = createWindow(params);
+    ASSERT_TRUE(parent);
+    ControlSite::Placement placement;
+    placement.style = ws::visible | ws::border;
+    placement.rect = { 5, 5, 45, 35 };
+    placement.parent = parent;
+    placement.id = 11112;
+
+    InterfacePtr<ControlSite> site;
+    ASSERT_EQ(ControlSite::create(sample::controlProgId, placement, site), S_OK);
+    WindowHandle window = site->window();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(childFromId(parent, 11112), window);
+    EXPECT_EQ(windowStyle(window), ws::child | ws::clipSiblings | ws::visible | ws::border);
+    updateWindow(parent);
+    MessageLoop().pumpUntilIdle();
+    {
+        auto surface = windowSurface(parent);
+        std::lock_guard lock(surface->mutex);
+        EXPECT_EQ(surface->surface.pixel(20, 20), rgbPixel(0, 0xC0, 0));
+        EXPECT_NE(surface->surface.pixel(60, 60), rgbPixel(0, 0xC0, 0));
+    }
+
+    // By class id text too, and events reach a sink advised on its event interface.
+    InterfacePtr<ControlSite> second;
+    placement.id = 11113;
+    placement.rect = { 50, 5, 90, 35 };
+    ASSERT_EQ(ControlSite::create(sample::controlClassId.text(), placement, second), S_OK);
+    auto container = InterfacePtr<IConnectionPointContainer>::query(second->control());
+    InterfacePtr<IConnectionPoint> point;
+    ASSERT_EQ(container->FindConnectionPoint(sample::controlEventsId, point.receive()), S_OK);
+    auto sink = makeObject<RecordingSink>();
+    uint32_t cookie = 0;
+    ASSERT_EQ(point->Advise(sink.get(), &cookie), S_OK);
+    ASSERT_EQ(invokeDispatch(second->dispatch().get(), 2, DISPATCH_METHOD, { Variant(u"fired") }), S_OK);
+    ASSERT_EQ(sink->calls.size(), 1u);
+    EXPECT_EQ(sink->calls[0].argument.text(), u"fired");
+    point->Unadvise(cookie);
+    point.reset();
+    container.reset();
+
+    site->destroy();
+    second->destroy();
+    EXPECT_FALSE(isWindow(window));
+    destroyWindow(parent);
 }
 
 TEST(Regsvr, ReportsBadArgumentsAndMissingLibraries)

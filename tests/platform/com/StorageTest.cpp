@@ -1,5 +1,6 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/CompoundFile.h"
+#include "platform/com/Persist.h"
 #include "platform/com/Storage.h"
 
 #include <gtest/gtest.h>
@@ -394,4 +395,67 @@ TEST(CompoundFile, TruncatedFilesFailCleanly)
     }
     std::vector<uint8_t> cut(good.begin(), good.end() - 600);
     EXPECT_TRUE(failed(walkEverything(cut)));
+}
+
+namespace {
+
+// An object that persists only in a storage: one stream "State" holding its number.
+class StorageOnly : public ComObject<IPersistStorage> {
+public:
+    HRESULT GetClassID(Guid* classId) override
+    {
+        *classId = Guid {};
+        return S_OK;
+    }
+    HRESULT IsDirty() override { return S_OK; }
+    HRESULT InitNew(IStorage*) override
+    {
+        number = 0;
+        return S_OK;
+    }
+    HRESULT Load(IStorage* storage) override
+    {
+        InterfacePtr<IStream> stream;
+        HRESULT status = storage->OpenStream(u"State", STGM_READ | STGM_SHARE_EXCLUSIVE, stream.receive());
+        uint32_t read = 0;
+        if (succeeded(status))
+            status = stream->Read(&number, sizeof number, &read);
+        return succeeded(status) && read == sizeof number ? S_OK : STG_E_READFAULT;
+    }
+    HRESULT Save(IStorage* storage, bool) override
+    {
+        InterfacePtr<IStream> stream;
+        HRESULT status = storage->CreateStream(u"State", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, stream.receive());
+        uint32_t written = 0;
+        if (succeeded(status))
+            status = stream->Write(&number, sizeof number, &written);
+        return status;
+    }
+    HRESULT SaveCompleted(IStorage*) override { return S_OK; }
+    HRESULT HandsOffStorage() override { return S_OK; }
+    int32_t number = 0;
+};
+
+} // namespace
+
+// A container's storage path: a byte array on a memory block that outlives it, a new compound
+// file on it, Save, release; later the file opened on the same block and Load.
+TEST(CompoundFile, StoragePersistenceOverAMemoryBlock)
+{
+    auto block = std::make_shared<VectorByteStore>();
+    auto first = makeObject<StorageOnly>();
+    first->number = 4242;
+    {
+        auto bytes = createLockBytesOnStore(block);
+        InterfacePtr<IStorage> storage;
+        ASSERT_EQ(createStorageOnLockBytes(bytes.get(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, storage.receive()), S_OK);
+        ASSERT_EQ(first->Save(storage.get(), false), S_OK);
+    }
+    ASSERT_GT(block->size(), 512u);
+    auto second = makeObject<StorageOnly>();
+    auto bytes = createLockBytesOnStore(block);
+    InterfacePtr<IStorage> storage;
+    ASSERT_EQ(openStorageOnLockBytes(bytes.get(), STGM_READ | STGM_SHARE_EXCLUSIVE, storage.receive()), S_OK);
+    ASSERT_EQ(second->Load(storage.get()), S_OK);
+    EXPECT_EQ(second->number, 4242);
 }

@@ -6,6 +6,7 @@
 #include "platform/com/Activation.h"
 #include "platform/com/Advise.h"
 #include "platform/com/ConnectionPoint.h"
+#include "platform/com/ControlBase.h"
 #include "platform/com/DispatchTable.h"
 #include "platform/com/Persist.h"
 #include "platform/com/PropertyExchange.h"
@@ -263,10 +264,63 @@ private:
     bool m_dirty = false;
 };
 
+// A control: its window replaces the proposed style, as the system's controls do, and is
+// painted in one colour.
+class SampleControl : public ControlBase {
+public:
+    SampleControl()
+        : ControlBase(sample::controlClassId, sample::controlEventsId, 0x20191)
+        , m_count(s_module)
+    {
+        m_dispatchTable.property(
+            u"Caption", 1,
+            [this](DispatchCall& call) {
+                call.setResult(Variant(std::u16string_view(utf16FromCodePage(m_caption))));
+                return S_OK;
+            },
+            [this](DispatchCall& call) {
+                Variant value;
+                HRESULT status = call.putValueAs(VT_BSTR, value);
+                if (succeeded(status)) {
+                    m_caption = codePageFromUtf16(value.text());
+                    setModified(true);
+                }
+                return status;
+            });
+        m_dispatchTable.method(u"Fire", 2, [this](DispatchCall& call) {
+            std::u16string text;
+            HRESULT status = call.textArgument(0, text);
+            if (succeeded(status))
+                fireEvent(1, { Variant(std::u16string_view(text)) });
+            return status;
+        }, 1, 1);
+    }
+
+protected:
+    void doPropertyExchange(PropertyExchange& exchange) override
+    {
+        exchange.exchangeVersion(m_propertyVersion, 0x00010000);
+        exchangeStockProperties(exchange);
+        exchange.exchangeText(m_caption, "");
+    }
+    bool preCreateWindow(CreateParams& params) override
+    {
+        params.style = ws::child | ws::clipSiblings;
+        return true;
+    }
+    void onDraw(DeviceContext& dc, const Rect& bounds) override { dc.fillRect(bounds, Brush::solid(sample::controlColour)); }
+
+private:
+    ServerObjectCount m_count;
+    std::string m_caption;
+};
+
 } // namespace
 
 extern "C" HRESULT DllGetClassObject(const Guid& classId, const Guid& iid, void** object)
 {
+    if (classId == sample::controlClassId)
+        return serveClassObject(classId, sample::controlClassId, s_module, creatorOf<SampleControl>(), iid, object);
     return serveClassObject(classId, sample::classId, s_module, creatorOf<Sample>(), iid, object);
 }
 
@@ -305,6 +359,16 @@ extern "C" HRESULT DllRegisterServer()
     registration.typeLibraryVersion = "1.0";
     if (failed(registerClass(registration)))
         return SELFREG_E_CLASS;
+    ClassRegistration control;
+    control.classId = sample::controlClassId;
+    control.userTypeName = "Sample Painted Control";
+    control.serverPath = path;
+    control.threadingModel = "Apartment";
+    control.progId = sample::controlProgId;
+    control.control = true;
+    control.miscStatus = 0x20191;
+    if (failed(registerClass(control)))
+        return SELFREG_E_CLASS;
     return S_OK;
 }
 
@@ -312,7 +376,8 @@ extern "C" HRESULT DllUnregisterServer()
 {
     if (failed(unregisterTypeLibrary(sample::libraryId, 1, 0, library())))
         return SELFREG_E_TYPELIB;
-    if (failed(unregisterClass(sample::classId, sample::progId, sample::versionIndependentProgId)))
+    if (failed(unregisterClass(sample::classId, sample::progId, sample::versionIndependentProgId))
+        || failed(unregisterClass(sample::controlClassId, sample::controlProgId)))
         return SELFREG_E_CLASS;
     return S_OK;
 }
