@@ -219,6 +219,12 @@ std::string mapPathLexically(std::string_view path)
     return parts ? build(*parts, false) : std::string();
 }
 
+bool isRootPath(std::string_view path)
+{
+    auto parts = parse(path);
+    return parts && parts->names.empty();
+}
+
 std::string currentDirectory()
 {
     return build(currentParts(), true);

@@ -29,6 +29,9 @@ std::string mapPath(std::string_view path);
 // As mapPath, without looking at the file system (no case-insensitive lookup).
 std::string mapPathLexically(std::string_view path);
 
+// Whether the path names the root of a drive or the host's root ("C:", "d:\\", "/", "\\").
+bool isRootPath(std::string_view path);
+
 // The current directory as a host path.
 std::string currentDirectory();
 // Fails, changing nothing, when the path does not map to an existing folder.

@@ -1,6 +1,6 @@
 #include "platform/sys/PathMapping.h"
 
-#include <gtest/gtest.h>
+#include "platform/sys/SysTestSupport.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,53 +9,7 @@
 using namespace plat;
 namespace fs = std::filesystem;
 
-namespace {
-
-// Drive folders C: and D: in a fresh temporary folder; the environment and the current
-// directory are put back afterwards.
-class PathMappingTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "platsys-paths-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_top = pattern;
-        m_c = m_top + "/c";
-        m_d = m_top + "/d";
-        fs::create_directories(m_c);
-        fs::create_directories(m_d + "/work");
-        saveVariable("VN_DRIVE_C");
-        saveVariable("VN_DRIVE_D");
-        saveVariable("VN_DRIVE_E");
-        saveVariable("XDG_DATA_HOME");
-        ::setenv("VN_DRIVE_C", m_c.c_str(), 1);
-        ::setenv("VN_DRIVE_D", (m_d + "/").c_str(), 1);
-        m_savedDirectory = currentDirectory();
-    }
-
-    void TearDown() override
-    {
-        setCurrentDirectory(m_savedDirectory);
-        for (auto& [name, value] : m_savedVariables) {
-            if (value)
-                ::setenv(name.c_str(), value->c_str(), 1);
-            else
-                ::unsetenv(name.c_str());
-        }
-        fs::remove_all(m_top);
-    }
-
-    void saveVariable(const std::string& name)
-    {
-        const char* value = std::getenv(name.c_str());
-        m_savedVariables.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-    }
-
-    std::string m_top, m_c, m_d, m_savedDirectory;
-    std::vector<std::pair<std::string, std::optional<std::string>>> m_savedVariables;
-};
-
-} // namespace
+using PathMappingTest = plat::test::DriveFixture;
 
 TEST_F(PathMappingTest, MappingTable)
 {
