@@ -1,5 +1,7 @@
 #include "platform/com/Archive.h"
 
+#include "platform/sys/CodePage.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -7,50 +9,12 @@ namespace plat {
 
 namespace {
 
-// Windows-1252 characters 0x80-0x9F; zero marks the five unassigned codes.
-const char16_t codePageHigh[32] = { 0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161,
-    0x203A, 0x0153, 0, 0x017E, 0x0178 };
-
 void throwEnd()
 {
     throw ArchiveException(ArchiveException::Kind::endOfFile, STG_E_READFAULT, "unexpected end of archive");
 }
 
 } // namespace
-
-std::string codePageFromUtf16(std::u16string_view text)
-{
-    std::string result;
-    result.reserve(text.size());
-    for (char16_t c : text) {
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            result.push_back(char(c));
-            continue;
-        }
-        char mapped = '?';
-        for (int i = 0; i < 32; ++i) {
-            if (codePageHigh[i] && codePageHigh[i] == c)
-                mapped = char(0x80 + i);
-        }
-        result.push_back(mapped);
-    }
-    return result;
-}
-
-std::u16string utf16FromCodePage(std::string_view text)
-{
-    std::u16string result;
-    result.reserve(text.size());
-    for (char c : text) {
-        auto byte = uint8_t(c);
-        if (byte >= 0x80 && byte < 0xA0)
-            result.push_back(codePageHigh[byte - 0x80] ? codePageHigh[byte - 0x80] : char16_t(byte));
-        else
-            result.push_back(char16_t(byte));
-    }
-    return result;
-}
 
 Archive::Archive(IStream* stream, Mode mode)
     : m_stream(stream)
@@ -194,7 +158,7 @@ std::string Archive::readText()
     std::u16string text(units, u'\0');
     for (uint32_t i = 0; i < units; ++i)
         text[i] = char16_t(bytes[2 * i] | bytes[2 * i + 1] << 8);
-    return codePageFromUtf16(text);
+    return ansiFromUtf16(text);
 }
 
 void Archive::writeBytes(const void* buffer, uint32_t count)

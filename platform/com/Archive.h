@@ -92,9 +92,4 @@ private:
     bool m_closed = false;
 };
 
-// Windows-1252 (the 8-bit code page of stored texts) to and from UTF-16; characters the code
-// page lacks become '?'.
-std::string codePageFromUtf16(std::u16string_view text);
-std::u16string utf16FromCodePage(std::string_view text);
-
 } // namespace plat

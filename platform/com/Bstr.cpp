@@ -1,5 +1,7 @@
 #include "platform/com/Bstr.h"
 
+#include "platform/sys/CodePage.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -67,84 +69,22 @@ std::string bstrToUtf8(const char16_t* text)
 
 std::u16string utf8ToUtf16(std::string_view text)
 {
-    std::u16string result;
-    result.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size()) {
-        uint8_t lead = uint8_t(text[i]);
-        uint32_t code = 0xFFFD;
-        size_t extra = 0;
-        if (lead < 0x80) {
-            code = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            code = lead & 0x1F;
-            extra = 1;
-        } else if ((lead & 0xF0) == 0xE0) {
-            code = lead & 0x0F;
-            extra = 2;
-        } else if ((lead & 0xF8) == 0xF0) {
-            code = lead & 0x07;
-            extra = 3;
-        } else {
-            result.push_back(u'\uFFFD');
-            ++i;
-            continue;
-        }
-        size_t next = i + 1;
-        bool valid = next + extra <= text.size();
-        for (size_t k = 0; valid && k < extra; ++k) {
-            uint8_t byte = uint8_t(text[next + k]);
-            if ((byte & 0xC0) != 0x80)
-                valid = false;
-            else
-                code = code << 6 | (byte & 0x3F);
-        }
-        if (!valid || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            result.push_back(u'\uFFFD');
-            ++i;
-            continue;
-        }
-        i = next + extra;
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            result.push_back(char16_t(0xD800 + (code >> 10)));
-            result.push_back(char16_t(0xDC00 + (code & 0x3FF)));
-        } else {
-            result.push_back(char16_t(code));
-        }
-    }
-    return result;
+    return utf16FromUtf8(text);
 }
 
 std::string utf16ToUtf8(std::u16string_view text)
 {
-    std::string result;
-    result.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        uint32_t code = text[i];
-        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            code = 0x10000 + ((code - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (code >= 0xD800 && code <= 0xDFFF) {
-            code = 0xFFFD;
-        }
-        if (code < 0x80) {
-            result.push_back(char(code));
-        } else if (code < 0x800) {
-            result.push_back(char(0xC0 | code >> 6));
-            result.push_back(char(0x80 | (code & 0x3F)));
-        } else if (code < 0x10000) {
-            result.push_back(char(0xE0 | code >> 12));
-            result.push_back(char(0x80 | (code >> 6 & 0x3F)));
-            result.push_back(char(0x80 | (code & 0x3F)));
-        } else {
-            result.push_back(char(0xF0 | code >> 18));
-            result.push_back(char(0x80 | (code >> 12 & 0x3F)));
-            result.push_back(char(0x80 | (code >> 6 & 0x3F)));
-            result.push_back(char(0x80 | (code & 0x3F)));
-        }
-    }
-    return result;
+    return utf8FromUtf16(text);
+}
+
+BSTR bstrFromAnsi(std::string_view text)
+{
+    return bstrFromText(utf16FromAnsi(text));
+}
+
+std::string bstrToAnsi(const char16_t* text)
+{
+    return ansiFromUtf16(bstrView(text));
 }
 
 bool equalsIgnoringCase(std::u16string_view left, std::u16string_view right)

@@ -25,6 +25,10 @@ std::string bstrToUtf8(const char16_t* text);
 // UTF-8 and UTF-16 conversions; malformed input becomes U+FFFD.
 std::u16string utf8ToUtf16(std::string_view text);
 std::string utf16ToUtf8(std::u16string_view text);
+// The engine's 8-bit texts (the 1252 code page) at the component boundary; characters the
+// code page lacks become '?'.
+BSTR bstrFromAnsi(std::string_view text);
+std::string bstrToAnsi(const char16_t* text);
 
 // Case-insensitive comparison of names (ASCII letters fold), as member and key lookups use.
 bool equalsIgnoringCase(std::u16string_view left, std::u16string_view right);
@@ -41,6 +45,7 @@ public:
     {
     }
     static Bstr fromUtf8(std::string_view text) { return adopt(bstrFromUtf8(text)); }
+    static Bstr fromAnsi(std::string_view text) { return adopt(bstrFromAnsi(text)); }
     // Takes over a text the caller owns.
     static Bstr adopt(BSTR text)
     {
@@ -76,6 +81,7 @@ public:
     bool empty() const { return length() == 0; }
     std::u16string_view view() const { return bstrView(m_text); }
     std::string utf8() const { return bstrToUtf8(m_text); }
+    std::string ansi() const { return bstrToAnsi(m_text); }
     bool operator==(const Bstr& other) const { return view() == other.view(); }
 
 private:

@@ -20,6 +20,37 @@ bool VectorByteStore::resize(size_t size)
 
 namespace {
 
+class MemoryBlockStore : public ByteStore {
+public:
+    MemoryBlockStore(MemoryHandle block, bool freeWithStore)
+        : m_block(block)
+        , m_free(freeWithStore)
+    {
+    }
+    ~MemoryBlockStore() override
+    {
+        if (m_free)
+            freeMemory(m_block);
+    }
+    size_t size() const override { return memorySize(m_block); }
+    bool resize(size_t size) override
+    {
+        return reallocateMemory(m_block, size, MemoryFill::zero, MemoryMove::allowed);
+    }
+    // The block's memory stays where it is until it is resized, locked or not.
+    uint8_t* data() override
+    {
+        void* pointer = lockMemory(m_block);
+        if (pointer)
+            unlockMemory(m_block);
+        return static_cast<uint8_t*>(pointer);
+    }
+
+private:
+    MemoryHandle m_block;
+    bool m_free;
+};
+
 HRESULT readFromStore(ByteStore& store, uint64_t offset, void* buffer, uint32_t count, uint32_t* read)
 {
     uint32_t available = 0;
@@ -170,6 +201,21 @@ private:
 };
 
 } // namespace
+
+std::shared_ptr<ByteStore> memoryBlockStore(MemoryHandle block, bool freeWithStore)
+{
+    return std::make_shared<MemoryBlockStore>(block, freeWithStore);
+}
+
+InterfacePtr<IStream> createStreamOnMemoryBlock(MemoryHandle block)
+{
+    return createStreamOnStore(memoryBlockStore(block));
+}
+
+InterfacePtr<ILockBytes> createLockBytesOnMemoryBlock(MemoryHandle block)
+{
+    return createLockBytesOnStore(memoryBlockStore(block));
+}
 
 InterfacePtr<IStream> createStreamOnStore(std::shared_ptr<ByteStore> store)
 {

@@ -1,6 +1,7 @@
 #include "platform/com/Storage.h"
 
 #include "platform/com/CompoundFile.h"
+#include "platform/sys/PathMapping.h"
 
 #include <algorithm>
 #include <cstring>
@@ -466,8 +467,11 @@ HRESULT createStorageFile(const std::string& path, uint32_t mode, IStorage** sto
     if (!storage)
         return STG_E_INVALIDPOINTER;
     *storage = nullptr;
+    std::string hostPath = mapPath(path);
+    if (hostPath.empty())
+        return STG_E_PATHNOTFOUND;
     HRESULT status = S_OK;
-    InterfacePtr<ILockBytes> bytes = createLockBytesOnFile(path, true, true, &status);
+    InterfacePtr<ILockBytes> bytes = createLockBytesOnFile(hostPath, true, true, &status);
     if (!bytes)
         return status;
     return createStorageOnLockBytes(bytes.get(), mode | STGM_READWRITE, storage);
@@ -478,8 +482,11 @@ HRESULT openStorageFile(const std::string& path, uint32_t mode, IStorage** stora
     if (!storage)
         return STG_E_INVALIDPOINTER;
     *storage = nullptr;
+    std::string hostPath = mapPath(path);
+    if (hostPath.empty())
+        return STG_E_PATHNOTFOUND;
     HRESULT status = S_OK;
-    InterfacePtr<ILockBytes> bytes = createLockBytesOnFile(path, writable(mode), false, &status);
+    InterfacePtr<ILockBytes> bytes = createLockBytesOnFile(hostPath, writable(mode), false, &status);
     if (!bytes)
         return status;
     return openStorageOnLockBytes(bytes.get(), mode, storage);

@@ -34,7 +34,9 @@ HRESULT createStorageOnLockBytes(ILockBytes* bytes, uint32_t mode, IStorage** st
 // An existing compound file; STG_E_INVALIDHEADER when the bytes are not one,
 // STG_E_DOCFILECORRUPT when they are a damaged one.
 HRESULT openStorageOnLockBytes(ILockBytes* bytes, uint32_t mode, IStorage** storage);
-// The same on a host file.
+// The same on a file named in the platform's form ("C:\dir\doc.prj", 8-bit texts, drive
+// letters mapped; a host path starting with '/' is taken as it is). STG_E_PATHNOTFOUND when
+// the path cannot be mapped, STG_E_FILENOTFOUND when there is no such file.
 HRESULT createStorageFile(const std::string& path, uint32_t mode, IStorage** storage);
 HRESULT openStorageFile(const std::string& path, uint32_t mode, IStorage** storage);
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/com/Unknown.h"
+#include "platform/sys/MemoryBlock.h"
 
 #include <memory>
 #include <string>
@@ -91,14 +92,19 @@ private:
     std::vector<uint8_t> m_bytes;
 };
 
-// Largest memory block a stream grows to (a write past it fails with STG_E_MEDIUMFULL).
-constexpr uint64_t maximumMemoryBlockSize = uint64_t(1) << 31;
+// A movable memory block as a byte store. The block is not freed with the store unless
+// `freeWithStore`; it moves as it grows (pointers a caller locked before are then stale).
+std::shared_ptr<ByteStore> memoryBlockStore(MemoryHandle block, bool freeWithStore = false);
 
 // A stream over the block, starting at offset 0. Writes overwrite from the seek position and
 // grow the block; the block keeps its size otherwise (a save does not truncate it).
 InterfacePtr<IStream> createStreamOnStore(std::shared_ptr<ByteStore> store);
 // A byte array over the block.
 InterfacePtr<ILockBytes> createLockBytesOnStore(std::shared_ptr<ByteStore> store);
+// The same over a movable memory block (not freed with the stream or byte array). Memory
+// blocks are limited to maximumMemoryBlockSize; a write past it fails with STG_E_MEDIUMFULL.
+InterfacePtr<IStream> createStreamOnMemoryBlock(MemoryHandle block);
+InterfacePtr<ILockBytes> createLockBytesOnMemoryBlock(MemoryHandle block);
 
 // A byte array on a host file: opened for reading, or for reading and writing (created when
 // `create`). Null with `status` set when the file cannot be opened.

@@ -1,5 +1,8 @@
 #include "platform/com/Archive.h"
 #include "platform/com/PropertyExchange.h"
+#include "platform/sys/MemoryBlock.h"
+
+#include "platform/sys/CodePage.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +111,7 @@ TEST(Archive, Utf16TextsConvertToTheCodePage)
     EXPECT_EQ(archive.readText(), "A\x80\xE9?");
     std::vector<uint8_t> again = written([](Archive& out) { out.writeText16(u"A\u20AC\u00E9\u4E2D"); });
     EXPECT_EQ(again, bytes);
-    EXPECT_EQ(utf16FromCodePage("\x80\x81\xE9"), u"\u20AC\u0081\u00E9");
+    EXPECT_EQ(utf16FromAnsi("\x80\x81\xE9"), u"\u20AC\u0081\u00E9");
 }
 
 TEST(Archive, DamagedTextsFail)
@@ -220,4 +223,40 @@ TEST(MemoryStream, OverwritesWithoutTruncatingAndSeeks)
     EXPECT_EQ(block->size(), 3u);
     stream.reset();
     EXPECT_EQ(block->size(), 3u); // the block outlives the stream
+}
+
+TEST(MemoryStream, OnAMovableMemoryBlockThatOutlivesIt)
+{
+    MemoryHandle block = allocateMemory(0);
+    ASSERT_TRUE(block);
+    {
+        auto stream = createStreamOnMemoryBlock(block);
+        Archive archive(stream.get(), Archive::Mode::store);
+        archive.writeText("state");
+        archive.writeInt32(9);
+        archive.close();
+    }
+    ASSERT_EQ(memorySize(block), 10u);
+    {
+        // A second save overwrites from the start and keeps the block's size.
+        auto stream = createStreamOnMemoryBlock(block);
+        uint32_t written = 0;
+        ASSERT_EQ(stream->Write("\x01X", 2, &written), S_OK);
+    }
+    EXPECT_EQ(memorySize(block), 10u);
+    {
+        auto stream = createStreamOnMemoryBlock(block);
+        Archive archive(stream.get(), Archive::Mode::load);
+        EXPECT_EQ(archive.readText(), "X");
+        EXPECT_EQ(archive.readBlock(4), (std::vector<uint8_t> { 't', 'a', 't', 'e' })); // the old text's tail
+        EXPECT_EQ(archive.readInt32(), 9);
+    }
+    // The block may be locked by its owner the whole time: the stream still reads it.
+    MemoryLock lock(block);
+    auto stream = createStreamOnMemoryBlock(block);
+    uint8_t first = 0;
+    uint32_t read = 0;
+    ASSERT_EQ(stream->Read(&first, 1, &read), S_OK);
+    EXPECT_EQ(first, 1);
+    EXPECT_TRUE(freeMemory(block));
 }

@@ -57,3 +57,11 @@ TEST(Bstr, NamesCompareIgnoringCase)
     EXPECT_FALSE(equalsIgnoringCase(u"Inject", u"InjectText"));
     EXPECT_FALSE(equalsIgnoringCase(u"a[", u"A{"));
 }
+
+TEST(Bstr, EightBitTextsAtTheBoundary)
+{
+    Bstr text = Bstr::fromAnsi("\x80 caf\xE9");
+    EXPECT_EQ(text.view(), u"\u20AC caf\u00E9");
+    EXPECT_EQ(text.ansi(), "\x80 caf\xE9");
+    EXPECT_EQ(Bstr(u"\u4E2D").ansi(), "?");
+}

@@ -285,7 +285,15 @@ TEST(CompoundFile, OnFiles)
     EXPECT_EQ(readStream(root.get(), u"Contents"), pattern(5000, 3, 2, 256));
     root.reset();
 
+    // A path in the platform's form, on a drive mapped to the folder, names the same file.
+    setenv("VN_DRIVE_Q", folder, 1);
+    ASSERT_EQ(openStorageFile("Q:\\DOCUMENT.CFB", STGM_READ, root.receive()), S_OK);
+    EXPECT_EQ(readStream(root.get(), u"Contents").size(), 5000u);
+    root.reset();
+    unsetenv("VN_DRIVE_Q");
+
     EXPECT_EQ(openStorageFile(std::string(folder) + "/missing.cfb", STGM_READ, root.receive()), STG_E_FILENOTFOUND);
+    EXPECT_EQ(openStorageFile("", STGM_READ, root.receive()), STG_E_PATHNOTFOUND);
     EXPECT_EQ(openStorageFile(folder, STGM_READ, root.receive()), STG_E_FILENOTFOUND); // a folder
     std::string plain = std::string(folder) + "/plain.txt";
     std::ofstream(plain) << "not a compound file";

@@ -12,6 +12,7 @@
 #include "platform/com/PropertyExchange.h"
 #include "platform/com/Registration.h"
 #include "platform/com/TypeLibrary.h"
+#include "platform/sys/CodePage.h"
 
 using namespace plat;
 
@@ -103,14 +104,14 @@ public:
         m_dispatchTable.property(
             u"Caption", sample::captionId,
             [this](DispatchCall& call) {
-                call.setResult(Variant(std::u16string_view(utf16FromCodePage(m_caption))));
+                call.setResult(Variant(std::u16string_view(utf16FromAnsi(m_caption))));
                 return S_OK;
             },
             [this](DispatchCall& call) {
                 Variant value;
                 HRESULT status = call.putValueAs(VT_BSTR, value);
                 if (succeeded(status)) {
-                    m_caption = codePageFromUtf16(value.text());
+                    m_caption = ansiFromUtf16(value.text());
                     m_dirty = true;
                 }
                 return status;
@@ -275,14 +276,14 @@ public:
         m_dispatchTable.property(
             u"Caption", 1,
             [this](DispatchCall& call) {
-                call.setResult(Variant(std::u16string_view(utf16FromCodePage(m_caption))));
+                call.setResult(Variant(std::u16string_view(utf16FromAnsi(m_caption))));
                 return S_OK;
             },
             [this](DispatchCall& call) {
                 Variant value;
                 HRESULT status = call.putValueAs(VT_BSTR, value);
                 if (succeeded(status)) {
-                    m_caption = codePageFromUtf16(value.text());
+                    m_caption = ansiFromUtf16(value.text());
                     setModified(true);
                 }
                 return status;
