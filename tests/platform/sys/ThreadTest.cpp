@@ -1,4 +1,5 @@
 #include "platform/sys/CriticalSection.h"
+#include "platform/sys/Interlocked.h"
 #include "platform/sys/SystemInfo.h"
 #include "platform/sys/Thread.h"
 
@@ -6,6 +7,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <vector>
 
 using namespace plat;
 
@@ -96,4 +98,27 @@ TEST(SystemInfo, MachineFacts)
 {
     EXPECT_GE(processorCount(), 1u);
     EXPECT_GT(physicalMemory(), 64ull << 20);
+}
+
+TEST(Interlocked, ResultsAndConcurrentCounting)
+{
+    std::atomic<int32_t> value{5};
+    EXPECT_EQ(interlockedIncrement(value), 6);
+    EXPECT_EQ(interlockedDecrement(value), 5);
+    EXPECT_EQ(interlockedExchange(value, 9), 5);
+    EXPECT_EQ(interlockedCompareExchange(value, 1, 8), 9) << "no match: unchanged";
+    EXPECT_EQ(value.load(), 9);
+    EXPECT_EQ(interlockedCompareExchange(value, 1, 9), 9);
+    EXPECT_EQ(value.load(), 1);
+
+    std::atomic<int32_t> counter{0};
+    std::vector<Thread> threads;
+    for (int i = 0; i < 4; ++i)
+        threads.emplace_back([&] {
+            for (int j = 0; j < 10000; ++j)
+                interlockedIncrement(counter);
+        });
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(counter.load(), 40000);
 }
