@@ -3,10 +3,13 @@
 #include "platform/com/ClassRegistry.h"
 
 #include <dlfcn.h>
+#include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <vector>
 
 namespace plat {
 
@@ -26,7 +29,78 @@ LoadedLibraries& loadedLibraries()
     return *libraries;
 }
 
+struct LocalClass {
+    uint32_t cookie;
+    Guid classId;
+    std::string progId;
+    InterfacePtr<IClassFactory> factory;
+};
+
+struct LocalClasses {
+    std::mutex mutex;
+    std::vector<LocalClass> classes;
+    uint32_t nextCookie = 1;
+};
+
+LocalClasses& localClasses()
+{
+    static LocalClasses* classes = new LocalClasses; // lives to the end of the process
+    return *classes;
+}
+
+InterfacePtr<IClassFactory> localFactory(const Guid& classId)
+{
+    LocalClasses& local = localClasses();
+    std::lock_guard lock(local.mutex);
+    for (const LocalClass& entry : local.classes) {
+        if (entry.classId == classId)
+            return entry.factory;
+    }
+    return {};
+}
+
 } // namespace
+
+HRESULT registerClassObject(const Guid& classId, IClassFactory* factory, std::string_view progId, uint32_t* cookie)
+{
+    if (!factory || !cookie)
+        return E_POINTER;
+    LocalClasses& local = localClasses();
+    std::lock_guard lock(local.mutex);
+    *cookie = local.nextCookie++;
+    local.classes.push_back(LocalClass { *cookie, classId, std::string(progId), InterfacePtr<IClassFactory>(factory) });
+    return S_OK;
+}
+
+HRESULT revokeClassObject(uint32_t cookie)
+{
+    InterfacePtr<IClassFactory> released; // let go outside the lock
+    LocalClasses& local = localClasses();
+    std::lock_guard lock(local.mutex);
+    for (auto it = local.classes.begin(); it != local.classes.end(); ++it) {
+        if (it->cookie == cookie) {
+            released = std::move(it->factory);
+            local.classes.erase(it);
+            return S_OK;
+        }
+    }
+    return E_INVALIDARG;
+}
+
+bool findLocalProgId(std::string_view progId, Guid& classId)
+{
+    LocalClasses& local = localClasses();
+    std::lock_guard lock(local.mutex);
+    for (const LocalClass& entry : local.classes) {
+        if (!entry.progId.empty() && entry.progId.size() == progId.size()
+            && std::equal(progId.begin(), progId.end(), entry.progId.begin(),
+                [](char a, char b) { return std::tolower(uint8_t(a)) == std::tolower(uint8_t(b)); })) {
+            classId = entry.classId;
+            return true;
+        }
+    }
+    return false;
+}
 
 void* loadServerLibrary(const std::string& path, std::string* error)
 {
@@ -69,6 +143,8 @@ HRESULT getClassObject(const Guid& classId, uint32_t context, const Guid& iid, v
     *object = nullptr;
     if (!(context & CLSCTX_INPROC_SERVER))
         return REGDB_E_CLASSNOTREG;
+    if (InterfacePtr<IClassFactory> local = localFactory(classId))
+        return local->QueryInterface(iid, object);
     std::string path;
     HRESULT status = inprocServerPath(classId, path);
     if (failed(status))

@@ -23,6 +23,14 @@ HRESULT createInstance(const Guid& classId, InterfacePtr<I>& object)
     return createInstance(classId, nullptr, CLSCTX_INPROC_SERVER, I::iid, object.receiveVoid());
 }
 
+// Classes served by the program itself (a library linked in rather than loaded): a factory
+// registered here is found before the registry is asked, and its ProgID (when given) names it
+// too. Answers a cookie for revokeClassObject.
+HRESULT registerClassObject(const Guid& classId, IClassFactory* factory, std::string_view progId, uint32_t* cookie);
+HRESULT revokeClassObject(uint32_t cookie);
+// The class id a ProgID of a class registered here names.
+bool findLocalProgId(std::string_view progId, Guid& classId);
+
 // Creation by class string: a ProgID or a braced class id text.
 HRESULT createInstance(std::string_view classString, const Guid& iid, void** object);
 

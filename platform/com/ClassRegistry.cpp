@@ -1,5 +1,6 @@
 #include "platform/com/ClassRegistry.h"
 
+#include "platform/com/Activation.h"
 #include "platform/com/Bstr.h"
 #include "platform/sys/Registry.h"
 
@@ -105,6 +106,8 @@ HRESULT classIdFromProgId(std::string_view progId, Guid& classId)
 {
     if (progId.empty() || progId.find('\\') != std::string_view::npos)
         return CO_E_CLASSSTRING;
+    if (findLocalProgId(progId, classId))
+        return S_OK;
     std::optional<std::string> text = classRegistry::readText(std::string(progId) + "\\CLSID");
     if (!text)
         return CO_E_CLASSSTRING;

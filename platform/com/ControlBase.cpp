@@ -1,5 +1,7 @@
 #include "platform/com/ControlBase.h"
 
+#include "platform/com/TypeLibrary.h"
+
 #include "platform/gui/Paint.h"
 #include "platform/gui/WindowObject.h"
 
@@ -82,6 +84,25 @@ LResult ControlBase::defaultMessage(MessageId message, WParam wParam, LParam lPa
 WindowHandle ControlBase::window() const
 {
     return m_window ? m_window->handle() : WindowHandle {};
+}
+
+void ControlBase::setTypeLibrary(const Guid& libraryId, uint16_t majorVersion, uint16_t minorVersion, const Guid& dispatchInterface)
+{
+    m_libraryId = libraryId;
+    m_libraryMajor = majorVersion;
+    m_libraryMinor = minorVersion;
+    m_dispatchInterface = dispatchInterface;
+    m_typeInfo.reset();
+}
+
+ITypeInfo* ControlBase::typeInfo()
+{
+    if (!m_typeInfo && !m_libraryId.isNull()) {
+        InterfacePtr<ITypeLib> library;
+        if (succeeded(loadRegisteredTypeLibrary(m_libraryId, m_libraryMajor, m_libraryMinor, 0, library.receive())))
+            m_typeInfo = typeInfoOf(library.get(), m_dispatchInterface);
+    }
+    return m_typeInfo.get();
 }
 
 HRESULT ControlBase::FindConnectionPoint(const Guid& iid, IConnectionPoint** point)

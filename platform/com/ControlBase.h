@@ -70,6 +70,11 @@ protected:
     // The base control's own properties: its extent (pixels) and its stock-property mask.
     void exchangeStockProperties(PropertyExchange& exchange);
 
+    // The type library whose entry `dispatchInterface` describes this control's dispatch
+    // interface; it is loaded from the registry when a caller first asks for type information.
+    void setTypeLibrary(const Guid& libraryId, uint16_t majorVersion, uint16_t minorVersion, const Guid& dispatchInterface);
+    ITypeInfo* typeInfo() override;
+
     // Window hooks. preCreateWindow may rewrite the window's parameters (false refuses);
     // onCreate answering -1 refuses the window.
     virtual bool preCreateWindow(CreateParams&) { return true; }
@@ -108,6 +113,11 @@ private:
     ConnectionPoint m_events;
     AdviseHolder m_adviseHolder;
     InterfacePtr<IControlSite> m_site;
+    Guid m_libraryId;
+    uint16_t m_libraryMajor = 0;
+    uint16_t m_libraryMinor = 0;
+    Guid m_dispatchInterface;
+    InterfacePtr<ITypeInfo> m_typeInfo;
     std::unique_ptr<ControlWindow> m_window;
     bool m_modified = false;
     int32_t m_freezeCount = 0;

@@ -479,6 +479,12 @@ TEST_F(SampleServer, HostsItsControlByClassString)
     uint32_t cookie = 0;
     ASSERT_EQ(point->Advise(sink.get(), &cookie), S_OK);
     ASSERT_EQ(invokeDispatch(second->dispatch().get(), 2, DISPATCH_METHOD, { Variant(u"fired") }), S_OK);
+    // Its type information comes from the registered library.
+    InterfacePtr<ITypeInfo> info;
+    ASSERT_EQ(second->dispatch()->GetTypeInfo(0, 0, info.receive()), S_OK);
+    Bstr infoName;
+    ASSERT_EQ(info->GetDocumentation(MEMBERID_NIL, infoName.receive(), nullptr, nullptr, nullptr), S_OK);
+    EXPECT_EQ(infoName.view(), u"_DSampleControl");
     ASSERT_EQ(sink->calls.size(), 1u);
     EXPECT_EQ(sink->calls[0].argument.text(), u"fired");
     point->Unadvise(cookie);
@@ -489,6 +495,41 @@ TEST_F(SampleServer, HostsItsControlByClassString)
     second->destroy();
     EXPECT_FALSE(isWindow(window));
     destroyWindow(parent);
+}
+
+namespace {
+
+class LocalThing : public DispatchObject<> {
+public:
+    LocalThing()
+    {
+        m_dispatchTable.property(u"Answer", 1, [](DispatchCall& call) {
+            call.setResult(Variant(int32_t(42)));
+            return S_OK;
+        });
+    }
+};
+
+} // namespace
+
+TEST_F(SampleServer, ClassesServedByTheProgramItself)
+{
+    ServerModule module;
+    Guid classId = Guid::create();
+    auto factory = makeObject<ClassFactory>(module, creatorOf<LocalThing>());
+    uint32_t cookie = 0;
+    ASSERT_EQ(registerClassObject(classId, factory.get(), "Local.Thing", &cookie), S_OK);
+    InterfacePtr<IDispatch> byProgId, byId;
+    ASSERT_EQ(createInstance("local.thing", IDispatch::iid, byProgId.receiveVoid()), S_OK);
+    ASSERT_EQ(createInstance(classId, byId), S_OK);
+    Variant answer;
+    ASSERT_EQ(getDispatchProperty(byProgId.get(), 1, answer), S_OK);
+    EXPECT_EQ(answer.i4(), 42);
+    ASSERT_EQ(revokeClassObject(cookie), S_OK);
+    EXPECT_EQ(revokeClassObject(cookie), E_INVALIDARG);
+    void* object = nullptr;
+    EXPECT_EQ(createInstance("Local.Thing", IDispatch::iid, &object), CO_E_CLASSSTRING);
+    EXPECT_EQ(createInstance(classId, nullptr, CLSCTX_INPROC_SERVER, IDispatch::iid, &object), REGDB_E_CLASSNOTREG);
 }
 
 TEST(Regsvr, ReportsBadArgumentsAndMissingLibraries)

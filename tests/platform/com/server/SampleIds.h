@@ -17,6 +17,7 @@ constexpr const char* versionIndependentProgId = "PlatcomTest.Sample";
 // with a Caption property (id 1) and Fire(text) (id 2) firing Fired(text) (event id 1).
 constexpr plat::Guid controlClassId = plat::makeGuid(0x5B3C1E74, 0x8D2A, 0x4F6B, 0x9C, 0x41, 0x2A, 0x7E, 0x0D, 0x3F, 0x9B, 0x10);
 constexpr plat::Guid controlEventsId = plat::makeGuid(0x5B3C1E75, 0x8D2A, 0x4F6B, 0x9C, 0x41, 0x2A, 0x7E, 0x0D, 0x3F, 0x9B, 0x10);
+constexpr plat::Guid controlDispatchId = plat::makeGuid(0x5B3C1E76, 0x8D2A, 0x4F6B, 0x9C, 0x41, 0x2A, 0x7E, 0x0D, 0x3F, 0x9B, 0x10);
 constexpr const char* controlProgId = "PlatcomTest.Control.1";
 constexpr uint32_t controlColour = 0x0000C000; // a colour reference: green
 

@@ -80,12 +80,33 @@ TypeLibraryDefinition libraryDefinition()
     coclass.implemented = { ImplementedType { 0, IMPLTYPEFLAG_FDEFAULT },
         ImplementedType { 1, IMPLTYPEFLAG_FDEFAULT | IMPLTYPEFLAG_FSOURCE } };
 
+    TypeDefinition controlDispatch;
+    controlDispatch.guid = sample::controlDispatchId;
+    controlDispatch.name = u"_DSampleControl";
+    controlDispatch.documentation = u"Dispatch interface for Sample Painted Control";
+    controlDispatch.functions = {
+        function(1, u"Caption", InvokeKind::PropertyGet, {}, VT_BSTR),
+        function(1, u"Caption", InvokeKind::PropertyPut, { parameter(u"Value", TypeDescription::of(VT_BSTR)) }, VT_VOID),
+        function(2, u"Fire", InvokeKind::Function, { parameter(u"Text", TypeDescription::of(VT_BSTR)) }, VT_VOID),
+    };
+    TypeDefinition controlEvents;
+    controlEvents.guid = sample::controlEventsId;
+    controlEvents.name = u"_DSampleControlEvents";
+    controlEvents.functions = { function(1, u"Fired", InvokeKind::Function, { parameter(u"Text", TypeDescription::of(VT_BSTR)) }, VT_VOID) };
+    TypeDefinition controlClass;
+    controlClass.guid = sample::controlClassId;
+    controlClass.kind = TypeKind::Coclass;
+    controlClass.name = u"SamplePainted";
+    controlClass.flags = TYPEFLAG_FCANCREATE | TYPEFLAG_FCONTROL;
+    controlClass.implemented = { ImplementedType { 3, IMPLTYPEFLAG_FDEFAULT }, ImplementedType { 4, IMPLTYPEFLAG_FDEFAULT | IMPLTYPEFLAG_FSOURCE } };
+
     TypeLibraryDefinition library;
     library.guid = sample::libraryId;
     library.name = u"SAMPLELib";
     library.documentation = u"Sample ActiveX Control module";
     library.helpFile = u"Sample.hlp";
-    library.types = { std::move(dispatch), std::move(events), std::move(coclass) };
+    library.types = { std::move(dispatch), std::move(events), std::move(coclass), std::move(controlDispatch), std::move(controlEvents),
+        std::move(controlClass) };
     return library;
 }
 
@@ -273,6 +294,7 @@ public:
         : ControlBase(sample::controlClassId, sample::controlEventsId, 0x20191)
         , m_count(s_module)
     {
+        setTypeLibrary(sample::libraryId, 1, 0, sample::controlDispatchId);
         m_dispatchTable.property(
             u"Caption", 1,
             [this](DispatchCall& call) {
@@ -368,6 +390,8 @@ extern "C" HRESULT DllRegisterServer()
     control.progId = sample::controlProgId;
     control.control = true;
     control.miscStatus = 0x20191;
+    control.typeLibrary = sample::libraryId;
+    control.typeLibraryVersion = "1.0";
     if (failed(registerClass(control)))
         return SELFREG_E_CLASS;
     return S_OK;
