@@ -16,6 +16,11 @@ int64_t ceilDivide(__int128 a, int64_t b) // b > 0
     return int64_t(a >= 0 ? (a + b - 1) / b : -((-a) / b));
 }
 
+int64_t ceilDivide64(int64_t a, int64_t b) // b > 0
+{
+    return a >= 0 ? (a + b - 1) / b : -((-a) / b);
+}
+
 // Calls visit(x, y) for every pixel of the one-pixel line from (x0, y0) to (x1, y1) that lies
 // in the columns (x-major) or rows (y-major) of `bounds`; the end pixel only when asked.
 // Along the major axis every step sets one pixel; the minor coordinate is the exact one
@@ -50,9 +55,12 @@ void forEachLinePixel(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const Rect
     }
     first = std::max<int64_t>(first, 0);
     last = std::min<int64_t>(last, withEnd ? n : n - 1);
+    // Ends within 2^30 of each other keep the products in 64 bits: the common, faster case.
+    const bool narrow = n < (int64_t(1) << 30);
     for (int64_t i = first; i <= last; ++i) {
         int64_t major = majorStart + step * i;
-        int64_t minor = minorStart + ceilDivide(2 * __int128(minorDelta) * i - n, 2 * n);
+        int64_t minor = minorStart + (narrow ? ceilDivide64(2 * minorDelta * i - n, 2 * n)
+                                             : ceilDivide(2 * __int128(minorDelta) * i - n, 2 * n));
         if (xMajor)
             visit(major, minor);
         else
@@ -377,6 +385,23 @@ void DeviceContext::drawPath(const std::vector<Point>& points, bool closed)
     Pixel color = colorToPixel(m_state.pen.color);
     size_t segments = closed ? points.size() : points.size() - 1;
     if (m_state.pen.width <= 1) {
+        const MixMode mode = m_state.mixMode;
+        if (m_clip.rects().size() == 1 && mode != MixMode::Nop) {
+            // One clip rectangle: every pixel the line visits inside it is written at once.
+            const Rect box = m_clip.rects().front();
+            Surface& surface = *m_surface;
+            for (size_t i = 0; i < segments; ++i) {
+                Point a = points[i], b = points[(i + 1) % points.size()];
+                forEachLinePixel(int64_t(a.x) + m_origin.x, int64_t(a.y) + m_origin.y, int64_t(b.x) + m_origin.x,
+                                 int64_t(b.y) + m_origin.y, box, false, [&](int64_t x, int64_t y) {
+                                     if (x < box.left || x >= box.right || y < box.top || y >= box.bottom)
+                                         return;
+                                     Pixel& pixel = surface.row(int32_t(y))[x];
+                                     pixel = mode == MixMode::CopyPen ? color : mixPixel(pixel, color, mode);
+                                 });
+            }
+            return;
+        }
         for (size_t i = 0; i < segments; ++i) {
             Point a = points[i], b = points[(i + 1) % points.size()];
             std::vector<Rect> pixels;

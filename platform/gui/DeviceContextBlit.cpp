@@ -66,6 +66,19 @@ public:
         return rgbPixel(p[2], p[1], p[0]);
     }
 
+    // count pixels from `column` of a row into surface pixels.
+    void convertRow(const uint8_t* row, int64_t column, Pixel* out, size_t count) const
+    {
+        const uint8_t* p = row + size_t(column) * m_bytesPerPixel;
+        if (m_bytesPerPixel == 3) {
+            for (size_t i = 0; i < count; ++i, p += 3)
+                out[i] = rgbPixel(p[2], p[1], p[0]);
+        } else {
+            for (size_t i = 0; i < count; ++i, p += 4)
+                out[i] = rgbPixel(p[2], p[1], p[0]);
+        }
+    }
+
 private:
     std::span<const uint8_t> m_bits;
     int32_t m_startScan;
@@ -155,8 +168,7 @@ int32_t DeviceContext::setDibBitsToDevice(int32_t x, int32_t y, int32_t width, i
             if (!source)
                 continue;
             Pixel* row = surface.row(py);
-            for (int64_t px = from; px < to; ++px)
-                row[px] = reader.pixel(source, px + columnOffset);
+            reader.convertRow(source, from + columnOffset, row + from, size_t(to - from));
         }
     }
     return scanCount;

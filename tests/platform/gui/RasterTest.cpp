@@ -151,6 +151,21 @@ TEST(RasterTest, LinesChooseTheSamePixelsInBothDirections)
     }
 }
 
+// Lines take a shorter way when the clip is one rectangle; both ways choose the same pixels.
+TEST(RasterTest, LinesAreTheSameThroughOneOrManyClipRectangles)
+{
+    Surface simple(40, 40, 0), split(40, 40, 0);
+    DeviceContext a(simple), b(split);
+    b.excludeClipRect({39, 39, 40, 40}); // the clip becomes two rectangles
+    ASSERT_GT(b.clipRegion().rects().size(), 1u);
+    for (DeviceContext* dc : {&a, &b}) {
+        dc->selectPen(Pen::solid(rgb(1, 2, 3)));
+        dc->setMixMode(MixMode::XorPen);
+        dc->polyline({{0, 0}, {37, 12}, {3, 38}, {20, -9}, {50, 30}, {0, 0}});
+    }
+    EXPECT_TRUE(std::equal(simple.data(), simple.data() + 40 * 40, split.data()));
+}
+
 TEST(RasterTest, XorDrawingTwiceRestoresThePicture)
 {
     Surface surface(32, 32);
