@@ -215,6 +215,109 @@ void civilFromDays(int64_t days, int& year, unsigned& month, unsigned& day)
     year = int(y + (month <= 2));
 }
 
+int64_t daysFromCivil(int year, unsigned month, unsigned day)
+{
+    int64_t y = int64_t(year) - (month <= 2);
+    int64_t era = (y >= 0 ? y : y - 399) / 400;
+    unsigned yearOfEra = unsigned(y - era * 400);
+    unsigned dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + int64_t(dayOfEra) - 719468 + 25569; // days since 1899-12-30
+}
+
+// Reads "M/D/YYYY", "YYYY-MM-DD" and a time "H:MM[:SS] [AM|PM]", either or both, in the
+// US order the platform's default locale uses; two-digit years 0-29 are 2000-2029, 30-99 are
+// 1930-1999. False when the text is no such date.
+bool parseDate(std::u16string_view input, double& result)
+{
+    std::u16string text = trimmed(input);
+    size_t i = 0;
+    auto number = [&](int& value, size_t& digits) {
+        value = 0;
+        digits = 0;
+        while (i < text.size() && text[i] >= u'0' && text[i] <= u'9' && digits < 9) {
+            value = value * 10 + (text[i++] - u'0');
+            ++digits;
+        }
+        return digits > 0;
+    };
+    auto skipSpaces = [&] {
+        while (i < text.size() && text[i] == u' ')
+            ++i;
+    };
+    bool haveDate = false;
+    bool haveTime = false;
+    double days = 0;
+    double seconds = 0;
+    size_t start = i;
+    int first, second, third;
+    size_t firstDigits, digits;
+    if (number(first, firstDigits) && i < text.size() && (text[i] == u'/' || text[i] == u'-')) {
+        char16_t separator = text[i++];
+        if (!number(second, digits) || i >= text.size() || text[i] != separator)
+            return false;
+        ++i;
+        if (!number(third, digits))
+            return false;
+        int year, month, day;
+        if (firstDigits == 4) {
+            year = first;
+            month = second;
+            day = third;
+        } else {
+            month = first;
+            day = second;
+            year = third;
+            if (digits <= 2)
+                year += year < 30 ? 2000 : 1900;
+        }
+        if (month < 1 || month > 12 || day < 1 || year < 100 || year > 9999)
+            return false;
+        static const int lengths[] = { 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+        bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+        if (day > lengths[month - 1] || (month == 2 && day == 29 && !leap))
+            return false;
+        days = double(daysFromCivil(year, unsigned(month), unsigned(day)));
+        haveDate = true;
+        skipSpaces();
+    } else {
+        i = start;
+    }
+    if (i < text.size()) {
+        int hour, minute, secondValue = 0;
+        if (!number(hour, digits) || i >= text.size() || text[i] != u':')
+            return false;
+        ++i;
+        if (!number(minute, digits))
+            return false;
+        if (i < text.size() && text[i] == u':') {
+            ++i;
+            if (!number(secondValue, digits))
+                return false;
+        }
+        skipSpaces();
+        if (i + 2 <= text.size() && (text[i + 1] == u'M' || text[i + 1] == u'm')) {
+            bool pm = text[i] == u'P' || text[i] == u'p';
+            bool am = text[i] == u'A' || text[i] == u'a';
+            if ((!pm && !am) || hour < 1 || hour > 12)
+                return false;
+            hour = hour % 12 + (pm ? 12 : 0);
+            i += 2;
+        }
+        if (i != text.size() || hour > 23 || minute > 59 || secondValue > 59)
+            return false;
+        seconds = hour * 3600.0 + minute * 60.0 + secondValue;
+        haveTime = true;
+    }
+    if (!haveDate && !haveTime)
+        return false;
+    // Before the epoch the time still counts forward from midnight: the fraction's sign
+    // follows the day's.
+    double fraction = seconds / 86400.0;
+    result = days < 0 ? days - fraction : days + fraction;
+    return true;
+}
+
 std::string formatDate(double value)
 {
     if (!std::isfinite(value))
@@ -484,6 +587,13 @@ HRESULT convertValue(Variant& result, const Variant& source, VarType type, uint1
     if (from == VT_EMPTY)
         return numberToType(Number {}, type, result);
     if (from == VT_BSTR) {
+        if (type == VT_DATE) {
+            double date;
+            if (parseDate(source.text(), date)) {
+                result = Variant::date(date);
+                return S_OK;
+            }
+        }
         if (type == VT_BOOL) {
             std::u16string text = trimmed(source.text());
             if (equalsIgnoringCase(text, u"True")) {
