@@ -11,7 +11,7 @@ endif()
 # the others; a registration that hangs is cut after a minute.
 if(TARGET regsvr)
   set(vn_server_stamps)
-  foreach(server VNCore player VNMain)
+  foreach(server VNCore player VNMain platscript)
     if(TARGET ${server})
       set(stamp ${CMAKE_BINARY_DIR}/registered-${server}.stamp)
       add_custom_command(OUTPUT ${stamp}
