@@ -68,30 +68,23 @@ void forEachLinePixel(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const Rect
     }
 }
 
-Rect clampRect(int64_t l, int64_t t, int64_t r, int64_t b)
-{
-    constexpr int64_t limit = int64_t(1) << 29;
-    auto clamp = [limit](int64_t v) { return int32_t(std::clamp(v, -limit, limit)); };
-    return {clamp(l), clamp(t), clamp(r), clamp(b)};
-}
-
 } // namespace
 
 Point DeviceContext::toSurface(Point logical) const
 {
-    Rect r = clampRect(int64_t(logical.x) + m_origin.x, int64_t(logical.y) + m_origin.y, 0, 0);
+    Rect r = clampedRect(int64_t(logical.x) + m_origin.x, int64_t(logical.y) + m_origin.y, 0, 0);
     return {r.left, r.top};
 }
 
 Rect DeviceContext::toSurface(const Rect& logical) const
 {
-    return clampRect(int64_t(logical.left) + m_origin.x, int64_t(logical.top) + m_origin.y,
+    return clampedRect(int64_t(logical.left) + m_origin.x, int64_t(logical.top) + m_origin.y,
                      int64_t(logical.right) + m_origin.x, int64_t(logical.bottom) + m_origin.y);
 }
 
 Point DeviceContext::toLogical(Point device) const
 {
-    Rect r = clampRect(int64_t(device.x) - m_origin.x, int64_t(device.y) - m_origin.y, 0, 0);
+    Rect r = clampedRect(int64_t(device.x) - m_origin.x, int64_t(device.y) - m_origin.y, 0, 0);
     return {r.left, r.top};
 }
 
@@ -372,7 +365,7 @@ void DeviceContext::collectWideLine(int64_t x0, int64_t y0, int64_t x1, int64_t 
     for (int32_t row = 0; row < rows; ++row) {
         if (spanLeft[size_t(row)] > spanRight[size_t(row)])
             continue;
-        Rect span = clampRect(spanLeft[size_t(row)], clip.top + row, spanRight[size_t(row)], clip.top + row + 1).intersect(clip);
+        Rect span = clampedRect(spanLeft[size_t(row)], clip.top + row, spanRight[size_t(row)], clip.top + row + 1).intersect(clip);
         if (!span.isEmpty())
             spans.push_back(span);
     }

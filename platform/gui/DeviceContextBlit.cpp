@@ -11,13 +11,6 @@ namespace plat {
 
 namespace {
 
-constexpr int64_t coordinateLimit = int64_t(1) << 29;
-
-Rect boxOf(int64_t left, int64_t top, int64_t right, int64_t bottom)
-{
-    auto clamp = [](int64_t v) { return int32_t(std::clamp(v, -coordinateLimit, coordinateLimit)); };
-    return {clamp(left), clamp(top), clamp(right), clamp(bottom)};
-}
 
 bool usesSource(uint32_t code)
 {
@@ -146,7 +139,7 @@ int32_t DeviceContext::setDibBitsToDevice(int32_t x, int32_t y, int32_t width, i
     if (width <= 0 || height <= 0)
         return scanCount;
     const int64_t left = int64_t(x) + m_origin.x, top = int64_t(y) + m_origin.y;
-    const Rect area = boxOf(left, top, left + width, top + height).intersect(m_clip.bounds());
+    const Rect area = clampedRect(left, top, left + width, top + height).intersect(m_clip.bounds());
     if (area.isEmpty())
         return scanCount;
     Surface& surface = *m_surface;
@@ -219,7 +212,7 @@ bool DeviceContext::bitBlt(int32_t x, int32_t y, int32_t width, int32_t height, 
     const Point sourceOrigin = source->toSurface(Point{srcX, srcY});
     // Only where the source surface has pixels.
     const int64_t dx = int64_t(destination.left) - sourceOrigin.x, dy = int64_t(destination.top) - sourceOrigin.y;
-    const Rect area = destination.intersect(boxOf(dx, dy, dx + from.width(), dy + from.height())).intersect(m_clip.bounds());
+    const Rect area = destination.intersect(clampedRect(dx, dy, dx + from.width(), dy + from.height())).intersect(m_clip.bounds());
     if (area.isEmpty())
         return true;
     // A copy within one surface reads from a snapshot of the source block.

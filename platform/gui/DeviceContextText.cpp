@@ -2,6 +2,7 @@
 #include "platform/gui/DeviceContext.h"
 
 #include "platform/gui/FontFace.h"
+#include "platform/gui/RasterOps.h"
 
 #include <algorithm>
 
@@ -30,13 +31,6 @@ void forEachClipped(const Region& clip, const Rect& box, Paint paint)
     }
 }
 
-// A rectangle from 64-bit edges, cut to the range where surface rectangles live.
-Rect boxOf(int64_t left, int64_t top, int64_t right, int64_t bottom)
-{
-    constexpr int64_t limit = int64_t(1) << 29;
-    auto clamp = [limit](int64_t v) { return int32_t(std::clamp(v, -limit, limit)); };
-    return {clamp(left), clamp(top), clamp(right), clamp(bottom)};
-}
 
 void fillThrough(Surface& surface, const Region& clip, const Rect& box, Pixel color)
 {
@@ -115,7 +109,7 @@ void DeviceContext::drawTextLine(int64_t x, int64_t y, std::string_view text, in
         return;
     Surface& surface = *m_surface;
     if (m_state.backgroundMode == BackgroundMode::Opaque)
-        fillThrough(surface, clip, boxOf(x, y, x + width, y + metrics.height), colorToPixel(m_state.backgroundColor));
+        fillThrough(surface, clip, clampedRect(x, y, x + width, y + metrics.height), colorToPixel(m_state.backgroundColor));
 
     const Pixel ink = colorToPixel(m_state.textColor);
     const int64_t baseline = y + metrics.ascent;
@@ -131,7 +125,7 @@ void DeviceContext::drawTextLine(int64_t x, int64_t y, std::string_view text, in
         penX += glyph.advance;
         if (glyph.width == 0 || left >= bounds.right || left + glyph.width <= bounds.left)
             continue;
-        forEachClipped(clip, boxOf(left, top, left + glyph.width, top + glyph.height), [&](const Rect& part) {
+        forEachClipped(clip, clampedRect(left, top, left + glyph.width, top + glyph.height), [&](const Rect& part) {
             for (int32_t py = part.top; py < part.bottom; ++py) {
                 const uint8_t* coverage = glyph.coverage.data() + size_t(py - top) * size_t(glyph.width);
                 Pixel* row = surface.row(py);
@@ -144,15 +138,15 @@ void DeviceContext::drawTextLine(int64_t x, int64_t y, std::string_view text, in
     const FontSpec& spec = face->spec();
     if (spec.underline)
         fillThrough(surface, clip,
-                    boxOf(x, baseline + face->underlineTop(), x + width, baseline + face->underlineTop() + face->underlineThickness()),
+                    clampedRect(x, baseline + face->underlineTop(), x + width, baseline + face->underlineTop() + face->underlineThickness()),
                     ink);
     if (spec.strikeOut)
         fillThrough(surface, clip,
-                    boxOf(x, baseline + face->strikeOutTop(), x + width, baseline + face->strikeOutTop() + face->strikeOutThickness()),
+                    clampedRect(x, baseline + face->strikeOutTop(), x + width, baseline + face->strikeOutTop() + face->strikeOutThickness()),
                     ink);
     if (underlineRight > underlineLeft)
         fillThrough(surface, clip,
-                    boxOf(underlineLeft, baseline + face->underlineTop(), underlineRight,
+                    clampedRect(underlineLeft, baseline + face->underlineTop(), underlineRight,
                           baseline + face->underlineTop() + face->underlineThickness()),
                     ink);
 }

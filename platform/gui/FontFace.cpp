@@ -1,5 +1,7 @@
 #include "platform/gui/FontFace.h"
 
+#include "platform/sys/CodePage.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -11,18 +13,6 @@
 #include <map>
 
 namespace plat {
-
-uint32_t codePointOfWindows1252(uint8_t byte)
-{
-    // 0x80 .. 0x9F are the only bytes that differ from Latin-1; 0 marks the five undefined ones.
-    static constexpr uint16_t high[32] = {
-        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-    if (byte >= 0x80 && byte <= 0x9F && high[byte - 0x80] != 0)
-        return high[byte - 0x80];
-    return byte;
-}
 
 namespace {
 
@@ -293,7 +283,7 @@ const FontFace::Glyph* FontFace::render(uint8_t character)
         return cached;
     auto glyph = std::make_unique<Glyph>();
     FT_Face face = m_impl->face;
-    FT_UInt index = FT_Get_Char_Index(face, codePointOfWindows1252(character));
+    FT_UInt index = FT_Get_Char_Index(face, FT_ULong(codePointFromAnsi(char(character))));
     FT_Int32 flags = FT_LOAD_TARGET_MONO;
     if (m_impl->synthesiseBold || m_impl->synthesiseItalic)
         flags |= FT_LOAD_NO_BITMAP;

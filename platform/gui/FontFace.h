@@ -23,9 +23,6 @@
 
 namespace plat {
 
-// The Unicode code point of a Windows-1252 byte (undefined bytes map to themselves).
-uint32_t codePointOfWindows1252(uint8_t byte);
-
 class FontFace {
 public:
     struct Glyph {

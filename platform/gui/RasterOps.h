@@ -5,7 +5,19 @@
 
 #include "platform/gui/DeviceContext.h"
 
+#include <algorithm>
+
 namespace plat {
+
+// Surface rectangles are built from 64-bit edges cut to +-2^29: far beyond any surface, and
+// width and height still fit 32 bits.
+constexpr int64_t surfaceCoordinateLimit = int64_t(1) << 29;
+
+inline Rect clampedRect(int64_t left, int64_t top, int64_t right, int64_t bottom)
+{
+    auto clamp = [](int64_t v) { return int32_t(std::clamp(v, -surfaceCoordinateLimit, surfaceCoordinateLimit)); };
+    return {clamp(left), clamp(top), clamp(right), clamp(bottom)};
+}
 
 // Bit (pen << 1 | destination) of (mode - 1) is the result for those bits.
 inline Pixel mixPixel(Pixel destination, Pixel pen, MixMode mode)

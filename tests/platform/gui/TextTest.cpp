@@ -333,13 +333,10 @@ TEST(TextTest, UnderlineAndStrikeOutFontsDrawTheirLines)
 
 TEST(TextTest, Windows1252BytesBecomeTheirCharacters)
 {
-    EXPECT_EQ(codePointOfWindows1252('A'), 0x41u);
-    EXPECT_EQ(codePointOfWindows1252(0x80), 0x20ACu);
-    EXPECT_EQ(codePointOfWindows1252(0x9F), 0x0178u);
-    EXPECT_EQ(codePointOfWindows1252(0x81), 0x81u);
-    EXPECT_EQ(codePointOfWindows1252(0xE9), 0xE9u);
-    Surface euro(30, 20, paper), e(30, 20, paper);
-    for (auto [surface, text] : {std::pair{&euro, "\x80"}, std::pair{&e, "\xE9"}}) {
+    // 0x80 is the euro sign in the code page (a control character in Latin-1, drawn as a
+    // box or nothing), 0xE9 the e with acute accent.
+    Surface euro(30, 20, paper), e(30, 20, paper), c1(30, 20, paper);
+    for (auto [surface, text] : {std::pair{&euro, "\x80"}, std::pair{&e, "\xE9"}, std::pair{&c1, "\x81"}}) {
         DeviceContext dc(*surface);
         dc.selectFont(sansFont(-13));
         dc.textOut(2, 2, text);
@@ -347,6 +344,7 @@ TEST(TextTest, Windows1252BytesBecomeTheirCharacters)
     EXPECT_GT(countOf(euro, 0, euro.bounds()), 5);
     EXPECT_GT(countOf(e, 0, e.bounds()), 5);
     EXPECT_FALSE(samePixels(euro, e));
+    EXPECT_FALSE(samePixels(euro, c1));
 }
 
 // A checked-in picture of a short text; VN_UPDATE_REFERENCE=1 writes it anew.
