@@ -171,7 +171,7 @@ int32_t DeviceContext::stretchDibBits(const Rect& destination, int32_t srcX, int
                                       int32_t srcHeight, std::span<const uint8_t> bits, const DibHeader& header,
                                       uint32_t rasterOp)
 {
-    DibReader reader(header, bits, 0, header.height < 0 ? -header.height : header.height);
+    DibReader reader(header, bits, 0, int32_t(std::min<int64_t>(std::abs(int64_t(header.height)), INT32_MAX)));
     if (!reader.isValid() || srcWidth <= 0 || srcHeight <= 0 || rasterOp > 0xFF)
         return 0;
     Rect surfaceRect = toSurface(destination);

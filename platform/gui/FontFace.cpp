@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 
 namespace plat {
@@ -125,6 +126,7 @@ struct Library {
     Library()
     {
         FcInit();
+        std::atexit(FcFini);
         if (FT_Init_FreeType(&freetype) != 0)
             freetype = nullptr;
     }
