@@ -135,6 +135,26 @@ TEST(TextTest, BoldIsSynthesisedForAFamilyWithoutABoldFace)
     int32_t width = dc.textExtent("abc").cx;
     dc.selectFont(bold);
     EXPECT_EQ(dc.textExtent("abc").cx, width + 3) << "one pixel more a glyph";
+
+    // Italic is slanted outlines: the same advances, other pixels.
+    spec.weight = 0;
+    spec.italic = true;
+    Font italic = Font::create(spec);
+    ASSERT_FALSE(italic.isNull());
+    EXPECT_EQ(italic.face()->familyName(), spec.face);
+    dc.selectFont(italic);
+    EXPECT_EQ(dc.textExtent("abc").cx, width);
+    // The cell of a mathematics face is tall: make room for all of it.
+    const int32_t cell = regular.metrics().height + 4;
+    Surface upright(40, cell, paper), slanted(40, cell, paper);
+    for (auto [surface, font] : {std::pair{&upright, regular}, std::pair{&slanted, italic}}) {
+        DeviceContext drawing(*surface);
+        drawing.selectFont(font);
+        drawing.textOut(4, 2, "l");
+    }
+    Rect straight = boxOf(upright, 0), leaning = boxOf(slanted, 0);
+    EXPECT_EQ(straight.height(), leaning.height());
+    EXPECT_GT(leaning.width(), straight.width()) << "the stem leans";
 }
 
 TEST(TextTest, TextOutFillsTheCellAndInksInsideIt)
