@@ -6,6 +6,7 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
+#include FT_ADVANCES_H
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -145,6 +146,26 @@ std::string cacheKey(const FontSpec& spec)
            (spec.strikeOut ? "s" : "-");
 }
 
+// The average character width the platform's fonts were made with: the lower-case letters
+// and the space weighted by their frequency in English text, per thousand. Newer faces store an
+// average over all their glyphs, which is wider and would change every layout made from it.
+double classicAverageWidth(FT_Face face)
+{
+    static constexpr std::pair<char, int> weights[] = {
+        {'a', 64}, {'b', 14}, {'c', 27}, {'d', 35}, {'e', 100}, {'f', 20}, {'g', 14}, {'h', 42}, {'i', 63},
+        {'j', 3},  {'k', 6},  {'l', 35}, {'m', 20}, {'n', 56},  {'o', 56}, {'p', 17}, {'q', 4},  {'r', 49},
+        {'s', 56}, {'t', 71}, {'u', 31}, {'v', 10}, {'w', 18},  {'x', 3},  {'y', 18}, {'z', 2},  {' ', 166}};
+    double sum = 0;
+    for (auto [character, weight] : weights) {
+        FT_UInt index = FT_Get_Char_Index(face, FT_ULong(character));
+        FT_Fixed advance = 0;
+        if (index == 0 || FT_Get_Advance(face, index, FT_LOAD_NO_SCALE, &advance) != 0)
+            return 0;
+        sum += double(advance) * weight;
+    }
+    return sum / 1000.0;
+}
+
 int32_t roundToInt(double v)
 {
     return int32_t(std::lround(v));
@@ -218,7 +239,9 @@ std::shared_ptr<FontFace> FontFace::obtain(const FontSpec& spec)
     }
     int32_t cell = spec.height > 0 ? spec.height : (spec.height == 0 ? defaultCellHeight : 0);
     double emY = spec.height < 0 ? -spec.height : cell * units / (ascentUnits + descentUnits);
-    double averageUnits = os2 && os2->xAvgCharWidth > 0 ? os2->xAvgCharWidth : units / 2;
+    double averageUnits = classicAverageWidth(face);
+    if (averageUnits <= 0)
+        averageUnits = os2 && os2->xAvgCharWidth > 0 ? os2->xAvgCharWidth : units / 2;
     double emX = spec.width > 0 ? spec.width * units / averageUnits : emY;
     emY = std::max(emY, 1.0);
     emX = std::max(emX, 1.0);

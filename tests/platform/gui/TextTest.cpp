@@ -89,6 +89,10 @@ TEST(TextTest, HeightsFollowThePlatformRule)
     EXPECT_EQ(Font::createPoint(80, "MS Sans Serif").spec().height, -11);
     EXPECT_EQ(Font::createPoint(100, "MS Sans Serif").spec().height, -13);
     EXPECT_EQ(sansFont(0).metrics().height, 16);
+    // The average width is the classic letter-frequency average: 904 units of 2048 for the
+    // sans face, as its metric model has, not the wider all-glyph average newer faces store.
+    EXPECT_NEAR(sansFont(-1000).metrics().averageCharWidth, 904 * 1000 / 2048.0, 1.0);
+    EXPECT_EQ(sansFont(-13).metrics().averageCharWidth, 6);
 }
 
 TEST(TextTest, ExtentsComeFromTheFaceAdvances)
