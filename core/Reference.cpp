@@ -24,10 +24,11 @@ void Reference::throwEmpty(const std::type_info& referenceType) { throwUndefined
 
 const char* readableTypeName(const std::type_info& type)
 {
-    // Kept for the life of the process: one entry per type ever named.
-    static std::mutex s_lock;
-    static std::map<const std::type_info*, std::string> s_names;
-    std::lock_guard<std::mutex> lock(s_lock);
+    // Kept for the life of the process (never destroyed, so names stay valid during exit):
+    // one entry per type ever named.
+    static std::mutex* const s_lock = new std::mutex();
+    static std::map<const std::type_info*, std::string>& s_names = *new std::map<const std::type_info*, std::string>();
+    std::lock_guard<std::mutex> lock(*s_lock);
     auto found = s_names.find(&type);
     if (found != s_names.end())
         return found->second.c_str();
