@@ -138,4 +138,21 @@ void xorLines(benchmark::State& state)
 }
 BENCHMARK(xorLines);
 
+// Wires: polylines of a wide pen with round joins.
+void widePolylines(benchmark::State& state)
+{
+    Surface to(blitSide, blitSide);
+    DeviceContext dc(to);
+    dc.selectPen(Pen::solid(rgb(0, 0, 160), 5));
+    std::vector<Point> wire;
+    for (int i = 0; i < 8; ++i)
+        wire.push_back({20 + i * 60, (i % 2) ? 400 : 40});
+    for (auto _ : state) {
+        dc.polyline(wire);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(widePolylines);
+
 } // namespace

@@ -348,14 +348,19 @@ void DeviceContext::collectWideLine(int64_t x0, int64_t y0, int64_t x1, int64_t 
         rowHigh[size_t(i)] = hi;
     }
     Rect reach = clip.inflate(w, w);
-    const int32_t rows = clip.height();
+    // The rows the segment can touch inside the clip.
+    const int64_t firstRow = std::max<int64_t>(clip.top, std::min(y0, y1) - w);
+    const int64_t endRow = std::min<int64_t>(clip.bottom, std::max(y0, y1) + w + 1);
+    if (firstRow >= endRow)
+        return;
+    const int32_t rows = int32_t(endRow - firstRow);
     std::vector<int64_t> spanLeft(size_t(rows), std::numeric_limits<int64_t>::max());
     std::vector<int64_t> spanRight(size_t(rows), std::numeric_limits<int64_t>::min());
     forEachLinePixel(x0, y0, x1, y1, reach, true, [&](int64_t x, int64_t y) {
         if (x < reach.left || x >= reach.right || y < reach.top || y >= reach.bottom)
             return;
         for (int32_t i = 0; i < w; ++i) {
-            int64_t row = y + offset + i - clip.top;
+            int64_t row = y + offset + i - firstRow;
             if (row < 0 || row >= rows || rowHigh[size_t(i)] < 0)
                 continue;
             spanLeft[size_t(row)] = std::min(spanLeft[size_t(row)], x + offset + rowLow[size_t(i)]);
@@ -365,7 +370,7 @@ void DeviceContext::collectWideLine(int64_t x0, int64_t y0, int64_t x1, int64_t 
     for (int32_t row = 0; row < rows; ++row) {
         if (spanLeft[size_t(row)] > spanRight[size_t(row)])
             continue;
-        Rect span = clampedRect(spanLeft[size_t(row)], clip.top + row, spanRight[size_t(row)], clip.top + row + 1).intersect(clip);
+        Rect span = clampedRect(spanLeft[size_t(row)], firstRow + row, spanRight[size_t(row)], firstRow + row + 1).intersect(clip);
         if (!span.isEmpty())
             spans.push_back(span);
     }
