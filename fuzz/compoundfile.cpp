@@ -1,5 +1,6 @@
 // Fuzz target of the compound-file reader: open the bytes as a compound file, walk every
-// storage and read every stream.
+// storage and read every stream; then open a copy for writing, add a stream and let it be
+// written back (the whole tree goes through the writer) and read that again.
 #include "platform/com/Storage.h"
 
 #include <cstddef>
@@ -37,5 +38,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     };
     walk(root.get(), 0);
+    root.reset();
+
+    auto copy = std::make_shared<VectorByteStore>(std::vector<uint8_t>(data, data + size));
+    {
+        InterfacePtr<ILockBytes> copyBytes = createLockBytesOnStore(copy);
+        InterfacePtr<IStorage> writable;
+        if (failed(openStorageOnLockBytes(copyBytes.get(), STGM_READWRITE | STGM_SHARE_EXCLUSIVE, writable.receive())))
+            return 0;
+        InterfacePtr<IStream> added;
+        uint32_t written = 0;
+        if (succeeded(writable->CreateStream(u"Added", STGM_CREATE | STGM_READWRITE, added.receive())))
+            added->Write("x", 1, &written);
+        if (failed(writable->Commit(0)))
+            return 0;
+    }
+    InterfacePtr<ILockBytes> rewritten = createLockBytesOnStore(copy);
+    InterfacePtr<IStorage> reread;
+    // What the writer made must read back.
+    if (failed(openStorageOnLockBytes(rewritten.get(), STGM_READ, reread.receive())))
+        __builtin_trap();
+    budget = 64u << 20;
+    walk(reread.get(), 0);
     return 0;
 }

@@ -318,6 +318,14 @@ const std::vector<uint32_t>* CompoundFileReader::chainOf(uint32_t entry, HRESULT
         status = followChain(item.startSector, divideRoundingUp(item.size, m_sectorSize), chain);
     if (failed(status))
         return nullptr;
+    // Streams of a damaged file may all claim the same long chain: the cache never holds more
+    // entries than twice the file's sectors (and mini sectors), so it stays within the file's size.
+    uint64_t limit = 2 * (uint64_t(m_sectorCount) + divideRoundingUp(m_miniStreamSize, miniSectorSize)) + 64;
+    if (m_cachedChainEntries + chain.size() > limit) {
+        m_chains.clear();
+        m_cachedChainEntries = 0;
+    }
+    m_cachedChainEntries += chain.size();
     return &m_chains.emplace(entry, std::move(chain)).first->second;
 }
 

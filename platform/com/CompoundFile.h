@@ -88,6 +88,7 @@ private:
     std::vector<CompoundEntry> m_entries;
     std::vector<std::vector<uint32_t>> m_children;
     std::map<uint32_t, std::vector<uint32_t>> m_chains; // sector (or mini sector) chain per stream entry
+    uint64_t m_cachedChainEntries = 0;
 };
 
 // A storage or stream to write: a storage has children, a stream has data.
