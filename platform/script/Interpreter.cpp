@@ -7,6 +7,7 @@
 #include "platform/script/ScriptText.h"
 #include "platform/script/ValueOps.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -24,10 +25,21 @@ Frame::Frame(Interpreter& owner, const Procedure* procedureDefinition, const Sou
     }
 }
 
+namespace {
+
+// Name generations are unique in the process, so a syntax tree run by two interpreters in turn
+// never takes the other one's cached variable for its own.
+std::atomic<uint64_t> s_generations { 1 };
+
+} // namespace
+
+void Interpreter::newGeneration() { m_generation = s_generations.fetch_add(1, std::memory_order_relaxed) + 1; }
+
 Interpreter::Interpreter(InterpreterHost* host)
     : m_host(host)
     , m_err(std::make_shared<ErrObject>())
 {
+    newGeneration();
     defineBuiltinConstants(*this);
     *defineGlobal(u"err", true) = Value::object(m_err);
 }
@@ -60,7 +72,7 @@ Value* Interpreter::defineGlobal(const std::u16string& key, bool constant)
     }
     m_globalIndex.emplace(key, m_globals.size());
     m_globals.push_back({ Value(), constant });
-    ++m_generation;
+    newGeneration();
     return &m_globals.back().value;
 }
 
@@ -144,7 +156,7 @@ void Interpreter::run(const Module& module)
     }
     for (const auto& procedure : module.procedures) {
         m_procedures[procedure->key] = procedure;
-        ++m_generation;
+        newGeneration();
     }
     Frame frame(*this, nullptr, module.source.get(), module.optionExplicit);
     executeBlock(module.statements, frame);

@@ -139,6 +139,7 @@ public:
 
 private:
     void checkLimits();
+    void newGeneration();
 
     struct Global {
         Value value;
@@ -149,7 +150,7 @@ private:
     std::deque<Global> m_globals;
     std::unordered_map<std::u16string, size_t> m_globalIndex;
     std::unordered_map<std::u16string, std::shared_ptr<Procedure>> m_procedures;
-    uint64_t m_generation = 1;
+    uint64_t m_generation = 0;
     std::shared_ptr<ErrObject> m_err;
     ScriptLimits m_limits;
     int32_t m_activeRuns = 0;

@@ -176,13 +176,17 @@ StatementList Parser::parseBlock(Terminator terminator)
         if (at(TokenKind::End) || (this->*terminator)())
             return statements;
         size_t start = m_index;
+        // Names registered by a statement that fails die with it: forget them.
+        size_t namesMark = m_scope ? m_scope->names.size() : 0;
         try {
             auto statement = parseStatement();
-            if (statement)
-                statements.push_back(std::move(statement));
             if (!atEndOfStatement())
                 fail(ExpectedEndOfStatement);
+            if (statement)
+                statements.push_back(std::move(statement));
         } catch (const Abort&) {
+            if (m_scope)
+                m_scope->names.resize(namesMark);
             skipToLineEnd();
         }
         if (m_index == start && !at(TokenKind::End))

@@ -100,7 +100,6 @@ private:
     int m_loopForDepth = 0;
     int m_loopDoDepth = 0;
     int m_singleLineIf = 0;
-    bool m_sawStatement = false;
 };
 
 } // namespace plat::script

@@ -403,32 +403,38 @@ const std::u16string* ScriptEngine::nameOfId(DispId id) const
     return &m_idNames[size_t(id) - 1];
 }
 
-std::shared_ptr<ScriptObject> ScriptEngine::itemObject(NamedItem& item)
+std::shared_ptr<ScriptObject> ScriptEngine::itemObject(size_t index)
 {
-    if (item.object)
-        return item.object;
+    if (index >= m_items.size())
+        return nullptr;
+    if (m_items[index].object)
+        return m_items[index].object;
     if (!m_site)
         return nullptr;
+    InterfacePtr<IActiveScriptSite> site = m_site;
+    std::u16string name = m_items[index].name;
     IUnknown* unknownItem = nullptr;
-    HRESULT status = m_site->GetItemInfo(item.name.c_str(), SCRIPTINFO_IUNKNOWN, &unknownItem, nullptr);
+    HRESULT status = site->GetItemInfo(name.c_str(), SCRIPTINFO_IUNKNOWN, &unknownItem, nullptr);
     auto held = InterfacePtr<IUnknown>::adopt(unknownItem);
     if (failed(status) || !held)
         return nullptr;
     auto dispatch = InterfacePtr<IDispatch>::query(held.get());
     if (!dispatch)
         return nullptr;
-    item.object = std::make_shared<HostObject>(std::move(dispatch));
-    return item.object;
+    auto object = std::make_shared<HostObject>(std::move(dispatch));
+    // The site may have changed the item list meanwhile: store only into the same item.
+    if (index < m_items.size() && m_items[index].name == name)
+        m_items[index].object = object;
+    return object;
 }
 
 std::optional<ExternalName> ScriptEngine::findName(std::u16string_view name)
 {
     // Items may be added or the list changed by a host call made from here: work on indexes.
     for (size_t index = 0; index < m_items.size(); ++index) {
-        NamedItem& item = m_items[index];
-        if (!item.context && !(item.flags & SCRIPTITEM_GLOBALMEMBERS))
+        if (!m_items[index].context && !(m_items[index].flags & SCRIPTITEM_GLOBALMEMBERS))
             continue;
-        auto object = itemObject(m_items[index]);
+        auto object = itemObject(index);
         if (!object)
             continue;
         if (auto id = object->memberId(name))
@@ -437,7 +443,7 @@ std::optional<ExternalName> ScriptEngine::findName(std::u16string_view name)
     for (size_t index = 0; index < m_items.size(); ++index) {
         if (!(m_items[index].flags & SCRIPTITEM_ISVISIBLE) || !equalsFolded(m_items[index].name, name))
             continue;
-        if (auto object = itemObject(m_items[index]))
+        if (auto object = itemObject(index))
             return ExternalName { object, std::nullopt };
     }
     return std::nullopt;

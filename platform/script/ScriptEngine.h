@@ -57,7 +57,7 @@ private:
 
     std::optional<ExternalName> findName(std::u16string_view name) override;
     int32_t showMessage(std::u16string_view text, int32_t buttons, std::u16string_view title) override;
-    std::shared_ptr<ScriptObject> itemObject(NamedItem& item);
+    std::shared_ptr<ScriptObject> itemObject(size_t index);
     void reportError(const ScriptError& error);
     void changeState(ScriptState state);
     bool isRunning() const { return m_state == ScriptState::Started || m_state == ScriptState::Connected; }

@@ -499,9 +499,15 @@ Value binaryOperation(BinaryOperator operation, const Value& leftInput, const Va
         Value b = primitive(right);
         if (a.isNull() && b.isNull())
             return Value::null();
-        std::u16string text = a.isNull() ? std::u16string() : toText(a);
-        if (!b.isNull())
-            text += b.isString() ? std::u16string(b.text()) : toText(b);
+        // Texts are appended from views: one copy of each side, however long.
+        std::u16string leftOwned = a.isNull() || a.isString() ? std::u16string() : toText(a);
+        std::u16string rightOwned = b.isNull() || b.isString() ? std::u16string() : toText(b);
+        std::u16string_view leftText = a.isString() ? a.text() : std::u16string_view(leftOwned);
+        std::u16string_view rightText = b.isString() ? b.text() : std::u16string_view(rightOwned);
+        std::u16string text;
+        text.reserve(leftText.size() + rightText.size());
+        text.append(leftText);
+        text.append(rightText);
         return Value::string(std::move(text));
     }
     case BinaryOperator::Equal:

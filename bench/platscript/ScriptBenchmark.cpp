@@ -1,0 +1,57 @@
+// Interpreter speed: a counting loop, text building, procedure calls and parsing.
+#include "platform/script/Interpreter.h"
+#include "platform/script/ScriptText.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace plat::script;
+
+void runScript(benchmark::State& state, std::u16string_view text)
+{
+    auto module = Interpreter::compile(text);
+    if (!module->errors.empty()) {
+        state.SkipWithError("the script does not compile");
+        return;
+    }
+    for (auto _ : state) {
+        Interpreter interpreter;
+        interpreter.run(*module);
+        benchmark::DoNotOptimize(interpreter.findGlobal(u"s"));
+    }
+}
+
+void countingLoop(benchmark::State& state) { runScript(state, u"For i = 1 To 1000000 : s = s + i : Next"); }
+BENCHMARK(countingLoop)->Unit(benchmark::kMillisecond);
+
+void countingLoopInProcedure(benchmark::State& state)
+{
+    runScript(state, u"Sub Count()\nDim i, t\nFor i = 1 To 1000000 : t = t + i : Next\ns = t\nEnd Sub\nCount");
+}
+BENCHMARK(countingLoopInProcedure)->Unit(benchmark::kMillisecond);
+
+void textBuilding(benchmark::State& state) { runScript(state, u"For i = 1 To 20000 : s = s & \"x\" & (i Mod 10) : Next"); }
+BENCHMARK(textBuilding)->Unit(benchmark::kMillisecond);
+
+void procedureCalls(benchmark::State& state)
+{
+    runScript(state, u"Function Add(a, b)\nAdd = a + b\nEnd Function\nFor i = 1 To 100000 : s = Add(s, i) : Next");
+}
+BENCHMARK(procedureCalls)->Unit(benchmark::kMillisecond);
+
+void parsing(benchmark::State& state)
+{
+    std::u16string text;
+    for (int index = 0; index < 200; ++index) {
+        text += u"Sub Handler" + toUtf16(std::to_string(index)) + u"(a, b)\r\n";
+        text += u"    If a > b Then\r\n        x = a & \" > \" & b\r\n    Else\r\n        x = Mid(\"abc\", 2, 1) + 1.5\r\n    End If\r\n";
+        text += u"End Sub\r\n";
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Interpreter::compile(text));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size() * sizeof(char16_t)));
+}
+BENCHMARK(parsing)->Unit(benchmark::kMillisecond);
+
+} // namespace
