@@ -22,6 +22,17 @@ private:
     struct Abort { }; // the current statement cannot be parsed further
     struct Fatal { }; // nesting too deep: parsing stops
 
+    // Deeper nesting than this (of blocks or parentheses) is refused rather than risking the stack.
+    static constexpr int maximumDepth = 200;
+    class NestingGuard {
+    public:
+        explicit NestingGuard(Parser& parser);
+        ~NestingGuard();
+
+    private:
+        Parser& m_parser;
+    };
+
     // Tokens.
     const Token& current() const { return m_tokens[m_index]; }
     const Token& peekToken(size_t ahead = 1) const;
