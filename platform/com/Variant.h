@@ -70,6 +70,8 @@ public:
     Variant(const char16_t* text);
     Variant(IDispatch* object);
     Variant(IUnknown* object);
+    // An 8-bit text would silently become a boolean: say fromUtf8 (or build a BSTR) instead.
+    Variant(const char*) = delete;
 
     static Variant null();
     static Variant fromUtf8(std::string_view text);
