@@ -241,3 +241,17 @@ TEST_F(ControlContainment, CreationFailures)
     EXPECT_TRUE(failed(ControlSite::host(control->unknown(), nowhere, site)));
     EXPECT_FALSE(control->window());
 }
+
+TEST_F(ControlContainment, ParentDestroyedBeforeTheSite)
+{
+    auto control = makeObject<TestControl>();
+    InterfacePtr<ControlSite> site;
+    ASSERT_EQ(ControlSite::host(control->unknown(), placement({ 0, 0, 20, 20 }), site), S_OK);
+    WindowHandle window = site->window();
+    ASSERT_TRUE(destroyWindow(m_parent));
+    EXPECT_FALSE(isWindow(window));
+    EXPECT_EQ(control->destroyed, 1); // the control heard its window go
+    EXPECT_FALSE(site->window());
+    site->destroy(); // nothing left to destroy, and no second destroy call
+    EXPECT_EQ(control->destroyed, 1);
+}
