@@ -21,6 +21,19 @@ int64_t ceilDivide64(int64_t a, int64_t b) // b > 0
     return a >= 0 ? (a + b - 1) / b : -((-a) / b);
 }
 
+// Whether a pixel written twice in the mode ends as if written once (copy, and, or...), so
+// overlapping pieces of one shape need not be merged first.
+bool writingTwiceIsOnce(MixMode mode)
+{
+    for (Pixel pen : {Pixel(0), Pixel(0xFFFFFF)})
+        for (Pixel destination : {Pixel(0), Pixel(0xFFFFFF)}) {
+            Pixel once = mixPixel(destination, pen, mode);
+            if (mixPixel(once, pen, mode) != once)
+                return false;
+        }
+    return true;
+}
+
 // Calls visit(x, y) for every pixel of the one-pixel line from (x0, y0) to (x1, y1) that lies
 // in the columns (x-major) or rows (y-major) of `bounds`; the end pixel only when asked.
 // Along the major axis every step sets one pixel; the minor coordinate is the exact one
@@ -409,15 +422,18 @@ void DeviceContext::drawPath(const std::vector<Point>& points, bool closed)
         }
         return;
     }
-    // Wide segments overlap at their joins: gather them into one region so that every pixel
-    // is written once.
+    // Wide segments overlap at their joins. Where writing twice differs from writing once
+    // (XOR and the like), they are gathered into one region so that every pixel is written once.
     std::vector<Rect> spans;
     for (size_t i = 0; i < segments; ++i) {
         Point a = points[i], b = points[(i + 1) % points.size()];
         collectWideLine(int64_t(a.x) + m_origin.x, int64_t(a.y) + m_origin.y, int64_t(b.x) + m_origin.x,
                         int64_t(b.y) + m_origin.y, m_state.pen.width, spans);
     }
-    mixRegion(Region::fromRects(std::move(spans)), color, m_state.mixMode);
+    if (writingTwiceIsOnce(m_state.mixMode))
+        mixRects(spans, color, m_state.mixMode);
+    else
+        mixRegion(Region::fromRects(std::move(spans)), color, m_state.mixMode);
 }
 
 void DeviceContext::lineTo(Point p)

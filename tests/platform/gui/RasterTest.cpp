@@ -166,6 +166,22 @@ TEST(RasterTest, LinesAreTheSameThroughOneOrManyClipRectangles)
     EXPECT_TRUE(std::equal(simple.data(), simple.data() + 40 * 40, split.data()));
 }
 
+// Copy drawing of a wide polyline writes overlapping joins twice, XOR drawing merges them
+// first: both cover the same pixels.
+TEST(RasterTest, WidePolylineCoversTheSamePixelsInEveryMode)
+{
+    const std::vector<Point> wire = {{3, 3}, {30, 8}, {12, 35}, {36, 36}, {3, 3}};
+    Surface copied(40, 40, 0), xored(40, 40, 0);
+    DeviceContext a(copied), b(xored);
+    for (DeviceContext* dc : {&a, &b})
+        dc->selectPen(Pen::solid(rgb(255, 255, 255), 7));
+    b.setMixMode(MixMode::XorPen);
+    a.polyline(wire);
+    b.polyline(wire);
+    EXPECT_TRUE(std::equal(copied.data(), copied.data() + 40 * 40, xored.data()));
+    EXPECT_GT(std::count(copied.data(), copied.data() + 40 * 40, 0xFFFFFFu), 300);
+}
+
 TEST(RasterTest, XorDrawingTwiceRestoresThePicture)
 {
     Surface surface(32, 32);
