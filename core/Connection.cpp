@@ -1,0 +1,96 @@
+#include "core/Connection.h"
+
+#include "core/InputManager.h"
+#include "core/OutputPort.h"
+
+namespace vn {
+
+OutputPort* Connection::output() const { return from.get() ? m_output : nullptr; }
+
+InputPort* Connection::input() const { return to.get() ? m_input : nullptr; }
+
+void Connection::transmit(const Ref<Token>& token)
+{
+    if (InputPort* port = input())
+        port->receive(token);
+}
+
+void Connection::resend()
+{
+    OutputPort* port = output();
+    if (!port)
+        return;
+    Ref<Token> current = port->getCurrentToken();
+    if (current)
+        transmit(current);
+}
+
+void Connection::disconnect() { destroyObject(this); }
+
+void Connection::beforeDestroy()
+{
+    if (OutputPort* port = output())
+        if (IOutputManager* observer = port->getObserver())
+            observer->clientDisconnected(Ref<OutputPort>(port));
+}
+
+namespace {
+
+ProViewContainer* containerOf(Port* port)
+{
+    IProcessor* processor = port ? port->owner() : nullptr;
+    if (!processor)
+        return nullptr;
+    Ref<IProView> view = processor->getView();
+    return view ? view->getContainer() : nullptr;
+}
+
+} // namespace
+
+bool canConnectPorts(const Ref<OutputPort>& output, const Ref<InputPort>& input, ProViewContainer* outputContainer,
+                     ProViewContainer* inputContainer)
+{
+    if (!output || !input || outputContainer != inputContainer)
+        return false;
+    TypeRef* type = output->tokenType.get();
+    return type && type == input->tokenType.get() && output->flowType.get() == input->flowType.get();
+}
+
+bool canConnectPorts(const Ref<OutputPort>& output, const Ref<InputPort>& input)
+{
+    return canConnectPorts(output, input, containerOf(output.get()), containerOf(input.get()));
+}
+
+Ref<Connection> connectPorts(const Ref<OutputPort>& output, const Ref<InputPort>& input,
+                             ProViewContainer* outputContainer, ProViewContainer* inputContainer)
+{
+    if (!canConnectPorts(output, input, outputContainer, inputContainer))
+        return Ref<Connection>();
+    for (Connection* existing : output->clientConnections)
+        if (existing->input() == input.get())
+            return Ref<Connection>(existing);
+    if (!output->isSharable())
+        output->disconnectAll();
+    if (input->isDataInput())
+        input->disconnectAll();
+    Ref<Connection> connection = makeObj<Connection>();
+    connection->from = output;
+    connection->to = input;
+    connection->m_output = output.get();
+    connection->m_input = input.get();
+    output->clientConnections.append(connection);
+    input->supplierConnections.append(connection);
+    if (IOutputManager* observer = output->getObserver())
+        observer->clientConnected(output);
+    Ref<Token> current = output->getCurrentToken();
+    if (current)
+        input->receive(current);
+    return connection;
+}
+
+Ref<Connection> connectPorts(const Ref<OutputPort>& output, const Ref<InputPort>& input)
+{
+    return connectPorts(output, input, containerOf(output.get()), containerOf(input.get()));
+}
+
+} // namespace vn

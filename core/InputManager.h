@@ -1,0 +1,88 @@
+// Input managers: what an input port calls when a token arrived. One static manager per
+// processor class and input, shared by every instance; it keeps no state of its own and
+// reaches the processor through the port each time. A token that is not of the handler's
+// class is dropped silently; handlers run on the caller's stack and their exceptions pass
+// through to whoever started the emission.
+#pragma once
+
+#include "core/InputPort.h"
+
+namespace vn {
+
+class IInputManager {
+public:
+    virtual ~IInputManager() = default;
+    // A null port raises ConcreteUndefinedExcep.
+    virtual void tokenArrived(InputPort* port) = 0;
+};
+
+// Told when an output gains or loses a client connection.
+class IOutputManager {
+public:
+    virtual ~IOutputManager() = default;
+    virtual void clientConnected(const Ref<OutputPort>& output) = 0;
+    virtual void clientDisconnected(const Ref<OutputPort>& output) = 0;
+};
+
+[[noreturn]] void throwNoInputPort();
+
+// Pops the oldest token; when it is a T and the owner is a P, calls the handler with it.
+template <class P, class T>
+class TypedInputManager : public IInputManager {
+public:
+    using Handler = void (P::*)(Ref<T>);
+    explicit TypedInputManager(Handler handler) : m_handler(handler) {}
+
+    void tokenArrived(InputPort* port) override
+    {
+        if (!port)
+            throwNoInputPort();
+        Ref<Token> token = port->popToken();
+        Ref<T> typed;
+        if (!typed.setFromToken(token))
+            return;
+        IProcessor* owner = port->owner();
+        P* processor = owner ? dynamic_cast<P*>(owner) : nullptr;
+        if (processor)
+            (processor->*m_handler)(std::move(typed));
+    }
+
+private:
+    Handler m_handler;
+};
+
+template <class P, class T>
+class DataInputManager : public TypedInputManager<P, T> {
+public:
+    using TypedInputManager<P, T>::TypedInputManager;
+};
+
+template <class P, class T>
+class EvInputManager : public TypedInputManager<P, T> {
+public:
+    using TypedInputManager<P, T>::TypedInputManager;
+};
+
+// Pops the oldest token of any class; when one was pending, lets it go and calls the handler.
+template <class P>
+class SignalInputManager : public IInputManager {
+public:
+    using Handler = void (P::*)();
+    explicit SignalInputManager(Handler handler) : m_handler(handler) {}
+
+    void tokenArrived(InputPort* port) override
+    {
+        if (!port)
+            throwNoInputPort();
+        if (!port->popToken())
+            return;
+        IProcessor* owner = port->owner();
+        if (P* processor = owner ? dynamic_cast<P*>(owner) : nullptr)
+            (processor->*m_handler)();
+    }
+
+private:
+    Handler m_handler;
+};
+
+} // namespace vn

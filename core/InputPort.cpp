@@ -1,0 +1,78 @@
+#include "core/InputPort.h"
+
+#include "core/Exceptions.h"
+#include "core/InputManager.h"
+
+namespace vn {
+
+void throwNoInputPort() { throwUndefined("InputPort"); }
+
+void InputPort::receive(const Ref<Token>& token)
+{
+    if (token) {
+        if (m_head == m_pending.size()) {
+            m_pending.clear();
+            m_head = 0;
+        }
+        m_pending.emplace_back(token);
+    }
+    if (m_manager)
+        m_manager->tokenArrived(this);
+}
+
+Ref<Token> InputPort::popToken()
+{
+    if (m_head >= m_pending.size())
+        return Ref<Token>();
+    Ref<Token> token(std::move(m_pending[m_head]));
+    ++m_head;
+    if (m_head == m_pending.size()) {
+        m_pending.clear();
+        m_head = 0;
+    }
+    return token;
+}
+
+void InputPort::pullToken()
+{
+    Ref<Connection> oldest = supplierConnections.first();
+    if (oldest)
+        oldest->resend();
+}
+
+void InputPort::applyDefaultToken()
+{
+    Ref<Token> token(defaultToken.get());
+    if (!token || (isDataInput() && isConnected()))
+        return;
+    receive(token);
+}
+
+void InputPort::feedDefaultToken()
+{
+    if (!isDataInput() || isConnected())
+        return;
+    Ref<Token> token(defaultToken.get());
+    if (token)
+        receive(token);
+}
+
+void InputPort::disconnectAll()
+{
+    while (Ref<Connection> connection = supplierConnections.first())
+        connection.destroySupplier();
+}
+
+void DataInputPort::getDecoration(Str& out, bool& before) const
+{
+    out = isAutoConnecting() ? "(A) " : "";
+    before = true;
+}
+
+void EvInputPort::getDecoration(Str& out, bool& before) const
+{
+    out = isAutoConnecting() ? "> (A) " : "> ";
+    before = true;
+}
+
+} // namespace vn

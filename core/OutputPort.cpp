@@ -1,0 +1,56 @@
+#include "core/OutputPort.h"
+
+#include "core/InputPort.h"
+
+#include <vector>
+
+namespace vn {
+
+void OutputPort::emit(const Ref<Token>& token)
+{
+    keep(token);
+    // The connections as they are now: a handler downstream may connect or disconnect, and a
+    // connection destroyed meanwhile is skipped (its weak reference empties).
+    constexpr int inlineCount = 4;
+    WeakRef<Connection> first[inlineCount];
+    std::vector<WeakRef<Connection>> rest;
+    int count = 0;
+    for (Connection* connection : clientConnections) {
+        if (count < inlineCount)
+            first[count] = connection;
+        else
+            rest.emplace_back(connection);
+        ++count;
+    }
+    for (int i = 0; i < count && m_active; ++i) {
+        Connection* connection = i < inlineCount ? first[i].get() : rest[i - inlineCount].get();
+        if (connection)
+            connection->transmit(token);
+    }
+}
+
+Ref<InputPort> OutputPort::getFirstClient() const
+{
+    Ref<Connection> connection = clientConnections.first();
+    return Ref<InputPort>(connection ? connection->input() : nullptr);
+}
+
+void OutputPort::disconnectAll()
+{
+    while (Ref<Connection> connection = clientConnections.first())
+        connection.destroySupplier();
+}
+
+void DataOutputPort::getDecoration(Str& out, bool& before) const
+{
+    out = isSharable() ? "" : "*";
+    before = false;
+}
+
+void EvOutputPort::getDecoration(Str& out, bool& before) const
+{
+    out = isSharable() ? " >" : " >*";
+    before = false;
+}
+
+} // namespace vn

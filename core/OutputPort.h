@@ -1,0 +1,76 @@
+// Output ports. emit hands the same token object to every client connection in the order the
+// connections were made, depth-first: everything downstream of one connection runs to its end
+// before the next one is served. A data output also keeps the token as its current one.
+#pragma once
+
+#include "core/Connection.h"
+#include "core/Token.h"
+
+namespace vn {
+
+class IOutputManager;
+
+class OutputPort : public Port {
+public:
+    VN_LINKS(Connection, clientConnections);
+
+    void emit(const Ref<Token>& token);
+    // The input at the end of the first client connection; empty when none.
+    Ref<InputPort> getFirstClient() const;
+    // A data output's last token (empty before the first emission); an event output's: empty.
+    virtual Ref<Token> getCurrentToken() const { return Ref<Token>(); }
+
+    // Told when clients connect and disconnect (not owned).
+    void setObserver(IOutputManager* observer) { m_observer = observer; }
+    IOutputManager* getObserver() const { return m_observer; }
+
+    bool isSharable() const { return m_sharable; }
+    // Always on: nothing in the engine turns delivery off, but emit checks it before each
+    // connection.
+    bool isActive() const { return m_active; }
+    void setActive(bool on) { m_active = on; }
+
+    bool isConnected() const override { return clientConnections.hasElements(); }
+    void disconnectAll() override;
+
+protected:
+    OutputPort(const Ref<IProcessor>& owner, const Str& name, const Ref<TypeRef>& type, FlowType* flow, bool sharable)
+        : Port(owner, name, type, flow, false), m_sharable(sharable)
+    {
+    }
+    // The data output's step before delivery.
+    virtual void keep(const Ref<Token>&) {}
+
+private:
+    IOutputManager* m_observer = nullptr;
+    bool m_sharable;
+    bool m_active = true;
+};
+
+class DataOutputPort : public OutputPort {
+    VN_ABSTRACT_OBJ(DataOutputPort)
+    VN_LINK(Token, lastToken);
+
+    DataOutputPort(const Ref<IProcessor>& owner, const Str& name, const Ref<TypeRef>& type, bool sharable)
+        : OutputPort(owner, name, type, FlowTypes::dataFlow(), sharable)
+    {
+    }
+    Ref<Token> getCurrentToken() const override { return Ref<Token>(lastToken.get()); }
+    // "" or "*" when not sharable, after the name.
+    void getDecoration(Str& out, bool& before) const override;
+
+protected:
+    void keep(const Ref<Token>& token) override { lastToken = token; }
+};
+
+class EvOutputPort : public OutputPort {
+    VN_ABSTRACT_OBJ(EvOutputPort)
+    EvOutputPort(const Ref<IProcessor>& owner, const Str& name, const Ref<TypeRef>& type, bool sharable)
+        : OutputPort(owner, name, type, FlowTypes::eventFlow(), sharable)
+    {
+    }
+    // " >" then "*" when not sharable, after the name.
+    void getDecoration(Str& out, bool& before) const override;
+};
+
+} // namespace vn

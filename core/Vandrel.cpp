@@ -1,0 +1,535 @@
+#include "core/Vandrel.h"
+
+#include "core/ActiveTimer.h"
+#include "core/Exceptions.h"
+#include "core/FatalLog.h"
+#include "core/KeyStrokeCmd.h"
+#include "core/StdProcessor.h"
+#include "core/VandroUI.h"
+#include "platform/gui/MessageQueue.h"
+#include "platform/gui/Window.h"
+#include "platform/sys/Uuid.h"
+
+#include <cstdio>
+#include <exception>
+
+namespace vn {
+
+namespace {
+
+Vandrel* s_manager = nullptr;
+
+constexpr const char* messageWindowClass = "ManagerMessageWindow";
+
+} // namespace
+
+// Posts the refresh message from the timer thread; nothing else happens there.
+class RefreshTimer : public ActiveTimer {
+public:
+    explicit RefreshTimer(plat::WindowHandle target) : ActiveTimer(1), m_target(target) {}
+    ~RefreshTimer() override { stop(); }
+    void onTimer() override { plat::postMessage(m_target, Vandrel::refreshMessage); }
+
+private:
+    plat::WindowHandle m_target;
+};
+
+// --- the set of work screens -------------------------------------------------------------------
+
+void ProViewContainerSet::remove(ProViewContainer* container)
+{
+    for (auto it = m_containers.begin(); it != m_containers.end(); ++it)
+        if (it->get() == container) {
+            m_containers.erase(it);
+            return;
+        }
+}
+
+Ref<ProViewContainer> ProViewContainerSet::findByWindow(plat::WindowHandle parent) const
+{
+    for (const Ref<ProViewContainer>& container : m_containers)
+        if (parent && container->getParentWindow() == parent)
+            return container;
+    return Ref<ProViewContainer>();
+}
+
+Ref<ProViewContainer> ProViewContainerSet::currentEditContainer() const
+{
+    for (const Ref<ProViewContainer>& container : m_containers) {
+        if (!container->isEditable())
+            continue;
+        plat::WindowHandle child = container->getParentWindow();
+        plat::WindowHandle client = plat::parentOf(child);
+        if (client && plat::handleFromParam(uintptr_t(plat::sendMessage(client, plat::wm::mdiGetActive))) == child)
+            return container;
+    }
+    return Ref<ProViewContainer>();
+}
+
+// --- life ------------------------------------------------------------------------------------
+
+Vandrel* getVandrel()
+{
+    if (!s_manager)
+        s_manager = new Vandrel();
+    return s_manager;
+}
+
+Vandrel* Vandrel::existing() { return s_manager; }
+
+void Vandrel::destroy()
+{
+    Vandrel* manager = s_manager;
+    if (!manager)
+        return;
+    manager->shutdown();
+    s_manager = nullptr;
+    delete manager;
+}
+
+Vandrel::Vandrel()
+    : m_catalogue(&TypeCatalogue::instance()), m_clock("Vandrel", true), m_queueLock(newCriticalSection()),
+      m_commands(makeObj<ListOfCommands>()), m_ui(makeObj<VandroUI>())
+{
+}
+
+Vandrel::~Vandrel()
+{
+    m_refreshTimer.reset();
+    m_commands->clear();
+    m_containers.clear();
+}
+
+Ref<VandroUI> Vandrel::getVandroUI() const { return m_ui; }
+
+// --- catalogues ------------------------------------------------------------------------------
+
+Ref<TypeRef> Vandrel::findTokenType(const Str& name)
+{
+    Ref<TypeSequence> types = getTokenTypes();
+    Ref<TypeRef> found = types ? types->find(name) : Ref<TypeRef>();
+    if (found)
+        return found;
+    fatalLog((Str("token type ") + name + " not found").c_str());
+    found = types ? types->find(Str("UnknownToken")) : Ref<TypeRef>();
+    if (!found)
+        fatalLog("UnknownToken not found !");
+    return found;
+}
+
+std::vector<Str> Vandrel::listCategoryNames() const
+{
+    std::vector<Str> names;
+    for (const Ref<Category>& category : m_catalogue->categories())
+        names.push_back(category->name());
+    return names;
+}
+
+std::vector<Str> Vandrel::listTypeNames() const
+{
+    std::vector<Str> names;
+    Ref<TypeSequence> types = plugObjTypes();
+    if (!types)
+        throwUndefined("TypeSequence");
+    for (TypeRef* entry : types->elts)
+        if (entry->category() == m_currentCategory)
+            names.push_back(entry->typeName());
+    return names;
+}
+
+Ref<Processor> Vandrel::createProcessor(const Str& typeName, plat::WindowHandle parentWindow)
+{
+    Ref<TypeSequence> types = plugObjTypes();
+    Ref<TypeRef> entry = types ? types->find(typeName) : Ref<TypeRef>();
+    bool overLimit = false;
+    if (entry && entry->type()) {
+        Type* type = entry->type();
+        if (entry->maxInstances() != -1) {
+            int count = 0;
+            for (const Ref<ProViewContainer>& container : m_containers.containers())
+                count += container->countInstances(type);
+            overLimit = count >= entry->maxInstances();
+        }
+        if (!overLimit && entry->maxInstancesPerScreen() != -1) {
+            Ref<ProViewContainer> container = m_containers.findByWindow(parentWindow);
+            overLimit = container && container->countInstances(type) >= entry->maxInstancesPerScreen();
+        }
+    }
+    Ref<Obj> object(entry && entry->type() ? entry->type()->create() : nullptr);
+    Ref<Processor> processor = refCast<Processor>(object);
+    if (!processor)
+        return makeObj<Dummy>();
+    if (overLimit)
+        processor->setDummy(true);
+    return processor;
+}
+
+void Vandrel::getNewControlSize(int& width, int& height)
+{
+    width = -1;
+    height = -1;
+    Ref<TypeSequence> types = plugObjTypes();
+    Ref<TypeRef> entry = types ? types->find(m_currentComponent) : Ref<TypeRef>();
+    if (!entry || !entry->type())
+        return;
+    Ref<Obj> object(entry->type()->create());
+    Ref<Processor> processor = refCast<Processor>(object);
+    if (processor && !processor->hasOwnSize()) {
+        width = 80;
+        height = 40;
+    }
+}
+
+std::vector<Str> Vandrel::dumpStatistics() const
+{
+    Ref<TypeSequence> tokens = getTokenTypes();
+    Ref<TypeSequence> processors = plugObjTypes();
+    if (!tokens || !processors)
+        throwUndefined("TypeSequence");
+    auto line = [](int count, const char* what) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%d", count);
+        return Str(number) + what;
+    };
+    std::vector<Str> lines{line(tokens->size(), " token types"), line(processors->size(), " processor types"),
+                           line(int(m_catalogue->categories().size()), " categories")};
+    for (const Ref<ProViewContainer>& container : m_containers.containers())
+        lines.push_back(container->describe());
+    return lines;
+}
+
+// --- settings --------------------------------------------------------------------------------
+
+void Vandrel::setDesignMode(bool on)
+{
+    if (on == m_ui->isDesignMode())
+        return;
+    m_ui->setDesignMode(on);
+    bumpChangeCount();
+    requestRepaint();
+}
+
+bool Vandrel::isDesignMode() const { return m_ui->isDesignMode(); }
+
+void Vandrel::setDrawBackground(bool on)
+{
+    if (on == m_drawBackground)
+        return;
+    m_drawBackground = on;
+    bumpChangeCount();
+    requestRepaint();
+}
+
+void Vandrel::setBasePath(const Str& path)
+{
+    m_basePath = path;
+    ensureTrailingBackslash(m_basePath);
+}
+
+Str Vandrel::resolvePath(const Str& name) const
+{
+    for (const char* c = name.c_str(); *c; ++c)
+        if (*c == ':')
+            return name;
+    return m_basePath + name;
+}
+
+void Vandrel::setDictionary(const Ref<Obj>& dictionary)
+{
+    if (dictionary.get() != m_dictionary.get())
+        m_dictionary = dictionary;
+}
+
+void Vandrel::setCurrentCategory(const Str& category)
+{
+    if (category == m_currentCategory)
+        return;
+    m_currentCategory = category;
+    bumpChangeCount();
+    Str first;
+    if (Ref<TypeSequence> types = plugObjTypes())
+        for (TypeRef* entry : types->elts)
+            if (entry->category() == category) {
+                first = entry->typeName();
+                break;
+            }
+    if (first == m_currentComponent)
+        return;
+    m_currentComponent = first;
+    Ref<TypeSequence> types = plugObjTypes();
+    Ref<TypeRef> entry = types ? types->find(first) : Ref<TypeRef>();
+    if (entry && entry->category() != m_currentCategory) {
+        m_currentCategory = entry->category();
+        bumpChangeCount();
+    }
+    bumpChangeCount();
+}
+
+void Vandrel::setCurrentComponent(const Str& component)
+{
+    if (component == m_currentComponent)
+        return;
+    m_currentComponent = component;
+    Ref<TypeSequence> types = plugObjTypes();
+    Ref<TypeRef> entry = types ? types->find(component) : Ref<TypeRef>();
+    if (entry && entry->category() != m_currentCategory) {
+        m_currentCategory = entry->category();
+        bumpChangeCount();
+    }
+    bumpChangeCount();
+}
+
+// --- commands --------------------------------------------------------------------------------
+
+void Vandrel::postCommand(Ref<ACommand> command)
+{
+    if (!command)
+        return;
+    CriticalSectionLock lock(*m_queueLock);
+    m_commands->append(command);
+    command.release();   // under the lock: the user-interface thread may be running it already
+}
+
+int Vandrel::pendingCommandCount()
+{
+    CriticalSectionLock lock(*m_queueLock);
+    return m_commands->size();
+}
+
+void Vandrel::runQueuedCommands()
+{
+    // The lock is held for the whole drain, so commands posted meanwhile by other threads
+    // wait, and commands posted by the commands themselves run in this same drain.
+    CriticalSectionLock lock(*m_queueLock);
+    while (Ref<ACommand> command = m_commands->takeFirst()) {
+        try {
+            command->execute();
+        } catch (const Exception& failure) {
+            fatalLog(failure.description());
+        } catch (const std::exception& failure) {
+            fatalLog(failure.what());
+        }
+        command.release();
+    }
+}
+
+// --- work screens ----------------------------------------------------------------------------
+
+void Vandrel::registerView(const Ref<IProcessorView>& view, bool loading)
+{
+    if (!view)
+        throwUndefined("IProcessorView");
+    m_holdRepaint = true;
+    requestRepaint();
+    plat::WindowHandle parent = view->getParentWindow();
+    Ref<ProViewContainer> container = m_containers.findByWindow(parent);
+    if (!container) {
+        if (!m_containerFactory)
+            throwUndefined("ProViewContainer");
+        container = m_containerFactory(parent);
+        if (!container)
+            throwUndefined("ProViewContainer");
+        container->setLayersClient(m_ui.get());
+        m_containers.add(container);
+    }
+    container->addView(view, loading);
+    bumpChangeCount();
+}
+
+void Vandrel::unregisterView(const Ref<IProcessorView>& view)
+{
+    m_hover = false;
+    if (!view)
+        return;
+    for (const Ref<ProViewContainer>& container : m_containers.containers()) {
+        bool holds = false;
+        for (const Ref<IProcessorView>& each : container->views())
+            holds = holds || each.get() == view.get();
+        if (!holds)
+            continue;
+        m_holdRepaint = true;
+        requestRepaint();
+        Ref<ProViewContainer> kept = container;
+        kept->removeView(view);
+        if (kept->isEmpty())
+            m_containers.remove(kept.get());
+        bumpChangeCount();
+        return;
+    }
+}
+
+Ref<IProcessorView> Vandrel::findViewOfWindow(plat::WindowHandle control) const
+{
+    Ref<ProViewContainer> container = findContainerOf(control);
+    if (container)
+        for (const Ref<IProcessorView>& view : container->views())
+            if (view->getControlWindow() == control)
+                return view;
+    return Ref<IProcessorView>();
+}
+
+Ref<IProcessorView> Vandrel::findViewOfProcessor(const IProcessor* processor) const
+{
+    for (const Ref<ProViewContainer>& container : m_containers.containers())
+        for (const Ref<IProcessorView>& view : container->views())
+            if (view->getProcessor().get() == processor)
+                return view;
+    return Ref<IProcessorView>();
+}
+
+Ref<ProViewContainer> Vandrel::findContainerOf(plat::WindowHandle control) const
+{
+    return m_containers.findByWindow(plat::parentOf(control));
+}
+
+Ref<ProViewContainer> Vandrel::findContainerOfParent(plat::WindowHandle parent) const
+{
+    return m_containers.findByWindow(parent);
+}
+
+void Vandrel::refreshAllLabels()
+{
+    for (const Ref<ProViewContainer>& container : std::vector<Ref<ProViewContainer>>(m_containers.containers()))
+        if (plat::isWindowVisible(container->getParentWindow()))
+            for (const Ref<IProcessorView>& view : container->views())
+                view->invalidateLabels();
+}
+
+void Vandrel::refreshContainers()
+{
+    for (const Ref<ProViewContainer>& container : std::vector<Ref<ProViewContainer>>(m_containers.containers()))
+        for (const Ref<IProcessorView>& view : container->views())
+            if (Ref<Processor> processor = refCast<Processor>(view->getProcessor()))
+                processor->feedDefaultTokens();
+}
+
+void Vandrel::broadcastKey(int virtualKey, int scan, bool extended, bool up)
+{
+    for (const Ref<ProViewContainer>& container : std::vector<Ref<ProViewContainer>>(m_containers.containers()))
+        for (const Ref<IProcessorView>& view : container->views())
+            view->onKeyStroke(virtualKey, scan, extended, up);
+}
+
+void Vandrel::refreshWorkScreens()
+{
+    if (m_holdRepaint || !m_repaintRequested)
+        return;
+    m_repaintRequested = false;
+    ++m_repaintPasses;
+    for (const Ref<ProViewContainer>& container : std::vector<Ref<ProViewContainer>>(m_containers.containers()))
+        if (plat::isWindowVisible(container->getParentWindow()))
+            for (const Ref<IProcessorView>& view : container->views())
+                view->updateVisibility();
+}
+
+// --- idle --------------------------------------------------------------------------------------
+
+void Vandrel::onIdle()
+{
+    try {
+        idlePass();
+    } catch (const Exception& failure) {
+        fatalLog(failure.description());
+    }
+}
+
+void Vandrel::idlePass()
+{
+    if (!m_firstIdleDone) {
+        m_firstIdleDone = true;
+        createMessageWindow();
+    }
+    runQueuedCommands();
+    m_hover = !m_mouseTracking;
+    for (const Ref<ProViewContainer>& container : std::vector<Ref<ProViewContainer>>(m_containers.containers())) {
+        if (!plat::isWindowVisible(container->getParentWindow()))
+            continue;
+        std::vector<Ref<IProcessorView>> views = container->views();
+        if (container->needsLinking()) {
+            container->clearNeedsLinking();
+            for (int stage = 1; stage <= 3; ++stage)
+                for (const Ref<IProcessorView>& view : views)
+                    view->relink(stage);
+        }
+        for (const Ref<IProcessorView>& view : views)
+            view->onIdle();
+    }
+    if (m_changeCount != m_lastIdleChangeCount) {
+        m_lastIdleChangeCount = m_changeCount;
+        refreshAllLabels();
+        m_holdRepaint = false;
+        requestRepaint();
+    }
+    m_holdRepaint = false;
+}
+
+void Vandrel::createMessageWindow()
+{
+    if (!plat::isWindowClassRegistered(messageWindowClass)) {
+        plat::WindowClass windowClass;
+        windowClass.name = messageWindowClass;
+        windowClass.procedure = [](plat::WindowHandle window, plat::MessageId message, plat::WParam wParam,
+                                   plat::LParam lParam) -> plat::LResult {
+            if (message != refreshMessage)
+                return plat::defaultWindowProcedure(window, message, wParam, lParam);
+            if (Vandrel* manager = existing(); manager && manager->m_messageWindow == window) {
+                try {
+                    manager->refreshWorkScreens();
+                } catch (const Exception& failure) {
+                    fatalLog(failure.description());
+                }
+            }
+            return 0;
+        };
+        plat::registerWindowClass(windowClass);
+    }
+    plat::CreateParams params;
+    params.className = messageWindowClass;
+    m_messageWindow = plat::createWindow(params);
+    if (m_messageWindow) {
+        m_refreshTimer = std::make_unique<RefreshTimer>(m_messageWindow);
+        m_refreshTimer->start(refreshPeriodMilliseconds, false);
+    }
+}
+
+void Vandrel::enableRefreshTimer(bool on)
+{
+    if (!m_refreshTimer)
+        return;
+    if (on)
+        m_refreshTimer->start(refreshPeriodMilliseconds, false);
+    else
+        m_refreshTimer->stop();
+}
+
+void Vandrel::shutdown()
+{
+    m_refreshTimer.reset();
+    m_firstIdleDone = false;
+    if (m_messageWindow)
+        plat::destroyWindow(m_messageWindow);
+    m_messageWindow = plat::WindowHandle();
+}
+
+// --- keyboard and identifiers -----------------------------------------------------------------
+
+bool Vandrel::keyStroke(int virtualKey, int scan, bool extended, bool up)
+{
+    float now = getTime();
+    if (m_keyQueued && scan == m_lastScan && extended == m_lastExtended && up == m_lastUp &&
+        now - m_lastKeyTime < 1.0f)
+        return false;
+    postCommand(makeObj<KeyStrokeCmd>(virtualKey, scan, extended, up));
+    m_keyQueued = true;
+    m_lastScan = scan;
+    m_lastExtended = extended;
+    m_lastUp = up;
+    m_lastKeyTime = now;
+    return true;
+}
+
+Str Vandrel::newId() { return Str(plat::uuidText(plat::createUuid()).c_str()); }
+
+void markNoDrag(plat::WindowHandle child) { plat::setWindowText(child, "$TeskClient:NoDrag"); }
+
+} // namespace vn

@@ -1,0 +1,104 @@
+// What the engine manager needs of the work screens (processor views and their containers),
+// of the control that hosts a processor and of the redraw side. The core only calls these;
+// the IDE, the control and the UI foundation implement them. Window handles are the
+// platform's.
+#pragma once
+
+#include "core/Reference.h"
+#include "core/Str.h"
+#include "platform/gui/WindowHandle.h"
+
+#include <vector>
+
+namespace vn {
+
+class IProcessor;
+class ProViewContainer;
+class Type;
+
+// Something that redraws itself when told.
+class IRefreshable : public virtual Obj {
+public:
+    virtual void refresh() = 0;
+};
+
+// The view of one processor as the processor sees it.
+class IProView : public virtual Obj {
+public:
+    // Marks the hosting control modified while it tracks changes.
+    virtual void setModified() = 0;
+    virtual ProViewContainer* getContainer() = 0;
+    virtual void onMouseEnter() = 0;
+    virtual void onMouseLeave() = 0;
+};
+
+// The view of one processor as the engine manager sees it.
+class IProcessorView : public virtual Obj {
+public:
+    // The window that holds the control window (the page); its work screen is the container.
+    virtual plat::WindowHandle getParentWindow() = 0;
+    // The control window itself.
+    virtual plat::WindowHandle getControlWindow() = 0;
+    virtual void setContainer(ProViewContainer* container) = 0;
+    // Link stage 1 (connections from the stored net lists), 2 (default tokens), 3 (tracking).
+    virtual void relink(int stage) = 0;
+    // The idle step; ends with IProcessor::onIdle.
+    virtual void onIdle() = 0;
+    virtual void invalidateLabels() = 0;
+    virtual void updateVisibility() = 0;
+    virtual bool onKeyStroke(int virtualKey, int scan, bool extended, bool up) = 0;
+    virtual Ref<IProcessor> getProcessor() = 0;
+    virtual Str getId() = 0;
+};
+
+// Told when the layers of a work screen change.
+class ILayersManClient {
+public:
+    virtual ~ILayersManClient() = default;
+    virtual void onLayersChanged() = 0;
+};
+
+// One work screen: every view whose control lies on one parent window.
+class ProViewContainer : public virtual Obj {
+public:
+    virtual plat::WindowHandle getParentWindow() = 0;
+    virtual void addView(const Ref<IProcessorView>& view, bool loading) = 0;
+    virtual void removeView(const Ref<IProcessorView>& view) = 0;
+    virtual std::vector<Ref<IProcessorView>> views() = 0;
+    virtual bool isEmpty() = 0;
+    // How many processors of that type it holds.
+    virtual int countInstances(Type* type) = 0;
+    virtual bool isEditable() = 0;
+    virtual bool needsLinking() = 0;
+    virtual void clearNeedsLinking() = 0;
+    // The statistics line of the container ("Edit 3 views", "IDE (hidden) 1 views" ...).
+    virtual Str describe() = 0;
+    virtual void setLayersClient(ILayersManClient* client) = 0;
+};
+
+// Hosts' event sinks of a processor's control (fires SendText and kin).
+class IScriptSinks {
+public:
+    virtual ~IScriptSinks() = default;
+};
+
+// The control's modification tracking.
+class IStateMan {
+public:
+    virtual ~IStateMan() = default;
+    virtual void startTracking() = 0;
+    virtual void setModified() = 0;
+};
+
+// The object inspector the manager remembers (weakly).
+class IObjectInspector : public virtual Obj {};
+
+// The repaint request the main COM object forwards from the player; the device context is
+// not used.
+class IWorkScreenManager {
+public:
+    virtual ~IWorkScreenManager() = default;
+    virtual void requestRepaint(void* deviceContext) = 0;
+};
+
+} // namespace vn

@@ -1,0 +1,318 @@
+// Token flow: output -> connection -> input -> manager -> handler, depth-first, fan-out in
+// connection order; default tokens, pull and resend; tokens of the wrong class.
+#include "DataflowTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace dataflow_test;
+
+namespace {
+
+class TokenFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override { trace().clear(); }
+};
+
+TEST_F(TokenFlowTest, FanOutRunsDepthFirstInConnectionOrder)
+{
+    // a.out -> b, a.out -> c, b.out -> d: b's branch ends before c runs.
+    auto a = makeNamed<TraceRelay>("a");
+    auto b = makeNamed<TraceRelay>("b");
+    auto c = makeNamed<TraceRelay>("c");
+    auto d = makeNamed<TraceRelay>("d");
+    ASSERT_TRUE(connectPorts(a->out, b->in));
+    ASSERT_TRUE(connectPorts(a->out, c->in));
+    ASSERT_TRUE(connectPorts(b->out, d->in));
+
+    a->in->receive(text("x"));
+    EXPECT_EQ(trace(), (std::vector<std::string>{"a:x", "b:x", "d:x", "c:x"}));
+}
+
+TEST_F(TokenFlowTest, EveryInputGetsTheSameTokenObject)
+{
+    auto a = makeNamed<TraceRelay>("a");
+    auto b = makeNamed<TraceRelay>("b");
+    auto c = makeNamed<TraceRelay>("c");
+    connectPorts(a->out, b->in);
+    connectPorts(a->out, c->in);
+    b->in->setInputManager(nullptr);   // the inputs only queue now
+    c->in->setInputManager(nullptr);
+    Ref<Token> token = text("same");
+    a->out->emit(token);
+    a->out->emit(token);   // no value comparison: delivered again
+    EXPECT_EQ(b->in->pendingCount(), 2);
+    EXPECT_EQ(b->in->popToken().get(), token.get());
+    EXPECT_EQ(c->in->popToken().get(), token.get());
+    EXPECT_EQ(b->in->popToken().get(), token.get());
+    EXPECT_FALSE(b->in->popToken());
+    EXPECT_TRUE(trace().empty());
+}
+
+TEST_F(TokenFlowTest, ConnectingDeliversTheDataOutputsCurrentTokenAtOnce)
+{
+    auto source = makeObj<IntSource>();
+    auto sink = makeObj<IntSink>();
+    source->data->emit(integer(7));
+    EXPECT_TRUE(trace().empty());
+    ASSERT_TRUE(connectPorts(source->data, sink->value));
+    EXPECT_EQ(trace(), (std::vector<std::string>{"value:7"}));
+    EXPECT_EQ(source->data->getCurrentToken()->getType()->name(), std::string("IntTk"));
+    EXPECT_FALSE(source->event->getCurrentToken());
+}
+
+TEST_F(TokenFlowTest, RefusesDifferentTokenTypeOrFlowKind)
+{
+    auto relay = makeNamed<TraceRelay>("r");
+    auto source = makeObj<IntSource>();
+    auto sink = makeObj<IntSink>();
+    struct Case {
+        Ref<OutputPort> output;
+        Ref<InputPort> input;
+        bool allowed;
+    } cases[] = {
+        {relay->out, sink->event, false},     // text to integer
+        {source->event, sink->value, false},  // event to data
+        {source->data, sink->event, false},   // data to event
+        {source->data, relay->din, false},    // integer to text
+        {relay->last, relay->din, true},
+        {source->data, sink->value, true},
+        {source->event, sink->event, true},
+    };
+    for (const Case& each : cases) {
+        EXPECT_EQ(canConnectPorts(each.output, each.input), each.allowed);
+        Ref<Connection> made = connectPorts(each.output, each.input);
+        EXPECT_EQ(bool(made), each.allowed);
+        EXPECT_EQ(each.input->isConnected(), each.allowed);
+    }
+    EXPECT_FALSE(relay->out->isConnected());
+}
+
+TEST_F(TokenFlowTest, ConnectingTwiceKeepsOneConnection)
+{
+    auto source = makeObj<IntSource>();
+    auto sink = makeObj<IntSink>();
+    Ref<Connection> first = connectPorts(source->event, sink->event);
+    Ref<Connection> second = connectPorts(source->event, sink->event);
+    EXPECT_EQ(first.get(), second.get());
+    EXPECT_EQ(source->event->clientConnections.size(), 1);
+    source->event->emit(integer(3));
+    EXPECT_EQ(trace(), (std::vector<std::string>{"event:3"}));
+}
+
+TEST_F(TokenFlowTest, DataInputKeepsOneSupplierAndNonSharableOutputOneClient)
+{
+    auto one = makeObj<IntSource>();
+    auto two = makeObj<IntSource>();
+    auto sink = makeObj<IntSink>();
+    connectPorts(one->data, sink->value);
+    connectPorts(two->data, sink->value);
+    EXPECT_FALSE(one->data->isConnected());
+    EXPECT_EQ(sink->value->supplierConnections.size(), 1);
+    EXPECT_EQ(sink->value->supplierConnections.first()->output(), two->data.get());
+
+    // Event inputs take many suppliers.
+    connectPorts(one->event, sink->event);
+    connectPorts(two->event, sink->event);
+    EXPECT_EQ(sink->event->supplierConnections.size(), 2);
+
+    auto a = makeNamed<TraceRelay>("a");
+    auto b = makeNamed<TraceRelay>("b");
+    auto c = makeNamed<TraceRelay>("c");
+    connectPorts(a->last, b->din);
+    connectPorts(a->last, c->din);   // "last" is not sharable: b loses it
+    EXPECT_FALSE(b->din->isConnected());
+    EXPECT_TRUE(c->din->isConnected());
+}
+
+TEST_F(TokenFlowTest, DefaultTokensAreFedToUnconnectedDataInputsOnly)
+{
+    auto sink = makeObj<IntSink>();
+    // Declared inputs carry their type's default token.
+    ASSERT_TRUE(sink->value->getDefaultToken());
+    EXPECT_EQ(sink->value->getDefaultToken()->getType()->name(), std::string("IntVarTk"));
+    EXPECT_EQ(sink->signal->getDefaultToken()->getType()->name(), std::string("StatelessToken"));
+    sink->value->setDefaultToken(makeObj<IntVarTk>(42));
+    sink->event->setDefaultToken(makeObj<IntVarTk>(5));
+    sink->failing->setDefaultToken(Ref<Token>());
+
+    sink->feedDefaultTokens();
+    EXPECT_EQ(trace(), (std::vector<std::string>{"value:42"}));
+
+    // A connected data input is not fed; applyDefaultToken delivers an event input's always.
+    auto source = makeObj<IntSource>();
+    connectPorts(source->data, sink->value);
+    trace().clear();
+    sink->feedDefaultTokens();
+    sink->value->applyDefaultToken();
+    sink->event->applyDefaultToken();
+    sink->signal->applyDefaultToken();
+    EXPECT_EQ(trace(), (std::vector<std::string>{"event:5", "signal"}));
+}
+
+TEST_F(TokenFlowTest, PullTokenResendsTheSuppliersCurrentToken)
+{
+    auto source = makeObj<IntSource>();
+    auto sink = makeObj<IntSink>();
+    connectPorts(source->data, sink->value);
+    sink->value->pullToken();   // nothing emitted yet
+    EXPECT_TRUE(trace().empty());
+    source->data->emit(integer(1));
+    source->data->emit(integer(2));
+    sink->value->pullToken();
+    EXPECT_EQ(trace(), (std::vector<std::string>{"value:1", "value:2", "value:2"}));
+
+    // An event output keeps nothing to resend.
+    trace().clear();
+    connectPorts(source->event, sink->event);
+    source->event->emit(integer(9));
+    sink->event->pullToken();
+    EXPECT_EQ(trace(), (std::vector<std::string>{"event:9"}));
+}
+
+TEST_F(TokenFlowTest, WrongTokenClassIsDroppedSilently)
+{
+    auto sink = makeObj<IntSink>();
+    sink->value->receive(text("not a number"));
+    sink->signal->receive(text("any token is a signal"));
+    EXPECT_EQ(sink->value->pendingCount(), 0);
+    EXPECT_EQ(trace(), (std::vector<std::string>{"signal"}));
+}
+
+TEST_F(TokenFlowTest, HandlerExceptionReachesTheEmitter)
+{
+    auto source = makeObj<IntSource>();
+    auto sink = makeObj<IntSink>();
+    connectPorts(source->event, sink->failing);
+    connectPorts(source->event, sink->event);
+    EXPECT_THROW(source->event->emit(integer(1)), ConcreteUndefinedExcep);
+    EXPECT_TRUE(trace().empty());   // the second connection was not served
+}
+
+TEST_F(TokenFlowTest, DestroyedProcessorLeavesItsPeers)
+{
+    auto source = makeObj<IntSource>();
+    auto sink = makeObj<IntSink>();
+    auto other = makeObj<IntSink>();
+    connectPorts(source->event, sink->event);
+    connectPorts(source->event, other->event);
+    WeakRef<InputPort> input(sink->event.get());
+    sink.destroySupplier();
+    EXPECT_FALSE(sink);
+    EXPECT_FALSE(input);   // nothing kept the port once its connection was gone
+    EXPECT_EQ(source->event->clientConnections.size(), 1);
+    source->event->emit(integer(4));
+    EXPECT_EQ(trace(), (std::vector<std::string>{"event:4"}));
+}
+
+TEST_F(TokenFlowTest, InputWhoseOwnerIsGoneDropsTokens)
+{
+    Ref<InputPort> orphan;
+    {
+        auto sink = makeObj<IntSink>();
+        orphan = sink->value.get();
+    }
+    EXPECT_FALSE(orphan->getOwningPro());
+    orphan->receive(integer(1));
+    EXPECT_EQ(orphan->pendingCount(), 0);
+    EXPECT_TRUE(trace().empty());
+}
+
+TEST_F(TokenFlowTest, UnplugAndDisconnectAll)
+{
+    auto source = makeObj<IntSource>();
+    auto sink = makeObj<IntSink>();
+    connectPorts(source->event, sink->event);
+    connectPorts(source->data, sink->value);
+    EXPECT_TRUE(sink->isConnected());
+    sink->unplug();
+    EXPECT_FALSE(sink->isConnected());
+    EXPECT_FALSE(source->isConnected());
+}
+
+TEST_F(TokenFlowTest, PortsAnswerNamesTypesAndDecorations)
+{
+    auto sink = makeObj<IntSink>();
+    auto relay = makeNamed<TraceRelay>("r");
+    EXPECT_EQ(sink->findInput("event").get(), sink->event.get());
+    EXPECT_FALSE(sink->findInput("nothing"));
+    EXPECT_EQ(relay->findOutput("last").get(), relay->last.get());
+    EXPECT_EQ(sink->inputs.size(), 4);
+    Str typeName;
+    EXPECT_TRUE(sink->value->getTypeName(typeName));
+    EXPECT_EQ(typeName, "IntegerToken");
+    EXPECT_EQ(sink->value->getFlowType().get(), FlowTypes::getDataFlow().get());
+    EXPECT_EQ(sink->event->getFlowType().get(), FlowTypes::getEventFlow().get());
+    EXPECT_EQ(sink->value->getOwningPro().get(), static_cast<IProcessor*>(sink.get()));
+
+    sink->event->setAutoConnecting(true);
+    struct Case {
+        Port* port;
+        const char* decoration;
+        bool before;
+    } cases[] = {
+        {sink->value.get(), "", true},       {sink->event.get(), "> (A) ", true},
+        {sink->signal.get(), "> ", true},    {relay->out.get(), " >", false},
+        {relay->last.get(), "*", false},
+    };
+    for (const Case& each : cases) {
+        Str decoration;
+        bool before = !each.before;
+        each.port->getDecoration(decoration, before);
+        EXPECT_EQ(decoration, each.decoration);
+        EXPECT_EQ(before, each.before);
+    }
+    EXPECT_EQ(sink->event->displayName(), "> (A) event");
+}
+
+TEST_F(TokenFlowTest, OutputObserverHearsOfClients)
+{
+    struct Observer : IOutputManager {
+        void clientConnected(const Ref<OutputPort>&) override { ++connected; }
+        void clientDisconnected(const Ref<OutputPort>&) override { ++disconnected; }
+        int connected = 0;
+        int disconnected = 0;
+    } observer;
+    auto source = makeObj<IntSource>();
+    auto sink = makeObj<IntSink>();
+    source->event->setObserver(&observer);
+    Ref<Connection> connection = connectPorts(source->event, sink->event);
+    EXPECT_EQ(observer.connected, 1);
+    connection->disconnect();
+    EXPECT_EQ(observer.disconnected, 1);
+    EXPECT_FALSE(connection);
+    source->event->setObserver(nullptr);
+}
+
+TEST_F(TokenFlowTest, BasicTokensReadAndWriteTheirTexts)
+{
+    Ref<TypeSequence> types = getVandrel()->getTokenTypes();
+    struct Case {
+        const char* type;
+        const char* display;
+        const char* input;
+        const char* shown;
+    } cases[] = {
+        {"BooleanToken", "Boolean", "true", "True"}, {"IntegerToken", "Integer", " -12abc", "-12"},
+        {"RealToken", "Real", "2.5d1", "25"},        {"TextToken", "Text", "a b", "a b"},
+    };
+    for (const Case& each : cases) {
+        Ref<TypeRef> entry = types->find(each.type);
+        ASSERT_TRUE(entry) << each.type;
+        EXPECT_EQ(entry->description(), each.display);
+        EXPECT_EQ(entry->category(), "");
+        Ref<Obj> made(entry->propertyType()->create());
+        auto* writable = dynamic_cast<IWritableProperty*>(made.get());
+        ASSERT_NE(writable, nullptr);
+        EXPECT_TRUE(writable->setText(each.input));
+        EXPECT_EQ(dynamic_cast<IReadableProperty*>(made.get())->getText(), each.shown);
+    }
+    // Registration order: the signal and the unknown first, then the four basic kinds.
+    Str name;
+    types->typeNameAt(1, name);
+    EXPECT_EQ(name, "StatelessToken");
+    types->typeNameAt(2, name);
+    EXPECT_EQ(name, "UnknownToken");
+    EXPECT_EQ(types->find("StatelessToken")->description(), "Signal");
+}
+
+} // namespace
