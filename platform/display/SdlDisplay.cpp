@@ -149,6 +149,9 @@ void SdlDisplay::close()
     m_byNativeId.clear();
     m_cursors.clear();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // With nothing else of SDL in use, its remaining state (the desktop bus connection) goes too.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+        SDL_Quit();
 }
 
 Pixel SdlDisplay::shownPixel(WindowHandle window, Point at) const

@@ -25,6 +25,7 @@ HandleMap& handleMap()
 
 WindowObject::~WindowObject()
 {
+    *m_alive = false;
     if (!m_handle)
         return;
     WindowHandle window = m_handle;
@@ -108,9 +109,12 @@ LResult WindowObject::route(WindowHandle window, MessageId message, WParam wPara
         attach(window);
         m_super = classProcedureOf(window);
     }
+    auto alive = m_alive;
     Current saved = m_current;
     m_current = {message, wParam, lParam};
     LResult result = windowProcedure(message, wParam, lParam);
+    if (!*alive)
+        return result;
     m_current = saved;
     if (message == wm::nonClientDestroy) {
         auto* app = Application::current();

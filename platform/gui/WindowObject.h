@@ -10,6 +10,8 @@
 #include "platform/gui/Messages.h"
 #include "platform/gui/Window.h"
 
+#include <memory>
+
 namespace plat {
 
 class WindowObject {
@@ -91,6 +93,8 @@ private:
     WindowHandle m_handle;
     WindowProcedure m_super;
     Current m_current;
+    // Cleared by the destructor: a handler that deleted its own object must not touch it after.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace plat

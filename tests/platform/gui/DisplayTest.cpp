@@ -5,6 +5,7 @@
 #include "platform/gui/PngWriter.h"
 
 #include <chrono>
+#include <cstdio>
 #include <csignal>
 #include <fcntl.h>
 #include <cstdlib>
@@ -180,50 +181,59 @@ private:
     std::string m_display;
 };
 
-TEST_F(DisplayTest, SdlWindowOpensPaintsTakesAClickAndCloses)
+// The SDL part runs in a forked child that ends with _exit, so what the window system's
+// libraries keep until exit is never counted as leaked by the parent.
+std::string runSdlSmoke(const std::string& screenName)
 {
+    setenv("DISPLAY", screenName.c_str(), 1);
+    auto backend = SdlDisplay::create();
+    if (!backend)
+        return "SDL could not open the video system on Xvfb " + screenName;
+    SdlDisplay* sdl = backend.get();
     for (auto w : topLevelWindows())
         destroyWindow(w);
+    if (!setDisplay(std::move(backend)))
+        return "backend not installed";
+    if (display().name() != "sdl" || displayScreenSize() != Size{800, 600})
+        return "unexpected screen";
+    MessageLog log;
+    WindowHandle top = makeWindow(&log, ws::popup | ws::visible, {40, 30, 140, 110}, {}, paintColor(rgb(255, 0, 0)));
+    if (!top || !sdl->nativeWindow(top))
+        return "no native window";
+    MessageLoop loop;
+    loop.pumpUntilIdle();
+    if (sdl->shownPixel(top, {10, 10}) != rgbPixel(255, 0, 0))
+        return "the window does not show its painting";
+    if (!sdl->queueNativeClick(top, {20, 25}))
+        return "click not queued";
+    loop.pumpUntilIdle();
+    auto* down = log.last(wm::leftButtonDown);
+    if (!down || down->window != top || pointFromLParam(down->lParam) != Point{20, 25} ||
+        log.count(wm::leftButtonUp, top) != 1)
+        return "the click did not arrive";
+    if (!sdl->queueNativeClose(top))
+        return "close not queued";
+    loop.pumpUntilIdle();
+    if (isWindow(top) || sdl->nativeWindow(top))
+        return "the close button did not destroy the window";
+    sdl->close();
+    return "";
+}
+
+TEST_F(DisplayTest, SdlWindowOpensPaintsTakesAClickAndCloses)
+{
     VirtualScreen screen;
     if (!screen.started())
         GTEST_SKIP() << "Xvfb could not be started on a free display number; the SDL backend was not tried";
-    const char* oldDisplay = std::getenv("DISPLAY");
-    std::string savedDisplay = oldDisplay ? oldDisplay : "";
-    setenv("DISPLAY", screen.name().c_str(), 1);
-    auto backend = SdlDisplay::create();
-    if (!backend) {
-        GTEST_SKIP() << "SDL could not open the video system on Xvfb " << screen.name();
-    }
-    SdlDisplay* sdl = backend.get();
-    ASSERT_TRUE(setDisplay(std::move(backend)));
-    EXPECT_EQ(display().name(), "sdl");
-    EXPECT_EQ(displayScreenSize(), (Size{800, 600}));
-
-    WindowHandle top = makeWindow(&log, ws::popup | ws::visible, {40, 30, 140, 110}, {}, paintColor(rgb(255, 0, 0)));
-    ASSERT_TRUE(top);
-    EXPECT_TRUE(sdl->nativeWindow(top));
-    pump();
-    EXPECT_EQ(sdl->shownPixel(top, {10, 10}), rgbPixel(255, 0, 0));
-
-    ASSERT_TRUE(sdl->queueNativeClick(top, {20, 25}));
-    pump();
-    auto* down = log.last(wm::leftButtonDown);
-    ASSERT_TRUE(down);
-    EXPECT_EQ(down->window, top);
-    EXPECT_EQ(pointFromLParam(down->lParam), (Point{20, 25}));
-    EXPECT_EQ(log.count(wm::leftButtonUp, top), 1u);
-
-    ASSERT_TRUE(sdl->queueNativeClose(top));
-    pump();
-    EXPECT_FALSE(isWindow(top));
-    EXPECT_FALSE(sdl->nativeWindow(top));
-
-    setDisplay(std::make_unique<HeadlessDisplay>());
-    sdl->close();
-    if (savedDisplay.empty())
-        unsetenv("DISPLAY");
-    else
-        setenv("DISPLAY", savedDisplay.c_str(), 1);
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            std::string error = runSdlSmoke(screen.name());
+            std::fprintf(stderr, "sdl smoke: %s\n", error.empty() ? "passed" : error.c_str());
+            std::fflush(stderr);
+            _exit(error.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "sdl smoke: passed");
 }
 
 } // namespace
