@@ -193,6 +193,8 @@ public:
         : m_operation(operation)
         , m_left(std::move(left))
         , m_right(std::move(right))
+        , m_leftLiteral(m_left->isNumericLiteral())
+        , m_rightLiteral(m_right->isNumericLiteral())
     {
     }
     Value evaluate(Frame& frame) override;
@@ -202,6 +204,8 @@ private:
     BinaryOperator m_operation;
     ExpressionPointer m_left;
     ExpressionPointer m_right;
+    bool m_leftLiteral;
+    bool m_rightLiteral;
 };
 
 std::u16string_view operatorName(BinaryOperator operation);

@@ -23,12 +23,7 @@ private:
 
 class AssignStatement : public Statement {
 public:
-    AssignStatement(ExpressionPointer target, ExpressionPointer value, bool isSet)
-        : m_target(std::move(target))
-        , m_value(std::move(value))
-        , m_isSet(isSet)
-    {
-    }
+    AssignStatement(ExpressionPointer target, ExpressionPointer value, bool isSet);
     Flow execute(Frame& frame) override;
     void dump(std::u16string& out) const override;
 
@@ -36,6 +31,10 @@ private:
     ExpressionPointer m_target;
     ExpressionPointer m_value;
     bool m_isSet;
+    // The target's kind, found once.
+    NameExpression* m_name = nullptr;
+    CallExpression* m_call = nullptr;
+    MemberExpression* m_member = nullptr;
 };
 
 struct Declaration {

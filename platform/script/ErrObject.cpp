@@ -38,8 +38,8 @@ std::optional<int32_t> ErrObject::memberId(std::u16string_view name)
 
 void ErrObject::set(const ScriptError& error)
 {
-    m_number = error.number() == ScriptStopped ? error.hresult() : error.number();
     // Errors raised with a full status keep it; the language's own show their short number.
+    m_number = error.number();
     m_description = error.description();
     m_source = error.source();
 }

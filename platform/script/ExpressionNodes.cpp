@@ -408,7 +408,7 @@ Value BinaryExpression::evaluate(Frame& frame)
 {
     Value left = m_left->evaluate(frame);
     Value right = m_right->evaluate(frame);
-    Value result = binaryOperation(m_operation, left, right, m_left->isNumericLiteral(), m_right->isNumericLiteral());
+    Value result = binaryOperation(m_operation, left, right, m_leftLiteral, m_rightLiteral);
     if (result.isString())
         frame.interpreter.checkTextLength(result.text().size());
     return result;

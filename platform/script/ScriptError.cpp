@@ -74,8 +74,7 @@ constexpr ErrorText s_errorTexts[] = {
     { 1044, u"Cannot use parentheses when calling a Sub" },
     { 1045, u"Expected literal constant" },
     { 1046, u"Expected 'In'" },
-    { 1052, u"Statement not supported by this engine" },
-    { 32767, u"Script stopped: it ran longer than allowed" },
+    { 1099, u"Statement not supported by this engine" },
 };
 
 } // namespace
@@ -113,7 +112,7 @@ ScriptError::ScriptError(int32_t number, std::u16string description, std::u16str
 
 ScriptError ScriptError::stop()
 {
-    ScriptError error(ScriptStopped);
+    ScriptError error(ScriptStopped, u"Script stopped: it ran longer than allowed", std::u16string(runtimeErrorSource));
     error.m_stop = true;
     return error;
 }

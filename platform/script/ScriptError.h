@@ -65,7 +65,7 @@ enum ErrorNumber : int32_t {
     CannotUseParentheses = 1044,
     ExpectedLiteralConstant = 1045,
     ExpectedIn = 1046,
-    NotSupportedStatement = 1052, // this engine's own: a statement form it does not run
+    NotSupportedStatement = 1099, // this engine's own: a statement form it does not run (classes, New)
     // A run stopped by the host's loop guard (not catchable by On Error Resume Next).
     ScriptStopped = 0x7FFF,
 };

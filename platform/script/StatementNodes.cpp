@@ -51,21 +51,33 @@ Flow CallStatement::execute(Frame& frame)
     return Flow::Normal;
 }
 
+AssignStatement::AssignStatement(ExpressionPointer target, ExpressionPointer value, bool isSet)
+    : m_target(std::move(target))
+    , m_value(std::move(value))
+    , m_isSet(isSet)
+    , m_name(dynamic_cast<NameExpression*>(m_target.get()))
+    , m_call(dynamic_cast<CallExpression*>(m_target.get()))
+    , m_member(dynamic_cast<MemberExpression*>(m_target.get()))
+{
+}
+
 Flow AssignStatement::execute(Frame& frame)
 {
     Value value = m_value->evaluate(frame);
     if (m_isSet) {
         if (!value.deref().isObject())
             throw ScriptError(ObjectRequired);
-        value = value.deref();
-    } else {
+        if (value.isReference())
+            value = value.deref();
+    } else if (value.isReference() || value.isObject() || value.isArray()) {
+        // Let: an object gives its default value, an array is copied.
         value = primitive(value).copyForAssignment();
     }
-    if (auto* name = dynamic_cast<NameExpression*>(m_target.get())) {
-        name->assign(frame, std::move(value), m_isSet);
-    } else if (auto* call = dynamic_cast<CallExpression*>(m_target.get())) {
-        call->assign(frame, std::move(value), m_isSet);
-    } else if (auto* member = dynamic_cast<MemberExpression*>(m_target.get())) {
+    if (m_name) {
+        m_name->assign(frame, std::move(value), m_isSet);
+    } else if (m_call) {
+        m_call->assign(frame, std::move(value), m_isSet);
+    } else if (auto* member = m_member) {
         Value target = member->target(frame);
         if (!target.deref().isObject())
             throw ScriptError(ObjectRequired, member->member());

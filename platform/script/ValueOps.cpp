@@ -416,6 +416,14 @@ Value logical(BinaryOperator operation, const Value& leftInput, const Value& rig
 
 int compareValues(const Value& leftInput, const Value& rightInput, bool ignoreCase, bool leftLiteral, bool rightLiteral)
 {
+    const Value& leftDirect = leftInput.deref();
+    const Value& rightDirect = rightInput.deref();
+    if ((leftDirect.type() == VarType::Integer || leftDirect.type() == VarType::Long)
+        && (rightDirect.type() == VarType::Integer || rightDirect.type() == VarType::Long)) {
+        int32_t a = leftDirect.integerBits();
+        int32_t b = rightDirect.integerBits();
+        return a < b ? -1 : (a > b ? 1 : 0);
+    }
     Value left = primitive(leftInput);
     Value right = primitive(rightInput);
     if (left.isNull() || right.isNull())
