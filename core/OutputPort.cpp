@@ -9,6 +9,8 @@ namespace vn {
 void OutputPort::emit(const Ref<Token>& token)
 {
     keep(token);
+    if (m_tap)
+        m_tap->tokenEmitted(this, token);
     // The connections as they are now: a handler downstream may connect or disconnect, and a
     // connection destroyed meanwhile is skipped (its weak reference empties).
     constexpr int inlineCount = 4;

@@ -9,6 +9,14 @@
 namespace vn {
 
 class IOutputManager;
+class OutputPort;
+
+// Sees every token an output emits, before it is delivered (test drivers and spies).
+class IOutputTap {
+public:
+    virtual ~IOutputTap() = default;
+    virtual void tokenEmitted(OutputPort* output, const Ref<Token>& token) = 0;
+};
 
 class OutputPort : public Port {
 public:
@@ -23,6 +31,9 @@ public:
     // Told when clients connect and disconnect (not owned).
     void setObserver(IOutputManager* observer) { m_observer = observer; }
     IOutputManager* getObserver() const { return m_observer; }
+
+    // One tap per output (not owned); null for none.
+    void setTap(IOutputTap* tap) { m_tap = tap; }
 
     bool isSharable() const { return m_sharable; }
     // Always on: nothing in the engine turns delivery off, but emit checks it before each
@@ -43,6 +54,7 @@ protected:
 
 private:
     IOutputManager* m_observer = nullptr;
+    IOutputTap* m_tap = nullptr;
     bool m_sharable;
     bool m_active = true;
 };

@@ -1,0 +1,134 @@
+// Runs every scripts/*.vnnet through vnnet and compares what it prints with the script's own
+// expectation lines:
+//   # expect: LINE           the next line vnnet prints on standard output (all of them, in order)
+//   # expect-exit: N         the exit status (0 when not given)
+//   # expect-stderr: TEXT    a line vnnet prints on standard error
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path scriptFolder = fs::path(VN_SOURCE_DIR) / "tests" / "tools" / "scripts";
+
+std::vector<std::string> readLines(const fs::path& path)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(path, std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+struct VnnetRun {
+    int status = -1;
+    std::vector<std::string> out;
+    std::vector<std::string> errors;
+};
+
+VnnetRun runVnnet(const std::string& arguments)
+{
+    std::string base = (fs::temp_directory_path() / ("vnnet-test-" + std::to_string(getpid()))).string();
+    std::string command = std::string("'") + VNNET_PATH + "' " + arguments + " >'" + base + ".out' 2>'" + base + ".err'";
+    VnnetRun run;
+    int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = readLines(base + ".out");
+    run.errors = readLines(base + ".err");
+    fs::remove(base + ".out");
+    fs::remove(base + ".err");
+    return run;
+}
+
+std::vector<std::string> scriptNames()
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(scriptFolder))
+        if (entry.path().extension() == ".vnnet")
+            names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string afterTag(const std::string& line, const std::string& tag)
+{
+    return line.rfind(tag, 0) == 0 ? line.substr(tag.size()) : std::string("\x01");
+}
+
+class VnnetScript : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(VnnetScript, PrintsWhatItExpects)
+{
+    fs::path script = scriptFolder / (GetParam() + ".vnnet");
+    std::vector<std::string> expectedOut;
+    std::vector<std::string> expectedErrors;
+    int expectedStatus = 0;
+    for (const std::string& line : readLines(script)) {
+        if (std::string text = afterTag(line, "# expect: "); text != "\x01")
+            expectedOut.push_back(text);
+        else if (std::string status = afterTag(line, "# expect-exit: "); status != "\x01")
+            expectedStatus = std::atoi(status.c_str());
+        else if (std::string error = afterTag(line, "# expect-stderr: "); error != "\x01")
+            expectedErrors.push_back(error);
+    }
+    VnnetRun run = runVnnet("'" + script.string() + "'");
+    EXPECT_EQ(run.status, expectedStatus);
+    EXPECT_EQ(run.out, expectedOut);
+    EXPECT_EQ(run.errors, expectedErrors);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, VnnetScript, ::testing::ValuesIn(scriptNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+                             return name;
+                         });
+
+TEST(Vnnet, PaletteListsEveryProcessorTypeInPaletteOrder)
+{
+    VnnetRun run = runVnnet("--palette");
+    EXPECT_EQ(run.status, 0);
+    std::vector<std::string> expected{
+        "Test | TextEcho | Passes each text on",
+        "Test | IntAdder | Adds two integers",
+        "Test | TextPrefix | Puts its prefix before each text",
+        "Test | SignalCounter | Counts signals",
+        "Test / Values | RealHalf | Halves a real",
+        "Test / Values | BoolNot | Inverts a boolean",
+    };
+    // Other registered components may come around them; these keep their order.
+    auto at = run.out.begin();
+    for (const std::string& line : expected) {
+        at = std::find(at, run.out.end(), line);
+        ASSERT_NE(at, run.out.end()) << line;
+    }
+    for (const std::string& line : run.out) {
+        size_t first = line.find(" | ");
+        EXPECT_NE(first, std::string::npos) << line;
+        EXPECT_NE(line.find(" | ", first + 3), std::string::npos) << line;
+    }
+}
+
+TEST(Vnnet, MissingScriptOrArgumentsAreUsageErrors)
+{
+    EXPECT_EQ(runVnnet("").status, 2);
+    VnnetRun missing = runVnnet("/nonexistent/script.vnnet");
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.errors, std::vector<std::string>{"vnnet: cannot open '/nonexistent/script.vnnet'"});
+}
+
+} // namespace

@@ -1,0 +1,9 @@
+# vnnet: runs a dataflow network from a script, or lists the palette (tools/vnnet/main.cpp).
+if(TARGET VNCore)
+  add_executable(vnnet
+    ${CMAKE_CURRENT_LIST_DIR}/vnnet/main.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/vnnet/ScriptRunner.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/vnnet/TestProcessors.cpp)
+  target_link_libraries(vnnet PRIVATE VNCore)
+  target_include_directories(vnnet PRIVATE ${PROJECT_SOURCE_DIR})
+endif()

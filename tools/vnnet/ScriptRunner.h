@@ -1,0 +1,54 @@
+// ScriptRunner: the interpreter of vnnet scripts, one command a line, '#' for comments:
+//   new NAME TYPE            a processor by registered type name (no view, no work screen)
+//   data NAME TEXT           its project data: "attribute=value" pairs joined by ';'
+//   default NAME.PORT TEXT   an input's default token from the token type's text form
+//   connect A.OUT B.IN       a connection (refused ones are errors)
+//   watch NAME.PORT          print each token leaving that output: "NAME.PORT TEXT"
+//   link                     the link stages: every processor's default tokens, in creation order
+//   inject NAME.PORT [TEXT]  deliver a token to an input (no text: the type's default token)
+//   idle [N]                 N idle passes of the engine manager (1 by default)
+//   wait MS                  pump the thread's messages for that many milliseconds
+// A script error (unknown command, type, processor or port, wrong arguments) is reported on
+// the error stream with its line number and answers 2; an engine exception while running
+// answers 1; a script that ran to its end answers 0.
+#pragma once
+
+#include "core/Processor.h"
+
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vnnet {
+
+class ScriptRunner {
+public:
+    ScriptRunner(std::ostream& out, std::ostream& errors);
+    ~ScriptRunner();
+
+    int run(std::istream& script);
+
+    // "CATEGORY | TYPE | DESCRIPTION" per registered processor type, in palette order.
+    static void printPalette(std::ostream& out);
+
+private:
+    struct ScriptError {
+        std::string message;
+    };
+    class Watcher;
+
+    void execute(const std::string& command, const std::string& arguments);
+    vn::Ref<vn::Processor> processorNamed(const std::string& name) const;
+    vn::Ref<vn::InputPort> inputNamed(const std::string& path) const;
+    vn::Ref<vn::OutputPort> outputNamed(const std::string& path) const;
+
+    std::ostream& m_out;
+    std::ostream& m_errors;
+    std::map<std::string, vn::Ref<vn::Processor>> m_processors;
+    std::vector<std::string> m_creationOrder;
+    std::vector<std::unique_ptr<Watcher>> m_watchers;
+};
+
+} // namespace vnnet
