@@ -1,0 +1,40 @@
+// Registration of the native control classes.
+#include "platform/gui/Button.h"
+#include "platform/gui/ComboBox.h"
+#include "platform/gui/EditControl.h"
+#include "platform/gui/Input.h"
+#include "platform/gui/ListBox.h"
+#include "platform/gui/ScrollBar.h"
+#include "platform/gui/Static.h"
+
+#include <mutex>
+
+namespace plat {
+
+void registerControlClasses()
+{
+    static std::mutex s_mutex;
+    std::lock_guard lock(s_mutex);
+    const Cursor* arrow = standardCursor(CursorShape::Arrow);
+    const Cursor* beam = standardCursor(CursorShape::IBeam);
+    struct Entry {
+        const char* name;
+        uint32_t style;
+        WindowProcedure procedure;
+        const Cursor* cursor;
+    };
+    const Entry entries[] = {
+        {"EDIT", cs::doubleClicks, &EditControl::editProcedure, beam},
+        {"RICHEDIT", cs::doubleClicks, &EditControl::richEditProcedure, beam},
+        {"LISTBOX", cs::doubleClicks, &ListBox::procedure, arrow},
+        {"COMBOBOX", cs::doubleClicks, &ComboBox::procedure, arrow},
+        {"BUTTON", cs::doubleClicks, &Button::procedure, arrow},
+        {"SCROLLBAR", cs::doubleClicks, &ScrollBar::procedure, arrow},
+        {"STATIC", 0, &Static::procedure, arrow},
+    };
+    for (const Entry& entry : entries)
+        if (!isWindowClassRegistered(entry.name))
+            registerWindowClass({entry.name, entry.style, entry.procedure, entry.cursor, std::nullopt});
+}
+
+} // namespace plat
