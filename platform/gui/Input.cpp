@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <deque>
+#include <vector>
 #include <utility>
 
 namespace plat {
@@ -108,14 +109,28 @@ void recordKey(std::array<uint8_t, 256>& keys, uint8_t key, ScanCode scan, bool 
         setKey(keys, scan.extended ? vk::rightMenu : vk::leftMenu, down);
 }
 
-void drawCaretLocked(Caret& caret)
+// A caret drawing to do once the input state's lock is released (drawing takes the surface
+// lock, which comes before the input state's).
+struct CaretInversion {
+    WindowHandle window;
+    Rect rect;
+};
+using CaretInversions = std::vector<CaretInversion>;
+
+void toggleCaretLocked(Caret& caret, CaretInversions& out)
 {
-    WindowContext context(caret.window);
-    if (!context.isValid())
-        return;
-    context.dc().invertRect({caret.position.x, caret.position.y, caret.position.x + caret.width,
-                             caret.position.y + caret.height});
+    out.push_back({caret.window, {caret.position.x, caret.position.y, caret.position.x + caret.width,
+                                  caret.position.y + caret.height}});
     caret.drawn = !caret.drawn;
+}
+
+void invert(const CaretInversions& inversions)
+{
+    for (auto& i : inversions) {
+        WindowContext context(i.window);
+        if (context.isValid())
+            context.dc().invertRect(i.rect);
+    }
 }
 
 } // namespace
@@ -548,28 +563,36 @@ bool createCaret(WindowHandle window, int32_t width, int32_t height)
 
 bool destroyCaret()
 {
-    std::lock_guard lock(state().mutex);
-    auto& caret = state().caret;
-    if (!caret.window)
-        return false;
-    if (caret.drawn)
-        drawCaretLocked(caret);
-    caret = Caret{};
+    CaretInversions inversions;
+    {
+        std::lock_guard lock(state().mutex);
+        auto& caret = state().caret;
+        if (!caret.window)
+            return false;
+        if (caret.drawn)
+            toggleCaretLocked(caret, inversions);
+        caret = Caret{};
+    }
+    invert(inversions);
     return true;
 }
 
 bool setCaretPosition(Point client)
 {
-    std::lock_guard lock(state().mutex);
-    auto& caret = state().caret;
-    if (!caret.window)
-        return false;
-    bool drawn = caret.drawn;
-    if (drawn)
-        drawCaretLocked(caret);
-    caret.position = client;
-    if (drawn)
-        drawCaretLocked(caret);
+    CaretInversions inversions;
+    {
+        std::lock_guard lock(state().mutex);
+        auto& caret = state().caret;
+        if (!caret.window)
+            return false;
+        bool drawn = caret.drawn;
+        if (drawn)
+            toggleCaretLocked(caret, inversions);
+        caret.position = client;
+        if (drawn)
+            toggleCaretLocked(caret, inversions);
+    }
+    invert(inversions);
     return true;
 }
 
@@ -581,24 +604,32 @@ Point caretPosition()
 
 bool showCaret(WindowHandle window)
 {
-    std::lock_guard lock(state().mutex);
-    auto& caret = state().caret;
-    if (!caret.window || (window && window != caret.window) || caret.hideCount == 0)
-        return false;
-    if (--caret.hideCount == 0 && !caret.drawn)
-        drawCaretLocked(caret);
+    CaretInversions inversions;
+    {
+        std::lock_guard lock(state().mutex);
+        auto& caret = state().caret;
+        if (!caret.window || (window && window != caret.window) || caret.hideCount == 0)
+            return false;
+        if (--caret.hideCount == 0 && !caret.drawn)
+            toggleCaretLocked(caret, inversions);
+    }
+    invert(inversions);
     return true;
 }
 
 bool hideCaret(WindowHandle window)
 {
-    std::lock_guard lock(state().mutex);
-    auto& caret = state().caret;
-    if (!caret.window || (window && window != caret.window))
-        return false;
-    if (caret.drawn)
-        drawCaretLocked(caret);
-    ++caret.hideCount;
+    CaretInversions inversions;
+    {
+        std::lock_guard lock(state().mutex);
+        auto& caret = state().caret;
+        if (!caret.window || (window && window != caret.window))
+            return false;
+        if (caret.drawn)
+            toggleCaretLocked(caret, inversions);
+        ++caret.hideCount;
+    }
+    invert(inversions);
     return true;
 }
 
@@ -620,18 +651,26 @@ namespace detail {
 // back after.
 void caretPaintBegin(WindowHandle window)
 {
-    std::lock_guard lock(state().mutex);
-    auto& caret = state().caret;
-    if (caret.window == window && caret.drawn)
-        drawCaretLocked(caret);
+    CaretInversions inversions;
+    {
+        std::lock_guard lock(state().mutex);
+        auto& caret = state().caret;
+        if (caret.window == window && caret.drawn)
+            toggleCaretLocked(caret, inversions);
+    }
+    invert(inversions);
 }
 
 void caretPaintEnd(WindowHandle window)
 {
-    std::lock_guard lock(state().mutex);
-    auto& caret = state().caret;
-    if (caret.window == window && caret.hideCount == 0 && !caret.drawn)
-        drawCaretLocked(caret);
+    CaretInversions inversions;
+    {
+        std::lock_guard lock(state().mutex);
+        auto& caret = state().caret;
+        if (caret.window == window && caret.hideCount == 0 && !caret.drawn)
+            toggleCaretLocked(caret, inversions);
+    }
+    invert(inversions);
 }
 
 } // namespace detail

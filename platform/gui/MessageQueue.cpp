@@ -246,9 +246,11 @@ bool retrieve(ThreadQueue& queue, Message& message, bool remove)
             return true;
         }
         if (queue.quitPosted) {
-            message = Message{{}, wm::quit, WParam(queue.quitCode), 0, messageTickCount(), cursorPosition()};
+            int32_t code = queue.quitCode;
             if (remove)
                 queue.quitPosted = false;
+            lock.unlock();
+            message = Message{{}, wm::quit, WParam(code), 0, messageTickCount(), cursorPosition()};
             return true;
         }
         lock.unlock();

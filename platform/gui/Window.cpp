@@ -94,23 +94,26 @@ LResult callProcedure(const RecordPtr& record, MessageId message, WParam wParam,
     return defaultWindowProcedure(record->handle, message, wParam, lParam);
 }
 
-void resizeSurfaceLocked(WindowRecord& record)
+SurfacePlace surfacePlaceLocked(const WindowRecord& record)
 {
-    auto& target = *record.surface;
-    std::lock_guard surfaceLock(target.mutex);
     bool nativeFrame = (record.style & ws::caption) == ws::caption;
     Rect area = nativeFrame
         ? Rect{record.rect.left + record.insets.left, record.rect.top + record.insets.top,
                record.rect.right - record.insets.right, record.rect.bottom - record.insets.bottom}
         : record.rect;
-    target.origin = {area.left, area.top};
-    int32_t width = std::clamp(area.width(), 0, maxSurfaceSide);
-    int32_t height = std::clamp(area.height(), 0, maxSurfaceSide);
-    if (width == target.surface.width() && height == target.surface.height())
+    return {{area.left, area.top},
+            {std::clamp(area.width(), 0, maxSurfaceSide), std::clamp(area.height(), 0, maxSurfaceSide)}};
+}
+
+void placeSurface(WindowSurface& target, const SurfacePlace& place)
+{
+    std::lock_guard surfaceLock(target.mutex);
+    target.origin = place.origin;
+    if (place.size.cx == target.surface.width() && place.size.cy == target.surface.height())
         return;
-    Surface resized(width, height, rgbPixel(255, 255, 255));
-    int32_t w = std::min(width, target.surface.width());
-    int32_t h = std::min(height, target.surface.height());
+    Surface resized(place.size.cx, place.size.cy, rgbPixel(255, 255, 255));
+    int32_t w = std::min(place.size.cx, target.surface.width());
+    int32_t h = std::min(place.size.cy, target.surface.height());
     for (int32_t y = 0; y < h; ++y)
         std::copy_n(target.surface.row(y), w, resized.row(y));
     target.surface = std::move(resized);
@@ -250,6 +253,7 @@ WindowHandle createWindow(const CreateParams& params)
 {
     ensureDefaultClass();
     RecordPtr record;
+    SurfacePlace place;
     {
         std::lock_guard lock(table().mutex);
         auto& t = table();
@@ -285,11 +289,13 @@ WindowHandle createWindow(const CreateParams& params)
         } else {
             record->owner = params.parent;
             record->surface = std::make_shared<WindowSurface>();
-            resizeSurfaceLocked(*record);
+            place = surfacePlaceLocked(*record);
             t.topLevels.insert(t.topLevels.begin(), record->handle);
         }
         t.windows.emplace(record->handle.value(), record);
     }
+    if (record->surface)
+        placeSurface(*record->surface, place);
     WindowHandle handle = record->handle;
     if (!record->isChild())
         notifyDisplay(handle, DisplayChange::Created);
@@ -327,6 +333,19 @@ WindowHandle createWindow(const CreateParams& params)
 
 bool destroyWindow(WindowHandle window)
 {
+    // Windows owned by this one (popups, editors) go first.
+    std::vector<WindowHandle> owned;
+    {
+        std::lock_guard lock(table().mutex);
+        auto* record = lookup(window);
+        if (!record || record->life == Life::Destroying || record->thread != std::this_thread::get_id())
+            return false;
+        for (auto top : table().topLevels)
+            if (auto* r = lookup(top); r && r->owner == window)
+                owned.push_back(top);
+    }
+    for (auto w : owned)
+        destroyWindow(w);
     std::vector<RecordPtr> subtree;
     {
         std::lock_guard lock(table().mutex);
@@ -489,6 +508,7 @@ uint32_t windowExStyle(WindowHandle window)
 uint32_t setWindowStyle(WindowHandle window, uint32_t style)
 {
     uint32_t old;
+    bool topLevelShown = false, topLevelHidden = false;
     {
         std::lock_guard lock(table().mutex);
         auto* r = lookup(window);
@@ -497,9 +517,16 @@ uint32_t setWindowStyle(WindowHandle window, uint32_t style)
         old = r->style;
         // The kind of window (child, popup) is fixed at creation.
         r->style = (style & ~(ws::child | ws::popup)) | (old & (ws::child | ws::popup));
-        if ((old ^ r->style) & ws::visible)
+        if ((old ^ r->style) & ws::visible) {
             exposeLocked(*r, r->rect);
+            topLevelShown = !r->isChild() && (r->style & ws::visible);
+            topLevelHidden = !r->isChild() && !(r->style & ws::visible);
+        }
     }
+    if (topLevelShown)
+        notifyDisplay(window, DisplayChange::Shown);
+    if (topLevelHidden)
+        notifyDisplay(window, DisplayChange::Hidden);
     return old;
 }
 
@@ -692,6 +719,7 @@ bool moveWindow(WindowHandle window, const Rect& rect, bool repaint)
 bool setWindowPosition(WindowHandle window, WindowHandle insertAfter, const Rect& requested, uint32_t flags)
 {
     RecordPtr record;
+    std::optional<SurfacePlace> newPlace;
     bool moved = false, sized = false, shownNow = false, hiddenNow = false, topLevel = false;
     {
         std::lock_guard lock(table().mutex);
@@ -743,7 +771,7 @@ bool setWindowPosition(WindowHandle window, WindowHandle insertAfter, const Rect
         if ((flags & swp::hideWindow) && (r->style & ws::visible))
             r->style &= ~ws::visible, hiddenNow = true;
         if (topLevel && (sized || moved || frameChanged))
-            resizeSurfaceLocked(*r);
+            newPlace = surfacePlaceLocked(*r);
         bool nowVisible = recordVisible(*r);
         bool changed = moved || sized || restacked || shownNow || hiddenNow || frameChanged;
         if (changed && !(flags & swp::noRedraw) && (wasVisible || nowVisible)) {
@@ -753,6 +781,8 @@ bool setWindowPosition(WindowHandle window, WindowHandle insertAfter, const Rect
                 exposeLocked(*r, (wasVisible ? old : Rect{}).unite(nowVisible ? next : Rect{}));
         }
     }
+    if (newPlace && record->surface)
+        placeSurface(*record->surface, *newPlace);
     if (topLevel) {
         if (moved || sized)
             notifyDisplay(window, DisplayChange::Geometry);

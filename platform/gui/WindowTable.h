@@ -58,6 +58,8 @@ struct Table {
 
 Table& table();
 
+// Lock order: a surface's lock, then the input state's, then the table's; a queue's lock is
+// taken last and alone.
 // Callers hold table().mutex for the lookups below and for every use of what they answer.
 WindowRecord* lookup(WindowHandle window);       // null when no window (or destroyed)
 RecordPtr lookupShared(WindowHandle window);      // takes the lock itself
@@ -80,8 +82,15 @@ enum class Children { All, Unclipped, None };
 void invalidateLocked(WindowRecord& record, const Region& clientArea, bool erase, Children children);
 // The part of the surface a window may draw on (client or whole window), surface coordinates.
 Region visibleRegionLocked(const WindowRecord& record, bool clientOnly);
-// Rebuilds a top-level window's surface after its size or frame changed.
-void resizeSurfaceLocked(WindowRecord& record);
+// Where a top-level window's surface lies, from its rectangle and frame (table lock held).
+struct SurfacePlace {
+    Point origin;
+    Size size;
+};
+SurfacePlace surfacePlaceLocked(const WindowRecord& record);
+// Moves and resizes the surface, keeping what it shows. Never called with the table lock held:
+// contexts hold the surface lock while their users call into the window table.
+void placeSurface(WindowSurface& surface, const SurfacePlace& place);
 
 // Input and focus state forgets a window that goes away.
 void forgetWindowInInput(WindowHandle window);

@@ -122,6 +122,23 @@ TEST_F(WindowTest, WindowDestroyedInsideItsOwnHandlerIsSafe)
     EXPECT_EQ(log.count(wm::user + 6), 0u);
 }
 
+TEST_F(WindowTest, OwnedPopupsGoWithTheirOwner)
+{
+    WindowHandle owner = makeWindow(&log, ws::popup | ws::visible, {0, 0, 100, 100});
+    WindowHandle child = makeWindow(&log, ws::child | ws::visible, {0, 0, 10, 10}, owner);
+    WindowHandle editor = makeWindow(&log, ws::popup, {10, 10, 50, 20}, child);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(ownerOf(editor), child);
+    EXPECT_EQ(parentOf(editor), child);
+    EXPECT_FALSE(windowStyle(editor) & ws::child);
+    log.clear();
+    destroyWindow(child);
+    EXPECT_FALSE(isWindow(editor));
+    ASSERT_FALSE(log.entries().empty());
+    EXPECT_EQ(log.entries().front().window, editor); // the owned window goes first
+    EXPECT_TRUE(isWindow(owner));
+}
+
 TEST_F(WindowTest, DestroyingDuringDestructionIsRefused)
 {
     bool again = true;
