@@ -1,6 +1,7 @@
 #include "platform/com/Activation.h"
 
 #include "platform/com/ClassRegistry.h"
+#include "platform/com/ModuleApplication.h"
 
 #include <dlfcn.h>
 #include <algorithm>
@@ -18,15 +19,38 @@ namespace {
 using GetClassObjectEntry = HRESULT (*)(const Guid&, const Guid&, void**);
 using CanUnloadNowEntry = HRESULT (*)();
 
+using ApplicationEntry = ModuleApplication* (*)();
+
+// Recursive: loading a library runs its static initialisation, which may itself create objects
+// of other servers (and so load them) on the same thread.
 struct LoadedLibraries {
-    std::mutex mutex;
+    std::recursive_mutex mutex;
     std::map<std::string, void*> byPath;
+    // Application objects whose exitInstance is still due, in load order.
+    std::vector<std::pair<void*, ModuleApplication*>> applications;
 };
 
 LoadedLibraries& loadedLibraries()
 {
     static LoadedLibraries* libraries = new LoadedLibraries; // lives to the end of the process
     return *libraries;
+}
+
+// Runs the exitInstance of the library loaded last that still has one due. One such handler
+// is registered per library, after the library's static objects registered their destructors,
+// so at the end of the process each runs before those destructors.
+void exitLastApplication()
+{
+    ModuleApplication* application = nullptr;
+    {
+        LoadedLibraries& libraries = loadedLibraries();
+        std::lock_guard lock(libraries.mutex);
+        if (libraries.applications.empty())
+            return;
+        application = libraries.applications.back().second;
+        libraries.applications.pop_back();
+    }
+    application->exitInstance();
 }
 
 struct LocalClass {
@@ -119,6 +143,13 @@ void* loadServerLibrary(const std::string& path, std::string* error)
         return nullptr;
     }
     libraries.byPath.emplace(path, library);
+    if (auto entry = reinterpret_cast<ApplicationEntry>(dlsym(library, "DllModuleApplication"))) {
+        if (ModuleApplication* application = entry()) {
+            libraries.applications.emplace_back(library, application);
+            std::atexit(exitLastApplication);
+            application->initInstance();
+        }
+    }
     return library;
 }
 
@@ -191,6 +222,15 @@ void freeUnusedLibraries()
     for (auto it = libraries.byPath.begin(); it != libraries.byPath.end();) {
         auto canUnload = reinterpret_cast<CanUnloadNowEntry>(dlsym(it->second, "DllCanUnloadNow"));
         if (canUnload && canUnload() == S_OK) {
+            auto& applications = libraries.applications;
+            for (auto app = applications.begin(); app != applications.end(); ++app) {
+                if (app->first == it->second) {
+                    ModuleApplication* application = app->second;
+                    applications.erase(app);
+                    application->exitInstance();
+                    break;
+                }
+            }
             dlclose(it->second);
             it = libraries.byPath.erase(it);
         } else {

@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <filesystem>
 #include <string>
 #include <sys/wait.h>
@@ -530,6 +532,44 @@ TEST_F(SampleServer, ClassesServedByTheProgramItself)
     void* object = nullptr;
     EXPECT_EQ(createInstance("Local.Thing", IDispatch::iid, &object), CO_E_CLASSSTRING);
     EXPECT_EQ(createInstance(classId, nullptr, CLSCTX_INPROC_SERVER, IDispatch::iid, &object), REGDB_E_CLASSNOTREG);
+}
+
+TEST_F(SampleServer, ALibraryLoadingCreatesObjectsOfAnother)
+{
+    // Loading runs the library's static initialisation, which loads the sample server on the
+    // same thread: no deadlock, and the object is made.
+    void* nested = loadServerLibrary(PLATCOM_TEST_NESTED);
+    ASSERT_NE(nested, nullptr);
+    using Status = HRESULT (*)();
+    auto status = reinterpret_cast<Status>(serverEntry(nested, "NestedCreationStatus"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status(), S_OK);
+}
+
+TEST_F(SampleServer, ApplicationObjectRunsAtLoadAndBeforeStaticDestruction)
+{
+    std::string marker = s_folder + "/marker.txt";
+    std::string command = "PLATCOM_SAMPLE_MARKER='" + marker + "' " + PLATCOM_REGSVR + " -s " + PLATCOM_TEST_SERVER;
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(marker);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "init\nexit\n");
+
+    // Unloading a library that allows it runs its exitInstance first.
+    std::filesystem::remove(marker);
+    setenv("PLATCOM_SAMPLE_MARKER", marker.c_str(), 1);
+    freeUnusedLibraries(); // the library may be loaded by earlier tests: start afresh
+    std::filesystem::remove(marker);
+    {
+        InterfacePtr<IDispatch> object;
+        ASSERT_EQ(createInstance(sample::progId, IDispatch::iid, object.receiveVoid()), S_OK);
+        freeUnusedLibraries(); // an object lives: stays loaded
+    }
+    freeUnusedLibraries();
+    unsetenv("PLATCOM_SAMPLE_MARKER");
+    std::ifstream again(marker);
+    std::string unloaded((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(unloaded, "init\nexit\n");
 }
 
 TEST(Regsvr, ReportsBadArgumentsAndMissingLibraries)

@@ -3,11 +3,15 @@
 // data and view advise acceptance.
 #include "SampleIds.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/com/Activation.h"
 #include "platform/com/Advise.h"
 #include "platform/com/ConnectionPoint.h"
 #include "platform/com/ControlBase.h"
 #include "platform/com/DispatchTable.h"
+#include "platform/com/ModuleApplication.h"
 #include "platform/com/Persist.h"
 #include "platform/com/PropertyExchange.h"
 #include "platform/com/Registration.h"
@@ -338,7 +342,48 @@ private:
     std::string m_caption;
 };
 
+// A static object made while the library loads; it notes when it is destroyed.
+struct LoadTimeObject {
+    bool alive = true;
+    ~LoadTimeObject() { alive = false; }
+};
+LoadTimeObject s_loadTimeObject;
+
+// The application object notes its two calls in the file PLATCOM_SAMPLE_MARKER names, if any.
+class SampleApplication : public ModuleApplication {
+public:
+    bool initInstance() override
+    {
+        note("init");
+        return true;
+    }
+    int exitInstance() override
+    {
+        // Runs before the static objects made while the library loaded are destroyed.
+        note(s_loadTimeObject.alive ? "exit" : "exit too late");
+        return 0;
+    }
+
+private:
+    static void note(const char* text)
+    {
+        if (const char* path = std::getenv("PLATCOM_SAMPLE_MARKER")) {
+            if (FILE* file = std::fopen(path, "a")) {
+                std::fprintf(file, "%s\n", text);
+                std::fclose(file);
+            }
+        }
+    }
+};
+
+SampleApplication s_application;
+
 } // namespace
+
+extern "C" ModuleApplication* DllModuleApplication()
+{
+    return &s_application;
+}
 
 extern "C" HRESULT DllGetClassObject(const Guid& classId, const Guid& iid, void** object)
 {
