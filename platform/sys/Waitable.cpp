@@ -1,6 +1,7 @@
 #include "platform/sys/Waitable.h"
 
 #include "platform/sys/Clock.h"
+#include "platform/sys/EventObject.h"
 #include "platform/sys/KernelObject.h"
 
 #include <algorithm>
@@ -239,41 +240,6 @@ std::size_t waitingThreadCount(Handle handle)
 
 namespace {
 
-class EventObject : public KernelObject {
-public:
-    EventObject(ResetMode mode, bool signalled) : m_mode(mode), m_signalled(signalled) {}
-
-    bool isSignalled() const override { return m_signalled; }
-    void acquire() override
-    {
-        if (m_mode == ResetMode::automatic)
-            m_signalled = false;
-    }
-
-    void set()
-    {
-        if (m_mode == ResetMode::manual) {
-            m_signalled = true;
-            satisfyAll();
-        } else if (!satisfyOne()) {
-            m_signalled = true;
-        }
-    }
-    void reset() { m_signalled = false; }
-    void pulse()
-    {
-        if (m_mode == ResetMode::manual)
-            satisfyAll();
-        else
-            satisfyOne();
-        m_signalled = false;
-    }
-
-private:
-    ResetMode m_mode;
-    bool m_signalled;
-};
-
 // Named events of this process; an entry lives as long as a handle to its event does.
 std::map<std::string, std::weak_ptr<EventObject>, std::less<>>& eventNames()
 {
@@ -300,6 +266,20 @@ bool withEvent(Handle handle, Operation operation)
 
 } // namespace
 
+// A new event for a name that no event of this process has: a manual-reset one is shared with
+// the other processes of the machine when shared memory allows it.
+std::shared_ptr<EventObject> makeNamedEvent(std::string_view name, ResetMode mode, bool create, bool initiallySignalled)
+{
+    if (mode == ResetMode::manual) {
+        if (auto shared = openSharedEvent(name, create, initiallySignalled)) {
+            auto event = std::make_shared<EventObject>(shared);
+            watchSharedEvent(shared, event);
+            return event;
+        }
+    }
+    return create ? std::make_shared<EventObject>(mode, initiallySignalled) : nullptr;
+}
+
 Handle createEvent(ResetMode mode, bool initiallySignalled, std::string_view name)
 {
     if (name.empty())
@@ -311,7 +291,7 @@ Handle createEvent(ResetMode mode, bool initiallySignalled, std::string_view nam
         if (auto existing = found->second.lock())
             return insertHandle(existing);
     }
-    auto event = std::make_shared<EventObject>(mode, initiallySignalled);
+    auto event = makeNamedEvent(name, mode, true, initiallySignalled);
     // Drop the entries whose events are gone before adding one.
     std::erase_if(names, [](const auto& entry) { return entry.second.expired(); });
     names[std::string(name)] = event;
@@ -325,10 +305,16 @@ Handle openEvent(std::string_view name)
     std::lock_guard lock(eventNamesMutex());
     auto& names = eventNames();
     auto found = names.find(name);
-    if (found == names.end())
+    if (found != names.end()) {
+        if (auto existing = found->second.lock())
+            return insertHandle(existing);
+    }
+    auto event = makeNamedEvent(name, ResetMode::manual, false, false);
+    if (!event)
         return {};
-    auto existing = found->second.lock();
-    return existing ? insertHandle(existing) : Handle{};
+    std::erase_if(names, [](const auto& entry) { return entry.second.expired(); });
+    names[std::string(name)] = event;
+    return insertHandle(event);
 }
 
 bool setEvent(Handle event)

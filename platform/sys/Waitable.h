@@ -40,10 +40,13 @@ std::size_t waitingThreadCount(Handle object);
 
 enum class ResetMode { manual, automatic };
 
-// A new event; with a name, an existing event of that name in this process is opened instead
-// (its own mode and state are kept). Names are case-sensitive.
+// A new event; with a name, an existing event of that name is opened instead (its own mode and
+// state are kept). Names are case-sensitive. A named manual-reset event is shared by every
+// process of the machine that opens the name: a set or a pulse in one releases the waiters of
+// all. A named auto-reset event belongs to its process alone.
 Handle createEvent(ResetMode mode, bool initiallySignalled, std::string_view name = {});
-// A new handle to the named event, or null when no event has that name.
+// A new handle to the named event (of this process, or a shared one of another process), or
+// null when no event has that name.
 Handle openEvent(std::string_view name);
 
 // Set: a manual-reset event releases every waiter and stays signalled; an auto-reset event
