@@ -360,6 +360,10 @@ bool SdlDisplay::pollEvents()
                 }
             } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                 setActiveWindow(w);
+            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                // Another program took the keyboard (a window of ours gaining it comes next).
+                if (activeWindow() == w)
+                    deactivateApplication();
             } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 auto surface = windowSurface(w);
                 if (surface && (surface->surface.width() != event.window.data1 ||

@@ -1,6 +1,7 @@
 #include "platform/gui/Input.h"
 
 #include "platform/display/Display.h"
+#include "platform/gui/MessageQueue.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/Metrics.h"
 #include "platform/gui/Paint.h"
@@ -25,6 +26,7 @@ struct Caret {
     Point position;
     int32_t hideCount = 1;
     bool drawn = false;
+    uintptr_t blinkTimer = 0;
 };
 
 struct Click {
@@ -405,6 +407,8 @@ WindowHandle setActiveWindow(WindowHandle window)
             return old;
         state().active = top;
     }
+    if (top)
+        bringWindowToTop(top);
     if (old)
         sendMessage(old, wm::activate, wa::inactive, LParam(handleToParam(top)));
     if (top)
@@ -466,8 +470,11 @@ void detail::forgetWindowInInput(WindowHandle window)
         s.active = {};
     if (s.capture == window)
         s.capture = {};
-    if (s.caret.window == window)
+    if (s.caret.window == window) {
+        if (s.caret.blinkTimer)
+            killTimer({}, s.caret.blinkTimer);
         s.caret = Caret{};
+    }
     if (s.lastClick.window == window)
         s.lastClick = Click{};
 }
@@ -556,14 +563,27 @@ bool createCaret(WindowHandle window, int32_t width, int32_t height)
     if (!ownedHere(window) || width < 0 || height < 0)
         return false;
     destroyCaret();
+    // The caret blinks on the creating thread's clock: drawn and taken off every blink time
+    // while it is shown.
+    uintptr_t timer = setTimer({}, 0, caretBlinkTime, [](WindowHandle, uintptr_t, uint32_t) {
+        CaretInversions inversions;
+        {
+            std::lock_guard lock(state().mutex);
+            auto& caret = state().caret;
+            if (caret.window && caret.hideCount == 0)
+                toggleCaretLocked(caret, inversions);
+        }
+        invert(inversions);
+    });
     std::lock_guard lock(state().mutex);
-    state().caret = Caret{window, std::min(width, maxWindowSide), std::min(height, maxWindowSide), {}, 1, false};
+    state().caret = Caret{window, std::min(width, maxWindowSide), std::min(height, maxWindowSide), {}, 1, false, timer};
     return true;
 }
 
 bool destroyCaret()
 {
     CaretInversions inversions;
+    uintptr_t timer = 0;
     {
         std::lock_guard lock(state().mutex);
         auto& caret = state().caret;
@@ -571,9 +591,12 @@ bool destroyCaret()
             return false;
         if (caret.drawn)
             toggleCaretLocked(caret, inversions);
+        timer = caret.blinkTimer;
         caret = Caret{};
     }
     invert(inversions);
+    if (timer)
+        killTimer({}, timer);
     return true;
 }
 
@@ -643,6 +666,12 @@ bool isCaretVisible()
 {
     std::lock_guard lock(state().mutex);
     return state().caret.window && state().caret.hideCount == 0;
+}
+
+bool isCaretDrawn()
+{
+    std::lock_guard lock(state().mutex);
+    return state().caret.drawn;
 }
 
 namespace detail {

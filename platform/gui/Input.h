@@ -138,7 +138,10 @@ Point caretPosition();
 bool showCaret(WindowHandle window);
 bool hideCaret(WindowHandle window);
 WindowHandle caretWindow();
-bool isCaretVisible(); // created, shown (hide count 0) and in its on phase of blinking
+bool isCaretVisible(); // created and shown (hide count 0)
+bool isCaretDrawn();   // shown and in the on phase of its blinking
+// The caret is drawn when shown and then taken off and drawn again every blink time (a
+// thread timer of the thread that made it).
 constexpr uint32_t caretBlinkTime = 530;
 
 // --- mouse settings -------------------------------------------------------------------------

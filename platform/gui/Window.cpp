@@ -773,7 +773,8 @@ bool setWindowPosition(WindowHandle window, WindowHandle insertAfter, const Rect
         if (topLevel && (sized || moved || frameChanged))
             newPlace = surfacePlaceLocked(*r);
         bool nowVisible = recordVisible(*r);
-        bool changed = moved || sized || restacked || shownNow || hiddenNow || frameChanged;
+        // Top-level windows each draw on their own surface: restacking them uncovers nothing.
+        bool changed = moved || sized || (restacked && !topLevel) || shownNow || hiddenNow || frameChanged;
         if (changed && !(flags & swp::noRedraw) && (wasVisible || nowVisible)) {
             if (topLevel)
                 exposeLocked(*r, r->rect);

@@ -219,6 +219,7 @@ TEST_F(InputTest, ClickingAnotherTopLevelWindowActivatesIt)
     ASSERT_TRUE(lost);
     EXPECT_EQ(log.count(wm::activate, second), 1u);
     EXPECT_EQ(log.count(wm::activate, first), 1u);
+    EXPECT_EQ(topLevelWindows().front(), first); // activation raises the window
     deactivateApplication();
     EXPECT_FALSE(activeWindow());
     EXPECT_FALSE(focusWindow());
@@ -279,8 +280,21 @@ TEST_F(InputTest, CaretInvertsItsCellWhileShown)
     invalidateRect(top, nullptr);
     pump();
     EXPECT_EQ(windowPixel(top, {21, 5}), background ^ 0xFFFFFF);
+    // Blinking: off and on again every blink time of the test clock.
+    EXPECT_TRUE(isCaretDrawn());
+    TestClock::advance(caretBlinkTime);
+    pump();
+    EXPECT_FALSE(isCaretDrawn());
+    EXPECT_TRUE(isCaretVisible());
+    EXPECT_EQ(windowPixel(top, {21, 5}), background);
+    TestClock::advance(caretBlinkTime);
+    pump();
+    EXPECT_EQ(windowPixel(top, {21, 5}), background ^ 0xFFFFFF);
     EXPECT_TRUE(hideCaret(top));
     EXPECT_EQ(windowPixel(top, {21, 5}), background);
+    TestClock::advance(caretBlinkTime);
+    pump();
+    EXPECT_EQ(windowPixel(top, {21, 5}), background); // hidden carets do not blink
     EXPECT_TRUE(destroyCaret());
     EXPECT_FALSE(destroyCaret());
     EXPECT_FALSE(createCaret(WindowHandle(77), 1, 1));
