@@ -130,6 +130,7 @@ void ComboBox::paint()
     Rect button{box.right, client.top, client.right, client.bottom};
     dc.fillSolidRect(box, systemColor(SystemColor::Window));
     ScrollBarModel arrow; // the drop button looks like a scroll bar's down arrow
+    arrow.info = {0, 1, 1, 0, 0};
     arrow.paint(dc, {button.left, button.top - button.height(), button.right, button.bottom}, true);
     int32_t index = current();
     if (index < 0)

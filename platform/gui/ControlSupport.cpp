@@ -161,7 +161,13 @@ void ScrollBarModel::paint(DeviceContext& dc, const Rect& bar, bool vertical, Sc
 {
     if (bar.isEmpty())
         return;
-    dc.fillSolidRect(bar, systemColor(SystemColor::ScrollBar));
+    // The track: the scroll-bar colour, lightened halfway to white when it equals the face
+    // colour so the thumb stands out (as the classic dithered track does).
+    ColorRef track = systemColor(SystemColor::ScrollBar);
+    if (track == systemColor(SystemColor::ButtonFace))
+        track = rgb(uint8_t((colorRed(track) + 255) / 2), uint8_t((colorGreen(track) + 255) / 2),
+                    uint8_t((colorBlue(track) + 255) / 2));
+    dc.fillSolidRect(bar, track);
     int32_t arrow = arrowSide(bar, vertical);
     Rect up = vertical ? Rect{bar.left, bar.top, bar.right, bar.top + arrow} : Rect{bar.left, bar.top, bar.left + arrow, bar.bottom};
     Rect down = vertical ? Rect{bar.left, bar.bottom - arrow, bar.right, bar.bottom}

@@ -4,6 +4,7 @@
 #include "platform/gui/EditControl.h"
 #include "platform/gui/FontFace.h"
 #include "platform/gui/SystemColors.h"
+#include "platform/gui/WindowObject.h"
 
 namespace plat::testing {
 namespace {
@@ -329,6 +330,49 @@ TEST_F(EditControlTest, UndoOfTheLastChangeAndItsBufferEmptied)
     EXPECT_EQ(sendMessage(edit, em::canUndo), 0);
     sendMessage(edit, em::undo);
     EXPECT_EQ(textOf(edit), "a");
+}
+
+// An object over an edit control, as the engine's text windows are: it takes some keys itself
+// and sees the control's notifications reflected by the parent's object.
+class InterceptingEditor : public WindowObject {
+public:
+    std::vector<std::string> reported;
+
+protected:
+    void onKeyDown(uint32_t key, uint32_t, uint32_t) override
+    {
+        if (key == vk::returnKey || key == vk::up)
+            reported.push_back("key " + std::to_string(key));
+        else
+            defaultHandling();
+    }
+    bool onChildNotify(MessageId, WParam wParam, LParam, LResult& result) override
+    {
+        if (int32_t(highWord(wParam)) == en::change)
+            reported.push_back("text " + windowText(handle()));
+        result = 0;
+        return true;
+    }
+};
+
+TEST_F(EditControlTest, AnObjectOverTheControlInterceptsKeysAndSeesReflectedChanges)
+{
+    WindowObject frame;
+    ASSERT_TRUE(frame.subclass(parent));
+    InterceptingEditor editor;
+    CreateParams params;
+    params.className = "EDIT";
+    params.style = ws::child | ws::visible | ws::border | es::autoHorizontalScroll;
+    params.rect = {0, 0, 200, 24};
+    params.parent = parent;
+    ASSERT_TRUE(editor.create(params));
+    setFocus(editor.handle());
+    type("ab");
+    press(vk::up);
+    press(vk::left); // default handling: the caret moves
+    type("\r");
+    type("c");
+    EXPECT_EQ(editor.reported, (std::vector<std::string>{"text a", "text ab", "key 38", "key 13", "text acb"}));
 }
 
 } // namespace
