@@ -64,8 +64,13 @@ void ComboBox::dropDown(bool show)
         m_dropped = true;
         showWindow(m_list, sw::showNoActivate);
         bringWindowToTop(m_list);
+        // The combo box takes the mouse while the list is down: a press on the list chooses,
+        // anywhere else closes it.
+        setCapture(m_window);
     } else {
         m_dropped = false;
+        if (captureWindow() == m_window)
+            releaseCapture();
         showWindow(m_list, sw::hide);
         notifyParent(m_window, cbn::closeUp);
     }
@@ -214,10 +219,32 @@ LResult ComboBox::handle(MessageId message, WParam wParam, LParam lParam)
         notifyParent(m_window, cbn::killFocus);
         return 0;
     case wm::leftButtonDown:
-    case wm::leftButtonDoubleClick:
+    case wm::leftButtonDoubleClick: {
+        if (m_dropped) {
+            Point point = pointFromLParam(lParam);
+            mapWindowPoints(m_window, m_list, point);
+            Rect list;
+            clientRect(m_list, list);
+            LResult hit = sendMessage(m_list, lb::itemFromPoint, 0, pointToLParam(point));
+            if (list.contains(point) && highWord(uintptr_t(hit)) == 0) {
+                sendMessage(m_list, lb::setCurrentSelection, WParam(lowWord(uintptr_t(hit))));
+                invalidateRect(m_window, nullptr, false);
+                notifyParent(m_window, cbn::selectionChange);
+                notifyParent(m_window, cbn::selectionEndOk);
+                dropDown(false);
+            } else if (!list.contains(point)) {
+                dropDown(false);
+            }
+            return 0;
+        }
         if (focusWindow() != m_window)
             setFocus(m_window);
-        dropDown(!m_dropped);
+        dropDown(true);
+        return 0;
+    }
+    case wm::captureChanged:
+        if (m_dropped && captureWindow() != m_window)
+            dropDown(false);
         return 0;
     case wm::keyDown:
     case wm::systemKeyDown:

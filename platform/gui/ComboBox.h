@@ -2,8 +2,10 @@
 // item and a button that drops a list (a popup list box owned by the combo box) below it. The
 // items live in that list; cb:: messages act on it as the lb:: ones do (cb::selectString
 // selects the first item that begins with the text, case ignored). The keyboard focus stays
-// with the combo box while the list is down: Up and Down move the selection, Return accepts,
-// Escape restores the selection the list was dropped with, F4 and Alt+Down drop and close it.
+// with the combo box while the list is down, and so does the mouse (captured): a press on an
+// item chooses it, a press anywhere else closes the list. Up and Down move the selection,
+// Return accepts, Escape restores the selection the list was dropped with, F4 and Alt+Down drop
+// and close it.
 // The parent hears cbn::dropDown, cbn::selectionChange (selections by the user only),
 // cbn::selectionEndOk and cbn::closeUp, and the focus changes.
 #pragma once

@@ -89,6 +89,15 @@ TEST_F(ComboBoxTest, KeysMoveTheSelectionAndTheListDropsAndCloses)
     EXPECT_EQ(notifications(combo),
               (std::vector<int32_t>{cbn::dropDown, cbn::selectionChange, cbn::selectionEndOk, cbn::closeUp}));
 
+    // A press outside the box and the list closes it and changes nothing.
+    press(vk::f1 + 3);
+    clickAt(parent, {300, 200});
+    pump();
+    EXPECT_FALSE(isWindowVisible(list));
+    EXPECT_EQ(captureWindow(), WindowHandle{});
+    EXPECT_EQ(textOf(combo), "blue-green");
+    EXPECT_EQ(notifications(combo), (std::vector<int32_t>{cbn::dropDown, cbn::closeUp}));
+
     type("r");
     EXPECT_EQ(textOf(combo), "Red");
     destroyWindow(combo);
