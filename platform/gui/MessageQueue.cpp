@@ -27,11 +27,16 @@ QueueRegistry& registry()
     return *s_registry;
 }
 
+// Set when the thread's queue has been taken down at thread end; plain data, so it stays
+// readable for code that runs after (static destructors removing hooks at exit).
+thread_local bool t_queueGone = false;
+
 // Removes the thread's queue when the thread ends; messages still queued for it are dropped.
 struct QueueHolder {
     std::shared_ptr<ThreadQueue> queue;
     ~QueueHolder()
     {
+        t_queueGone = true;
         if (!queue)
             return;
         std::lock_guard lock(registry().mutex);
@@ -40,6 +45,14 @@ struct QueueHolder {
 };
 
 thread_local QueueHolder t_holder;
+
+// What a thread still asking for its queue after its end is given: never registered, so
+// nothing reaches it.
+std::shared_ptr<ThreadQueue> lateQueue()
+{
+    static auto* s_late = new std::shared_ptr<ThreadQueue>(std::make_shared<ThreadQueue>());
+    return *s_late;
+}
 
 std::atomic<uint32_t> s_nextHook{1};
 
@@ -60,6 +73,8 @@ std::shared_ptr<ThreadQueue> currentQueueShared()
             queue->wake.notify_all();
     });
     (void)s_clockListener;
+    if (t_queueGone)
+        return lateQueue();
     if (!t_holder.queue) {
         auto queue = std::make_shared<ThreadQueue>();
         queue->thread = std::this_thread::get_id();

@@ -296,6 +296,31 @@ TEST_F(MessageTest, TranslateMakesCharactersFromKeys)
     EXPECT_EQ(typed, "qQ!\r");
 }
 
+// Removes a hook from its destructor, which runs after the thread's queue is gone (it was
+// made first, so it is destroyed last), as static destructors removing hooks at exit do.
+struct LateHookRemover {
+    HookHandle hook = 0;
+    bool* removed = nullptr;
+    ~LateHookRemover()
+    {
+        if (removed)
+            *removed = removeThreadHook(hook);
+    }
+};
+
+TEST_F(MessageTest, HooksRemovedAfterTheThreadsQueueIsGoneFailQuietly)
+{
+    bool removed = true;
+    std::thread worker([&] {
+        thread_local LateHookRemover remover;
+        remover.removed = &removed;
+        remover.hook = setThreadHook(HookKind::Keyboard, [](int32_t, WParam, LParam) { return LResult(0); });
+        EXPECT_NE(remover.hook, 0u);
+    });
+    worker.join();
+    EXPECT_FALSE(removed);
+}
+
 TEST_F(MessageTest, DeferredCallsRunOnThePump)
 {
     int ran = 0;
