@@ -7,8 +7,10 @@
 // all follow it. Advancing fires the due multimedia timers in time order (equal times in
 // creation order) on the timer thread, each seeing the clock at its own due time, and returns
 // only when they have all run; then the clock stands at the new time and the listeners are
-// called on the advancing thread. Turn the clock on or off only while no timed wait is running;
-// existing timers restart their current delay from the new clock.
+// called on the advancing thread. Since advancing waits for those callbacks, the advancing thread
+// must not hold anything they need. Turn the clock on or off only while no timed wait is running
+// (turning it off ends such waits with a time-out); existing timers restart their current delay
+// from the new clock.
 #include <cstddef>
 #include <cstdint>
 #include <functional>

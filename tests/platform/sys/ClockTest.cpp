@@ -251,3 +251,16 @@ TEST(Timer, KillWaitsForARunningCallback)
     while (!finished.load())
         std::this_thread::yield();
 }
+
+TEST(Timer, TurningTheTestClockOnRestartsRunningTimers)
+{
+    TimerLog log;
+    TimerId id = setTimerEvent(1000, 1, log.callback(), TimerKind::periodic);
+    TestClock::enable(0);
+    TestClock::advance(999);
+    EXPECT_EQ(log.count(id), 0u);
+    TestClock::advance(1);
+    EXPECT_EQ(log.count(id), 1u);
+    EXPECT_TRUE(killTimerEvent(id));
+    TestClock::disable();
+}
