@@ -7,6 +7,9 @@
 
 #include "core/InputPort.h"
 
+#include <cstddef>
+#include <typeinfo>
+
 namespace vn {
 
 class IInputManager {
@@ -26,6 +29,32 @@ public:
 
 [[noreturn]] void throwNoInputPort();
 
+// dynamic_cast from a polymorphic base, remembered per dynamic class: where the target lies
+// within an object depends only on the object's class, so each thread keeps the last class it
+// cast from with the offset found (or that the cast failed) and asks the run time again only
+// for another class. Token delivery casts twice per token; this keeps it cheap.
+template <class To, class From>
+To* cachedCast(From* from)
+{
+    if (!from)
+        return nullptr;
+    struct Last {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = 0;
+        bool castable = false;
+    };
+    static thread_local Last s_last;
+    const std::type_info* type = &typeid(*from);
+    if (type != s_last.type) {
+        To* to = dynamic_cast<To*>(from);
+        s_last.type = type;
+        s_last.castable = to != nullptr;
+        s_last.offset = to ? reinterpret_cast<char*>(to) - reinterpret_cast<char*>(from) : 0;
+        return to;
+    }
+    return s_last.castable ? reinterpret_cast<To*>(reinterpret_cast<char*>(from) + s_last.offset) : nullptr;
+}
+
 // Pops the oldest token; when it is a T and the owner is a P, calls the handler with it.
 template <class P, class T>
 class TypedInputManager : public IInputManager {
@@ -38,13 +67,11 @@ public:
         if (!port)
             throwNoInputPort();
         Ref<Token> token = port->popToken();
-        Ref<T> typed;
-        if (!typed.setFromToken(token))
+        T* typed = cachedCast<T>(token.getSupplierObj());
+        if (!typed)
             return;
-        IProcessor* owner = port->owner();
-        P* processor = owner ? dynamic_cast<P*>(owner) : nullptr;
-        if (processor)
-            (processor->*m_handler)(std::move(typed));
+        if (P* processor = cachedCast<P>(port->owner()))
+            (processor->*m_handler)(Ref<T>(typed));
     }
 
 private:
@@ -76,8 +103,7 @@ public:
             throwNoInputPort();
         if (!port->popToken())
             return;
-        IProcessor* owner = port->owner();
-        if (P* processor = owner ? dynamic_cast<P*>(owner) : nullptr)
+        if (P* processor = cachedCast<P>(port->owner()))
             (processor->*m_handler)();
     }
 

@@ -9,19 +9,50 @@ void throwNoInputPort() { throwUndefined("InputPort"); }
 
 void InputPort::receive(const Ref<Token>& token)
 {
-    if (token) {
-        if (m_head == m_pending.size()) {
-            m_pending.clear();
-            m_head = 0;
+    if (token && m_manager && !m_arriving && m_head == m_pending.size()) {
+        // The oldest pending token is this one: the manager takes it straight from here. If it
+        // leaves it (a manager that does not pop), it joins the queue.
+        m_arriving = &token;
+        try {
+            m_manager->tokenArrived(this);
+        } catch (...) {
+            queueArriving();
+            throw;
         }
-        m_pending.emplace_back(token);
+        queueArriving();
+        return;
     }
+    queueArriving();   // older than this one
+    if (token)
+        queue(token);
     if (m_manager)
         m_manager->tokenArrived(this);
 }
 
+void InputPort::queueArriving()
+{
+    if (const Ref<Token>* arriving = m_arriving) {
+        m_arriving = nullptr;
+        queue(*arriving);
+    }
+}
+
+void InputPort::queue(const Ref<Token>& token)
+{
+    if (m_head == m_pending.size()) {
+        m_pending.clear();
+        m_head = 0;
+    }
+    m_pending.emplace_back(token);
+}
+
 Ref<Token> InputPort::popToken()
 {
+    if (m_arriving) {
+        Ref<Token> token(*m_arriving);
+        m_arriving = nullptr;
+        return token;
+    }
     if (m_head >= m_pending.size())
         return Ref<Token>();
     Ref<Token> token(std::move(m_pending[m_head]));

@@ -34,7 +34,7 @@ public:
     void receive(const Ref<Token>& token);
     // Removes and answers the oldest pending token; empty when none.
     Ref<Token> popToken();
-    int pendingCount() const { return static_cast<int>(m_pending.size() - m_head); }
+    int pendingCount() const { return static_cast<int>(m_pending.size() - m_head) + (m_arriving ? 1 : 0); }
 
     // The oldest supplier connection resends its output's current token; nothing without one.
     void pullToken();
@@ -57,12 +57,18 @@ protected:
     }
 
 private:
+    void queue(const Ref<Token>& token);
+    void queueArriving();
+
     IInputManager* m_manager = nullptr;
     bool m_autoConnecting = false;
     // Pending tokens from m_head on; the vector is reused so that steady delivery allocates
     // nothing.
     std::vector<Ref<Token>> m_pending;
     size_t m_head = 0;
+    // The token being received while nothing else is pending: the manager usually takes it at
+    // once, so it is handed over without going through the queue.
+    const Ref<Token>* m_arriving = nullptr;
 };
 
 class DataInputPort : public InputPort {

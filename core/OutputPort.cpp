@@ -11,6 +11,16 @@ void OutputPort::emit(const Ref<Token>& token)
     keep(token);
     if (m_tap)
         m_tap->tokenEmitted(this, token);
+    ElementSupplier* firstElement = clientConnections.firstElement();
+    if (!firstElement)
+        return;
+    if (!firstElement->nextElement()) {
+        // One connection: nothing is touched after it delivered, so nothing to guard.
+        Connection* connection = static_cast<Links<Connection>::ElementType*>(firstElement)->get();
+        if (m_active && connection)
+            connection->transmit(token);
+        return;
+    }
     // The connections as they are now: a handler downstream may connect or disconnect, and a
     // connection destroyed meanwhile is skipped (its weak reference empties).
     constexpr int inlineCount = 4;

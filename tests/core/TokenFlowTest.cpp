@@ -8,6 +8,8 @@ using namespace dataflow_test;
 
 namespace {
 
+int32_t tokenValue(const Ref<Token>& token) { return refCast<IntegerToken>(token)->value(); }
+
 class TokenFlowTest : public ::testing::Test {
 protected:
     void SetUp() override { trace().clear(); }
@@ -167,6 +169,35 @@ TEST_F(TokenFlowTest, PullTokenResendsTheSuppliersCurrentToken)
     source->event->emit(integer(9));
     sink->event->pullToken();
     EXPECT_EQ(trace(), (std::vector<std::string>{"event:9"}));
+}
+
+TEST_F(TokenFlowTest, AManagerThatLeavesTokensFindsThemQueuedOldestFirst)
+{
+    // Pops only every second arrival; the one arriving inside its call is queued behind.
+    struct Lazy : IInputManager {
+        void tokenArrived(InputPort* port) override
+        {
+            if (++calls == 1)
+                port->receive(integer(2));   // arrives while the first one is still pending
+            if (calls == 3)
+                popped = port->popToken();
+        }
+        int calls = 0;
+        Ref<Token> popped;
+    } lazy;
+    auto sink = makeObj<IntSink>();
+    sink->event->setInputManager(&lazy);
+    sink->event->receive(integer(1));
+    EXPECT_EQ(lazy.calls, 2);
+    EXPECT_EQ(sink->event->pendingCount(), 2);
+    sink->event->receive(integer(3));
+    ASSERT_TRUE(lazy.popped);
+    EXPECT_EQ(tokenValue(lazy.popped), 1);
+    EXPECT_EQ(tokenValue(sink->event->popToken()), 2);
+    EXPECT_EQ(tokenValue(sink->event->popToken()), 3);
+    EXPECT_FALSE(sink->event->popToken());
+    EXPECT_THROW(sink->value->getInputManager()->tokenArrived(nullptr), ConcreteUndefinedExcep);
+    sink->event->setInputManager(nullptr);
 }
 
 TEST_F(TokenFlowTest, WrongTokenClassIsDroppedSilently)
