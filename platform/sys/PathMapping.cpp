@@ -2,6 +2,7 @@
 
 #include "platform/sys/CodePage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
@@ -217,6 +218,44 @@ std::string mapPathLexically(std::string_view path)
 {
     auto parts = parse(path);
     return parts ? build(*parts, false) : std::string();
+}
+
+std::string platformPathFromHost(std::string_view hostPath)
+{
+    PathParts parts;
+    appendNames(parts, hostPath, false);
+    auto joinWithBackslashes = [](const std::vector<std::string>& names, std::size_t from) {
+        std::string text;
+        for (std::size_t i = from; i < names.size(); ++i) {
+            if (i > from)
+                text += '\\';
+            text += ansiFromUtf8(names[i]);
+        }
+        return text;
+    };
+    if (hostPath.empty() || hostPath[0] != '/')
+        return joinWithBackslashes(parts.names, 0);
+
+    // The drive whose folder holds the path, the deepest such folder first.
+    char bestDrive = 0;
+    std::size_t bestDepth = 0;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const std::string folder = driveFolder(letter);
+        if (folder.empty() || folder[0] != '/')
+            continue;
+        PathParts driveParts;
+        appendNames(driveParts, folder, false);
+        const auto& names = driveParts.names;
+        if (names.size() > parts.names.size() || (bestDrive && names.size() <= bestDepth))
+            continue;
+        if (std::equal(names.begin(), names.end(), parts.names.begin())) {
+            bestDrive = letter;
+            bestDepth = names.size();
+        }
+    }
+    if (bestDrive)
+        return std::string(1, bestDrive) + ":\\" + joinWithBackslashes(parts.names, bestDepth);
+    return "/" + joinWithBackslashes(parts.names, 0);
 }
 
 bool isRootPath(std::string_view path)

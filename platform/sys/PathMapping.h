@@ -29,6 +29,13 @@ std::string mapPath(std::string_view path);
 // As mapPath, without looking at the file system (no case-insensitive lookup).
 std::string mapPathLexically(std::string_view path);
 
+// The platform form of a host path (UTF-8), for paths that come from the host (command lines,
+// file dialogs) into the engine, whose path logic splits at backslashes: inside a drive's folder
+// "X:\dir\name" (the drive with the longest matching folder), elsewhere the host path with
+// backslashes after its leading '/' ("/home\user\a.bmp", which maps back to the same file);
+// a relative path keeps its names, separated by backslashes. Names are given in the 1252 code page.
+std::string platformPathFromHost(std::string_view hostPath);
+
 // Whether the path names the root of a drive or the host's root ("C:", "d:\\", "/", "\\").
 bool isRootPath(std::string_view path);
 

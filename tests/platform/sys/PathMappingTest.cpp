@@ -101,3 +101,37 @@ TEST_F(PathMappingTest, CurrentDirectory)
     EXPECT_FALSE(setCurrentDirectory("c:\\plain.txt"));
     EXPECT_EQ(currentDirectory(), m_c + "/Proj") << "a failed change keeps the old directory";
 }
+
+TEST_F(PathMappingTest, PlatformFormOfHostPaths)
+{
+    auto backslashed = [](std::string path) {
+        for (std::size_t i = 1; i < path.size(); ++i)
+            if (path[i] == '/')
+                path[i] = '\\';
+        return path;
+    };
+    std::filesystem::create_directories(m_c + "/inner");
+    ::setenv("VN_DRIVE_E", (m_c + "/inner").c_str(), 1);
+    struct Case {
+        std::string host;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {m_c + "/proj/a.bmp", "C:\\proj\\a.bmp"},
+        {m_c, "C:\\"},
+        {m_c + "//proj/./x/../b.txt", "C:\\proj\\b.txt"},
+        {m_c + "/inner/deep/f", "E:\\deep\\f"}, // the deepest drive folder wins
+        {m_d + "/work/caf\xc3\xa9.txt", "D:\\work\\caf\xe9.txt"},
+        {m_c + "x/a", backslashed(m_c + "x/a")}, // only whole names match a drive folder
+        {"/usr/share/doc", "/usr\\share\\doc"},
+        {"/", "/"},
+        {"sub/file.txt", "sub\\file.txt"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platformPathFromHost(c.host), c.expected) << c.host;
+    }
+    // Host paths come back through the mapping unchanged.
+    for (const std::string& host : {m_c + "/proj/a.bmp", m_d + "/work/x", std::string("/usr/share/doc")})
+        EXPECT_EQ(mapPathLexically(platformPathFromHost(host)), host);
+}
