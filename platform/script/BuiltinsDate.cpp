@@ -111,6 +111,11 @@ Value dateAddFunction(Interpreter&, std::span<Value> a)
 {
     Interval interval = intervalOf(a[0]);
     double count = std::trunc(toDouble(a[1]));
+    // More than ten million of any interval leaves the calendar the language knows.
+    if (!(std::fabs(count) <= 1e7 * 86400.0))
+        throw ScriptError(InvalidProcedureCall);
+    if (interval <= Interval::Month && std::fabs(count) > 1e7)
+        throw ScriptError(InvalidProcedureCall);
     double date = toDateNumber(primitive(a[2]));
     DateParts parts = dateParts(date);
     double time = timeFromParts(parts.hour, parts.minute, parts.second);

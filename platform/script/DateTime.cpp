@@ -1,5 +1,6 @@
 #include "platform/script/DateTime.h"
 
+#include "platform/script/ScriptError.h"
 #include "platform/script/ScriptText.h"
 
 #include <chrono>
@@ -62,6 +63,8 @@ double combineDateTime(double datePart, double timePart)
 
 DateParts dateParts(double date)
 {
+    if (!isValidDate(date))
+        throw ScriptError(Overflow);
     DateParts parts;
     double whole = std::trunc(date);
     double fraction = std::fabs(date - whole);

@@ -26,6 +26,7 @@ double dateFromParts(int64_t year, int64_t month, int64_t day);
 double timeFromParts(int64_t hour, int64_t minute, int64_t second);
 // Combines a date part and a time part the way the number form stores negative dates.
 double combineDateTime(double datePart, double timePart);
+// The calendar parts of a date; a number outside the dates the language knows is an Overflow error.
 DateParts dateParts(double date);
 std::u16string formatDate(double date);
 std::optional<double> parseDate(std::u16string_view text);

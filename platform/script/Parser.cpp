@@ -531,6 +531,8 @@ StatementPointer Parser::parseSelect()
     while (at(TokenKind::Case)) {
         ++m_index;
         if (accept(TokenKind::Else)) {
+            if (hasElse) // a second Case Else (its block would replace the first one's nodes)
+                fail(SyntaxError);
             hasElse = true;
             elseBody = parseBlock(&Parser::endsSelectCase);
             skipSeparators();

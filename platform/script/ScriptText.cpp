@@ -254,7 +254,10 @@ std::optional<double> parseNumber(std::u16string_view text)
     }
     if (index != text.size())
         return std::nullopt;
-    return std::strtod(ascii.c_str(), nullptr);
+    double value = std::strtod(ascii.c_str(), nullptr);
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 } // namespace plat::script

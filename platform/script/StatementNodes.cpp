@@ -103,10 +103,12 @@ std::shared_ptr<ArrayData> makeArray(Interpreter& interpreter, const std::vector
     for (int32_t upper : upperBounds) {
         if (upper < -1)
             throw ScriptError(SubscriptOutOfRange);
-        array->lowerBounds.push_back(0);
-        array->counts.push_back(upper + 1);
-        total *= uint64_t(upper + 1);
+        uint64_t count = uint64_t(int64_t(upper) + 1);
+        interpreter.checkArrayElements(count);
+        total *= count;
         interpreter.checkArrayElements(total);
+        array->lowerBounds.push_back(0);
+        array->counts.push_back(int32_t(count));
     }
     array->elements.resize(size_t(total));
     return array;

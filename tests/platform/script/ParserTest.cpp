@@ -100,7 +100,9 @@ INSTANTIATE_TEST_SUITE_P(Errors, ParserErrors,
         ErrorCase { u"x = 1 2", { { ExpectedEndOfStatement, { 1, 7 } } } },
         ErrorCase { u"Class C\nEnd Class\nx = 1 @", { { NotSupportedStatement, { 1, 1 } }, { InvalidCharacter, { 3, 7 } } } },
         ErrorCase { u"Sub A\nSub B\nEnd Sub\nEnd Sub", { { SyntaxError, { 2, 1 } }, { ExpectedStatement, { 4, 1 } } } },
-        ErrorCase { u"x = #13/45/2000#", { { SyntaxError, { 1, 5 } } } }));
+        ErrorCase { u"x = #13/45/2000#", { { SyntaxError, { 1, 5 } } } },
+        ErrorCase { u"Sub S()\nSelect Case 1\nCase Else\nx\nCase Else\ny\nEnd Select\nEnd Sub",
+            { { SyntaxError, { 5, 10 } }, { ExpectedStatement, { 7, 1 } } } }));
 
 TEST(Parser, DeepNestingIsRefusedNotOverflowingTheStack)
 {

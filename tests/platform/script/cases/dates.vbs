@@ -19,3 +19,9 @@ MsgBox CLng(DateSerial(1900, 1, 1))        ' expect: 2
 MsgBox MonthName(3)                        ' expect: March
 MsgBox d + 1                               ' expect: 3/1/2024
 MsgBox TypeName(d - DateSerial(2024, 2, 1)) ' expect: Double
+On Error Resume Next
+MsgBox Year(1E+300)
+MsgBox Err.Number                          ' expect: 6
+Err.Clear
+MsgBox DateAdd("yyyy", 1E+20, Now)
+MsgBox Err.Number                          ' expect: 5
