@@ -12,6 +12,7 @@ namespace {
 
 std::mutex s_presenterMutex;
 MessageBoxPresenter s_presenter;
+InputBoxPresenter s_inputPresenter;
 
 // What the site is given for an error: code, description, source and position.
 class ErrorReport : public ComObject<IActiveScriptError> {
@@ -167,6 +168,12 @@ void setMessageBoxPresenter(MessageBoxPresenter presenter)
 {
     std::lock_guard lock(s_presenterMutex);
     s_presenter = std::move(presenter);
+}
+
+void setInputBoxPresenter(InputBoxPresenter presenter)
+{
+    std::lock_guard lock(s_presenterMutex);
+    s_inputPresenter = std::move(presenter);
 }
 
 ServerModule& scriptServerModule()
@@ -449,6 +456,21 @@ std::optional<ExternalName> ScriptEngine::findName(std::u16string_view name)
     return std::nullopt;
 }
 
+template <typename Show>
+auto ScriptEngine::withOwnerWindow(Show show)
+{
+    WindowHandle owner;
+    auto window = m_site ? InterfacePtr<IActiveScriptSiteWindow>::query(m_site.get()) : InterfacePtr<IActiveScriptSiteWindow>();
+    if (window) {
+        window->GetWindow(&owner);
+        window->EnableModeless(false);
+    }
+    auto answer = show(owner);
+    if (window)
+        window->EnableModeless(true);
+    return answer;
+}
+
 int32_t ScriptEngine::showMessage(std::u16string_view text, int32_t buttons, std::u16string_view title)
 {
     MessageBoxPresenter presenter;
@@ -458,16 +480,20 @@ int32_t ScriptEngine::showMessage(std::u16string_view text, int32_t buttons, std
     }
     if (!presenter)
         return 1;
-    WindowHandle owner;
-    auto window = m_site ? InterfacePtr<IActiveScriptSiteWindow>::query(m_site.get()) : InterfacePtr<IActiveScriptSiteWindow>();
-    if (window) {
-        window->GetWindow(&owner);
-        window->EnableModeless(false);
+    return withOwnerWindow([&](WindowHandle owner) { return presenter(owner, text, buttons, title); });
+}
+
+std::optional<std::u16string> ScriptEngine::askInput(std::u16string_view prompt, std::u16string_view title,
+    std::u16string_view defaultText)
+{
+    InputBoxPresenter presenter;
+    {
+        std::lock_guard lock(s_presenterMutex);
+        presenter = s_inputPresenter;
     }
-    int32_t answer = presenter(owner, text, buttons, title);
-    if (window)
-        window->EnableModeless(true);
-    return answer;
+    if (!presenter)
+        return std::nullopt;
+    return withOwnerWindow([&](WindowHandle owner) { return presenter(owner, prompt, title, defaultText); });
 }
 
 IActiveScript* createScriptEngine(std::u16string_view language)

@@ -57,6 +57,11 @@ private:
 
     std::optional<ExternalName> findName(std::u16string_view name) override;
     int32_t showMessage(std::u16string_view text, int32_t buttons, std::u16string_view title) override;
+    std::optional<std::u16string> askInput(std::u16string_view prompt, std::u16string_view title,
+        std::u16string_view defaultText) override;
+    // The site's window for the engine's boxes, with modeless windows disabled meanwhile.
+    template <typename Show>
+    auto withOwnerWindow(Show show);
     std::shared_ptr<ScriptObject> itemObject(size_t index);
     void reportError(const ScriptError& error);
     void changeState(ScriptState state);

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace plat {
@@ -129,6 +131,12 @@ HRESULT unregisterScriptEngine();
 using MessageBoxPresenter = std::function<int32_t(WindowHandle owner, std::u16string_view text, int32_t buttons,
     std::u16string_view title)>;
 void setMessageBoxPresenter(MessageBoxPresenter presenter);
+
+// Shows InputBox prompts: owner window, prompt, title, default text -> the text entered, or
+// nothing when cancelled. Without a presenter every InputBox answers "".
+using InputBoxPresenter = std::function<std::optional<std::u16string>(WindowHandle owner, std::u16string_view prompt,
+    std::u16string_view title, std::u16string_view defaultText)>;
+void setInputBoxPresenter(InputBoxPresenter presenter);
 
 } // namespace script
 

@@ -323,6 +323,15 @@ TEST_F(ScriptEngineTest, MessageBoxesGoToThePresenterWithTheSiteWindow)
     EXPECT_EQ(owner, WindowHandle(42));
     EXPECT_EQ(shown, "Sure?|4|Ask");
     EXPECT_EQ(log, std::vector<std::string>({ "yes" }));
+    setInputBoxPresenter([&](WindowHandle window, std::u16string_view prompt, std::u16string_view, std::u16string_view given) {
+        owner = window;
+        return std::optional<std::u16string>(std::u16string(prompt) + u"=" + std::u16string(given));
+    });
+    ASSERT_EQ(parse(u"Say InputBox(\"Name\", \"T\", \"Bo\")"), S_OK);
+    EXPECT_EQ(log.back(), "Name=Bo");
+    setInputBoxPresenter(nullptr);
+    ASSERT_EQ(parse(u"Say \"[\" & InputBox(\"Name\") & \"]\""), S_OK);
+    EXPECT_EQ(log.back(), "[]");
 }
 
 TEST_F(ScriptEngineTest, CloseWhileAScriptRunsIsSafe)
