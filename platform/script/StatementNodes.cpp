@@ -281,6 +281,7 @@ Flow ForStatement::execute(Frame& frame)
             return flow;
         counter = m_counter->variable(frame, true);
         counter->deref() = binaryOperation(BinaryOperator::Add, counter->deref(), step);
+        frame.interpreter.tick(); // an empty body still counts against the loop guard
     }
     return Flow::Normal;
 }
@@ -311,6 +312,7 @@ Flow ForEachStatement::execute(Frame& frame)
             break;
         if (flow != Flow::Normal)
             return flow;
+        frame.interpreter.tick();
     }
     return Flow::Normal;
 }

@@ -299,6 +299,9 @@ TEST_F(ScriptEngineTest, LoopGuardStopsRunawayScripts)
     EXPECT_EQ(parse(u"On Error Resume Next\r\nDo\r\nLoop"), DISP_E_EXCEPTION);
     ASSERT_EQ(site->errors.size(), 1u);
     EXPECT_EQ(site->errors[0].code, E_ABORT);
+    // A loop with an empty body counts too.
+    EXPECT_EQ(parse(u"For i = 1 To 2000000000 : Next"), DISP_E_EXCEPTION);
+    EXPECT_EQ(site->errors.back().code, E_ABORT);
     // Each outermost run gets the whole budget again.
     EXPECT_EQ(parse(u"For i = 1 To 1000 : n = n + 1 : Next : Say n"), S_OK);
     ASSERT_EQ(limits->SetRunLimits(0, 20), S_OK);
