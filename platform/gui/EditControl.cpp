@@ -217,7 +217,7 @@ bool EditControl::replace(int32_t start, int32_t end, std::string_view insert, O
     return true;
 }
 
-void EditControl::select(int32_t anchor, int32_t caret)
+void EditControl::select(int32_t anchor, int32_t caret, bool scroll)
 {
     anchor = normalise(anchor);
     caret = normalise(caret);
@@ -225,7 +225,8 @@ void EditControl::select(int32_t anchor, int32_t caret)
         return;
     m_anchor = anchor;
     m_caret = caret;
-    ensureCaretVisible();
+    if (scroll)
+        ensureCaretVisible();
     placeCaret();
     invalidate();
 }
@@ -499,6 +500,20 @@ LResult EditControl::handle(MessageId message, WParam wParam, LParam lParam)
     case wm::enable:
         invalidate();
         return 0;
+    case wm::setCursor: {
+        // The I-beam over the text, the arrow over the frame's scroll bars.
+        WindowHandle parent = parentOf(m_window);
+        if (parent && (windowStyle(m_window) & ws::child) && sendMessage(parent, wm::setCursor, wParam, lParam))
+            return 1;
+        if (int16_t(lowWord(uintptr_t(lParam))) != ht::client)
+            return 0;
+        Point point = cursorPosition();
+        screenToClient(m_window, point);
+        Rect client;
+        clientRect(m_window, client);
+        setCursor(standardCursor(client.contains(point) ? CursorShape::IBeam : CursorShape::Arrow));
+        return 1;
+    }
 
     case em::getSelection: {
         auto start = uint32_t(selectionStart());
@@ -513,12 +528,12 @@ LResult EditControl::handle(MessageId message, WParam wParam, LParam lParam)
         int32_t anchor = int32_t(wParam);
         int32_t caret = int32_t(lParam);
         if (anchor == -1) {
-            select(m_caret, m_caret);
+            select(m_caret, m_caret, false);
             return 1;
         }
         if (caret < 0)
             caret = int32_t(m_text.size());
-        select(anchor, caret);
+        select(anchor, caret, false);
         return 1;
     }
     case em::lineScroll:
@@ -590,9 +605,9 @@ LResult EditControl::handle(MessageId message, WParam wParam, LParam lParam)
             if (!range)
                 return selectionEnd();
             if (range->first < 0)
-                select(m_caret, m_caret);
+                select(m_caret, m_caret, false);
             else
-                select(range->first, range->last < 0 ? int32_t(m_text.size()) : range->last);
+                select(range->first, range->last < 0 ? int32_t(m_text.size()) : range->last, false);
             return selectionEnd();
         }
         case em::getEventMask:

@@ -58,7 +58,9 @@ private:
     // Replaces start .. end by `insert` as far as the limit allows; answers whether anything changed.
     bool replace(int32_t start, int32_t end, std::string_view insert, Origin origin, bool keepUndo = true);
     void replaceSelection(std::string_view insert, Origin origin) { replace(selectionStart(), selectionEnd(), insert, origin); }
-    void select(int32_t anchor, int32_t caret);
+    // Keys and the mouse bring the caret into view; selections set by messages do not (the
+    // caller asks with em::scrollCaret).
+    void select(int32_t anchor, int32_t caret, bool scroll = true);
     void notify(int32_t code);
     void copy();
     void cut();

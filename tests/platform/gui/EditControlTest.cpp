@@ -183,9 +183,21 @@ TEST_F(EditControlTest, MultiLineScrollsWithTheCaretTheBarsAndMessages)
     EXPECT_EQ(sendMessage(edit, em::getFirstVisibleLine), 40 - rows);
     sendMessage(edit, wm::verticalScroll, sb::top);
     EXPECT_EQ(sendMessage(edit, em::getFirstVisibleLine), 0);
-    // The caret scrolled out of view is brought back.
+    // A selection set by a message leaves the view until the caret is scrolled in.
     sendMessage(edit, em::setSelection, 300, 300);
-    EXPECT_GT(sendMessage(edit, em::getFirstVisibleLine), 0);
+    EXPECT_EQ(sendMessage(edit, em::getFirstVisibleLine), 0);
+    sendMessage(edit, em::scrollCaret);
+    EXPECT_EQ(sendMessage(edit, em::getFirstVisibleLine), sendMessage(edit, em::lineFromCharacter, 300) - rows + 1);
+
+    // A one-line control scrolls sideways to keep the caret in view while typing.
+    WindowHandle line = makeControl("EDIT", es::autoHorizontalScroll, {0, 150, 60, 174});
+    setFocus(line);
+    type("a long text typed into a narrow box");
+    EXPECT_EQ(textOf(line).size(), 35u);
+    EXPECT_GT(caretPosition().x, 0);
+    EXPECT_LT(caretPosition().x, 60);
+    press(vk::home);
+    EXPECT_EQ(caretPosition().x, 1);
 }
 
 TEST_F(EditControlTest, ClipboardRoundTripThroughKeysAndMessages)
