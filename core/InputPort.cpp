@@ -2,6 +2,7 @@
 
 #include "core/Exceptions.h"
 #include "core/InputManager.h"
+#include "core/OutputPort.h"
 
 namespace vn {
 
@@ -86,6 +87,28 @@ void InputPort::feedDefaultToken()
     Ref<Token> token(defaultToken.get());
     if (token)
         receive(token);
+}
+
+bool InputPort::canCombine(Ref<ICombinable> other)
+{
+    if (Ref<IProcessorRef> label = refCast<IProcessorRef>(other)) {
+        Ref<IProcessor> processor = label->getProcessor();
+        return processor && processor->canExportInput(Ref<InputPort>(this));
+    }
+    if (Ref<OutputPort> output = refCast<OutputPort>(other))
+        return canConnectPorts(output, Ref<InputPort>(this));
+    return false;
+}
+
+bool InputPort::combine(Ref<ICombinable> other)
+{
+    if (Ref<IProcessorRef> label = refCast<IProcessorRef>(other)) {
+        Ref<IProcessor> processor = label->getProcessor();
+        return processor && processor->exportInput(Ref<InputPort>(this));
+    }
+    if (Ref<OutputPort> output = refCast<OutputPort>(other))
+        return bool(connectPorts(output, Ref<InputPort>(this)));
+    return false;
 }
 
 void InputPort::disconnectAll()

@@ -43,6 +43,10 @@ public:
     // The link-stage form: only a data input, only while unconnected.
     void feedDefaultToken();
 
+    // Combined with a processor label: exported by that processor; with an output: connected.
+    bool canCombine(Ref<ICombinable> other) override;
+    bool combine(Ref<ICombinable> other) override;
+
     bool isConnected() const override { return supplierConnections.hasElements(); }
     void disconnectAll() override;
     // Destroys the supplier connections only (first step of unplugging a processor).

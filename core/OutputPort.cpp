@@ -47,6 +47,28 @@ Ref<InputPort> OutputPort::getFirstClient() const
     return Ref<InputPort>(connection ? connection->input() : nullptr);
 }
 
+bool OutputPort::canCombine(Ref<ICombinable> other)
+{
+    if (Ref<IProcessorRef> label = refCast<IProcessorRef>(other)) {
+        Ref<IProcessor> processor = label->getProcessor();
+        return processor && processor->canExportOutput(Ref<OutputPort>(this));
+    }
+    if (Ref<InputPort> input = refCast<InputPort>(other))
+        return canConnectPorts(Ref<OutputPort>(this), input);
+    return false;
+}
+
+bool OutputPort::combine(Ref<ICombinable> other)
+{
+    if (Ref<IProcessorRef> label = refCast<IProcessorRef>(other)) {
+        Ref<IProcessor> processor = label->getProcessor();
+        return processor && processor->exportOutput(Ref<OutputPort>(this));
+    }
+    if (Ref<InputPort> input = refCast<InputPort>(other))
+        return bool(connectPorts(Ref<OutputPort>(this), input));
+    return false;
+}
+
 void OutputPort::disconnectAll()
 {
     while (Ref<Connection> connection = clientConnections.first())

@@ -41,6 +41,10 @@ public:
     bool isActive() const { return m_active; }
     void setActive(bool on) { m_active = on; }
 
+    // Combined with a processor label: exported by that processor; with an input: connected.
+    bool canCombine(Ref<ICombinable> other) override;
+    bool combine(Ref<ICombinable> other) override;
+
     bool isConnected() const override { return clientConnections.hasElements(); }
     void disconnectAll() override;
 

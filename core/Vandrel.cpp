@@ -240,6 +240,26 @@ void Vandrel::setDictionary(const Ref<Obj>& dictionary)
         m_dictionary = dictionary;
 }
 
+void Vandrel::setLabelStyle(const Ref<Obj>& style)
+{
+    if (style.get() != m_labelStyle.get())
+        m_labelStyle = style;
+}
+
+void Vandrel::setWiringStyle(const Ref<Obj>& style)
+{
+    if (style.get() != m_wiringStyle.get())
+        m_wiringStyle = style;
+    requestRepaint();
+}
+
+void Vandrel::setBackground(const Ref<Obj>& background)
+{
+    if (background.get() != m_background.get())
+        m_background = background;
+    requestRepaint();
+}
+
 void Vandrel::setCurrentCategory(const Str& category)
 {
     if (category == m_currentCategory)
@@ -387,6 +407,37 @@ Ref<ProViewContainer> Vandrel::findContainerOfParent(plat::WindowHandle parent) 
     return m_containers.findByWindow(parent);
 }
 
+bool Vandrel::isEditedWindow(plat::WindowHandle control, bool nested) const
+{
+    if (!isDesignMode())
+        return false;
+    plat::WindowHandle parent = plat::parentOf(control);
+    Ref<ProViewContainer> container = m_containers.findByWindow(parent);
+    if (container && container->isEditable())
+        return true;
+    if (!nested)
+        return false;
+    container = m_containers.findByWindow(plat::parentOf(plat::parentOf(parent)));
+    return container && container->isEditable();
+}
+
+void Vandrel::autoConnect(const Ref<Processor>& processor)
+{
+    if (!processor)
+        return;
+    std::vector<Ref<ProViewContainer>> containers = m_containers.containers();
+    for (InputPort* input : processor->inputs) {
+        if (!input->isAutoConnecting() || input->isConnected())
+            continue;
+        for (const Ref<ProViewContainer>& container : containers)
+            if (container->autoConnectInput(Ref<InputPort>(input)))
+                break;
+    }
+    for (OutputPort* output : processor->outputs)
+        for (const Ref<ProViewContainer>& container : containers)
+            container->autoConnectOutput(Ref<OutputPort>(output));
+}
+
 void Vandrel::refreshAllLabels()
 {
     for (const Ref<ProViewContainer>& container : std::vector<Ref<ProViewContainer>>(m_containers.containers()))
@@ -435,7 +486,7 @@ void Vandrel::onIdle()
 
 void Vandrel::idlePass()
 {
-    if (!m_firstIdleDone) {
+    if (!m_firstIdleDone && !m_containers.isEmpty()) {
         m_firstIdleDone = true;
         createMessageWindow();
     }

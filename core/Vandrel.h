@@ -98,6 +98,13 @@ public:
     void setCurrentComponent(const Str& component);
     Str getCurrentCategory() const { return m_currentCategory; }
     Str getCurrentComponent() const { return m_currentComponent; }
+    // The IDE's label style (kept, handed out to nobody), wiring style and work-screen
+    // background (each replaced when another object, then a repaint is requested).
+    void setLabelStyle(const Ref<Obj>& style);
+    void setWiringStyle(const Ref<Obj>& style);
+    void setBackground(const Ref<Obj>& background);
+    Ref<Obj> getWiringStyle() const { return Ref<Obj>(m_wiringStyle.get()); }
+    Ref<Obj> getBackground() const { return Ref<Obj>(m_background.get()); }
     void setObjectInspector(const Ref<IObjectInspector>& inspector) { m_inspector = inspector; }
     Ref<IObjectInspector> getObjectInspector() const { return Ref<IObjectInspector>(m_inspector.get()); }
     void setMouseTracking(bool on) { m_mouseTracking = on; }
@@ -127,6 +134,11 @@ public:
     Ref<ProViewContainer> findContainerOf(plat::WindowHandle control) const;
     Ref<ProViewContainer> findContainerOfParent(plat::WindowHandle parent) const;
     Ref<ProViewContainer> getActiveContainer() const { return m_containers.currentEditContainer(); }
+    // In design mode: whether the work screen of the control's parent is edited (with nested,
+    // also the one two levels above that parent).
+    bool isEditedWindow(plat::WindowHandle control, bool nested) const;
+    // Offers each auto-connecting unconnected input, then each output, to the work screens.
+    void autoConnect(const Ref<Processor>& processor);
     void refreshAllLabels();
     // Every processor of every work screen gets its default tokens again.
     void refreshContainers();
@@ -140,6 +152,7 @@ public:
 
     // --- idle and refresh -------------------------------------------------------------------
     // One pass of the idle routine; engine exceptions are caught and logged for the whole pass.
+    // The first pass after a view was registered makes the hidden window and the refresh timer.
     void onIdle();
     void enableRefreshTimer(bool on);
     // Stops the refresh timer and forgets the hidden window; the next idle pass makes them again.
@@ -179,6 +192,9 @@ private:
     bool m_mouseTracking = false;
     Str m_basePath;
     Ref<Obj> m_dictionary;
+    Ref<Obj> m_labelStyle;
+    Ref<Obj> m_wiringStyle;
+    Ref<Obj> m_background;
     Str m_currentCategory;
     Str m_currentComponent;
     WeakRef<IObjectInspector> m_inspector;

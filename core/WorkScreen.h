@@ -13,6 +13,8 @@
 namespace vn {
 
 class IProcessor;
+class InputPort;
+class OutputPort;
 class ProViewContainer;
 class Type;
 
@@ -51,6 +53,12 @@ public:
     virtual Str getId() = 0;
 };
 
+// A label that stands for a whole processor (what a dragged port may be exported to).
+class IProcessorRef : public virtual Obj {
+public:
+    virtual Ref<IProcessor> getProcessor() = 0;
+};
+
 // Told when the layers of a work screen change.
 class ILayersManClient {
 public:
@@ -74,6 +82,10 @@ public:
     // The statistics line of the container ("Edit 3 views", "IDE (hidden) 1 views" ...).
     virtual Str describe() = 0;
     virtual void setLayersClient(ILayersManClient* client) = 0;
+    // Connects an auto-connecting input to a matching output of another view; true when done.
+    virtual bool autoConnectInput(const Ref<InputPort>& input) = 0;
+    // Connects the output to the matching auto-connecting unconnected inputs of other views.
+    virtual void autoConnectOutput(const Ref<OutputPort>& output) = 0;
 };
 
 // Hosts' event sinks of a processor's control (fires SendText and kin).

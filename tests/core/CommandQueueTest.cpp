@@ -179,9 +179,17 @@ TEST_F(CommandQueueTest, IdleCatchesAnEngineExceptionForItsPassAndLogsIt)
     plat::destroyWindow(parent);
 }
 
-TEST_F(CommandQueueTest, FirstIdleMakesTheMessageWindowAndTheRefreshTimer)
+TEST_F(CommandQueueTest, FirstIdleAfterAViewWasRegisteredMakesTheMessageWindowAndTheRefreshTimer)
 {
     Vandrel* manager = getVandrel();
+    manager->shutdown();
+    manager->onIdle();
+    EXPECT_FALSE(manager->hasRefreshTimer());   // no view yet: no window, thread or timer
+    EXPECT_FALSE(manager->messageWindow());
+    auto container = makeObj<FakeContainer>();
+    auto view = makeObj<FakeView>();
+    manager->setContainerFactory([&](plat::WindowHandle) { return Ref<ProViewContainer>(container.get()); });
+    manager->registerView(view, false);
     manager->onIdle();
     ASSERT_TRUE(plat::isWindow(manager->messageWindow()));
     EXPECT_TRUE(manager->hasRefreshTimer());
@@ -200,6 +208,9 @@ TEST_F(CommandQueueTest, FirstIdleMakesTheMessageWindowAndTheRefreshTimer)
     manager->onIdle();
     EXPECT_TRUE(manager->hasRefreshTimer());
     manager->enableRefreshTimer(false);
+    manager->unregisterView(view);
+    manager->setContainerFactory(nullptr);
+    manager->shutdown();
 }
 
 } // namespace

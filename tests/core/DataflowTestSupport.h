@@ -196,6 +196,17 @@ class FakeContainer : public ProViewContainer {
     void clearNeedsLinking() override { linking = false; }
     Str describe() override { return Str("Edit ") + Str(std::to_string(viewList.size()).c_str()) + " views"; }
     void setLayersClient(ILayersManClient* client) override { layersClient = client; }
+    bool autoConnectInput(const Ref<InputPort>& input) override
+    {
+        for (IProcessorView* view : viewList)
+            if (Ref<Processor> other = refCast<Processor>(view->getProcessor()))
+                if (other.get() != input->owner())
+                    for (OutputPort* output : other->outputs)
+                        if (connectPorts(Ref<OutputPort>(output), input))
+                            return true;
+        return false;
+    }
+    void autoConnectOutput(const Ref<OutputPort>&) override {}
 
     plat::WindowHandle parent;
     bool linking = false;

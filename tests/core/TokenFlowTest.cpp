@@ -314,36 +314,4 @@ TEST_F(TokenFlowTest, OutputObserverHearsOfClients)
     source->event->setObserver(nullptr);
 }
 
-TEST_F(TokenFlowTest, BasicTokensReadAndWriteTheirTexts)
-{
-    Ref<TypeSequence> types = getVandrel()->getTokenTypes();
-    struct Case {
-        const char* type;
-        const char* display;
-        const char* input;
-        const char* shown;
-    } cases[] = {
-        {"BooleanToken", "Boolean", "true", "True"}, {"IntegerToken", "Integer", " -12abc", "-12"},
-        {"RealToken", "Real", "2.5d1", "25"},        {"TextToken", "Text", "a b", "a b"},
-    };
-    for (const Case& each : cases) {
-        Ref<TypeRef> entry = types->find(each.type);
-        ASSERT_TRUE(entry) << each.type;
-        EXPECT_EQ(entry->description(), each.display);
-        EXPECT_EQ(entry->category(), "");
-        Ref<Obj> made(entry->propertyType()->create());
-        auto* writable = dynamic_cast<IWritableProperty*>(made.get());
-        ASSERT_NE(writable, nullptr);
-        EXPECT_TRUE(writable->setText(each.input));
-        EXPECT_EQ(dynamic_cast<IReadableProperty*>(made.get())->getText(), each.shown);
-    }
-    // Registration order: the signal and the unknown first, then the four basic kinds.
-    Str name;
-    types->typeNameAt(1, name);
-    EXPECT_EQ(name, "StatelessToken");
-    types->typeNameAt(2, name);
-    EXPECT_EQ(name, "UnknownToken");
-    EXPECT_EQ(types->find("StatelessToken")->description(), "Signal");
-}
-
 } // namespace

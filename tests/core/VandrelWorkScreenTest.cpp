@@ -1,0 +1,214 @@
+// The engine manager with work screens: the thread's keyboard and idle hooks, edited windows,
+// automatic connection, port labels combined, project data and the manager's end.
+#include "DataflowTestSupport.h"
+
+#include "core/ProjectData.h"
+#include "core/VandroUI.h"
+#include "platform/gui/Input.h"
+#include "platform/gui/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+using namespace dataflow_test;
+
+namespace {
+
+class ProcessorLabel : public IProcessorRef, public ICombinable {
+    VN_OBJ(ProcessorLabel)
+    Ref<IProcessor> getProcessor() override { return target; }
+    Ref<IProcessor> target;
+};
+
+class ModifiedView : public IProView {
+    VN_OBJ(ModifiedView)
+    void setModified() override { ++modified; }
+    ProViewContainer* getContainer() override { return nullptr; }
+    void onMouseEnter() override {}
+    void onMouseLeave() override {}
+    int modified = 0;
+};
+
+class NeverRun : public ACommand {
+    VN_OBJ(NeverRun)
+    void execute() override { trace().push_back("ran"); }
+};
+
+class WorkScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        trace().clear();
+        m_manager = getVandrel();
+        m_manager->setContainerFactory([this](plat::WindowHandle parent) {
+            Ref<FakeContainer> container = makeObj<FakeContainer>();
+            container->parent = parent;
+            m_made.push_back(container);
+            return Ref<ProViewContainer>(container.get());
+        });
+    }
+    void TearDown() override
+    {
+        for (const Ref<FakeView>& view : m_views)
+            m_manager->unregisterView(view);
+        m_manager->setContainerFactory(nullptr);
+        m_manager->shutdown();
+        for (plat::WindowHandle window : m_windows)
+            plat::destroyWindow(window);
+    }
+    plat::WindowHandle window(plat::WindowHandle parent = plat::WindowHandle())
+    {
+        plat::CreateParams params;
+        params.style = plat::ws::visible | (parent ? plat::ws::child : 0);
+        params.rect = {0, 0, 80, 40};
+        params.parent = parent;
+        plat::WindowHandle made = plat::createWindow(params);
+        if (!parent)
+            m_windows.push_back(made);
+        return made;
+    }
+    Ref<FakeView> view(const char* name, plat::WindowHandle parent, const Ref<IProcessor>& processor = Ref<IProcessor>())
+    {
+        Ref<FakeView> made = makeObj<FakeView>();
+        made->name = name;
+        made->parent = parent;
+        made->control = window(parent);
+        made->processor = processor;
+        m_manager->registerView(made, false);
+        m_views.push_back(made);
+        return made;
+    }
+
+    Vandrel* m_manager = nullptr;
+    std::vector<Ref<FakeContainer>> m_made;
+    std::vector<Ref<FakeView>> m_views;
+    std::vector<plat::WindowHandle> m_windows;
+};
+
+TEST_F(WorkScreenTest, KeyboardHookQueuesStrokesThatTheIdleHookHandsToEveryView)
+{
+    plat::WindowHandle page = window();
+    view("first", page);
+    view("second", page);
+    ASSERT_EQ(m_manager->containers().containers().size(), 1u);
+    plat::setFocus(page);
+    plat::MessageLoop loop;
+    loop.pumpUntilIdle();
+    trace().clear();
+    plat::injectKey(0x41, true, plat::ScanCode{30, false});
+    plat::injectKey(0x41, false, plat::ScanCode{30, false});
+    loop.pumpUntilIdle();
+    std::vector<std::string> keys;
+    for (const std::string& line : trace())
+        if (line.find(":key") != std::string::npos)
+            keys.push_back(line);
+    EXPECT_EQ(keys, (std::vector<std::string>{"first:key 65 30 down", "second:key 65 30 down", "first:key 65 30 up",
+                                              "second:key 65 30 up"}));
+}
+
+TEST_F(WorkScreenTest, ViewsShareTheWorkScreenOfTheirParentWindow)
+{
+    plat::WindowHandle page = window();
+    plat::WindowHandle other = window();
+    auto a = view("a", page);
+    auto b = view("b", page);
+    auto c = view("c", other);
+    ASSERT_EQ(m_made.size(), 2u);
+    EXPECT_EQ(a->container, b->container);
+    EXPECT_NE(a->container, c->container);
+    EXPECT_EQ(m_made[0]->layersClient, static_cast<ILayersManClient*>(m_manager->getVandroUI().get()));
+    EXPECT_EQ(m_manager->findViewOfWindow(b->control).get(), b.get());
+    EXPECT_EQ(m_manager->findContainerOfParent(other).get(), static_cast<ProViewContainer*>(m_made[1].get()));
+    EXPECT_FALSE(m_manager->findViewOfWindow(page));
+
+    int count = m_manager->getChangeCount();
+    m_manager->unregisterView(c);
+    EXPECT_EQ(m_manager->getChangeCount(), count + 1);
+    EXPECT_FALSE(m_manager->findContainerOfParent(other));   // emptied, dropped
+    m_manager->unregisterView(c);                             // no container any more: nothing
+    EXPECT_EQ(m_manager->getChangeCount(), count + 1);
+
+    int layers = m_manager->getLayersChangeCount();
+    m_manager->getVandroUI()->onLayersChanged();
+    EXPECT_EQ(m_manager->getLayersChangeCount(), layers + 1);
+    EXPECT_THROW(m_manager->registerView(Ref<IProcessorView>(), false), ConcreteUndefinedExcep);
+}
+
+TEST_F(WorkScreenTest, EditedWindowsNeedDesignModeAndAnEditedWorkScreen)
+{
+    plat::WindowHandle page = window();
+    auto a = view("a", page);
+    EXPECT_TRUE(m_manager->isEditedWindow(a->control, false));
+    plat::WindowHandle inner = window(a->control);
+    plat::WindowHandle innermost = window(inner);
+    EXPECT_FALSE(m_manager->isEditedWindow(innermost, false));
+    EXPECT_TRUE(m_manager->isEditedWindow(innermost, true));   // two levels above its parent
+    m_manager->setDesignMode(false);
+    EXPECT_FALSE(m_manager->isEditedWindow(a->control, false));
+    m_manager->setDesignMode(true);
+}
+
+TEST_F(WorkScreenTest, AutoConnectOffersUnconnectedAutoConnectingInputs)
+{
+    plat::WindowHandle page = window();
+    auto source = makeObj<IntSource>();
+    auto sink = makeObj<IntSink>();
+    view("source", page, source);
+    view("sink", page, sink);
+    sink->value->setAutoConnecting(true);
+    m_manager->autoConnect(sink);
+    EXPECT_TRUE(sink->value->isConnected());
+    EXPECT_FALSE(sink->event->isConnected());   // not auto-connecting
+    EXPECT_EQ(sink->value->supplierConnections.first()->output(), source->data.get());
+}
+
+TEST_F(WorkScreenTest, PortsCombineWithPortsAndProcessorLabels)
+{
+    auto source = makeObj<IntSource>();
+    auto sink = makeObj<IntSink>();
+    EXPECT_TRUE(source->event->canCombine(Ref<ICombinable>(sink->event.get())));
+    EXPECT_FALSE(source->event->canCombine(Ref<ICombinable>(sink->value.get())));
+    EXPECT_FALSE(source->event->canCombine(Ref<ICombinable>()));
+    EXPECT_TRUE(sink->event->combine(Ref<ICombinable>(source->event.get())));
+    EXPECT_TRUE(sink->event->isConnected());
+    EXPECT_FALSE(source->data->combine(Ref<ICombinable>(sink->event.get())));
+
+    Ref<ProcessorLabel> label = makeObj<ProcessorLabel>();
+    label->target = sink;
+    EXPECT_FALSE(source->data->canCombine(Ref<ICombinable>(label.get())));   // the standard processor exports nothing
+    EXPECT_FALSE(sink->value->combine(Ref<ICombinable>(label.get())));
+}
+
+TEST_F(WorkScreenTest, ProjectDataMarksItsOwnersViewModified)
+{
+    Ref<ProjectData> data = makeObj<ProjectData>();
+    data->notifyChanged();   // no owner: nothing
+    auto sink = makeObj<IntSink>();
+    data->setOwner(sink);
+    EXPECT_THROW(data->notifyChanged(), ConcreteUndefinedExcep);   // the owner has no view
+    Ref<ModifiedView> proView = makeObj<ModifiedView>();
+    sink->setView(proView);
+    data->notifyChanged();
+    EXPECT_EQ(proView->modified, 1);
+    EXPECT_FALSE(data->followReferences());
+    sink.release();
+    EXPECT_FALSE(data->getOwner());   // the owner link is weak
+}
+
+TEST(VandrelEndTest, DestroyingTheManagerDiscardsQueuedCommands)
+{
+    trace().clear();
+    WeakRef<NeverRun> queued;
+    {
+        Ref<NeverRun> command = makeObj<NeverRun>();
+        queued = command.get();
+        getVandrel()->postCommand(command);
+    }
+    Vandrel::destroy();
+    EXPECT_EQ(Vandrel::existing(), nullptr);
+    EXPECT_FALSE(queued);   // released with the queue
+    getVandrel()->onIdle();
+    EXPECT_TRUE(trace().empty());
+    EXPECT_TRUE(getVandrel()->isDesignMode());   // a new manager starts afresh
+}
+
+} // namespace
