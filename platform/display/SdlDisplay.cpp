@@ -43,7 +43,7 @@ struct KeyMapping {
     ScanCode scan;
 };
 
-KeyMapping translateKey(SDL_Scancode code)
+KeyMapping keyOf(SDL_Scancode code)
 {
     if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z)
         return {uint8_t('A' + (code - SDL_SCANCODE_A)), {}};
@@ -191,6 +191,32 @@ bool SdlDisplay::queueNativeClick(WindowHandle window, Point at)
             return false;
     }
     return true;
+}
+
+bool SdlDisplay::translateKey(int nativeCode, uint8_t& virtualKey, ScanCode& scan)
+{
+    if (nativeCode <= SDL_SCANCODE_UNKNOWN || nativeCode >= SDL_NUM_SCANCODES)
+        return false;
+    auto key = keyOf(SDL_Scancode(nativeCode));
+    if (!key.virtualKey)
+        return false;
+    virtualKey = key.virtualKey;
+    scan = (key.scan.code || key.scan.extended) ? key.scan : scanCodeOfKey(key.virtualKey);
+    return true;
+}
+
+bool SdlDisplay::queueNativeKey(WindowHandle window, int nativeCode, bool down)
+{
+    auto* native = static_cast<SDL_Window*>(nativeWindow(window));
+    if (!m_open || !native || nativeCode <= SDL_SCANCODE_UNKNOWN || nativeCode >= SDL_NUM_SCANCODES)
+        return false;
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.windowID = SDL_GetWindowID(native);
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = SDL_Scancode(nativeCode);
+    event.key.keysym.sym = SDL_GetKeyFromScancode(SDL_Scancode(nativeCode));
+    return SDL_PushEvent(&event) >= 0;
 }
 
 bool SdlDisplay::queueNativeClose(WindowHandle window)
@@ -342,9 +368,10 @@ bool SdlDisplay::pollEvents()
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            auto key = translateKey(event.key.keysym.scancode);
-            if (key.virtualKey)
-                injectKey(key.virtualKey, event.type == SDL_KEYDOWN, key.scan);
+            uint8_t key;
+            ScanCode scan;
+            if (translateKey(event.key.keysym.scancode, key, scan))
+                injectKey(key, event.type == SDL_KEYDOWN, scan);
             break;
         }
         case SDL_WINDOWEVENT: {

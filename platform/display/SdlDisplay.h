@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/display/Display.h"
+#include "platform/gui/Input.h"
 #include "platform/gui/Surface.h"
 
 #include <atomic>
@@ -40,6 +41,12 @@ public:
     // the window's surface, and the close button.
     bool queueNativeClick(WindowHandle window, Point at);
     bool queueNativeClose(WindowHandle window);
+    // A key event of the window system's keyboard (an SDL scan code) to the window.
+    bool queueNativeKey(WindowHandle window, int nativeCode, bool down);
+
+    // The virtual key and PC scan code of a key of the window system's keyboard (an SDL scan
+    // code); false for keys without one.
+    static bool translateKey(int nativeCode, uint8_t& virtualKey, ScanCode& scan);
     // Destroys the native windows and stops the video system; the backend shows nothing after.
     void close();
 

@@ -127,6 +127,37 @@ TEST_F(DisplayTest, ApplicationEndsAfterExitAfterMsAndLeavesAScreenshot)
     TestClock::enable(0);
 }
 
+struct NativeKeyCase {
+    int nativeCode; // SDL scan code
+    uint8_t virtualKey;
+    uint8_t scanCode;
+    bool extended;
+};
+
+TEST_F(DisplayTest, NativeKeysBecomeVirtualKeysWithPcScanCodes)
+{
+    for (auto c : {NativeKeyCase{4, 'A', 30, false}, NativeKeyCase{30, '1', 2, false},
+                   NativeKeyCase{39, '0', 11, false}, NativeKeyCase{40, vk::returnKey, 0x1C, false},
+                   NativeKeyCase{88, vk::returnKey, 0x1C, true}, NativeKeyCase{41, vk::escape, 1, false},
+                   NativeKeyCase{58, vk::f1, 0x3B, false}, NativeKeyCase{82, vk::up, 0x48, true},
+                   NativeKeyCase{224, vk::control, 0x1D, false}, NativeKeyCase{228, vk::control, 0x1D, true},
+                   NativeKeyCase{225, vk::shift, 0x2A, false}, NativeKeyCase{229, vk::shift, 0x36, false},
+                   NativeKeyCase{226, vk::menu, 0x38, false}, NativeKeyCase{230, vk::menu, 0x38, true},
+                   NativeKeyCase{44, vk::space, 0x39, false}, NativeKeyCase{89, vk::numpad0 + 1, 0x4F, false}}) {
+        uint8_t key = 0;
+        ScanCode scan;
+        ASSERT_TRUE(SdlDisplay::translateKey(c.nativeCode, key, scan)) << c.nativeCode;
+        EXPECT_EQ(key, c.virtualKey) << c.nativeCode;
+        EXPECT_EQ(scan.code, c.scanCode) << c.nativeCode;
+        EXPECT_EQ(scan.extended, c.extended) << c.nativeCode;
+    }
+    uint8_t key = 0;
+    ScanCode scan;
+    EXPECT_FALSE(SdlDisplay::translateKey(0, key, scan));
+    EXPECT_FALSE(SdlDisplay::translateKey(-5, key, scan));
+    EXPECT_FALSE(SdlDisplay::translateKey(100000, key, scan));
+}
+
 // Starts Xvfb on a free display number; stops it when done.
 class VirtualScreen {
 public:
@@ -211,6 +242,13 @@ std::string runSdlSmoke(const std::string& screenName)
     if (!down || down->window != top || pointFromLParam(down->lParam) != Point{20, 25} ||
         log.count(wm::leftButtonUp, top) != 1)
         return "the click did not arrive";
+    // Right Control, as the window system reports it: virtual key 17, scan code 29, extended.
+    if (!sdl->queueNativeKey(top, 228, true) || !sdl->queueNativeKey(top, 228, false))
+        return "key not queued";
+    loop.pumpUntilIdle();
+    auto* key = log.last(wm::keyDown);
+    if (!key || key->window != top || key->wParam != vk::control || ((uint32_t(key->lParam) >> 16) & 0x1FF) != 0x11D)
+        return "the key did not arrive as right Control";
     if (!sdl->queueNativeClose(top))
         return "close not queued";
     loop.pumpUntilIdle();
