@@ -100,8 +100,8 @@ void ScrollBarModel::normalise()
 {
     if (info.maximum < info.minimum)
         info.maximum = info.minimum;
-    uint32_t span = uint32_t(int64_t(info.maximum) - info.minimum + 1);
-    info.page = std::min(info.page, span);
+    int64_t span = int64_t(info.maximum) - info.minimum + 1;
+    info.page = uint32_t(std::min<int64_t>(info.page, span));
     info.position = std::clamp(info.position, info.minimum, largestPosition());
 }
 
@@ -118,7 +118,7 @@ Rect ScrollBarModel::thumbRect(const Rect& bar, bool vertical) const
     int32_t thickness = vertical ? bar.width() : bar.height();
     int32_t length = thumbLength(info, track, thickness);
     int64_t positions = int64_t(largestPosition()) - info.minimum;
-    int32_t offset = positions > 0 ? int32_t(int64_t(track - length) * (info.position - info.minimum) / positions) : 0;
+    int32_t offset = positions > 0 ? int32_t(int64_t(track - length) * (int64_t(info.position) - info.minimum) / positions) : 0;
     if (track <= 0 || info.maximum <= info.minimum || length >= track)
         return {};
     return vertical ? Rect{bar.left, start + offset, bar.right, start + offset + length}

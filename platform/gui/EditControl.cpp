@@ -537,8 +537,12 @@ LResult EditControl::handle(MessageId message, WParam wParam, LParam lParam)
         return 1;
     }
     case em::lineScroll:
-        if (multiLine())
-            scrollTo(m_firstLine + int32_t(lParam), m_xOffset + int32_t(wParam) * std::max(m_font.metrics().averageCharWidth, 1));
+        if (multiLine()) {
+            int64_t first = int64_t(m_firstLine) + int32_t(lParam);
+            int64_t offset = int64_t(m_xOffset) + int64_t(int32_t(wParam)) * std::max(m_font.metrics().averageCharWidth, 1);
+            scrollTo(int32_t(std::clamp<int64_t>(first, 0, lineCount())),
+                     int32_t(std::clamp<int64_t>(offset, 0, int64_t(m_widestLine) + 1)));
+        }
         return 1;
     case em::scrollCaret:
         ensureCaretVisible();
