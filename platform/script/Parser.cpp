@@ -18,6 +18,17 @@ Parser::NestingGuard::NestingGuard(Parser& parser)
 
 Parser::NestingGuard::~NestingGuard() { --m_parser.m_depth; }
 
+void Parser::ChainGuard::link()
+{
+    ++m_links;
+    if (++m_parser.m_chainDepth > maximumChainDepth) {
+        m_parser.m_errors.push_back({ OutOfStackSpace, m_parser.here() });
+        throw Fatal {};
+    }
+}
+
+Parser::ChainGuard::~ChainGuard() { m_parser.m_chainDepth -= m_links; }
+
 Parser::Parser(std::u16string_view text, int32_t startLine)
     : m_module(std::make_unique<Module>())
 {
@@ -777,7 +788,9 @@ StatementPointer Parser::parseCallStatement(bool explicitCall)
     target->position = position;
     // The chain: members and argument lists, stopping at a '(' that opens the first argument
     // of a call without parentheses ("Foo (a) + 1, b").
+    ChainGuard chain(*this);
     while (true) {
+        chain.link();
         ErrorPosition partPosition = here();
         if (at(TokenKind::Dot) && !current().spaceBefore) {
             ++m_index;

@@ -32,6 +32,22 @@ private:
     private:
         Parser& m_parser;
     };
+    // Operator and member chains build trees as deep as they are long, which evaluation walks
+    // recursively: their total length along one path is limited too.
+    static constexpr int maximumChainDepth = 2000;
+    class ChainGuard {
+    public:
+        explicit ChainGuard(Parser& parser)
+            : m_parser(parser)
+        {
+        }
+        ~ChainGuard();
+        void link();
+
+    private:
+        Parser& m_parser;
+        int m_links = 0;
+    };
 
     // Tokens.
     const Token& current() const { return m_tokens[m_index]; }
@@ -108,6 +124,7 @@ private:
     std::vector<CompileError> m_errors;
     ProcedureScope* m_scope = nullptr;
     int m_depth = 0;
+    int m_chainDepth = 0;
     int m_loopForDepth = 0;
     int m_loopDoDepth = 0;
     int m_singleLineIf = 0;

@@ -121,9 +121,11 @@ ExpressionPointer Parser::parseBinaryLevel(int level)
         return parseUnary();
     ExpressionPointer left = parseBinaryLevel(level + 1);
     BinaryOperator operation;
+    ChainGuard chain(*this);
     while (operatorAtLevel(level, kind(), operation)) {
         ErrorPosition position = here();
         ++m_index;
+        chain.link();
         ExpressionPointer right = parseBinaryLevel(level + 1);
         left = std::make_unique<BinaryExpression>(operation, std::move(left), std::move(right));
         left->position = position;
@@ -161,9 +163,11 @@ ExpressionPointer Parser::parseUnary()
 ExpressionPointer Parser::parsePower()
 {
     ExpressionPointer left = parsePostfix(parsePrimary());
+    ChainGuard chain(*this);
     while (at(TokenKind::Caret)) {
         ErrorPosition position = here();
         ++m_index;
+        chain.link();
         ExpressionPointer right = parsePowerOperand();
         left = std::make_unique<BinaryExpression>(BinaryOperator::Power, std::move(left), std::move(right));
         left->position = position;
@@ -187,7 +191,9 @@ ExpressionPointer Parser::parsePowerOperand()
 
 ExpressionPointer Parser::parsePostfix(ExpressionPointer expression)
 {
+    ChainGuard chain(*this);
     while (true) {
+        chain.link();
         ErrorPosition position = here();
         if (at(TokenKind::Dot) && !current().spaceBefore) {
             ++m_index;

@@ -113,6 +113,23 @@ TEST(Parser, DeepNestingIsRefusedNotOverflowingTheStack)
     EXPECT_EQ(module->errors.front().number, OutOfStackSpace);
 }
 
+TEST(Parser, VeryLongOperatorChainsAreRefusedNotOverflowingTheStack)
+{
+    std::u16string text = u"x = 1";
+    for (int index = 0; index < 5000; ++index)
+        text += u" + 1";
+    Parser parser(text);
+    auto module = parser.parse();
+    ASSERT_FALSE(module->errors.empty());
+    EXPECT_EQ(module->errors.front().number, OutOfStackSpace);
+    // A long chain of moderate length still parses.
+    std::u16string shorter = u"x = a";
+    for (int index = 0; index < 500; ++index)
+        shorter += u" & a.b(1).c";
+    Parser accepted(shorter);
+    EXPECT_TRUE(accepted.parse()->errors.empty());
+}
+
 TEST(Parser, ProceduresAreCollectedAndALaterDefinitionWins)
 {
     Parser parser(u"Sub A()\nx = 1\nEnd Sub\nSub a(p)\nEnd Sub\nb = 2");
