@@ -287,7 +287,7 @@ TEST_F(ScriptEngineTest, CodeParsedBeforeStartRunsWhenConnected)
     ASSERT_EQ(second->SetScriptState(ScriptState::Connected), S_OK);
     EXPECT_EQ(log, std::vector<std::string>({ "early" }));
     second->Close();
-    EXPECT_EQ(createScriptEngine(u"JScript"), nullptr);
+    EXPECT_EQ(createScriptEngine(u"OtherLanguage"), nullptr);
 }
 
 TEST_F(ScriptEngineTest, LoopGuardStopsRunawayScripts)
