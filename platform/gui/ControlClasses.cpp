@@ -37,4 +37,9 @@ void registerControlClasses()
             registerWindowClass({entry.name, entry.style, entry.procedure, entry.cursor, std::nullopt});
 }
 
+namespace {
+// The control classes exist from the start, as the system's own classes do.
+const bool s_registered = (registerControlClasses(), true);
+} // namespace
+
 } // namespace plat

@@ -15,8 +15,9 @@
 
 namespace plat {
 
-// Registers the window classes "EDIT", "RICHEDIT", "LISTBOX", "COMBOBOX", "BUTTON",
-// "SCROLLBAR" and "STATIC"; any number of calls, from any thread.
+// The window classes "EDIT", "RICHEDIT", "LISTBOX", "COMBOBOX", "BUTTON", "SCROLLBAR" and
+// "STATIC" are registered when the library loads; this registers those that were unregistered
+// since. Any number of calls, from any thread.
 void registerControlClasses();
 
 // The notification wParam of wm::command.
