@@ -45,7 +45,7 @@ constexpr uint32_t wantReturn = 0x1000;
 namespace em {
 constexpr MessageId getSelection = 0x00B0;   // wParam, lParam: optional uint32_t* start, end; answers start | end << 16
 constexpr MessageId setSelection = 0x00B1;   // wParam anchor (-1: no selection), lParam caret (-1: end of text)
-constexpr MessageId lineScroll = 0x00B6;     // wParam columns (pixels of the average character), lParam lines
+constexpr MessageId lineScroll = 0x00B6;     // wParam columns (average character widths), lParam lines
 constexpr MessageId scrollCaret = 0x00B7;
 constexpr MessageId getModify = 0x00B8;
 constexpr MessageId setModify = 0x00B9;

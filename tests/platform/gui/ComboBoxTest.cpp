@@ -10,7 +10,7 @@ using ComboBoxTest = ControlTest;
 
 constexpr uint32_t comboStyle = ws::verticalScroll | cbs::dropDownList;
 
-WindowHandle filled(ComboBoxTest* test, WindowHandle combo)
+WindowHandle filled(WindowHandle combo)
 {
     for (const char* item : {"Red", "green", "Blue", "blue-green", "Black"})
         sendMessage(combo, cb::addString, 0, LParam(item));
@@ -20,7 +20,7 @@ WindowHandle filled(ComboBoxTest* test, WindowHandle combo)
 TEST_F(ComboBoxTest, SearchesAndSelectsByPrefixIgnoringCase)
 {
     WindowHandle combo = makeControl("COMBOBOX", comboStyle | cbs::sort, {0, 0, 150, 24});
-    filled(this, combo);
+    filled(combo);
     struct Case {
         MessageId message;
         int32_t start;
@@ -55,7 +55,7 @@ TEST_F(ComboBoxTest, SearchesAndSelectsByPrefixIgnoringCase)
 
 TEST_F(ComboBoxTest, KeysMoveTheSelectionAndTheListDropsAndCloses)
 {
-    WindowHandle combo = filled(this, makeControl("COMBOBOX", comboStyle, {0, 0, 150, 24}));
+    WindowHandle combo = filled(makeControl("COMBOBOX", comboStyle, {0, 0, 150, 24}));
     WindowHandle list = ComboBox::listOf(combo);
     ASSERT_TRUE(isWindow(list));
     setFocus(combo);
