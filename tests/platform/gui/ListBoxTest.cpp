@@ -1,5 +1,6 @@
 #include "ControlTestSupport.h"
 
+#include "platform/gui/ControlSupport.h"
 #include "platform/gui/Font.h"
 
 namespace plat::testing {
@@ -146,6 +147,23 @@ TEST_F(ListBoxTest, ScrollsByTopIndexKeysAndItsBar)
     EXPECT_EQ(sendMessage(list, lb::getTopIndex), 2);
     sendMessage(list, wm::verticalScroll, sb::bottom);
     EXPECT_EQ(sendMessage(list, lb::getTopIndex), 20 - rows);
+    // Dragging the bar's thumb to the top and past it.
+    sendMessage(list, lb::setTopIndex, 8);
+    ScrollBarModel model;
+    model.info = {0, 19, uint32_t(rows), 8, 8};
+    Rect bar = FrameScrollBars::verticalRect(list);
+    Rect thumb = model.thumbRect(bar, true);
+    ASSERT_FALSE(thumb.isEmpty());
+    Point grip{bar.left + 8, (thumb.top + thumb.bottom) / 2};
+    mouseButtonAt(list, grip, MouseButton::Left, true);
+    pump();
+    moveMouseTo(list, {grip.x, grip.y - 1000});
+    pump();
+    EXPECT_EQ(sendMessage(list, lb::getTopIndex), 0);
+    mouseButtonAt(list, {grip.x, grip.y - 1000}, MouseButton::Left, false);
+    pump();
+    EXPECT_EQ(sendMessage(list, lb::getTopIndex), 0);
+    EXPECT_EQ(captureWindow(), WindowHandle{});
 
     EXPECT_EQ(sendMessage(list, lb::setItemHeight, 0, 30), 0);
     EXPECT_EQ(sendMessage(list, lb::getItemHeight), 30);
