@@ -39,6 +39,12 @@ std::unique_ptr<DisplayBackend> chooseBackend()
     return std::make_unique<HeadlessDisplay>();
 }
 
+void registerExitScreenshot()
+{
+    static std::once_flag s_once;
+    std::call_once(s_once, [] { std::atexit(writeScreenshotAtExit); });
+}
+
 } // namespace
 
 DisplayBackend& display()
@@ -49,6 +55,7 @@ DisplayBackend& display()
     if (!s_active.load()) {
         s_backends->push_back(chooseBackend());
         s_active = s_backends->back().get();
+        registerExitScreenshot();
     }
     return *s_active.load();
 }
@@ -64,6 +71,7 @@ bool setDisplay(std::unique_ptr<DisplayBackend> backend)
     std::lock_guard lock(s_mutex);
     s_backends->push_back(std::move(backend));
     s_active = s_backends->back().get();
+    registerExitScreenshot();
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/gui/PngWriter.h"
 #include "platform/gui/Window.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -58,6 +59,18 @@ bool writeScreenshot(WindowHandle window, const std::string& path)
         copy = surface->surface;
     }
     return writePng(copy, path);
+}
+
+namespace {
+std::atomic<bool> s_screenshotTaken{false};
+} // namespace
+
+void setScreenshotTaken(bool taken) { s_screenshotTaken = taken; }
+
+void writeScreenshotAtExit()
+{
+    if (!s_screenshotTaken.load())
+        writeScreenshotIfAsked();
 }
 
 bool writeScreenshotIfAsked(WindowHandle window)

@@ -68,6 +68,7 @@ int32_t Application::run()
         killTimer({}, exitTimer);
     loop.pump(); // paint what is still pending before the picture is taken
     writeScreenshotIfAsked(mainWindowHandle());
+    setScreenshotTaken(true);
     return m_exitCode;
 }
 

@@ -127,6 +127,26 @@ TEST_F(DisplayTest, ApplicationEndsAfterExitAfterMsAndLeavesAScreenshot)
     TestClock::enable(0);
 }
 
+TEST_F(DisplayTest, ProgramsWithoutAnApplicationObjectLeaveTheirScreenshotAtExit)
+{
+    std::string path = tempFile("atexit.png");
+    fs::remove(path);
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            setScreenshotTaken(false);
+            setenv("VN_SCREENSHOT", path.c_str(), 1);
+            makeWindow(nullptr, ws::popup | ws::visible, {0, 0, 16, 16}, {}, paintColor(rgb(0, 128, 255)));
+            MessageLoop().pumpUntilIdle();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    Surface read;
+    ASSERT_TRUE(readPng(path, read));
+    EXPECT_EQ(read.pixel(3, 3), rgbPixel(0, 128, 255));
+    fs::remove(path);
+}
+
 struct NativeKeyCase {
     int nativeCode; // SDL scan code
     uint8_t virtualKey;
