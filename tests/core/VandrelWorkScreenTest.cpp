@@ -6,6 +6,7 @@
 #include "core/VandroUI.h"
 #include "platform/gui/Input.h"
 #include "platform/gui/MessageLoop.h"
+#include "platform/gui/Paint.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,22 @@ class ModifiedView : public IProView {
 class NeverRun : public ACommand {
     VN_OBJ(NeverRun)
     void execute() override { trace().push_back("ran"); }
+};
+
+// Records the mouse operations its pane hands it.
+class MouseProbe : public StdProcessor {
+    VN_OBJ(MouseProbe)
+    MouseProbe() = default;
+    void onMouseDown(MousePoint point) override { record("down", point); }
+    void onMouseUp(MousePoint point) override { record("up", point); }
+    void onMouseMove(MousePoint point) override { record("move", point); }
+    void redraw() override { trace().push_back("redraw"); }
+
+private:
+    static void record(const char* what, MousePoint point)
+    {
+        trace().push_back(std::string(what) + " " + std::to_string(point.x) + "," + std::to_string(point.y));
+    }
 };
 
 class WorkScreenTest : public ::testing::Test {
@@ -192,6 +209,50 @@ TEST_F(WorkScreenTest, ProjectDataMarksItsOwnersViewModified)
     EXPECT_FALSE(data->followReferences());
     sink.release();
     EXPECT_FALSE(data->getOwner());   // the owner link is weak
+}
+
+TEST_F(WorkScreenTest, ThePaneHandsMouseAndPaintToItsProcessor)
+{
+    plat::WindowHandle host = window();
+    Ref<MouseProbe> probe = makeObj<MouseProbe>();
+    probe->createWindow(host, nullptr);
+    plat::WindowHandle pane = probe->getPane();
+    ASSERT_TRUE(plat::isWindow(pane));
+    EXPECT_EQ(probe->getParentWindow(), plat::parentOf(host));
+    struct Case {
+        plat::MessageId message;
+        const char* seen;
+    } cases[] = {
+        {plat::wm::leftButtonDown, "down 5,-2"},
+        {plat::wm::leftButtonDoubleClick, "down 5,-2"},
+        {plat::wm::leftButtonUp, "up 5,-2"},
+        {plat::wm::mouseMove, "move 5,-2"},
+    };
+    for (const Case& each : cases) {
+        trace().clear();
+        plat::sendMessage(pane, each.message, 0, plat::makeLParam(5, -2));
+        EXPECT_EQ(trace(), std::vector<std::string>{each.seen});
+    }
+    trace().clear();
+    plat::invalidateRect(pane, nullptr);
+    plat::updateWindow(pane);
+    EXPECT_EQ(trace(), std::vector<std::string>{"redraw"});
+    probe.release();   // the pane goes with its processor
+    EXPECT_FALSE(plat::isWindow(pane));
+}
+
+TEST_F(WorkScreenTest, DraggedLabelRefreshesEveryLabel)
+{
+    plat::WindowHandle page = window();
+    auto a = view("a", page);
+    auto sink = makeObj<IntSink>();
+    Ref<VandroUI> ui = m_manager->getVandroUI();
+    ui->setDraggedLabel(Ref<NamedObj>(sink->value.get()));
+    EXPECT_EQ(ui->getDraggedLabel().get(), static_cast<NamedObj*>(sink->value.get()));
+    EXPECT_EQ(a->labelRefreshes, 1);
+    ui->clearDraggedLabel();
+    EXPECT_FALSE(ui->getDraggedLabel());
+    EXPECT_EQ(a->labelRefreshes, 2);
 }
 
 TEST(VandrelEndTest, DestroyingTheManagerDiscardsQueuedCommands)
