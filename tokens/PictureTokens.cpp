@@ -1,0 +1,66 @@
+#include "tokens/PictureTokens.h"
+
+#include "core/ValueText.h"
+#include "core/Vandrel.h"
+
+#include <mutex>
+
+namespace vn {
+
+namespace {
+
+std::mutex s_readerLock;
+
+ColorPictureReader& pictureReader()
+{
+    static ColorPictureReader* const s_reader = new ColorPictureReader();
+    return *s_reader;
+}
+
+} // namespace
+
+void setColorPictureReader(ColorPictureReader reader)
+{
+    std::lock_guard<std::mutex> hold(s_readerLock);
+    pictureReader() = std::move(reader);
+}
+
+std::unique_ptr<ColorPicture> readColorPicture(const Str& path)
+{
+    ColorPictureReader reader;
+    {
+        std::lock_guard<std::mutex> hold(s_readerLock);
+        reader = pictureReader();
+    }
+    return reader ? reader(path) : nullptr;
+}
+
+ColorPicture* ColorPicVarTk::picture()
+{
+    if (!m_picture && !fileName.get().isEmpty())
+        m_picture = readColorPicture(getVandrel()->resolvePath(fileName.get()));
+    return m_picture.get();
+}
+
+Dims ColorPicVarTk::getSize()
+{
+    ColorPicture* held = picture();
+    return held ? held->getSize() : Dims{};
+}
+
+void ColorPicVarTk::getPixel(PicPoint point, Col24& out)
+{
+    if (ColorPicture* held = picture())
+        held->getPixel(point, out);
+}
+
+bool ColorPicVarTk::setText(const Str& text)
+{
+    fileName = text;
+    m_picture.reset();
+    return true;
+}
+
+Str NullColorPicToken::dimsToText(Dims size) { return vn::dimsToText(size); }
+
+} // namespace vn

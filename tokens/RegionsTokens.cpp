@@ -1,0 +1,38 @@
+#include "tokens/RegionsTokens.h"
+
+#include "core/ObjectFile.h"
+#include "core/Vandrel.h"
+#include "platform/sys/PathMapping.h"
+
+#include <fstream>
+
+namespace vn {
+
+Ref<Regions> readRegionsFile(std::istream& in)
+{
+    Ref<RegionsToken> token = refCast<RegionsToken>(loadObj(in));
+    // A file that names another regions file is not followed, so files cannot chain.
+    if (!token || dynamic_cast<RegionsVarTk*>(token.get()))
+        return Ref<Regions>();
+    return token->value();
+}
+
+Ref<Regions> RegionsVarTk::value()
+{
+    if (!regions && !fileName.get().isEmpty()) {
+        Str path = getVandrel()->resolvePath(fileName.get());
+        std::ifstream in(plat::mapPath(path.c_str()), std::ios::binary);
+        if (in)
+            regions = readRegionsFile(in);
+    }
+    return Ref<Regions>(regions.get());
+}
+
+bool RegionsVarTk::setText(const Str& text)
+{
+    fileName = text;
+    regions.release();
+    return true;
+}
+
+} // namespace vn
