@@ -6,6 +6,7 @@
 #include "core/KeyStrokeCmd.h"
 #include "core/StdProcessor.h"
 #include "core/VandroUI.h"
+#include "platform/gui/Input.h"
 #include "platform/gui/MessageQueue.h"
 #include "platform/gui/Window.h"
 #include "platform/sys/Uuid.h"
@@ -473,6 +474,27 @@ void Vandrel::refreshWorkScreens()
                 view->updateVisibility();
 }
 
+void Vandrel::setViewUnderCursor()
+{
+    Ref<IProcessorView> found;
+    for (plat::WindowHandle window = plat::windowFromPoint(plat::cursorPosition()); window && !found;
+         window = plat::parentOf(window))
+        found = findViewOfWindow(window);
+    if (found && isEditedWindow(found->getControlWindow(), false))
+        found = Ref<IProcessorView>();
+    if (found.get() != m_viewUnderCursor.get()) {
+        if (Ref<IProView> old = refCast<IProView>(getViewUnderCursor()))
+            old->onMouseLeave();
+        if (Ref<IProView> now = refCast<IProView>(found))
+            now->onMouseEnter();
+        m_viewUnderCursor = found.get();
+    }
+    for (const Ref<ProViewContainer>& container : std::vector<Ref<ProViewContainer>>(m_containers.containers()))
+        if (plat::isWindowVisible(container->getParentWindow()))
+            for (const Ref<IProcessorView>& view : container->views())
+                view->updateVisibility();
+}
+
 // --- idle --------------------------------------------------------------------------------------
 
 void Vandrel::onIdle()
@@ -526,6 +548,8 @@ void Vandrel::createMessageWindow()
             if (Vandrel* manager = existing(); manager && manager->m_messageWindow == window) {
                 try {
                     manager->refreshWorkScreens();
+                    if (manager->m_hover)
+                        manager->setViewUnderCursor();
                 } catch (const Exception& failure) {
                     fatalLog(failure.description());
                 }

@@ -148,6 +148,10 @@ public:
     bool isRepaintRequested() const { return m_repaintRequested; }
     // The refresh message's handler: repaints the visible work screens when asked to.
     void refreshWorkScreens();
+    // The view of the control under the cursor (none over an edited work screen) hears the
+    // mouse enter and leave; then every view of the visible work screens updates.
+    void setViewUnderCursor();
+    Ref<IProcessorView> getViewUnderCursor() const { return Ref<IProcessorView>(m_viewUnderCursor.get()); }
     int repaintPassCount() const { return m_repaintPasses; }
 
     // --- idle and refresh -------------------------------------------------------------------
@@ -198,6 +202,7 @@ private:
     Str m_currentCategory;
     Str m_currentComponent;
     WeakRef<IObjectInspector> m_inspector;
+    WeakRef<IProcessorView> m_viewUnderCursor;
 
     bool m_repaintRequested = false;
     bool m_holdRepaint = false;

@@ -121,10 +121,15 @@ private:
     std::string m_path;
 };
 
-// A view without windows: records what the manager asks of it.
-class FakeView : public IProcessorView {
+// A view without windows of its own: records what the manager asks of it.
+class FakeView : public IProcessorView, public IProView {
     VN_OBJ(FakeView)
     FakeView() = default;
+
+    void setModified() override {}
+    ProViewContainer* getContainer() override { return container; }
+    void onMouseEnter() override { trace().push_back(std::string(name.c_str()) + ":enter"); }
+    void onMouseLeave() override { trace().push_back(std::string(name.c_str()) + ":leave"); }
 
     plat::WindowHandle getParentWindow() override { return parent; }
     plat::WindowHandle getControlWindow() override { return control; }

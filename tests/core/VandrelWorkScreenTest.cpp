@@ -72,11 +72,11 @@ protected:
         for (plat::WindowHandle window : m_windows)
             plat::destroyWindow(window);
     }
-    plat::WindowHandle window(plat::WindowHandle parent = plat::WindowHandle())
+    plat::WindowHandle window(plat::WindowHandle parent = plat::WindowHandle(), plat::Rect rect = {0, 0, 80, 40})
     {
         plat::CreateParams params;
         params.style = plat::ws::visible | (parent ? plat::ws::child : 0);
-        params.rect = {0, 0, 80, 40};
+        params.rect = rect;
         params.parent = parent;
         plat::WindowHandle made = plat::createWindow(params);
         if (!parent)
@@ -239,6 +239,43 @@ TEST_F(WorkScreenTest, ThePaneHandsMouseAndPaintToItsProcessor)
     EXPECT_EQ(trace(), std::vector<std::string>{"redraw"});
     probe.release();   // the pane goes with its processor
     EXPECT_FALSE(plat::isWindow(pane));
+}
+
+TEST_F(WorkScreenTest, TheViewUnderTheCursorHearsTheMouseEnterAndLeave)
+{
+    plat::WindowHandle page = window(plat::WindowHandle(), {0, 0, 300, 200});
+    auto a = view("a", page);
+    auto b = view("b", page);
+    plat::moveWindow(b->control, {100, 0, 140, 40});
+    plat::WindowHandle inside = window(b->control);   // a child of b's control counts as b
+    plat::moveWindow(inside, {5, 5, 15, 15});
+    m_manager->setDesignMode(false);
+    m_manager->onIdle();   // sets the hover flag, makes the hidden window
+    auto pointIn = [](plat::WindowHandle window, int x, int y) {
+        plat::Point point{x, y};
+        plat::clientToScreen(window, point);
+        return point;
+    };
+    struct Step {
+        plat::Point cursor;
+        std::vector<std::string> heard;
+    } steps[] = {
+        {pointIn(a->control, 10, 10), {"a:enter"}},
+        {pointIn(a->control, 20, 20), {}},
+        {pointIn(inside, 2, 2), {"a:leave", "b:enter"}},
+        {pointIn(page, 60, 70), {"b:leave"}},
+    };
+    for (const Step& step : steps) {
+        trace().clear();
+        plat::setCursorPosition(step.cursor);
+        plat::sendMessage(m_manager->messageWindow(), Vandrel::refreshMessage);
+        EXPECT_EQ(trace(), step.heard);
+    }
+    // Over an edited work screen no view is under the cursor.
+    plat::setCursorPosition(pointIn(a->control, 10, 10));
+    m_manager->setDesignMode(true);
+    m_manager->setViewUnderCursor();
+    EXPECT_FALSE(m_manager->getViewUnderCursor());
 }
 
 TEST_F(WorkScreenTest, DraggedLabelRefreshesEveryLabel)
