@@ -582,11 +582,13 @@ bool killTimer(WindowHandle window, uintptr_t id)
 
 namespace detail {
 
-void nudgeOwner(const WindowRecord& record)
+void nudgeOwner(const WindowRecord& record) { nudgeThread(record.thread); }
+
+void nudgeThread(std::thread::id thread)
 {
-    if (record.thread == std::this_thread::get_id())
+    if (thread == std::this_thread::get_id())
         return;
-    if (auto queue = queueOfThread(record.thread)) {
+    if (auto queue = queueOfThread(thread)) {
         {
             std::lock_guard lock(queue->mutex);
             queue->nudged = true;

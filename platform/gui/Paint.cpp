@@ -258,6 +258,7 @@ WindowContext::WindowContext(WindowHandle window, Area area)
                                             : Point{screenRectOf(*r).left, screenRectOf(*r).top};
             origin = {at.x - m_surface->origin.x, at.y - m_surface->origin.y};
             clip = visibleRegionLocked(*r, area == Area::Client);
+            m_owner = top->thread;
             m_valid = true;
         }
     }
@@ -271,8 +272,13 @@ WindowContext::WindowContext(WindowHandle window, Area area)
 
 WindowContext::~WindowContext()
 {
-    if (m_valid)
-        m_surface->dirty = true;
+    if (!m_valid)
+        return;
+    m_surface->dirty = true;
+    m_dc.reset();
+    m_lock.unlock();
+    // Drawn from another thread: the owner's loop wakes and has the backend show it.
+    nudgeThread(m_owner);
 }
 
 Pixel windowPixel(WindowHandle window, Point client)

@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 namespace plat {
 
@@ -76,6 +77,7 @@ private:
     std::unique_lock<std::recursive_mutex> m_lock;
     Surface m_nowhere;
     std::optional<DeviceContext> m_dc;
+    std::thread::id m_owner;
     bool m_valid = false;
 };
 

@@ -98,6 +98,7 @@ void forgetWindowInInput(WindowHandle window);
 void forgetWindowTimers(WindowHandle window);
 // Wakes the window's thread when it is not the calling one (it has something to paint).
 void nudgeOwner(const WindowRecord& record);
+void nudgeThread(std::thread::id thread);
 // The caret is taken off the surface while its window paints.
 void caretPaintBegin(WindowHandle window);
 void caretPaintEnd(WindowHandle window);

@@ -1,5 +1,7 @@
 #include "WindowTestSupport.h"
 
+#include "platform/gui/ThreadQueue.h"
+
 #include <thread>
 
 namespace plat::testing {
@@ -229,13 +231,15 @@ TEST_F(PaintTest, OtherThreadsDrawThroughWindowContexts)
         context.dc().fillSolidRect({-5, -5, 50, 50}, blue); // clipped to the child
     });
     worker.join();
+    // The owner is woken to show it.
+    Message m;
+    EXPECT_TRUE(detail::currentQueue().nudged);
     EXPECT_EQ(windowPixel(top, {15, 15}), colorToPixel(blue));
     EXPECT_EQ(windowPixel(top, {5, 5}), colorToPixel(green));
     EXPECT_EQ(windowPixel(top, {25, 25}), colorToPixel(green));
     // Another thread's invalidation wakes the owner, who paints.
     std::thread invalidator([&] { invalidateRect(child, nullptr); });
     invalidator.join();
-    Message m;
     ASSERT_TRUE(peekMessage(m, PeekMode::Keep));
     EXPECT_EQ(m.message, wm::paint);
     pump();
