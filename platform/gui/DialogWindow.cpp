@@ -35,6 +35,11 @@ void DialogWindow::addText(const Rect& rect, std::string text)
     m_items.push_back({Item::Type::Text, rect, std::move(text), 0, false, false, {}});
 }
 
+void DialogWindow::addSign(const Rect& rect, std::string letter, uint32_t color)
+{
+    m_items.push_back({Item::Type::Sign, rect, std::move(letter), 0, false, false, {}, color});
+}
+
 void DialogWindow::addButton(const Rect& rect, std::string text, int32_t id, bool isDefault)
 {
     m_items.push_back({Item::Type::Button, rect, std::move(text), id, isDefault, false, {}});
@@ -75,6 +80,7 @@ void DialogWindow::createChildren()
         params.style = ws::child | ws::visible | ws::tabStop;
         switch (item.type) {
         case Item::Type::Text:
+        case Item::Type::Sign:
             continue;
         case Item::Type::Button:
             params.className = "BUTTON";
@@ -204,10 +210,16 @@ void DialogWindow::paint()
     dc.setBackgroundMode(BackgroundMode::Transparent);
     dc.setTextColor(systemColor(SystemColor::ButtonText));
     for (const Item& item : m_items) {
-        if (item.type != Item::Type::Text)
-            continue;
         Rect rect = item.rect;
-        dc.drawText(item.text, rect, textFormat::wordBreak | textFormat::expandTabs | textFormat::noPrefix);
+        if (item.type == Item::Type::Text) {
+            dc.drawText(item.text, rect, textFormat::wordBreak | textFormat::expandTabs | textFormat::noPrefix);
+        } else if (item.type == Item::Type::Sign) {
+            dc.fillSolidRect(rect, item.color);
+            dc.setTextColor(rgb(255, 255, 255));
+            dc.drawText(item.text, rect, textFormat::singleLine | textFormat::center | textFormat::verticalCenter |
+                                             textFormat::noPrefix);
+            dc.setTextColor(systemColor(SystemColor::ButtonText));
+        }
     }
 }
 

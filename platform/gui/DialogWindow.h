@@ -25,6 +25,8 @@ public:
 
     // Layout in client coordinates, before run().
     void addText(const Rect& rect, std::string text);
+    // A sign drawn on the face: a letter (such as "?" or "!") in white on a square of `color`.
+    void addSign(const Rect& rect, std::string letter, uint32_t color);
     void addButton(const Rect& rect, std::string text, int32_t id, bool isDefault = false);
     void addEdit(const Rect& rect, std::string text, int32_t id);
     void addCheckBox(const Rect& rect, std::string text, int32_t id, bool checked);
@@ -46,13 +48,14 @@ public:
 
 private:
     struct Item {
-        enum class Type { Text, Button, Edit, CheckBox } type;
+        enum class Type { Text, Sign, Button, Edit, CheckBox } type;
         Rect rect;
         std::string text;
         int32_t id = 0;
         bool isDefault = false;
         bool checked = false;
         WindowHandle window;
+        uint32_t color = 0;
     };
 
     LResult procedure(WindowHandle window, MessageId message, WParam wParam, LParam lParam);

@@ -105,8 +105,34 @@ int32_t runMessageBoxWindow(WindowHandle owner, std::string_view text, std::stri
     width = std::max(width, 160);
     int32_t height = margin + textRect.height() + margin + buttonHeight + margin;
 
+    // The icon's sign stands left of the text.
+    const char* sign = nullptr;
+    ColorRef signColor = 0;
+    switch (type & mb::iconMask) {
+    case mb::iconHand:
+        sign = "X", signColor = rgb(200, 0, 0);
+        break;
+    case mb::iconQuestion:
+        sign = "?", signColor = rgb(0, 64, 192);
+        break;
+    case mb::iconExclamation:
+        sign = "!", signColor = rgb(208, 160, 0);
+        break;
+    case mb::iconInformation:
+        sign = "i", signColor = rgb(0, 64, 192);
+        break;
+    default:
+        break;
+    }
+    constexpr int32_t signSide = 32;
+    int32_t textLeft = sign ? margin + signSide + margin : margin;
+    width += textLeft - margin;
+    height = std::max(height, margin + signSide + margin + buttonHeight + margin);
+
     DialogWindow dialog(std::string(caption), {width, height}, owner);
-    dialog.addText({margin, margin, width - margin, margin + textRect.height()}, std::string(text));
+    if (sign)
+        dialog.addSign({margin, margin, margin + signSide, margin + signSide}, sign, signColor);
+    dialog.addText({textLeft, margin, width - margin, margin + textRect.height()}, std::string(text));
     int32_t defaultButton = messageBoxDefault(type);
     int32_t x = (width - rowWidth) / 2;
     int32_t y = height - margin - buttonHeight;

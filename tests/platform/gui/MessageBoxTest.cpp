@@ -1,5 +1,6 @@
 #include "platform/gui/DialogWindow.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/SystemColors.h"
 #include "tests/platform/gui/WindowTestSupport.h"
 
 #include <string>
@@ -132,6 +133,28 @@ TEST_F(MessageBoxTest, WindowAnswersEnterEscapeAndClicks)
         });
     });
     EXPECT_EQ(dialogId::yes, messageBox(owner, "Sure?", "Files", mb::yesNo | mb::defaultButton2));
+}
+
+TEST_F(MessageBoxTest, WindowShowsTheIconSignAndTheText)
+{
+    forceDialogWindows(true);
+    ColorRef signPixel = 0, face = 0;
+    bool inked = false;
+    MessageLoop::deferredCall([&] {
+        WindowHandle box = DialogWindow::active()->window();
+        updateWindow(box);
+        WindowContext context(box);
+        signPixel = context.dc().pixel(14, 14);
+        face = context.dc().pixel(2, 2);
+        for (int32_t y = 12; y < 30 && !inked; ++y)
+            for (int32_t x = 56; x < 120 && !inked; ++x)
+                inked = context.dc().pixel(x, y) != face;
+        pressKey(vk::returnKey);
+    });
+    EXPECT_EQ(dialogId::ok, messageBox({}, "Unable to load file: wrong file name", "Error", mb::ok | mb::iconQuestion));
+    EXPECT_EQ(rgb(0, 64, 192), signPixel);
+    EXPECT_EQ(systemColor(SystemColor::ButtonFace), face);
+    EXPECT_TRUE(inked);
 }
 
 TEST_F(MessageBoxTest, WindowEndsOnQuitWithTheDefaultAndPassesTheQuitOn)
