@@ -7,6 +7,7 @@
 #include "platform/gui/WindowTable.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <utility>
 
@@ -141,6 +142,25 @@ Rect clampRect(const Rect& r)
     int32_t width = std::clamp(int64_t(r.right) - int64_t(r.left), int64_t(0), int64_t(maxWindowSide));
     int32_t height = std::clamp(int64_t(r.bottom) - int64_t(r.top), int64_t(0), int64_t(maxWindowSide));
     return {left, top, left + width, top + height};
+}
+
+// Top-level windows asking for the default place cascade from the screen's top-left.
+Rect defaultPlacement(const Rect& rect)
+{
+    if (rect.left != useDefault && rect.right != useDefault)
+        return rect;
+    static std::atomic<int32_t> s_cascade{0};
+    Size screen = displayScreenSize();
+    bool defaultSize = rect.right == useDefault;
+    Point at{rect.left, rect.top};
+    Size size{screen.cx * 3 / 4, screen.cy * 3 / 4};
+    if (rect.left == useDefault) {
+        int32_t step = s_cascade++ % 8;
+        at = {32 + 24 * step, 32 + 24 * step};
+        if (!defaultSize)
+            size = {rect.right, rect.bottom}; // right and bottom hold the size here
+    }
+    return {at.x, at.y, at.x + std::clamp(size.cx, 0, maxWindowSide), at.y + std::clamp(size.cy, 0, maxWindowSide)};
 }
 
 void ensureDefaultClass()
@@ -280,7 +300,7 @@ WindowHandle createWindow(const CreateParams& params)
         record->exStyle = params.exStyle;
         record->insets = frameInsets(style, params.exStyle);
         record->id = params.id;
-        record->rect = clampRect(params.rect);
+        record->rect = clampRect(parent ? params.rect : defaultPlacement(params.rect));
         record->text = params.text;
         record->thread = std::this_thread::get_id();
         if (parent) {

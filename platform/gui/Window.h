@@ -43,6 +43,12 @@ bool isWindowClassRegistered(std::string_view name);
 // The smallest and largest window sides; larger or negative sizes are cut to this range.
 constexpr int32_t maxWindowSide = 32767;
 
+// In CreateParams::rect of a top-level window: left == useDefault places the window where
+// the system chooses (cascading from the screen's top-left; right and bottom then hold its
+// width and height); right == useDefault gives it the default size (three quarters of the
+// screen each way).
+constexpr int32_t useDefault = INT32_MIN;
+
 struct CreateParams {
     std::string className{defaultWindowClassName};
     std::string text;

@@ -399,6 +399,25 @@ TEST_F(WindowTest, ZeroNegativeAndHugeSizesAreCut)
     pump(); // paints the largest surface once
 }
 
+TEST_F(WindowTest, TopLevelWindowsMayAskForTheDefaultPlaceAndSize)
+{
+    WindowHandle both = makeWindow(nullptr, ws::overlappedWindow, {useDefault, 0, useDefault, 0});
+    WindowHandle place = makeWindow(nullptr, ws::overlappedWindow, {useDefault, 0, 200, 100});
+    WindowHandle size = makeWindow(nullptr, ws::overlappedWindow, {20, 40, useDefault, 0});
+    Rect r, r2;
+    ASSERT_TRUE(windowRect(both, r));
+    EXPECT_EQ(r.width(), systemMetric(sm::cxScreen) * 3 / 4);
+    EXPECT_EQ(r.height(), systemMetric(sm::cyScreen) * 3 / 4);
+    ASSERT_TRUE(windowRect(place, r2));
+    EXPECT_EQ(r2.width(), 200);
+    EXPECT_EQ(r2.height(), 100);
+    EXPECT_NE(r2.left, r.left); // cascaded
+    ASSERT_TRUE(windowRect(size, r));
+    EXPECT_EQ(r.left, 20);
+    EXPECT_EQ(r.top, 40);
+    EXPECT_EQ(r.width(), systemMetric(sm::cxScreen) * 3 / 4);
+}
+
 TEST_F(WindowTest, ScreenMetricsComeFromTheDisplay)
 {
     EXPECT_EQ(systemMetric(sm::cxScreen), display().screenSize().cx);
