@@ -171,6 +171,8 @@ private:
     Rect bounds() const;
     // The screen's pixels under a screen rectangle.
     void readScreen(const Rect& screen, Surface& out) const;
+    // The same into `out` with the rectangle's top-left at `at` (which must fit).
+    void readScreenInto(const Rect& screen, Surface& out, Point at) const;
     // Writes `source` (its rect `from`) onto the screen rectangle `to`, through the clipper.
     DirectDrawResult writeScreen(const Rect& to, const Surface& source, const Rect& from) const;
     bool isBusy() const { return m_locked || m_dc != nullptr; }

@@ -140,6 +140,13 @@ DirectDrawResult DirectDrawSurface::getAttachedSurface(uint32_t caps, std::share
 void DirectDrawSurface::readScreen(const Rect& screen, Surface& out) const
 {
     out.resize(screen.width(), screen.height(), 0);
+    readScreenInto(screen, out, {0, 0});
+}
+
+void DirectDrawSurface::readScreenInto(const Rect& screen, Surface& out, Point at) const
+{
+    for (int32_t y = 0; y < screen.height(); ++y)
+        std::fill_n(out.row(at.y + y) + at.x, screen.width(), Pixel(0));
     std::vector<WindowHandle> windows = topLevelWindows();
     // Bottom of the z-order first, so upper windows cover lower ones.
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
@@ -155,7 +162,8 @@ void DirectDrawSurface::readScreen(const Rect& screen, Surface& out) const
         if (part.isEmpty())
             continue;
         Rect from{part.left - shown.left, part.top - shown.top, part.right - shown.left, part.bottom - shown.top};
-        Rect to{part.left - screen.left, part.top - screen.top, part.right - screen.left, part.bottom - screen.top};
+        Rect to{part.left - screen.left + at.x, part.top - screen.top + at.y, part.right - screen.left + at.x,
+                part.bottom - screen.top + at.y};
         copyPixels(target->surface, from, out, to);
     }
 }
@@ -239,6 +247,14 @@ DirectDrawResult DirectDrawSurface::blt(const Rect* destination, DirectDrawSurfa
     // Source pixels: a work surface's own, or what the screen shows under the rectangle.
     Surface screenPixels;
     const Surface* pixels = &source->m_pixels;
+    if (source->m_kind == Kind::Primary && m_kind != Kind::Primary && from.width() == to.width() &&
+        from.height() == to.height()) {
+        // Straight from the screen into this surface.
+        if (!isInside(to, bounds()))
+            return dd::invalidRect;
+        source->readScreenInto(from, m_pixels, {to.left, to.top});
+        return dd::ok;
+    }
     if (source->m_kind == Kind::Primary) {
         source->readScreen(from, screenPixels);
         pixels = &screenPixels;
