@@ -2,6 +2,7 @@
 // Not for users of the platform; they go through Window.h.
 #pragma once
 
+#include "platform/display/Display.h"
 #include "platform/gui/Region.h"
 #include "platform/gui/Window.h"
 
@@ -91,6 +92,16 @@ SurfacePlace surfacePlaceLocked(const WindowRecord& record);
 // Moves and resizes the surface, keeping what it shows. Never called with the table lock held:
 // contexts hold the surface lock while their users call into the window table.
 void placeSurface(WindowSurface& surface, const SurfacePlace& place);
+
+// Window sides cut to 0 .. maxWindowSide and positions to the 16-bit range.
+Rect clampRect(const Rect& r);
+// The list a window is kept in: its parent's children, or the top-level windows.
+std::vector<WindowHandle>* siblingListLocked(WindowRecord& record);
+// Repaints what a change of a window's place or visibility uncovers (a rectangle in the
+// parent's client area, or the whole of a top-level window).
+void exposeLocked(WindowRecord& record, const Rect& parentArea);
+// Tells the display backend about a top-level window.
+void notifyDisplay(WindowHandle window, DisplayChange change);
 
 // Input and focus state forgets a window that goes away.
 void forgetWindowInInput(WindowHandle window);
