@@ -1,6 +1,7 @@
 #include "WindowTestSupport.h"
 
 #include "platform/gui/Application.h"
+#include "platform/gui/FrameWindow.h"
 #include "platform/gui/WindowObject.h"
 
 namespace plat::testing {
@@ -160,6 +161,25 @@ TEST_F(WindowObjectTest, AnObjectMayDestroyAndDeleteItselfInItsOwnHandler)
     pump();
     EXPECT_TRUE(deleted);
     EXPECT_FALSE(isWindow(handle));
+}
+
+TEST_F(WindowObjectTest, FramesTakeTheDefaultPlaceAndSizeTheirClientExactly)
+{
+    FrameWindow frame;
+    ASSERT_TRUE(frame.createFrame("Player Window"));
+    EXPECT_EQ(windowText(frame.handle()), "Player Window");
+    EXPECT_EQ(windowStyle(frame.handle()) & ws::overlappedWindow, ws::overlappedWindow);
+    // Client exactly 320 x 200 with its top-left at screen (20, 40).
+    Rect outer = frame.calcWindowRect({20, 40, 340, 240});
+    ASSERT_TRUE(moveWindow(frame.handle(), outer));
+    Rect client;
+    clientRect(frame.handle(), client);
+    EXPECT_EQ(client, (Rect{0, 0, 320, 200}));
+    Point origin{0, 0};
+    clientToScreen(frame.handle(), origin);
+    EXPECT_EQ(origin, (Point{20, 40}));
+    FrameWindow bad;
+    EXPECT_FALSE(bad.createFrame("x", ws::overlappedWindow, {0, 0, 10, 10}, WindowHandle(99)));
 }
 
 class CountingApplication : public Application {
