@@ -2,6 +2,7 @@
 
 #include "platform/gui/DeviceContext.h"
 #include "platform/gui/DialogWindow.h"
+#include "platform/sys/CodePage.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -50,7 +51,7 @@ std::string messageBoxLine(std::string_view caption, std::string_view text)
         else
             line += text[i];
     }
-    return line;
+    return utf8FromAnsi(line); // the texts are 8-bit; the terminal reads UTF-8
 }
 
 namespace {

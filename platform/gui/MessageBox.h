@@ -1,7 +1,7 @@
 // Message boxes: a caption, a text and a row of buttons; answers the button chosen. Under a
 // responder the test answers (an answer that is not one of the box's buttons counts as the
 // default button); headless, the box writes "[message box] CAPTION | TEXT" to standard error
-// (a line break in the text written as \n) and answers its default button; with a display it
+// (a line break in the text written as \n, the 8-bit texts as UTF-8) and answers its default button; with a display it
 // is a modal window (Enter presses the default button, Escape cancels where the box can).
 #pragma once
 
@@ -40,7 +40,7 @@ constexpr uint32_t defaultMask = 0x0F00;
 std::vector<int32_t> messageBoxButtons(uint32_t type);
 // The button the default flag names (the first when it names none).
 int32_t messageBoxDefault(uint32_t type);
-// The line a headless box writes, without its line end.
+// The line a headless box writes (in UTF-8, from the 8-bit texts), without its line end.
 std::string messageBoxLine(std::string_view caption, std::string_view text);
 
 // Shows a box (8-bit texts) and answers the button, or 0 when the type is unknown.

@@ -1,6 +1,8 @@
 #include "platform/gui/DirectDraw.h"
 #include "tests/platform/gui/WindowTestSupport.h"
 
+#include <thread>
+
 namespace plat::testing {
 namespace {
 
@@ -293,6 +295,35 @@ TEST_F(DirectDrawTest, FullScreenFlipShowsTheBackBuffer)
 
     ASSERT_EQ(dd::ok, draw->restoreDisplayMode());
     EXPECT_EQ(displayScreenSize(), draw->screenSize());
+}
+
+// The presentation threads draw while the window's own thread keeps handling messages.
+TEST_F(DirectDrawTest, WorkerThreadsBlitToTheWindowTheUiThreadOwns)
+{
+    WindowHandle top = filledWindow({0, 0, 200, 100}, blue);
+    ASSERT_EQ(dd::ok, draw->setCooperativeLevel(top, ddscl::normal));
+    auto primary = primarySurface();
+    auto work = workSurface(200, 100);
+    std::shared_ptr<DirectDrawClipper> clipper;
+    draw->createClipper(clipper);
+    clipper->setWindow(top);
+    primary->setClipper(clipper);
+    DirectDrawResult results[2] = {dd::generic, dd::generic};
+    std::thread worker([&] {
+        DeviceContext* dc = nullptr;
+        work->getDC(dc);
+        dc->fillSolidRect({0, 0, 200, 100}, rgb(10, 20, 30));
+        work->releaseDC(dc);
+        results[0] = draw->waitForVerticalBlank(ddwaitvb::blockBegin);
+        Rect half{0, 0, 100, 100};
+        results[1] = primary->blt(&half, work.get(), &half, ddblt::wait);
+    });
+    worker.join();
+    pump();
+    EXPECT_EQ(dd::ok, results[0]);
+    EXPECT_EQ(dd::ok, results[1]);
+    EXPECT_EQ(rgbPixel(10, 20, 30), screenPixel(top, 99, 50));
+    EXPECT_EQ(blue, screenPixel(top, 100, 50));
 }
 
 TEST_F(DirectDrawTest, VerticalBlankWaitAdvancesTheTestClockToTheNextSixtiethOfASecond)

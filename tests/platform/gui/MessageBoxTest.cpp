@@ -69,6 +69,9 @@ TEST_F(MessageBoxTest, HeadlessWritesTheLineAndAnswersTheDefaultButton)
     ::testing::internal::CaptureStderr();
     messageBox({}, "", "", mb::ok);
     EXPECT_EQ("[message box]  | \n", ::testing::internal::GetCapturedStderr());
+    ::testing::internal::CaptureStderr();
+    messageBox({}, "Errore \xe8 qui\r", "Caf\xe9", mb::ok);
+    EXPECT_EQ("[message box] Caf\xc3\xa9 | Errore \xc3\xa8 qui\\n\n", ::testing::internal::GetCapturedStderr());
 }
 
 TEST_F(MessageBoxTest, ResponderThatDeclinesLeavesTheHeadlessDefault)
