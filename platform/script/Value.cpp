@@ -1,5 +1,6 @@
 #include "platform/script/Value.h"
 
+#include "platform/script/ScriptError.h"
 #include "platform/script/ScriptObject.h"
 
 namespace plat::script {
@@ -171,16 +172,20 @@ std::shared_ptr<ArrayData> Value::sharedArray() const
     return std::static_pointer_cast<ArrayData>(m_heap);
 }
 
-Value Value::copyForAssignment() const
+Value Value::copyForAssignment(int depth) const
 {
     const Value& source = deref();
     if (source.m_type != VarType::Array)
         return source;
+    if (depth >= maximumArrayNesting)
+        throw ScriptError(OutOfStackSpace);
     auto copy = std::make_shared<ArrayData>(*source.arrayPointer());
     copy->fixed = false;
     copy->locks = 0;
-    for (auto& element : copy->elements)
-        element = element.copyForAssignment();
+    for (auto& element : copy->elements) {
+        if (element.m_type == VarType::Array)
+            element = element.copyForAssignment(depth + 1);
+    }
     return array(std::move(copy));
 }
 

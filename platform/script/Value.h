@@ -91,8 +91,10 @@ public:
     // The value itself, or the one a reference points at.
     const Value& deref() const { return m_type == VarType::Reference ? *m_bits.target : *this; }
     Value& deref() { return m_type == VarType::Reference ? *m_bits.target : *this; }
-    // A copy for storing in a variable: arrays get their own elements.
-    Value copyForAssignment() const;
+    // A copy for storing in a variable: arrays get their own elements. Arrays nested deeper
+    // than maximumArrayNesting are refused ("Out of stack space"): copying and freeing recurse.
+    Value copyForAssignment(int depth = 0) const;
+    static constexpr int maximumArrayNesting = 1000;
 
 private:
     VarType m_type = VarType::Empty;

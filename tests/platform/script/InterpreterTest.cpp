@@ -67,6 +67,13 @@ TEST(Interpreter, TextAndArrayLimitsGiveErrorsNotHugeAllocations)
     EXPECT_EQ(runError(interpreter, u"ReDim d(10)"), 0);
 }
 
+TEST(Interpreter, ArraysNestedTooDeeplyAreRefused)
+{
+    Interpreter interpreter;
+    EXPECT_EQ(runError(interpreter, u"a = Array(1)\nFor i = 1 To 5000 : a = Array(a) : Next"), OutOfStackSpace);
+    EXPECT_EQ(runError(interpreter, u"b = Array(1)\nFor i = 1 To 50 : b = Array(b) : Next\nc = b"), 0);
+}
+
 TEST(Interpreter, StatementBudgetStopsEvenUnderResumeNext)
 {
     Interpreter interpreter;
