@@ -109,6 +109,7 @@ TEST(Vnnet, PaletteListsEveryProcessorTypeInPaletteOrder)
         "Test | SignalCounter | Counts signals",
         "Test / Values | RealHalf | Halves a real",
         "Test / Values | BoolNot | Inverts a boolean",
+        "Test / Values | TextSeqReverse | Reverses a sequence of texts",
     };
     // Other registered components may come around them; these keep their order.
     auto at = run.out.begin();

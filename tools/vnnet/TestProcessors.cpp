@@ -4,6 +4,7 @@
 #include "core/StdProcessor.h"
 #include "core/Vandrel.h"
 #include "tokens/BasicTokens.h"
+#include "tokens/SequenceTokens.h"
 
 namespace vnnet {
 
@@ -140,11 +141,37 @@ class BoolNot : public StdProcessor {
     void onIn(Ref<BooleanToken> token) { out->emit(makeObj<BoolTk>(!token->value())); }
 };
 
+// ---- TextSeqReverse: the texts of a sequence in reverse order, and how many there are -------
+class TextSeqReverse : public StdProcessor {
+    VN_OBJ(TextSeqReverse)
+    VN_DATA_INPUT(seq);
+    VN_DATA_OUTPUT(reversed);
+    VN_DATA_OUTPUT(size);
+
+    TextSeqReverse()
+    {
+        declareInput<&TextSeqReverse::onSeq>(seq, "TextSeqToken");
+        declareOutput(reversed, "TextSeqToken");
+        declareOutput(size, "IntegerToken");
+    }
+    void onSeq(Ref<TextSeqToken> token)
+    {
+        Ref<TextSequence> in = token->value();
+        Ref<TextSequence> out = makeObj<TextSequence>();
+        int count = in ? in->size() : 0;
+        for (int i = count; i >= 1; --i)
+            out->append(in->textAt(i));
+        reversed->emit(makeObj<TextSeqTk>(out));
+        size->emit(makeObj<IntTk>(count));
+    }
+};
+
 VN_REGISTER_PROCESSOR(TextEcho, "Test", "Passes each text on");
 VN_REGISTER_PROCESSOR(IntAdder, "Test", "Adds two integers");
 VN_REGISTER_PROCESSOR(TextPrefix, "Test", "Puts its prefix before each text");
 VN_REGISTER_PROCESSOR(SignalCounter, "Test", "Counts signals");
 VN_REGISTER_PROCESSOR(RealHalf, "Test / Values", "Halves a real");
 VN_REGISTER_PROCESSOR(BoolNot, "Test / Values", "Inverts a boolean");
+VN_REGISTER_PROCESSOR(TextSeqReverse, "Test / Values", "Reverses a sequence of texts");
 
 } // namespace vnnet
