@@ -12,6 +12,15 @@ namespace plat {
 
 using namespace detail;
 
+namespace {
+bool windowThreadIsCurrent(WindowHandle window)
+{
+    std::lock_guard lock(table().mutex);
+    auto* r = lookup(window);
+    return r && r->thread == std::this_thread::get_id();
+}
+} // namespace
+
 // --- geometry -----------------------------------------------------------------------------
 
 bool windowRect(WindowHandle window, Rect& rect)
@@ -194,6 +203,17 @@ bool showWindow(WindowHandle window, int32_t command)
         setActiveWindow(window);
     if (!show && (focusWindow() == window || isChildOf(window, focusWindow())))
         setFocus(parentOf(window) && (windowStyle(window) & ws::child) ? parentOf(window) : WindowHandle{});
+    if (!show && activeWindow() == window) {
+        // A hidden window gives up activation to the next visible top-level window, if any.
+        WindowHandle next;
+        for (auto top : topLevelWindows())
+            if (top != window && isWindowVisible(top) && !next && windowThreadIsCurrent(top))
+                next = top;
+        if (next)
+            setActiveWindow(next);
+        else
+            deactivateApplication();
+    }
     return wasVisible;
 }
 

@@ -220,6 +220,12 @@ TEST_F(InputTest, ClickingAnotherTopLevelWindowActivatesIt)
     EXPECT_EQ(log.count(wm::activate, second), 1u);
     EXPECT_EQ(log.count(wm::activate, first), 1u);
     EXPECT_EQ(topLevelWindows().front(), first); // activation raises the window
+    showWindow(first, sw::hide); // the next visible window takes over
+    EXPECT_EQ(activeWindow(), second);
+    showWindow(second, sw::hide);
+    EXPECT_FALSE(activeWindow());
+    showWindow(first, sw::show);
+    EXPECT_EQ(activeWindow(), first);
     deactivateApplication();
     EXPECT_FALSE(activeWindow());
     EXPECT_FALSE(focusWindow());
