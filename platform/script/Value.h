@@ -94,7 +94,7 @@ public:
     // A copy for storing in a variable: arrays get their own elements. Arrays nested deeper
     // than maximumArrayNesting are refused ("Out of stack space"): copying and freeing recurse.
     Value copyForAssignment(int depth = 0) const;
-    static constexpr int maximumArrayNesting = 1000;
+    static constexpr int maximumArrayNesting = 100;
 
 private:
     VarType m_type = VarType::Empty;

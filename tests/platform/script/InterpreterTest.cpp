@@ -70,7 +70,7 @@ TEST(Interpreter, TextAndArrayLimitsGiveErrorsNotHugeAllocations)
 TEST(Interpreter, ArraysNestedTooDeeplyAreRefused)
 {
     Interpreter interpreter;
-    EXPECT_EQ(runError(interpreter, u"a = Array(1)\nFor i = 1 To 5000 : a = Array(a) : Next"), OutOfStackSpace);
+    EXPECT_EQ(runError(interpreter, u"a = Array(1)\nFor i = 1 To 500 : a = Array(a) : Next"), OutOfStackSpace);
     EXPECT_EQ(runError(interpreter, u"b = Array(1)\nFor i = 1 To 50 : b = Array(b) : Next\nc = b"), 0);
 }
 
