@@ -124,6 +124,7 @@ int32_t DialogWindow::run()
         return m_cancelId;
     createChildren();
 
+    WindowHandle focusBefore = focusWindow();
     bool ownerDisabled = ownerTop && isWindowEnabled(ownerTop);
     if (ownerDisabled)
         enableWindow(ownerTop, false);
@@ -188,6 +189,8 @@ int32_t DialogWindow::run()
     m_window = {};
     if (ownerTop && isWindow(ownerTop))
         setActiveWindow(ownerTop);
+    if (focusBefore && isWindow(focusBefore) && focusWindow() != focusBefore)
+        setFocus(focusBefore);
     return m_result;
 }
 

@@ -256,8 +256,6 @@ LResult MenuLevel::procedure(WindowHandle window, MessageId message, WParam wPar
         return 0;
     case wm::eraseBackground:
         return 1;
-    case wm::mouseActivate:
-        return 3; // no activation: the owner stays active while its menu shows
     default:
         return defaultWindowProcedure(window, message, wParam, lParam);
     }
@@ -267,9 +265,17 @@ LResult MenuLevel::procedure(WindowHandle window, MessageId message, WParam wPar
 
 int32_t trackMenuWindow(const MenuSnapshot& menu, uint32_t flags, Point screen, WindowHandle owner)
 {
+    // A click on the menu activates its window; the active window and the focus go back after.
+    WindowHandle active = activeWindow();
+    WindowHandle focus = focusWindow();
     int32_t chosen = 0;
     MenuLevel level(menu, flags, owner, false);
-    return level.run(screen, chosen) == LevelEnd::Chosen ? chosen : 0;
+    bool ok = level.run(screen, chosen) == LevelEnd::Chosen;
+    if (active && isWindow(active) && activeWindow() != active)
+        setActiveWindow(active);
+    if (focus && isWindow(focus) && focusWindow() != focus)
+        setFocus(focus);
+    return ok ? chosen : 0;
 }
 
 } // namespace plat::detail

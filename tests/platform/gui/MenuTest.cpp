@@ -168,11 +168,14 @@ TEST_F(MenuTest, WindowChoosesWithKeysAndMouseAndSkipsGreyedItems)
 
     // A click on the first item chooses it and posts the command; a click on the greyed one
     // does nothing, a press outside cancels.
+    setFocus(owner);
     MessageLoop::deferredCall([] {
         WindowHandle popup = topLevelWindows().front();
         clickAt(popup, {20, 9});
     });
     EXPECT_NE(0, trackPopupMenu(menu, 0, {50, 50}, owner));
+    EXPECT_EQ(owner, activeWindow());
+    EXPECT_EQ(owner, focusWindow());
     pump();
     ASSERT_EQ(1u, log.count(wm::command, owner));
     EXPECT_EQ(10u, log.last(wm::command)->wParam);

@@ -109,6 +109,8 @@ TEST_F(MessageBoxTest, WindowAnswersEnterEscapeAndClicks)
 {
     forceDialogWindows(true);
     WindowHandle owner = makeWindow(nullptr, ws::overlappedWindow | ws::visible, {0, 0, 400, 300});
+    WindowHandle field = makeWindow(nullptr, ws::child | ws::visible, {5, 5, 50, 20}, owner);
+    setFocus(field);
 
     std::string caption;
     bool ownerDisabled = false;
@@ -123,6 +125,8 @@ TEST_F(MessageBoxTest, WindowAnswersEnterEscapeAndClicks)
     EXPECT_TRUE(ownerDisabled);
     EXPECT_TRUE(isWindowEnabled(owner));
     EXPECT_EQ(nullptr, DialogWindow::active());
+    EXPECT_EQ(owner, activeWindow());
+    EXPECT_EQ(field, focusWindow());
 
     MessageLoop::deferredCall([] { pressKey(vk::escape); });
     EXPECT_EQ(dialogId::cancel, messageBox(owner, "Go on?", "Files", mb::okCancel));
