@@ -368,6 +368,7 @@ bool destroyWindow(WindowHandle window)
     }
     for (auto w : owned)
         destroyWindow(w);
+    bool wasActive = activeWindow() == window;
     std::vector<RecordPtr> subtree;
     {
         std::lock_guard lock(table().mutex);
@@ -409,6 +410,8 @@ bool destroyWindow(WindowHandle window)
     }
     if (topLevel)
         notifyDisplay(window, DisplayChange::Destroyed);
+    if (wasActive)
+        handOffActivation(window);
     return true;
 }
 

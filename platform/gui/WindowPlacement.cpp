@@ -12,14 +12,29 @@ namespace plat {
 
 using namespace detail;
 
-namespace {
-bool windowThreadIsCurrent(WindowHandle window)
+namespace detail {
+
+void handOffActivation(WindowHandle leaving)
 {
-    std::lock_guard lock(table().mutex);
-    auto* r = lookup(window);
-    return r && r->thread == std::this_thread::get_id();
+    WindowHandle next;
+    {
+        std::lock_guard lock(table().mutex);
+        for (auto top : table().topLevels) {
+            auto* r = lookup(top);
+            if (top != leaving && r && r->life == Life::Alive && recordVisible(*r) &&
+                r->thread == std::this_thread::get_id()) {
+                next = top;
+                break;
+            }
+        }
+    }
+    if (next)
+        setActiveWindow(next);
+    else
+        deactivateApplication();
 }
-} // namespace
+
+} // namespace detail
 
 // --- geometry -----------------------------------------------------------------------------
 
@@ -203,17 +218,8 @@ bool showWindow(WindowHandle window, int32_t command)
         setActiveWindow(window);
     if (!show && (focusWindow() == window || isChildOf(window, focusWindow())))
         setFocus(parentOf(window) && (windowStyle(window) & ws::child) ? parentOf(window) : WindowHandle{});
-    if (!show && activeWindow() == window) {
-        // A hidden window gives up activation to the next visible top-level window, if any.
-        WindowHandle next;
-        for (auto top : topLevelWindows())
-            if (top != window && isWindowVisible(top) && !next && windowThreadIsCurrent(top))
-                next = top;
-        if (next)
-            setActiveWindow(next);
-        else
-            deactivateApplication();
-    }
+    if (!show && activeWindow() == window)
+        handOffActivation(window);
     return wasVisible;
 }
 

@@ -103,6 +103,10 @@ void exposeLocked(WindowRecord& record, const Rect& parentArea);
 // Tells the display backend about a top-level window.
 void notifyDisplay(WindowHandle window, DisplayChange change);
 
+// A window leaving the screen gives up activation to the next visible top-level window of the
+// thread, or leaves none active.
+void handOffActivation(WindowHandle leaving);
+
 // Input and focus state forgets a window that goes away.
 void forgetWindowInInput(WindowHandle window);
 // Message layer: drops the window's timers.

@@ -226,6 +226,10 @@ TEST_F(InputTest, ClickingAnotherTopLevelWindowActivatesIt)
     EXPECT_FALSE(activeWindow());
     showWindow(first, sw::show);
     EXPECT_EQ(activeWindow(), first);
+    showWindow(second, sw::showNoActivate);
+    EXPECT_EQ(activeWindow(), first);
+    destroyWindow(first); // so does a destroyed one
+    EXPECT_EQ(activeWindow(), second);
     deactivateApplication();
     EXPECT_FALSE(activeWindow());
     EXPECT_FALSE(focusWindow());
