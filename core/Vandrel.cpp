@@ -8,9 +8,11 @@
 #include "core/VandroUI.h"
 #include "platform/gui/Input.h"
 #include "platform/gui/MessageQueue.h"
+#include "platform/gui/Paint.h"
 #include "platform/gui/Window.h"
 #include "platform/sys/Uuid.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -468,10 +470,39 @@ void Vandrel::refreshWorkScreens()
         return;
     m_repaintRequested = false;
     ++m_repaintPasses;
-    for (const Ref<ProViewContainer>& container : std::vector<Ref<ProViewContainer>>(m_containers.containers()))
+    std::vector<Ref<ProViewContainer>> containers = m_containers.containers();
+    std::vector<ProViewContainer*> paintedThemselves;
+    for (const Ref<ProViewContainer>& container : containers) {
+        if (!plat::isWindowVisible(container->getParentWindow()))
+            continue;
+        // An edited work screen shows the design look, and nothing while the background is off.
+        bool paintedItself = false;
+        if (!isDesignMode() || !container->isEditable())
+            paintedItself = container->paint(false);
+        else if (m_drawBackground)
+            paintedItself = container->paint(true);
+        if (paintedItself)
+            paintedThemselves.push_back(container.get());
+    }
+    // A work screen whose redraw is off counts as hidden, so the full redraw looks at every one:
+    // otherwise a suspended screen would never be shown again.
+    for (const Ref<ProViewContainer>& container : containers) {
+        if (!container->needsFullRedraw())
+            continue;
+        container->clearNeedsFullRedraw();
+        if (std::find(paintedThemselves.begin(), paintedThemselves.end(), container.get()) != paintedThemselves.end())
+            continue;
+        plat::WindowHandle parent = container->getParentWindow();
+        if (container->redrawSuspended()) {
+            plat::sendMessage(parent, plat::wm::setRedraw, 1);
+            container->clearRedrawSuspended();
+        }
+        plat::redrawWindow(parent, nullptr, nullptr, plat::rdw::invalidate | plat::rdw::erase | plat::rdw::updateNow);
+    }
+    plat::Point cursor = plat::cursorPosition();
+    for (const Ref<ProViewContainer>& container : containers)
         if (plat::isWindowVisible(container->getParentWindow()))
-            for (const Ref<IProcessorView>& view : container->views())
-                view->updateVisibility();
+            container->updateVisibility(cursor, m_viewUnderCursor.get());
 }
 
 void Vandrel::setViewUnderCursor()

@@ -6,6 +6,7 @@
 
 #include "core/Reference.h"
 #include "core/Str.h"
+#include "platform/gui/Geometry.h"
 #include "platform/gui/WindowHandle.h"
 
 #include <vector>
@@ -82,6 +83,21 @@ public:
     // The statistics line of the container ("Edit 3 views", "IDE (hidden) 1 views" ...).
     virtual Str describe() = 0;
     virtual void setLayersClient(ILayersManClient* client) = 0;
+    // Painting by the refresh handler: the design look (background and wires) or the play
+    // look (background, boundary style and look). True when it drew the whole surface itself.
+    virtual bool paint(bool designLook) { return false; }
+    // Set when the whole window must be redrawn after the next paint.
+    virtual bool needsFullRedraw() { return false; }
+    virtual void clearNeedsFullRedraw() {}
+    // Set while the container turned its window's redraw off.
+    virtual bool redrawSuspended() { return false; }
+    virtual void clearRedrawSuspended() {}
+    // After painting: labels and visibility follow the cursor and the view under it.
+    virtual void updateVisibility(plat::Point cursor, IProcessorView* viewUnderCursor)
+    {
+        for (const Ref<IProcessorView>& view : views())
+            view->updateVisibility();
+    }
     // Connects an auto-connecting input to a matching output of another view; true when done.
     virtual bool autoConnectInput(const Ref<InputPort>& input) = 0;
     // Connects the output to the matching auto-connecting unconnected inputs of other views.

@@ -212,10 +212,22 @@ class FakeContainer : public ProViewContainer {
         return false;
     }
     void autoConnectOutput(const Ref<OutputPort>&) override {}
+    bool paint(bool designLook) override
+    {
+        trace().push_back(designLook ? "paint design" : "paint play");
+        return paintsItself;
+    }
+    bool needsFullRedraw() override { return fullRedraw; }
+    void clearNeedsFullRedraw() override { fullRedraw = false; }
+    bool redrawSuspended() override { return suspended; }
+    void clearRedrawSuspended() override { suspended = false; }
 
     plat::WindowHandle parent;
     bool linking = false;
     ILayersManClient* layersClient = nullptr;
+    bool paintsItself = false;
+    bool fullRedraw = false;
+    bool suspended = false;
 };
 
 } // namespace dataflow_test

@@ -269,13 +269,69 @@ TEST_F(WorkScreenTest, TheViewUnderTheCursorHearsTheMouseEnterAndLeave)
         trace().clear();
         plat::setCursorPosition(step.cursor);
         plat::sendMessage(m_manager->messageWindow(), Vandrel::refreshMessage);
-        EXPECT_EQ(trace(), step.heard);
+        std::vector<std::string> heard;
+        for (const std::string& line : trace())
+            if (line.find(":enter") != std::string::npos || line.find(":leave") != std::string::npos)
+                heard.push_back(line);
+        EXPECT_EQ(heard, step.heard);
     }
     // Over an edited work screen no view is under the cursor.
     plat::setCursorPosition(pointIn(a->control, 10, 10));
     m_manager->setDesignMode(true);
     m_manager->setViewUnderCursor();
     EXPECT_FALSE(m_manager->getViewUnderCursor());
+}
+
+TEST_F(WorkScreenTest, RefreshPaintsEachVisibleWorkScreenInItsLook)
+{
+    plat::WindowHandle page = window(plat::WindowHandle(), {0, 0, 200, 100});
+    plat::WindowHandle hidden = window();
+    view("a", page);
+    view("h", hidden);
+    plat::showWindow(hidden, 0);
+    ASSERT_EQ(m_made.size(), 2u);
+    FakeContainer& screen = *m_made[0];
+    m_manager->setMouseTracking(true);   // no hover tracking in this test
+    m_manager->onIdle();
+    struct Case {
+        bool design;
+        bool background;
+        bool paintsItself;
+        bool fullRedraw;
+        bool suspended;
+        std::vector<std::string> painted;
+        bool redrawOnAfterwards;
+    } cases[] = {
+        {true, true, false, false, false, {"paint design"}, true},
+        {true, false, false, false, false, {}, true},
+        {false, false, false, false, false, {"paint play"}, true},
+        {true, true, false, true, false, {"paint design"}, true},
+        {true, true, false, true, true, {}, true},                  // hidden while off; resumed
+        {false, true, true, true, false, {"paint play"}, true},     // it drew the surface itself
+    };
+    for (const Case& each : cases) {
+        m_manager->setDesignMode(each.design);
+        m_manager->setDrawBackground(each.background);
+        screen.paintsItself = each.paintsItself;
+        screen.fullRedraw = each.fullRedraw;
+        screen.suspended = each.suspended;
+        if (each.suspended)
+            plat::sendMessage(page, plat::wm::setRedraw, 0);
+        trace().clear();
+        m_manager->requestRepaint();
+        plat::sendMessage(m_manager->messageWindow(), Vandrel::refreshMessage);
+        EXPECT_EQ(trace(), each.painted);
+        EXPECT_FALSE(screen.fullRedraw);
+        EXPECT_EQ(plat::isRedrawOn(page), each.redrawOnAfterwards);
+        plat::sendMessage(page, plat::wm::setRedraw, 1);
+        // Asked once, painted once.
+        trace().clear();
+        plat::sendMessage(m_manager->messageWindow(), Vandrel::refreshMessage);
+        EXPECT_TRUE(trace().empty());
+    }
+    m_manager->setDesignMode(true);
+    m_manager->setDrawBackground(true);
+    m_manager->setMouseTracking(false);
 }
 
 TEST_F(WorkScreenTest, DraggedLabelRefreshesEveryLabel)
