@@ -17,8 +17,12 @@ constexpr int32_t strikeOutBox = 105;
 constexpr int32_t defaultPoints = 8;
 constexpr int32_t largestPoints = 1638; // the largest height a font record can carry, in points
 
+constexpr size_t faceNameSize = 32; // the font record's face field, its terminating zero included
+
 void finish(FontChoice& choice, uint32_t flags)
 {
+    if (choice.faceName.size() >= faceNameSize)
+        choice.faceName.resize(faceNameSize - 1);
     if (choice.height == 0)
         choice.height = fontHeightForPoints(defaultPoints);
     if (choice.pointSize == 0)

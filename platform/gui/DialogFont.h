@@ -1,8 +1,9 @@
 // The font dialog: answers a face, a height (negative: the character height in pixels), a
 // weight, italic and, with cf::effects, underline, strike-out and a colour. Under a responder
-// the test answers (effects it could not have chosen without cf::effects are cleared, a height
-// of 0 becomes the 8-point default); headless without an answer it cancels; with a display it
-// is a modal window with face and size fields and style check boxes.
+// the test answers: effects it could not have chosen without cf::effects are cleared, a
+// height of 0 becomes the 8-point default, and a face name is cut to the font record's 31
+// characters. Headless without an answer it cancels; with a display it is a modal window with
+// face and size fields and style check boxes.
 #pragma once
 
 #include "platform/gui/Responder.h"

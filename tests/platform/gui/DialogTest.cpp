@@ -156,6 +156,9 @@ TEST_F(DialogTest, FontDialogAnswersTheRecordTheCallerReads)
     EXPECT_EQ(0u, choice.color);
     ASSERT_TRUE(seen[1].font);
     EXPECT_EQ("Arial", seen[1].font->faceName);
+    answered.faceName = std::string(40, 'f');
+    ASSERT_EQ(dialogId::ok, runFontDialog({cf::screenFonts, std::nullopt, {}}, choice));
+    EXPECT_EQ(std::string(31, 'f'), choice.faceName);
     EXPECT_EQ(-16, fontHeightForPoints(12));
     EXPECT_EQ(-11, fontHeightForPoints(8));
 }
