@@ -209,6 +209,12 @@ void Vandrel::setDesignMode(bool on)
         return;
     m_ui->setDesignMode(on);
     bumpChangeCount();
+    updateHoverAtCursor();
+    for (const Ref<ProViewContainer>& container : std::vector<Ref<ProViewContainer>>(m_containers.containers()))
+        container->refreshBackground();
+    // The work screens' own command, when the IDE registered it.
+    if (Ref<ACommand> command = refCast<ACommand>(createObjOfType("UpdateBackCmd")))
+        postCommand(std::move(command));
     requestRepaint();
 }
 
@@ -220,6 +226,8 @@ void Vandrel::setDrawBackground(bool on)
         return;
     m_drawBackground = on;
     bumpChangeCount();
+    for (const Ref<ProViewContainer>& container : std::vector<Ref<ProViewContainer>>(m_containers.containers()))
+        container->refreshBackground();
     requestRepaint();
 }
 
@@ -441,6 +449,13 @@ void Vandrel::autoConnect(const Ref<Processor>& processor)
             container->autoConnectOutput(Ref<OutputPort>(output));
 }
 
+void Vandrel::updateHoverAtCursor()
+{
+    plat::Point cursor = plat::cursorPosition();
+    for (const Ref<ProViewContainer>& container : std::vector<Ref<ProViewContainer>>(m_containers.containers()))
+        container->updateHover(cursor);
+}
+
 void Vandrel::refreshAllLabels()
 {
     for (const Ref<ProViewContainer>& container : std::vector<Ref<ProViewContainer>>(m_containers.containers()))
@@ -561,6 +576,7 @@ void Vandrel::idlePass()
     if (m_changeCount != m_lastIdleChangeCount) {
         m_lastIdleChangeCount = m_changeCount;
         refreshAllLabels();
+        updateHoverAtCursor();
         m_holdRepaint = false;
         requestRepaint();
     }

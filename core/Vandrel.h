@@ -140,6 +140,8 @@ public:
     // Offers each auto-connecting unconnected input, then each output, to the work screens.
     void autoConnect(const Ref<Processor>& processor);
     void refreshAllLabels();
+    // Runs the hover update of every work screen at the cursor now.
+    void updateHoverAtCursor();
     // Every processor of every work screen gets its default tokens again.
     void refreshContainers();
     void broadcastKey(int virtualKey, int scan, bool extended, bool up);

@@ -1,5 +1,6 @@
 #include "core/VandroUI.h"
 
+#include "core/Exceptions.h"
 #include "core/Vandrel.h"
 
 namespace vn {
@@ -17,6 +18,15 @@ void VandroUI::clearDraggedLabel()
     getVandrel()->refreshAllLabels();
 }
 
-void VandroUI::onLayersChanged() { getVandrel()->bumpLayersChangeCount(); }
+void VandroUI::onLayersChanged()
+{
+    Vandrel* manager = getVandrel();
+    manager->bumpLayersChangeCount();
+    try {
+        manager->updateHoverAtCursor();
+    } catch (const Exception&) {
+        // Never fails: a work screen that cannot update its hover help now does it next pass.
+    }
+}
 
 } // namespace vn

@@ -98,6 +98,10 @@ public:
         for (const Ref<IProcessorView>& view : views())
             view->updateVisibility();
     }
+    // Hover help and label tracking at the cursor (screen coordinates).
+    virtual void updateHover(plat::Point cursor) {}
+    // The background changed (design mode, draw-background setting).
+    virtual void refreshBackground() {}
     // Connects an auto-connecting input to a matching output of another view; true when done.
     virtual bool autoConnectInput(const Ref<InputPort>& input) = 0;
     // Connects the output to the matching auto-connecting unconnected inputs of other views.

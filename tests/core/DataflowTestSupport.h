@@ -217,6 +217,8 @@ class FakeContainer : public ProViewContainer {
         trace().push_back(designLook ? "paint design" : "paint play");
         return paintsItself;
     }
+    void updateHover(plat::Point) override { ++hoverUpdates; }
+    void refreshBackground() override { ++backgroundRefreshes; }
     bool needsFullRedraw() override { return fullRedraw; }
     void clearNeedsFullRedraw() override { fullRedraw = false; }
     bool redrawSuspended() override { return suspended; }
@@ -226,6 +228,8 @@ class FakeContainer : public ProViewContainer {
     bool linking = false;
     ILayersManClient* layersClient = nullptr;
     bool paintsItself = false;
+    int hoverUpdates = 0;
+    int backgroundRefreshes = 0;
     bool fullRedraw = false;
     bool suspended = false;
 };

@@ -54,8 +54,9 @@ class WorkScreenTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        trace().clear();
         m_manager = getVandrel();
+        m_manager->onIdle();   // nothing left over from another test
+        trace().clear();
         m_manager->setContainerFactory([this](plat::WindowHandle parent) {
             Ref<FakeContainer> container = makeObj<FakeContainer>();
             container->parent = parent;
@@ -332,6 +333,38 @@ TEST_F(WorkScreenTest, RefreshPaintsEachVisibleWorkScreenInItsLook)
     m_manager->setDesignMode(true);
     m_manager->setDrawBackground(true);
     m_manager->setMouseTracking(false);
+}
+
+// Stands in for the work screens' command of that name (the first record of a name wins).
+class UpdateBackCmd : public ACommand {
+    VN_OBJ(UpdateBackCmd)
+    void execute() override {}
+};
+
+TEST_F(WorkScreenTest, DesignModeRefreshesBackgroundsHoverAndQueuesTheBackgroundCommand)
+{
+    plat::WindowHandle page = window();
+    view("a", page);
+    FakeContainer& screen = *m_made[0];
+    m_manager->onIdle();   // the registration moved the counter: one hover update
+    EXPECT_EQ(screen.hoverUpdates, 1);
+    trace().clear();
+    m_manager->setDesignMode(false);
+    EXPECT_EQ(screen.backgroundRefreshes, 1);
+    EXPECT_EQ(screen.hoverUpdates, 2);
+    EXPECT_EQ(m_manager->pendingCommandCount(), 1);
+    m_manager->setDesignMode(false);   // unchanged: nothing
+    EXPECT_EQ(screen.backgroundRefreshes, 1);
+    m_manager->onIdle();               // the command runs; the counter moved: hover again
+    EXPECT_EQ(m_manager->pendingCommandCount(), 0);
+    EXPECT_EQ(screen.hoverUpdates, 3);
+    m_manager->setDrawBackground(false);
+    EXPECT_EQ(screen.backgroundRefreshes, 2);
+    m_manager->getVandroUI()->onLayersChanged();
+    EXPECT_EQ(screen.hoverUpdates, 4);
+    m_manager->setDrawBackground(true);
+    m_manager->setDesignMode(true);
+    m_manager->onIdle();
 }
 
 TEST_F(WorkScreenTest, DraggedLabelRefreshesEveryLabel)
