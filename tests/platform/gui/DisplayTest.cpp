@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <cstdlib>
 #include <filesystem>
 #include <spawn.h>
@@ -178,44 +179,48 @@ TEST_F(DisplayTest, NativeKeysBecomeVirtualKeysWithPcScanCodes)
     EXPECT_FALSE(SdlDisplay::translateKey(100000, key, scan));
 }
 
-// Starts Xvfb on a free display number; stops it when done.
+// Starts Xvfb, which picks a free display number itself and reports it through a pipe (so
+// tests running at the same time never race for one); stops it when done.
 class VirtualScreen {
 public:
     VirtualScreen()
     {
-        for (int number = 93; number < 140 && !m_pid; ++number) {
-            std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-            std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
-            if (fs::exists(socket) || fs::exists(lock))
-                continue;
-            std::string display = ":" + std::to_string(number);
-            const char* args[] = {"Xvfb", display.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp", nullptr};
-            posix_spawn_file_actions_t actions;
-            posix_spawn_file_actions_init(&actions);
-            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-            pid_t pid = 0;
-            int failed = posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char* const*>(args), environ);
-            posix_spawn_file_actions_destroy(&actions);
-            if (failed)
-                return;
-            // Wait for the server's socket (a start-up wait, not a measurement).
-            for (int i = 0; i < 100 && !fs::exists(socket); ++i) {
-                int status;
-                if (waitpid(pid, &status, WNOHANG) == pid) {
-                    pid = 0;
-                    break;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-            if (pid && fs::exists(socket)) {
-                m_pid = pid;
-                m_display = display;
-            } else if (pid) {
-                kill(pid, SIGTERM);
-                waitpid(pid, nullptr, 0);
-            }
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        const char* args[] = {"Xvfb", "-displayfd", "3", "-screen", "0", "800x600x24", "-nolisten", "tcp", nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addclose(&actions, fds[0]); // before fd 3 is taken: it may be fds[0]
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+        pid_t pid = 0;
+        int failed = posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char* const*>(args), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        if (failed) {
+            close(fds[0]);
+            return;
         }
+        // Wait up to ten seconds for the number (a start-up wait, not a measurement).
+        std::string number;
+        pollfd wait{fds[0], POLLIN, 0};
+        while (number.find('\n') == std::string::npos && poll(&wait, 1, 10000) > 0) {
+            char buffer[16];
+            ssize_t n = read(fds[0], buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            number.append(buffer, size_t(n));
+        }
+        close(fds[0]);
+        if (number.empty() || number.find('\n') == std::string::npos) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+            return;
+        }
+        m_pid = pid;
+        m_display = ":" + number.substr(0, number.find('\n'));
     }
     ~VirtualScreen()
     {
@@ -282,7 +287,7 @@ TEST_F(DisplayTest, SdlWindowOpensPaintsTakesAClickAndCloses)
 {
     VirtualScreen screen;
     if (!screen.started())
-        GTEST_SKIP() << "Xvfb could not be started on a free display number; the SDL backend was not tried";
+        GTEST_SKIP() << "Xvfb could not be started; the SDL backend was not tried";
     GTEST_FLAG_SET(death_test_style, "fast");
     EXPECT_EXIT(
         {
