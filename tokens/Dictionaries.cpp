@@ -1,11 +1,8 @@
 #include "tokens/Dictionaries.h"
 
 #include "core/ObjectFile.h"
-#include "core/Vandrel.h"
-#include "platform/sys/PathMapping.h"
 #include "tokens/SequenceTokens.h"
-
-#include <fstream>
+#include "tokens/StoredFile.h"
 
 namespace vn {
 
@@ -146,15 +143,11 @@ bool DicoVarTk::setTextForm(const Str& text)
 Ref<IDictionary> DicoVarTk::getDictionary()
 {
     if (!dico && !fileName.get().isEmpty()) {
-        Str path = getVandrel()->resolvePath(fileName.get());
-        std::ifstream in(plat::mapPath(path.c_str()), std::ios::binary);
-        if (in) {
-            Ref<IDictionary> read = readDicoFile(in);
-            // A file naming another dictionary file could chain without end: take only
-            // dictionaries that hold their entries.
-            if (read && !dynamic_cast<DicoVarTk*>(read.get()))
-                dico = read;
-        }
+        Ref<IDictionary> read = refCast<IDictionary>(loadStoredObjectFile(fileName.get()));
+        // A file naming another dictionary file could chain without end: take only
+        // dictionaries that hold their entries.
+        if (read && !dynamic_cast<DicoVarTk*>(read.get()))
+            dico = read;
     }
     return Ref<IDictionary>(dico.get());
 }

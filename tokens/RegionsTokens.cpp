@@ -1,10 +1,7 @@
 #include "tokens/RegionsTokens.h"
 
 #include "core/ObjectFile.h"
-#include "core/Vandrel.h"
-#include "platform/sys/PathMapping.h"
-
-#include <fstream>
+#include "tokens/StoredFile.h"
 
 namespace vn {
 
@@ -20,10 +17,10 @@ Ref<Regions> readRegionsFile(std::istream& in)
 Ref<Regions> RegionsVarTk::value()
 {
     if (!regions && !fileName.get().isEmpty()) {
-        Str path = getVandrel()->resolvePath(fileName.get());
-        std::ifstream in(plat::mapPath(path.c_str()), std::ios::binary);
-        if (in)
-            regions = readRegionsFile(in);
+        Ref<RegionsToken> token = refCast<RegionsToken>(loadStoredObjectFile(fileName.get()));
+        // A file that names another regions file is not followed, so files cannot chain.
+        if (token && !dynamic_cast<RegionsVarTk*>(token.get()))
+            regions = token->value();
     }
     return Ref<Regions>(regions.get());
 }

@@ -11,7 +11,9 @@
 #include "tokens/PictureTokens.h"
 #include "tokens/RangeSizeTokens.h"
 #include "tokens/RegionsTokens.h"
+#include "tokens/SceneTokens.h"
 #include "tokens/SequenceTokens.h"
+#include "tokens/SkinTokens.h"
 #include "tokens/StyleTokens.h"
 
 namespace vn {
@@ -68,6 +70,12 @@ struct TokenTypeRegistration {
             row<BackgroundToken, NullBackground>("Background"),
             row<WiringStyleToken, WiringStyleDefaultTk>("Wiring Style"),
             row<ObjToken, ObjTk>("ZDK Object"),
+            // Kinds whose values the style and 3D layers make.
+            row<SkinToken, SkinDefaultTk>("Skin"),
+            row<AttitudeToken, AttitudeVarTk>("Attitude"),
+            row<UniverseToken, NullUni>("Tovek Universe"),
+            row<ObjectToken, NullObj>("Tovek Object"),
+            row<PanPicToken, NullPanPic>("Panoramic Picture"),
         };
         Ref<TypeSequence> tokenTypes = TypeCatalogue::instance().getTokenTypes();
         for (const TokenTypeRow& each : rows)

@@ -54,6 +54,11 @@ const TokenTypeCase s_tokenTypes[] = {
     {"BackgroundToken", "Background", "NullBackground", "Null Background"},
     {"WiringStyleToken", "Wiring Style", "WiringStyleDefaultTk", "Default Wiring Style (Vandrel IDE)"},
     {"ObjToken", "ZDK Object", "ObjTk", ""},
+    {"SkinToken", "Skin", "SkinDefaultTk", "Default Skin"},
+    {"AttitudeToken", "Attitude", "AttitudeVarTk", "0,0,0"},
+    {"UniverseToken", "Tovek Universe", "NullUni", "NullUni"},
+    {"ObjectToken", "Tovek Object", "NullObj", "NullObj"},
+    {"PanPicToken", "Panoramic Picture", "NullPanPic", "Null Panoramic Picture"},
 };
 
 class TokenTypesTest : public ::testing::TestWithParam<int> {};
