@@ -140,6 +140,8 @@ BackgroundTk::BackgroundTk(const Col24& color, const Ref<ColorPicToken>& picture
 {
     picTk = picture;
     picMapping = mapping;
+    if (picture)
+        m_pictureCopy = copyPicture(*picture);
 }
 
 void setBackgroundPainter(BackgroundPainter painter) { s_backgroundPainter.store(painter); }

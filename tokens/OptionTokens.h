@@ -150,8 +150,9 @@ class BackgroundToken : public Token, public IBackground {
     VN_ABSTRACT_OBJ(BackgroundToken)
 };
 
-// A colour, and optionally a picture drawn through a mapping. The painting itself is the
-// drawing layer's, installed with setBackgroundPainter.
+// A colour, and optionally a picture drawn through a mapping: the constructor keeps its own
+// copy of the picture's pixels. The painting itself is the drawing layer's, installed with
+// setBackgroundPainter.
 class BackgroundTk : public BackgroundToken {
     VN_OBJ(BackgroundTk)
     VN_ATOM(Col24, col, Col24());
@@ -160,6 +161,11 @@ class BackgroundTk : public BackgroundToken {
     BackgroundTk() = default;
     BackgroundTk(const Col24& color, const Ref<ColorPicToken>& picture, const Ref<IPicMapping>& mapping);
     bool draw(Drawing2D& target, const PosDims& rect) override;
+    // The copy of the picture made at construction; null when there was none.
+    const ColorPicture* pictureCopy() const { return m_pictureCopy.get(); }
+
+private:
+    std::unique_ptr<ColorPicture> m_pictureCopy;
 };
 
 using BackgroundPainter = bool (*)(BackgroundTk& background, Drawing2D& target, const PosDims& rect);

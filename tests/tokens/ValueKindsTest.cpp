@@ -291,6 +291,27 @@ TEST(PictureTokensTest, FilePictureReadWhileNoneIsHeld)
     EXPECT_EQ(color, Col24(0, 0, 0));
 }
 
+TEST(PictureTokensTest, BackgroundKeepsItsOwnCopyOfThePicture)
+{
+    setColorPictureReader([](const Str&) -> std::unique_ptr<ColorPicture> { return std::make_unique<SolidPicture>(); });
+    Ref<ColorPicVarTk> picture = makeObj<ColorPicVarTk>();
+    picture->setText("face.bmp");
+    Ref<BackgroundTk> background = makeObj<BackgroundTk>(Col24(), picture, Ref<IPicMapping>());
+    setColorPictureReader(nullptr);
+    picture->setText("");
+    EXPECT_EQ(picture->getSize(), (Dims{0, 0}));
+    ASSERT_NE(background->pictureCopy(), nullptr);
+    EXPECT_EQ(background->pictureCopy()->getSize(), (Dims{3, 2}));
+    Col24 color;
+    EXPECT_TRUE(background->pictureCopy()->getPixel(PicPoint{2, 1}, color));
+    EXPECT_EQ(color, Col24(2, 1, 9));
+    EXPECT_FALSE(background->pictureCopy()->getPixel(PicPoint{3, 0}, color));
+    EXPECT_FALSE(background->pictureCopy()->getPixel(PicPoint{0, -1}, color));
+    // An empty picture gives no copy.
+    Ref<BackgroundTk> plain = makeObj<BackgroundTk>(Col24(), Ref<ColorPicToken>(makeObj<NullColorPicToken>().get()), Ref<IPicMapping>());
+    EXPECT_EQ(plain->pictureCopy(), nullptr);
+}
+
 class TestRegions : public Regions {
     VN_OBJ(TestRegions)
     VN_ATOM(Str, label);
