@@ -189,5 +189,31 @@ TEST_F(MenuTest, WindowChoosesWithKeysAndMouseAndSkipsGreyedItems)
     EXPECT_EQ(1u, topLevelWindows().size());
 }
 
+TEST_F(MenuTest, WindowTakesTheRightButtonOnlyWhenAskedAndLeftClosesASubMenu)
+{
+    forceDialogWindows(true);
+    auto rightClickFirstItem = [] {
+        WindowHandle popup = topLevelWindows().front();
+        clickAt(popup, {20, 9}, MouseButton::Right);
+    };
+    MessageLoop::deferredCall([&] {
+        rightClickFirstItem();
+        pressKey(vk::escape);
+    });
+    EXPECT_EQ(0, trackPopupMenu(menu, tpm::returnCommand, {50, 50}, owner));
+    MessageLoop::deferredCall(rightClickFirstItem);
+    EXPECT_EQ(10, trackPopupMenu(menu, tpm::returnCommand | tpm::rightButton, {50, 50}, owner));
+
+    // Into the sub-menu with the mnemonic, back out with Left, then Up to Show grid.
+    MessageLoop::deferredCall([] {
+        pressKey(vk::letterA + ('c' - 'a'));
+        MessageLoop::deferredCall([] {
+            for (uint8_t key : {vk::left, vk::up, vk::returnKey})
+                pressKey(key);
+        });
+    });
+    EXPECT_EQ(12, trackPopupMenu(menu, tpm::returnCommand, {50, 50}, owner));
+}
+
 } // namespace
 } // namespace plat::testing
