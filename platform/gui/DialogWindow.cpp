@@ -125,6 +125,9 @@ int32_t DialogWindow::run()
     createChildren();
 
     WindowHandle focusBefore = focusWindow();
+    // A capture held for the owner would keep the mouse from the dialog.
+    if (WindowHandle captured = captureWindow(); captured && captured != m_window)
+        releaseCapture();
     bool ownerDisabled = ownerTop && isWindowEnabled(ownerTop);
     if (ownerDisabled)
         enableWindow(ownerTop, false);
@@ -148,6 +151,10 @@ int32_t DialogWindow::run()
             break;
         }
         bool ours = message.window && (message.window == m_window || isChildOf(m_window, message.window));
+        if (ours && message.message == wm::keyDown && message.wParam == vk::tab) {
+            moveFocus(keyState(vk::shift) < 0 ? -1 : 1);
+            continue;
+        }
         if (ours && message.message == wm::keyDown &&
             (message.wParam == vk::returnKey || message.wParam == vk::escape)) {
             if (message.wParam == vk::escape) {
@@ -192,6 +199,23 @@ int32_t DialogWindow::run()
     if (focusBefore && isWindow(focusBefore) && focusWindow() != focusBefore)
         setFocus(focusBefore);
     return m_result;
+}
+
+void DialogWindow::moveFocus(int32_t step)
+{
+    std::vector<WindowHandle> stops;
+    for (const Item& item : m_items)
+        if (item.window && isWindowEnabled(item.window))
+            stops.push_back(item.window);
+    if (stops.empty())
+        return;
+    int32_t count = int32_t(stops.size());
+    int32_t at = -1;
+    for (int32_t i = 0; i < count; ++i)
+        if (stops[size_t(i)] == focusWindow())
+            at = i;
+    int32_t next = at < 0 ? (step > 0 ? 0 : count - 1) : ((at + step) % count + count) % count;
+    setFocus(stops[size_t(next)]);
 }
 
 void DialogWindow::end(int32_t id)

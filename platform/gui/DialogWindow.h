@@ -1,7 +1,8 @@
 // A simple modal dialog window: a captioned popup with texts drawn on its face and child
 // buttons, edit fields and check boxes. run() shows it centred over its owner (or the screen),
 // disables the owner, and handles messages until a button is pressed: Enter presses the
-// default button, Escape and closing the window the cancel one. The message boxes, the file
+// focused or else the default button, Escape and closing the window the cancel one, Tab and
+// Shift+Tab move the focus between the controls. The message boxes, the file
 // and font dialogs, the About box and the property page are built on it.
 #pragma once
 
@@ -62,6 +63,8 @@ private:
     void paint();
     void createChildren();
     void end(int32_t id);
+    // Tab and Shift+Tab: the next or previous control, in the order they were added.
+    void moveFocus(int32_t step);
 
     std::string m_title;
     Size m_clientSize;

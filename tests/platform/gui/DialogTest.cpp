@@ -225,6 +225,33 @@ TEST_F(DialogTest, WindowsTakeTypedValues)
     EXPECT_EQ(1u, topLevelWindows().size());
 }
 
+TEST_F(DialogTest, TabMovesTheFocusAndEnterPressesTheFocusedButton)
+{
+    forceDialogWindows(true);
+    std::string url = "a";
+    // The field has the focus first; Tab twice reaches Cancel.
+    MessageLoop::deferredCall([] {
+        for (uint8_t key : {vk::tab, vk::tab, vk::returnKey})
+            pressKey(key);
+    });
+    EXPECT_EQ(dialogId::cancel, runPropertyPageDialog({}, "General", "URL", url));
+    MessageLoop::deferredCall([] {
+        setWindowText(childFromId(DialogWindow::active()->window(), 201), "b");
+        pressKey(vk::tab);
+        pressKey(vk::returnKey);
+    });
+    EXPECT_EQ(dialogId::ok, runPropertyPageDialog({}, "General", "URL", url));
+    EXPECT_EQ("b", url);
+    // Shift+Tab from the field wraps round to Cancel.
+    MessageLoop::deferredCall([] {
+        injectKey(vk::shift, true);
+        pressKey(vk::tab);
+        injectKey(vk::shift, false);
+        pressKey(vk::returnKey);
+    });
+    EXPECT_EQ(dialogId::cancel, runPropertyPageDialog({}, "General", "URL", url));
+}
+
 TEST_F(DialogTest, SavingOverAnExistingFileAsksFirst)
 {
     forceDialogWindows(true);
