@@ -5,6 +5,7 @@
 #include "platform/gui/DialogPropertyPage.h"
 #include "platform/gui/DialogWindow.h"
 #include "platform/sys/PathMapping.h"
+#include "tests/platform/gui/DialogTestSupport.h"
 #include "tests/platform/gui/WindowTestSupport.h"
 
 #include <fstream>
@@ -29,6 +30,8 @@ protected:
             pressKey(vk::returnKey);
         });
     }
+
+    ModalWatchdog watchdog;
 };
 
 TEST_F(DialogTest, FilterListsFromBarsAndTheirPairs)

@@ -1,4 +1,5 @@
 #include "platform/gui/Menu.h"
+#include "tests/platform/gui/DialogTestSupport.h"
 #include "tests/platform/gui/WindowTestSupport.h"
 
 namespace plat::testing {
@@ -35,6 +36,8 @@ protected:
     WindowHandle owner;
     MenuHandle menu;
     MenuHandle sub;
+
+    ModalWatchdog watchdog;
 };
 
 TEST_F(MenuTest, ResponderSeesTheItemsWithTheirStates)

@@ -1,6 +1,7 @@
 #include "platform/gui/DialogWindow.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/SystemColors.h"
+#include "tests/platform/gui/DialogTestSupport.h"
 #include "tests/platform/gui/WindowTestSupport.h"
 
 #include <string>
@@ -15,6 +16,8 @@ protected:
         forceDialogWindows(std::nullopt);
         GuiTest::TearDown();
     }
+
+    ModalWatchdog watchdog;
 };
 
 TEST_F(MessageBoxTest, ResponderSeesCaptionTextAndTypeAndAnswers)
