@@ -1,4 +1,5 @@
 #include "platform/gui/Menu.h"
+#include "platform/gui/SystemColors.h"
 #include "tests/platform/gui/DialogTestSupport.h"
 #include "tests/platform/gui/WindowTestSupport.h"
 
@@ -190,6 +191,45 @@ TEST_F(MenuTest, WindowChoosesWithKeysAndMouseAndSkipsGreyedItems)
     });
     EXPECT_EQ(0, trackPopupMenu(menu, tpm::returnCommand, {50, 50}, owner));
     EXPECT_EQ(1u, topLevelWindows().size());
+}
+
+TEST_F(MenuTest, WindowDrawsGreyedCheckedAndHighlightedItems)
+{
+    forceDialogWindows(true);
+    auto has = [](DeviceContext& dc, Rect area, ColorRef color) {
+        for (int32_t y = area.top; y < area.bottom; ++y)
+            for (int32_t x = area.left; x < area.right; ++x)
+                if (dc.pixel(x, y) == color)
+                    return true;
+        return false;
+    };
+    bool greyText = false, greyElsewhere = false, tick = false, lit = false, plain = false;
+    MessageLoop::deferredCall([&] {
+        WindowHandle popup = topLevelWindows().front();
+        pressKey(vk::down); // highlights Open
+        // Looked at once the menu has handled the key and waits again.
+        auto hook = std::make_shared<HookHandle>();
+        *hook = setThreadHook(HookKind::ForegroundIdle, [&, popup, hook](int32_t, WParam, LParam) -> LResult {
+            removeThreadHook(*hook);
+            updateWindow(popup);
+            WindowContext context(popup);
+            DeviceContext& dc = context.dc();
+            ColorRef grey = systemColor(SystemColor::GrayText);
+            greyText = has(dc, {18, 26, 80, 44}, grey);      // Delete
+            greyElsewhere = has(dc, {18, 44, 80, 62}, grey); // Show grid
+            tick = has(dc, {0, 44, 18, 62}, systemColor(SystemColor::MenuText));
+            lit = dc.pixel(2, 2) == systemColor(SystemColor::Highlight);
+            plain = dc.pixel(2, 64) == systemColor(SystemColor::Menu);
+            pressKey(vk::escape);
+            return 0;
+        });
+    });
+    EXPECT_EQ(0, trackPopupMenu(menu, tpm::returnCommand, {50, 50}, owner));
+    EXPECT_TRUE(greyText);
+    EXPECT_FALSE(greyElsewhere);
+    EXPECT_TRUE(tick);
+    EXPECT_TRUE(lit);
+    EXPECT_TRUE(plain);
 }
 
 TEST_F(MenuTest, WindowTakesTheRightButtonOnlyWhenAskedAndLeftClosesASubMenu)
