@@ -43,6 +43,10 @@ TEST_F(DialogTest, FilterListsFromBarsAndTheirPairs)
     EXPECT_EQ("Bitmaps (*.bmp)", pairs[0].first);
     EXPECT_EQ("*.*", pairs[1].second);
     EXPECT_TRUE(parseFilter("").empty());
+    EXPECT_TRUE(parseFilter(filterFromBars("||")).empty());
+    // A trailing bar or none: the same single type.
+    EXPECT_EQ(parseFilter(filterFromBars("Text files|*.txt||")), parseFilter(filterFromBars("Text files|*.txt|||")));
+    EXPECT_EQ(1u, parseFilter(filterFromBars("Text files|*.txt|||")).size());
     EXPECT_EQ(1u, parseFilter(std::string("A\0*.a\0B", 7)).size()); // a name without pattern is dropped
 }
 
