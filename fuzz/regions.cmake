@@ -1,0 +1,1 @@
+vn_fuzz(regions ${CMAKE_CURRENT_SOURCE_DIR}/regions.cpp VNCore platgui)

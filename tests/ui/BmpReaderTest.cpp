@@ -1,0 +1,201 @@
+// 24-bit bitmap files: the pixels of good files, and a table of bad files with the lines each
+// leaves in the fatal-message log.
+#include "tokens/PictureTokens.h"
+#include "ui/BmpReader.h"
+#include "UiTestSupport.h"
+
+#include <memory>
+
+namespace vn {
+namespace {
+
+struct BmpSpec {
+    uint16_t type = 0x4D42;
+    uint32_t infoSize = 40;
+    int32_t width = 3;
+    int32_t height = 2;
+    uint16_t planes = 1;
+    uint16_t bitCount = 24;
+    uint32_t compression = 0;
+    uint32_t colorsUsed = 0;
+    int64_t bitsOffset = -1;   // -1: right after the headers and tables
+    int64_t imageBytes = -1;   // -1: the whole image
+    int64_t cutAt = -1;        // -1: the whole file
+};
+
+void put(std::vector<uint8_t>& out, uint64_t v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(uint8_t(v >> (8 * i)));
+}
+
+// Pixel (x, y) of the image holds blue 10 x + y, green 100 + y, red 200 + x.
+std::vector<uint8_t> bitmapFile(const BmpSpec& s)
+{
+    const int64_t stride = (int64_t(s.width) * s.bitCount + 31) / 32 * 4;
+    const int64_t colors = s.colorsUsed ? s.colorsUsed : (s.bitCount <= 8 ? (1 << s.bitCount) : 0);
+    const bool core = s.infoSize == 12;
+    const int64_t tables = (s.compression == 3 ? 12 : 0) + colors * (core ? 3 : 4);
+    const int64_t offset = s.bitsOffset >= 0 ? s.bitsOffset : 14 + s.infoSize + tables;
+    std::vector<uint8_t> out;
+    put(out, s.type, 2);
+    put(out, 0, 4);
+    put(out, 0, 4);
+    put(out, uint32_t(offset), 4);
+    put(out, s.infoSize, 4);
+    if (core) {
+        put(out, uint16_t(s.width), 2);
+        put(out, uint16_t(s.height), 2);
+        put(out, s.planes, 2);
+        put(out, s.bitCount, 2);
+    } else {
+        put(out, uint32_t(s.width), 4);
+        put(out, uint32_t(s.height), 4);
+        put(out, s.planes, 2);
+        put(out, s.bitCount, 2);
+        put(out, s.compression, 4);
+        put(out, 0, 4);
+        put(out, 0, 8);
+        put(out, s.colorsUsed, 4);
+        put(out, 0, 4);
+    }
+    // Files cut short are never made whole first: huge tables and offsets stay cheap.
+    auto limit = [&](int64_t n) { return size_t(s.cutAt >= 0 ? std::min(n, s.cutAt) : n); };
+    out.resize(limit(14 + s.infoSize + tables), 0x11);
+    if (int64_t(out.size()) < offset)
+        out.resize(limit(offset), 0x22);
+    const int64_t image = s.imageBytes >= 0 ? s.imageBytes : stride * std::max(s.height, 0);
+    for (int64_t i = 0; i < image && out.size() < limit(INT64_MAX); ++i) {
+        const int64_t y = i / std::max<int64_t>(stride, 1), column = i % std::max<int64_t>(stride, 1);
+        const int64_t x = column / 3;
+        const int part = int(column % 3);
+        out.push_back(uint8_t(part == 0 ? 10 * x + y : part == 1 ? 100 + y : 200 + x));
+    }
+    if (s.cutAt >= 0)
+        out.resize(size_t(s.cutAt));
+    return out;
+}
+
+std::unique_ptr<Picture24> readSpec(const BmpSpec& spec, const std::string& name = "picture.bmp")
+{
+    const std::string path = testing::scratchFolder() + "/" + name;
+    testing::writeFile(path, bitmapFile(spec));
+    return std::unique_ptr<Picture24>(readBmpPicture(path.c_str(), ConcretePictureFactory::shared()));
+}
+
+TEST(BmpReaderTest, TwentyFourBitFilesGiveTheirPixelsBottomRowFirst)
+{
+    for (uint32_t infoSize : {40u, 12u}) {
+        testing::FatalLogCapture log;
+        BmpSpec spec;
+        spec.infoSize = infoSize;
+        auto picture = readSpec(spec);
+        ASSERT_TRUE(picture) << infoSize;
+        EXPECT_EQ(picture->getDims(), (Dims{3, 2}));
+        for (int16_t y = 0; y < 2; ++y)
+            for (int16_t x = 0; x < 3; ++x) {
+                Col24 color;
+                picture->getPixel({x, y}, color);
+                EXPECT_EQ(color, Col24(uint8_t(200 + x), uint8_t(100 + y), uint8_t(10 * x + y))) << x << "," << y;
+            }
+        EXPECT_TRUE(log.lines().empty());
+    }
+}
+
+TEST(BmpReaderTest, BitsOffsetSkipsForwardAndColourTablesAreRead)
+{
+    BmpSpec gap;
+    gap.bitsOffset = 80;
+    auto picture = readSpec(gap);
+    ASSERT_TRUE(picture);
+    Col24 color;
+    picture->getPixel({1, 1}, color);
+    EXPECT_EQ(color, Col24(201, 101, 11));
+
+    BmpSpec behind;   // an offset inside the headers is ignored
+    behind.bitsOffset = 20;
+    ASSERT_TRUE(readSpec(behind));
+
+    BmpSpec withTable;
+    withTable.colorsUsed = 5;
+    picture = readSpec(withTable);
+    ASSERT_TRUE(picture);
+    picture->getPixel({2, 0}, color);
+    EXPECT_EQ(color, Col24(202, 100, 20));
+}
+
+TEST(BmpReaderTest, MissingFilesGiveNothingAndNoMessage)
+{
+    testing::FatalLogCapture log;
+    EXPECT_EQ(readBmpPicture((testing::scratchFolder() + "/no-such.bmp").c_str(), ConcretePictureFactory::shared()), nullptr);
+    EXPECT_EQ(readBmpPicture("", ConcretePictureFactory::shared()), nullptr);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST(BmpReaderTest, BadFilesAreLoggedAndGiveNoPicture)
+{
+    struct Case {
+        const char* what;
+        BmpSpec spec;
+        std::vector<std::string> log;   // empty: no picture and nothing logged
+    };
+    auto spec = [](auto change) {
+        BmpSpec s;
+        change(s);
+        return s;
+    };
+    const std::string fail = "IDS_GDIFILEREADFAIL";
+    const Case cases[] = {
+        {"empty file", spec([](BmpSpec& s) { s.cutAt = 0; }), {"Can't read header", fail}},
+        {"short file header", spec([](BmpSpec& s) { s.cutAt = 13; }), {"Can't read header", fail}},
+        {"not BM", spec([](BmpSpec& s) { s.type = 0x4142; }), {"Not a Windows 3.x or PM 1.x bitmap file", fail}},
+        {"no info size", spec([](BmpSpec& s) { s.cutAt = 16; }), {"Not a Windows 3.x or PM 1.x bitmap file", fail}},
+        {"info size 64", spec([](BmpSpec& s) { s.infoSize = 64; }), {"Not a Windows 3.x or PM 1.x bitmap file", fail}},
+        {"short core header", spec([](BmpSpec& s) { s.infoSize = 12; s.cutAt = 22; }), {"Invalid PM 1.x DIB Header", fail}},
+        {"short info header", spec([](BmpSpec& s) { s.cutAt = 40; }), {"Invalid Win 3.x DIB Header", fail}},
+        {"two planes", spec([](BmpSpec& s) { s.planes = 2; }), {"Invalid number of planes in DIB", fail}},
+        {"negative height", spec([](BmpSpec& s) { s.height = -2; }), {"Not enough memory", fail}},
+        {"negative width", spec([](BmpSpec& s) { s.width = -3; }), {"Not enough memory", fail}},
+        {"image of 4 GB", spec([](BmpSpec& s) { s.width = 0x7FFFFFF; s.height = 40000; s.imageBytes = 0; }), {"Not enough memory", fail}},
+        {"colour table of 16 GB", spec([](BmpSpec& s) { s.colorsUsed = 0xFFFFFFFF; s.cutAt = 54; }), {"Not enough memory", fail}},
+        {"masks cut", spec([](BmpSpec& s) { s.compression = 3; s.cutAt = 60; }), {"Could not read DIB color mask", fail}},
+        {"colour table cut", spec([](BmpSpec& s) { s.bitCount = 8; s.cutAt = 54 + 100; }), {"Could not read DIB color table", fail}},
+        {"bits cut", spec([](BmpSpec& s) { s.cutAt = 54 + 20; }), {"Could not read DIB bits", fail}},
+        {"offset beyond the file", spec([](BmpSpec& s) { s.bitsOffset = 1 << 30; s.cutAt = 60; }), {"Could not read DIB bits", fail}},
+        {"huge size, few bytes", spec([](BmpSpec& s) { s.width = 20000; s.height = 20000; s.imageBytes = 10; }), {"Could not read DIB bits", fail}},
+        {"8 bits", spec([](BmpSpec& s) { s.bitCount = 8; }), {}},
+        {"32 bits", spec([](BmpSpec& s) { s.bitCount = 32; }), {}},
+        {"1 bit", spec([](BmpSpec& s) { s.bitCount = 1; }), {}},
+        {"run-length 24 bits", spec([](BmpSpec& s) { s.compression = 1; }), {}},
+        {"wider than 16 bits", spec([](BmpSpec& s) { s.width = 40000; s.height = 1; }), {}},
+    };
+    for (const Case& c : cases) {
+        testing::FatalLogCapture log;
+        EXPECT_EQ(readSpec(c.spec, "bad.bmp"), nullptr) << c.what;
+        EXPECT_EQ(log.lines(), c.log) << c.what;
+    }
+}
+
+} // namespace
+} // namespace vn
+
+namespace vn {
+namespace {
+
+TEST(BmpReaderTest, PictureTokensReadTheirFilesThroughThisReader)
+{
+    const std::string path = testing::scratchFolder() + "/token.bmp";
+    testing::writeFile(path, bitmapFile(BmpSpec{}));
+    Ref<ColorPicVarTk> token = makeObj<ColorPicVarTk>();
+    ASSERT_TRUE(token->setText(path.c_str()));
+    EXPECT_EQ(token->getSize(), (Dims{3, 2}));
+    Col24 color;
+    token->getPixel({2, 1}, color);
+    EXPECT_EQ(color, Col24(202, 101, 21));
+    Col24 untouched(1, 2, 3);
+    token->getPixel({3, 0}, untouched);
+    EXPECT_EQ(untouched, Col24(1, 2, 3)) << "outside the picture the colour is left alone";
+}
+
+} // namespace
+} // namespace vn

@@ -1,0 +1,184 @@
+// Picture packages read into pools: records in file order, the first of equal names, broken
+// and oversized files, and the shared pool of "vandra.ipk".
+#include "core/FileHeader.h"
+#include "platform/sys/PathMapping.h"
+#include "ui/PicPool.h"
+#include "UiTestSupport.h"
+
+#include <sstream>
+
+namespace vn {
+namespace {
+
+struct Record {
+    std::string name;   // may hold zero bytes
+    int16_t width = 1;
+    int16_t height = 1;
+    uint8_t fill = 7;
+    int32_t nameLength = -2;   // -2: the name's own length
+    int64_t pixelBytes = -1;   // -1: width x height x 3 bytes
+};
+
+void put32(std::vector<uint8_t>& out, int32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(uint8_t(uint32_t(v) >> (8 * i)));
+}
+void put16(std::vector<uint8_t>& out, int16_t v)
+{
+    out.push_back(uint8_t(v));
+    out.push_back(uint8_t(uint16_t(v) >> 8));
+}
+
+std::vector<uint8_t> package(int32_t count, const std::vector<Record>& records, bool header = true)
+{
+    std::vector<uint8_t> out;
+    if (header) {
+        const auto head = FileHeader("IconsPack", 1).toBytes();
+        out.assign(head.begin(), head.end());
+    } else {
+        out.assign(48, 0);
+    }
+    put32(out, count);
+    out.resize(64, 0);
+    for (const Record& r : records) {
+        put32(out, r.nameLength == -2 ? int32_t(r.name.size()) : r.nameLength);
+        out.insert(out.end(), r.name.begin(), r.name.end());
+        put16(out, r.width);
+        put16(out, r.height);
+        const int64_t bytes = r.pixelBytes >= 0 ? r.pixelBytes : int64_t(r.width) * r.height * 3;
+        for (int64_t i = 0; i < bytes; ++i)
+            out.push_back(uint8_t(r.fill + i));
+    }
+    return out;
+}
+
+Ref<PicPool> readPool(const std::vector<uint8_t>& bytes)
+{
+    std::istringstream in(std::string(bytes.begin(), bytes.end()), std::ios::binary);
+    return ConcretePicPool::create(in, ConcretePictureFactory::shared());
+}
+
+int poolSize(const Ref<PicPool>& pool) { return dynamic_cast<ConcretePicPool&>(*pool).size(); }
+
+TEST(PicPoolTest, RecordsAreReadInFileOrderWithTheirPixels)
+{
+    const auto bytes = package(3, {{"RED_LED", 2, 3, 10}, {"GREEN_LED", 1, 1, 100}, {"EMPTY", 0, 0}});
+    Ref<PicPool> pool = readPool(bytes);
+    EXPECT_EQ(poolSize(pool), 3);
+    Picture24* red = pool->getPicture("RED_LED");
+    ASSERT_TRUE(red);
+    EXPECT_EQ(red->getDims(), (Dims{2, 3}));
+    // Rows in the file are unpadded, row 0 first: pixel (1, 2) is the 6th pixel of the record.
+    Col24 color;
+    red->getPixel({1, 2}, color);
+    EXPECT_EQ(color, Col24(10 + 17, 10 + 16, 10 + 15));
+    red->getPixel({0, 0}, color);
+    EXPECT_EQ(color, Col24(12, 11, 10));
+    ASSERT_TRUE(pool->getPicture("EMPTY"));
+    EXPECT_EQ(pool->getPicture("EMPTY")->getDims(), (Dims{0, 0}));
+    EXPECT_EQ(pool->getPicture("red_led"), nullptr) << "names compare case-sensitively";
+    EXPECT_EQ(pool->getPicture("MISSING"), nullptr);
+    EXPECT_EQ(findType("ConcretePicPool"), ConcretePicPool::LocalType::instance());
+    EXPECT_TRUE(findType("PicsList"));
+    EXPECT_TRUE(findType("PicRef"));
+}
+
+TEST(PicPoolTest, FirstOfEqualNamesWinsAndZeroBytesEndNames)
+{
+    Ref<PicPool> pool = readPool(package(3, {{"A", 1, 1, 1}, {"A", 2, 2, 2}, {std::string("B\0tail", 6), 1, 1, 3}}));
+    EXPECT_EQ(poolSize(pool), 3);
+    EXPECT_EQ(pool->getPicture("A")->getDims(), (Dims{1, 1}));
+    ASSERT_TRUE(pool->getPicture("B"));
+    Col24 color;
+    pool->getPicture("B")->getPixel({0, 0}, color);
+    EXPECT_EQ(color.blue, 3);
+}
+
+TEST(PicPoolTest, HeadIsNotCheckedOnlyTheCount)
+{
+    Ref<PicPool> pool = readPool(package(1, {{"X", 1, 1}}, false));
+    EXPECT_EQ(poolSize(pool), 1);
+    EXPECT_TRUE(pool->getPicture("X"));
+}
+
+TEST(PicPoolTest, BrokenFilesKeepWhatWasReadBefore)
+{
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        int expected;
+    };
+    auto cut = [](std::vector<uint8_t> bytes, size_t drop) {
+        bytes.resize(bytes.size() - drop);
+        return bytes;
+    };
+    const std::vector<Record> two{{"ONE", 2, 2}, {"TWO", 3, 1}};
+    const Case cases[] = {
+        {"count 3, two records", package(3, two), 2},
+        {"count 1, two records", package(1, two), 1},
+        {"count 0", package(0, two), 0},
+        {"negative count", package(-5, two), 0},
+        {"huge count", package(0x7FFFFFFF, two), 2},
+        {"last record cut in its pixels", cut(package(2, two), 1), 1},
+        {"last record cut in its name", cut(package(2, two), 9 + 3 + 2), 1},
+        {"head cut", cut(package(1, two), package(1, two).size() - 60), 0},
+        {"empty file", {}, 0},
+        {"negative width", package(3, {{"A", 1, 1}, {"NEG", -4, 2}, {"C", 1, 1}}), 1},
+        {"negative height", package(3, {{"A", 1, 1}, {"NEG", 2, -1}, {"C", 1, 1}}), 1},
+        {"size beyond the file", package(2, {{"A", 1, 1}, {"BIG", 32767, 32767, 0, -2, 30}}), 1},
+        {"negative name length", package(2, {{"A", 1, 1}, {"", 1, 1, 0, -7}}), 1},
+        {"name length beyond the file", package(2, {{"A", 1, 1}, {"abc", 1, 1, 0, 0x7FFFFFF0}}), 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(poolSize(readPool(c.bytes)), c.expected) << c.what;
+}
+
+TEST(PicPoolTest, AFailedStreamGivesAnEmptyPool)
+{
+    std::istringstream in(std::string(100, '\0'));
+    in.setstate(std::ios::failbit);
+    Ref<PicPool> pool = ConcretePicPool::create(in, ConcretePictureFactory::shared());
+    EXPECT_EQ(poolSize(pool), 0);
+    EXPECT_EQ(pool->getPicture(""), nullptr);
+}
+
+// A factory that refuses one size, to see that the record is skipped and the next one read.
+class PickyFactory : public PictureFactory {
+public:
+    Picture24* createPicture(Dims size) override
+    {
+        return size.width == 3 ? nullptr : ConcretePictureFactory::shared().createPicture(size);
+    }
+};
+
+TEST(PicPoolTest, RecordsWhosePictureCannotBeMadeAreSkipped)
+{
+    const auto bytes = package(3, {{"A", 1, 1}, {"REFUSED", 3, 2}, {"C", 2, 1, 40}});
+    std::istringstream in(std::string(bytes.begin(), bytes.end()), std::ios::binary);
+    PickyFactory factory;
+    Ref<PicPool> pool = ConcretePicPool::create(in, factory);
+    EXPECT_EQ(poolSize(pool), 2);
+    EXPECT_EQ(pool->getPicture("REFUSED"), nullptr);
+    ASSERT_TRUE(pool->getPicture("C"));
+    Col24 color;
+    pool->getPicture("C")->getPixel({0, 0}, color);
+    EXPECT_EQ(color.blue, 40) << "the records after a skipped one stay in step";
+}
+
+TEST(PicPoolTest, SharedLedPoolComesFromVandraIpkInTheCurrentDirectory)
+{
+    const std::string folder = testing::scratchFolder() + "/ledpool";
+    std::filesystem::create_directories(folder);
+    testing::writeFile(folder + "/vandra.ipk", package(2, {{"RED_LED", 4, 4, 1}, {"GREEN_LED", 4, 4, 2}}));
+    const std::string previous = plat::currentDirectory();
+    ASSERT_TRUE(plat::setCurrentDirectory(folder));
+    PicPool& pool = sharedLedPicPool();
+    plat::setCurrentDirectory(previous);
+    EXPECT_TRUE(pool.getPicture("RED_LED"));
+    EXPECT_TRUE(pool.getPicture("GREEN_LED"));
+    EXPECT_EQ(&sharedLedPicPool(), &pool) << "read once";
+}
+
+} // namespace
+} // namespace vn

@@ -1,0 +1,184 @@
+#include "ui/BmpReader.h"
+
+#include "core/FatalLog.h"
+#include "platform/sys/PathMapping.h"
+
+#include <cstring>
+#include <fstream>
+
+namespace vn {
+
+namespace {
+
+constexpr uint16_t kBitmapType = 0x4D42;   // "BM"
+constexpr uint32_t kPlainPixels = 0;       // no compression
+constexpr uint32_t kBitFields = 3;         // plain pixels with three colour masks
+constexpr int64_t kMaxBlockBytes = 0x7FFFFFFF;
+
+uint16_t u16(const uint8_t* b) { return uint16_t(b[0] | (b[1] << 8)); }
+uint32_t u32(const uint8_t* b) { return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24); }
+int32_t i32(const uint8_t* b) { return int32_t(u32(b)); }
+
+struct InfoHeader {
+    int32_t width = 0;
+    int32_t height = 0;
+    uint16_t planes = 0;
+    uint16_t bitCount = 0;
+    uint32_t compression = 0;
+    uint32_t imageSize = 0;
+    uint32_t colorsUsed = 0;
+};
+
+class BitmapFileReader {
+public:
+    BitmapFileReader(std::ifstream& in, PictureFactory& factory) : m_in(in), m_factory(factory) {}
+
+    // Null on every failure; failures are logged.
+    Picture24* read()
+    {
+        Picture24* picture = nullptr;
+        if (!readHeaders(picture)) {
+            delete picture;
+            fatalLog("IDS_GDIFILEREADFAIL");
+            return nullptr;
+        }
+        return picture;
+    }
+
+private:
+    bool fail(const char* message)
+    {
+        fatalLog(message);
+        return false;
+    }
+
+    bool readBytes(uint8_t* into, int64_t count)
+    {
+        m_in.read(reinterpret_cast<char*>(into), count);
+        return bool(m_in);
+    }
+
+    // Skips count bytes; false when the file ends first.
+    bool skipBytes(int64_t count)
+    {
+        if (count > remaining())
+            return false;
+        m_in.seekg(count, std::ios::cur);
+        return bool(m_in);
+    }
+
+    int64_t position() { return int64_t(m_in.tellg()); }
+    int64_t remaining() { return m_fileSize - position(); }
+
+    bool readHeaders(Picture24*& picture)
+    {
+        const std::streampos start = m_in.tellg();
+        m_in.seekg(0, std::ios::end);
+        m_fileSize = int64_t(m_in.tellg());
+        m_in.seekg(start);
+        if (!m_in || m_fileSize < 0)
+            return fail("Cannot open bitmap file");
+
+        uint8_t fileHeader[14];
+        if (!readBytes(fileHeader, sizeof fileHeader))
+            return fail("Can't read header");
+        if (u16(fileHeader) != kBitmapType)
+            return fail("Not a Windows 3.x or PM 1.x bitmap file");
+        const uint32_t bitsOffset = u32(fileHeader + 10);
+
+        uint8_t sizeBytes[4];
+        if (!readBytes(sizeBytes, 4))
+            return fail("Not a Windows 3.x or PM 1.x bitmap file");
+        const uint32_t infoSize = u32(sizeBytes);
+        const bool coreHeader = infoSize == 12;
+        InfoHeader info;
+        if (coreHeader) {
+            uint8_t core[8];
+            if (!readBytes(core, sizeof core))
+                return fail("Invalid PM 1.x DIB Header");
+            info.width = u16(core);
+            info.height = u16(core + 2);
+            info.planes = u16(core + 4);
+            info.bitCount = u16(core + 6);
+        } else if (infoSize == 40) {
+            uint8_t rest[36];
+            if (!readBytes(rest, sizeof rest))
+                return fail("Invalid Win 3.x DIB Header");
+            info.width = i32(rest);
+            info.height = i32(rest + 4);
+            info.planes = u16(rest + 8);
+            info.bitCount = u16(rest + 10);
+            info.compression = u32(rest + 12);
+            info.imageSize = u32(rest + 16);
+            info.colorsUsed = u32(rest + 28);
+        } else {
+            return fail("Not a Windows 3.x or PM 1.x bitmap file");
+        }
+        if (info.planes != 1)
+            return fail("Invalid number of planes in DIB");
+
+        int64_t colors = info.colorsUsed;
+        if (colors == 0 && (info.bitCount == 1 || info.bitCount == 4 || info.bitCount == 8))
+            colors = int64_t(1) << info.bitCount;
+
+        int64_t imageSize = info.imageSize;
+        const int64_t rowBytes = (int64_t(info.width) * info.bitCount + 31) / 32 * 4;
+        if (info.compression == kPlainPixels || info.compression == kBitFields)
+            imageSize = int64_t(info.height) * rowBytes;
+
+        // The block the image would need: refused when it cannot be counted (negative
+        // sizes) or could not be had in one block.
+        const int64_t masks = info.compression == kBitFields ? 12 : 0;
+        const int64_t block = 40 + masks + 4 * colors + imageSize;
+        if (imageSize < 0 || rowBytes < 0 || block > kMaxBlockBytes)
+            return fail("Not enough memory");
+
+        if (masks && !skipBytes(masks))
+            return fail("Could not read DIB color mask");
+        if (!skipBytes((coreHeader ? 3 : 4) * colors))
+            return fail("Could not read DIB color table");
+        if (bitsOffset != 0 && int64_t(bitsOffset) > position() && !skipBytes(int64_t(bitsOffset) - position()))
+            return fail("Could not read DIB bits");
+        if (imageSize > remaining())
+            return fail("Could not read DIB bits");
+
+        if (info.bitCount != 24 || info.compression != kPlainPixels || info.width > INT16_MAX || info.height > INT16_MAX)
+            return skipBytes(imageSize);
+        picture = m_factory.createPicture({int16_t(info.width), int16_t(info.height)});
+        if (!picture)
+            return skipBytes(imageSize);
+        // File rows and picture rows are both bottom-up and padded to 4 bytes.
+        for (int16_t y = 0; y < info.height; ++y)
+            if (!readBytes(picture->getPixelAddress({0, y}), rowBytes))
+                return fail("Could not read DIB bits");
+        return true;
+    }
+
+    std::ifstream& m_in;
+    PictureFactory& m_factory;
+    int64_t m_fileSize = 0;
+};
+
+// Picture tokens read their files through this reader from start-up on.
+const bool s_tokenReaderInstalled = [] {
+    setColorPictureReader([](const Str& path) {
+        Picture24* picture = readBmpPicture(path, ConcretePictureFactory::shared());
+        return std::unique_ptr<ColorPicture>(static_cast<WinPicture24*>(picture));
+    });
+    return true;
+}();
+
+} // namespace
+
+Picture24* readBmpPicture(const Str& path, PictureFactory& factory)
+{
+    const std::string hostPath = plat::mapPath(path.c_str());
+    if (hostPath.empty())
+        return nullptr;
+    std::ifstream in(hostPath, std::ios::binary);
+    if (!in)
+        return nullptr;
+    return BitmapFileReader(in, factory).read();
+}
+
+} // namespace vn

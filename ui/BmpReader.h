@@ -1,0 +1,23 @@
+// Reads 24-bit bitmap files (".bmp": a 14-byte file header, a 40-byte Windows 3.x or 12-byte
+// PM 1.x info header, optional colour masks and colour table, then bottom-up rows padded to 4
+// bytes). Every failure is appended to the fatal-message log as the reader meets it:
+//   "Cannot open bitmap file", "Can't read header", "Not a Windows 3.x or PM 1.x bitmap file",
+//   "Invalid PM 1.x DIB Header", "Invalid Win 3.x DIB Header", "Invalid number of planes in DIB",
+//   "Not enough memory", "Could not read DIB color mask", "Could not read DIB color table",
+//   "Could not read DIB bits"
+// followed by "IDS_GDIFILEREADFAIL". A file that does not exist gives no picture and no message.
+// Sizes are checked before anything is allocated: negative heights (top-down files) and sizes
+// whose image cannot be counted give "Not enough memory"; an image larger than what the file
+// holds gives "Could not read DIB bits"; either way no picture.
+#pragma once
+
+#include "core/Str.h"
+#include "ui/Picture24.h"
+
+namespace vn {
+
+// A new picture owned by the caller, or null: only uncompressed 24-bit files that were read
+// whole give a picture. The path is in the platform's form.
+Picture24* readBmpPicture(const Str& path, PictureFactory& factory);
+
+} // namespace vn
