@@ -6,14 +6,20 @@ namespace vn {
 
 void Processor::addInput(const Ref<InputPort>& port)
 {
-    if (port)
-        inputs.append(port);
+    if (!port)
+        return;
+    inputs.append(port);
+    if (observer)
+        observer->refresh();
 }
 
 void Processor::addOutput(const Ref<OutputPort>& port)
 {
-    if (port)
-        outputs.append(port);
+    if (!port)
+        return;
+    outputs.append(port);
+    if (observer)
+        observer->refresh();
 }
 
 Ref<InputPort> Processor::findInput(const Str& name) const

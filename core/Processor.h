@@ -40,7 +40,7 @@ public:
     void bumpCounter() override { ++m_changeCount; }
     int changeCount() const { return m_changeCount; }
 
-    // Appends (nothing for an empty reference).
+    // Appends (nothing for an empty reference); the observer redraws.
     void addInput(const Ref<InputPort>& port);
     void addOutput(const Ref<OutputPort>& port);
     Ref<InputPort> findInput(const Str& name) const;

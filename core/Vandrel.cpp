@@ -271,6 +271,13 @@ void Vandrel::setBackground(const Ref<Obj>& background)
     requestRepaint();
 }
 
+void Vandrel::setMouseTracking(bool on)
+{
+    m_mouseTracking = on;
+    if (!on)
+        updateHoverAtCursor();
+}
+
 void Vandrel::setCurrentCategory(const Str& category)
 {
     if (category == m_currentCategory)

@@ -107,7 +107,9 @@ public:
     Ref<Obj> getBackground() const { return Ref<Obj>(m_background.get()); }
     void setObjectInspector(const Ref<IObjectInspector>& inspector) { m_inspector = inspector; }
     Ref<IObjectInspector> getObjectInspector() const { return Ref<IObjectInspector>(m_inspector.get()); }
-    void setMouseTracking(bool on) { m_mouseTracking = on; }
+    // While on, the idle routine leaves the hover help alone; turned off, the hover help
+    // follows the cursor again at once.
+    void setMouseTracking(bool on);
     bool isMouseTracking() const { return m_mouseTracking; }
     int getChangeCount() const { return m_changeCount; }
     int getLayersChangeCount() const { return m_layersChangeCount; }

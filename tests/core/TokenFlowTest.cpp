@@ -10,6 +10,12 @@ namespace {
 
 int32_t tokenValue(const Ref<Token>& token) { return refCast<IntegerToken>(token)->value(); }
 
+class RefreshCounter : public IRefreshable {
+    VN_OBJ(RefreshCounter)
+    void refresh() override { ++refreshes; }
+    int refreshes = 0;
+};
+
 class TokenFlowTest : public ::testing::Test {
 protected:
     void SetUp() override { trace().clear(); }
@@ -293,6 +299,19 @@ TEST_F(TokenFlowTest, PortsAnswerNamesTypesAndDecorations)
         EXPECT_EQ(before, each.before);
     }
     EXPECT_EQ(sink->event->displayName(), "> (A) event");
+}
+
+TEST_F(TokenFlowTest, TheProcessorsObserverRefreshesWhenPortsAreAdded)
+{
+    auto sink = makeObj<IntSink>();
+    Ref<RefreshCounter> counter = makeObj<RefreshCounter>();
+    sink->setObserver(counter);
+    auto extra = makeObj<EvInputPort>(Ref<IProcessor>(sink.get()), Str("extra"),
+                                      getVandrel()->findTokenType("IntegerToken"));
+    sink->addInput(extra);
+    sink->addInput(Ref<InputPort>());
+    EXPECT_EQ(counter->refreshes, 1);
+    EXPECT_EQ(sink->findInput("extra").get(), static_cast<InputPort*>(extra.get()));
 }
 
 TEST_F(TokenFlowTest, OutputObserverHearsOfClients)
