@@ -1,0 +1,541 @@
+#include "ide/ProcessorView.h"
+
+#include "core/Connection.h"
+#include "core/Exceptions.h"
+#include "core/InputPort.h"
+#include "core/OutputPort.h"
+#include "core/ProjectData.h"
+#include "core/Token.h"
+#include "core/Vandrel.h"
+#include "ide/WorkScreenContainer.h"
+#include "platform/gui/Input.h"
+#include "platform/gui/Window.h"
+#include "platform/gui/WindowStyles.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace vn {
+
+namespace {
+
+LabelsViewMaker& makerSlot()
+{
+    static LabelsViewMaker s_maker;
+    return s_maker;
+}
+
+bool sameText(const Str& left, const Str& right)
+{
+    return std::string_view(left.c_str()) == std::string_view(right.c_str());
+}
+
+} // namespace
+
+void setLabelsViewMaker(LabelsViewMaker maker) { makerSlot() = std::move(maker); }
+const LabelsViewMaker& labelsViewMaker() { return makerSlot(); }
+
+ProcessorView::ProcessorView(plat::WindowHandle control, IStateMan* stateMan, IScriptSinks* sinks,
+                             const Str& presentation, const Str& storedData)
+    : m_control(control), m_stateMan(stateMan), m_sinks(sinks)
+{
+    pd = refCast<PlugObjPD>(recordFromText(presentation));
+    if (!pd)
+        pd = makeObj<PlugObjPD>();
+    loadSD = refCast<PlugObjSD>(recordFromText(storedData));
+    const Str typeName = loadSD ? loadSD->typeName.get() : Str();
+    plugProcessor(typeName, true);
+    // A type that is not registered gives the placeholder: keep the whole stored record so the
+    // next save writes it back instead of losing the processor's type, data and connections.
+    if (loadSD && processor && !sameText(Str(processor->getType()->name()), typeName))
+        keptSD = Ref<PlugObjSD>(loadSD.get());
+    m_editMode = getVandrel()->isEditedWindow(m_control, pd->nestedEdit.get());
+    if (loadSD && !keptSD) {
+        if (Obj* data = loadSD->projData.get(); data && processor) {
+            processor->setProjectData(Ref<Obj>(data));
+            if (ProjectData* projectData = dynamic_cast<ProjectData*>(data))
+                projectData->setOwner(Ref<IProcessor>(processor.get()));
+        }
+        if (loadSD->inAttribs)
+            applyStoredInputs(Ref<AttribSeq>(loadSD->inAttribs.get()));
+    }
+    plat::modifyStyle(m_control, plat::ws::border, 0);
+}
+
+ProcessorView::ProcessorView(plat::WindowHandle control, IStateMan* stateMan, IScriptSinks* sinks, bool isNew)
+    : m_control(control), m_stateMan(stateMan), m_sinks(sinks)
+{
+    pd = makeObj<PlugObjPD>();
+    Vandrel* manager = getVandrel();
+    plugProcessor(manager->getCurrentComponent(), false);
+    m_editMode = manager->isEditedWindow(m_control, pd->nestedEdit.get());
+    if (isNew) {
+        manager->autoConnect(Ref<Processor>(processor.get()));
+        if (auto* container = dynamic_cast<WorkScreenContainer*>(manager->findContainerOf(m_control).get()))
+            setOwner(Ref<IOwner>(container->getLayersMan()->getCurLayer().get()));
+    }
+    if (!processor)
+        throwUndefined("Processor");
+    processor->feedDefaultTokens();
+    plat::modifyStyle(m_control, plat::ws::border, 0);
+    applyLabelVisibility();
+    if (isNew) {
+        if (!processor->hasOwnSize()) {
+            manager->setDesignMode(true);
+            setDims(computeNormalSize());
+            for (ILabelsView* labels : {titleLabels.get(), inputLabels.get(), outputLabels.get()})
+                if (labels)
+                    labels->layout();
+            processor->onResize();
+        }
+        m_seenProcessorChange = processor->changeCount();
+        if (m_stateMan) {
+            m_stateMan->startTracking();
+            m_stateMan->setModified();
+        }
+    }
+}
+
+void ProcessorView::plugProcessor(const Str& typeName, bool loading)
+{
+    if (!pd)
+        throwUndefined("PlugObjPD");
+    pd->stateMan = m_stateMan;
+    Vandrel* manager = getVandrel();
+    processor = manager->createProcessor(typeName, getParentWindow());
+    processor->setView(Ref<IProView>(this));
+    manager->registerView(Ref<IProcessorView>(this), loading);
+    processor->createWindow(m_control, m_sinks);
+    processor->afterKeyStroke();
+    processor->setObserver(Ref<IRefreshable>(this));
+    if (ProjectData* data = dynamic_cast<ProjectData*>(processor->getProjectData().get()))
+        data->setOwner(Ref<IProcessor>(processor.get()));
+    if (!loading)
+        m_linked = true;
+}
+
+void ProcessorView::close()
+{
+    getVandrel()->unregisterView(Ref<IProcessorView>(this));
+    if (processor) {
+        Ref<Processor> held(processor.get());
+        held->unplug();
+        held.destroySupplier();
+    }
+    destroyLabels(true);
+}
+
+// --- records -------------------------------------------------------------------------------------
+
+Str ProcessorView::buildPresentationData() { return recordToText(Ref<Obj>(pd.get())); }
+
+Str ProcessorView::buildStoredData()
+{
+    if (keptSD)
+        return recordToText(Ref<Obj>(keptSD.get()));
+    Ref<PlugObjSD> record = makeObj<PlugObjSD>();
+    if (processor) {
+        record->typeName = Str(processor->getType()->name());
+        record->projData = processor->getProjectData();
+    }
+    Ref<AttribSeq> values = makeObj<AttribSeq>();
+    record->inAttribs = values;
+    collectInputValues(values);
+    Ref<NetList> inputs = makeObj<NetList>();
+    record->inNL = inputs;
+    collectInputNets(inputs);
+    Ref<NetList> outputs = makeObj<NetList>();
+    record->outNL = outputs;
+    collectOutputNets(outputs);
+    return recordToText(Ref<Obj>(record.get()));
+}
+
+void ProcessorView::collectInputValues(const Ref<AttribSeq>& seq)
+{
+    if (!processor)
+        return;
+    for (InputPort* input : processor->inputs)
+        if (Ref<Token> token = input->getDefaultToken())
+            seq->elts.append(Ref<IAttribute>(makeObj<Attrib>(input->getName(), Ref<Obj>(token.get())).get()));
+}
+
+void ProcessorView::collectInputNets(const Ref<NetList>& list)
+{
+    if (!processor)
+        return;
+    Vandrel* manager = getVandrel();
+    for (InputPort* input : processor->inputs)
+        for (Connection* connection : input->supplierConnections) {
+            Port* source = connection->from.get();
+            if (!source)
+                continue;
+            Ref<ProcessorView> peer = refCast<ProcessorView>(manager->findViewOfProcessor(source->owner()));
+            if (peer)
+                list->conDefs.append(Ref<IConDef>(makeObj<ConDef>(Ref<IProcessorView>(peer.get()), Ref<Connection>(connection)).get()));
+        }
+}
+
+void ProcessorView::collectOutputNets(const Ref<NetList>& list)
+{
+    if (!processor)
+        return;
+    Vandrel* manager = getVandrel();
+    for (OutputPort* output : processor->outputs)
+        for (Connection* connection : output->clientConnections) {
+            Port* destination = connection->to.get();
+            if (!destination)
+                continue;
+            Ref<ProcessorView> peer = refCast<ProcessorView>(manager->findViewOfProcessor(destination->owner()));
+            if (peer)
+                list->conDefs.append(Ref<IConDef>(makeObj<ConDef>(Ref<IProcessorView>(peer.get()), Ref<Connection>(connection)).get()));
+        }
+}
+
+void ProcessorView::applyStoredInputs(const Ref<AttribSeq>& seq)
+{
+    if (!processor)
+        return;
+    if (!seq)
+        throwUndefined("AttribSeq");
+    for (IAttribute* attribute : seq->elts) {
+        Ref<InputPort> input = processor->findInput(attribute->getName());
+        Ref<Token> token = refCast<Token>(attribute->getVal());
+        if (input && token)
+            input->setDefaultToken(token);
+    }
+}
+
+void ProcessorView::reconnectInputs(const Ref<NetList>& list)
+{
+    auto* container = dynamic_cast<WorkScreenContainer*>(myContainer.get());
+    if (!processor || !container)
+        return;
+    if (!list)
+        throwUndefined("NetList");
+    for (IConDef* entry : list->conDefs) {
+        Ref<InputPort> input = processor->findInput(entry->getTo());
+        if (!input)
+            continue;
+        Ref<ProcessorView> peer = refCast<ProcessorView>(container->findView(entry->getViewId()));
+        if (!peer || !peer->processor)
+            continue;
+        Ref<OutputPort> output = peer->processor->findOutput(entry->getFrom());
+        if (output)
+            connectPorts(output, input, peer->getContainer(), container);
+    }
+}
+
+void ProcessorView::reconnectOutputs(const Ref<NetList>& list)
+{
+    auto* container = dynamic_cast<WorkScreenContainer*>(myContainer.get());
+    if (!processor || !container)
+        return;
+    if (!list)
+        throwUndefined("NetList");
+    for (IConDef* entry : list->conDefs) {
+        Ref<OutputPort> output = processor->findOutput(entry->getFrom());
+        if (!output)
+            continue;
+        Ref<ProcessorView> peer = refCast<ProcessorView>(container->findView(entry->getViewId()));
+        if (!peer || !peer->processor)
+            continue;
+        Ref<InputPort> input = peer->processor->findInput(entry->getTo());
+        if (input)
+            connectPorts(output, input, container, peer->getContainer());
+    }
+}
+
+// --- owner, container -----------------------------------------------------------------------------
+
+void ProcessorView::setOwner(const Ref<IOwner>& newOwner)
+{
+    if (!pd)
+        throwUndefined("PlugObjPD");
+    owner = newOwner;
+    pd->setOwnerName(newOwner ? newOwner->getName() : Str());
+}
+
+void ProcessorView::setContainer(ProViewContainer* container) { myContainer = container; }
+
+Ref<LayersManager> ProcessorView::layersOfContainer()
+{
+    auto* container = dynamic_cast<WorkScreenContainer*>(myContainer.get());
+    if (!container)
+        throwUndefined("ProViewContainer");
+    Ref<LayersManager> layers = container->getLayersMan();
+    if (!layers)
+        throwUndefined("LayersManager");
+    return layers;
+}
+
+plat::WindowHandle ProcessorView::getParentWindow() { return plat::parentOf(m_control); }
+
+Str ProcessorView::getId()
+{
+    if (!pd)
+        throwUndefined("PlugObjPD");
+    return pd->id.get();
+}
+
+// --- IProView -------------------------------------------------------------------------------------
+
+void ProcessorView::setModified()
+{
+    if (m_stateMan)
+        m_stateMan->setModified();
+}
+
+void ProcessorView::onMouseEnter()
+{
+    if (processor)
+        processor->onMouseEnter();
+}
+
+void ProcessorView::onMouseLeave()
+{
+    if (processor)
+        processor->onMouseLeave();
+}
+
+bool ProcessorView::canTakeFocus() { return processor && processor->canTakeFocus(); }
+
+void ProcessorView::setDims(Dims size)
+{
+    plat::Rect place;
+    if (!plat::windowPlacement(m_control, place))
+        return;
+    plat::moveWindow(m_control, {place.left, place.top, place.left + size.width, place.top + size.height});
+}
+
+void ProcessorView::setPosDims(PosDims place)
+{
+    plat::moveWindow(m_control, {place.x, place.y, place.x + place.cx, place.y + place.cy});
+}
+
+void ProcessorView::feedDefaultTokens()
+{
+    if (processor)
+        processor->feedDefaultTokens();
+}
+
+Dims ProcessorView::controlSize()
+{
+    plat::Rect rect;
+    plat::windowRect(m_control, rect);
+    return Dims{int16_t(rect.width()), int16_t(rect.height())};
+}
+
+// --- link stages, idle ------------------------------------------------------------------------------
+
+void ProcessorView::relink(int stage)
+{
+    if (m_linked)
+        return;
+    switch (stage) {
+    case 1: {
+        if (myContainer) {
+            Ref<LayersManager> layers = layersOfContainer();
+            if (!pd)
+                throwUndefined("PlugObjPD");
+            Ref<Layer> layer = layers->findOrAddLayer(pd->ownerName.get());
+            if (!layer)
+                layer = layers->getMainLayer();
+            setOwner(Ref<IOwner>(layer.get()));
+        }
+        if (Ref<PlugObjSD> record = Ref<PlugObjSD>(loadSD.get())) {
+            // A stored text without a list (truncated) replays nothing rather than stopping
+            // the whole idle pass.
+            if (!keptSD) {
+                if (record->outNL)
+                    reconnectOutputs(Ref<NetList>(record->outNL.get()));
+                if (record->inNL)
+                    reconnectInputs(Ref<NetList>(record->inNL.get()));
+            }
+            loadSD = nullptr;
+        }
+        break;
+    }
+    case 2:
+        if (!processor)
+            throwUndefined("Processor");
+        processor->feedDefaultTokens();
+        applyLabelVisibility();
+        break;
+    case 3:
+        if (!processor)
+            throwUndefined("Processor");
+        m_seenProcessorChange = processor->changeCount();
+        if (m_stateMan)
+            m_stateMan->startTracking();
+        m_linked = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void ProcessorView::onIdle()
+{
+    Vandrel* manager = getVandrel();
+    if (manager->getLayersChangeCount() != m_seenLayersChange) {
+        m_seenLayersChange = manager->getLayersChangeCount();
+        if (!pd)
+            throwUndefined("PlugObjPD");
+        pd->setOwnerName(owner ? owner->getName() : Str());
+        Ref<LayersManager> layers = layersOfContainer();
+        if (owner && static_cast<Obj*>(owner.get()) == static_cast<Obj*>(layers->getCurLayer().get()))
+            plat::bringWindowToTop(m_control);
+    }
+    if (processor && myContainer && myContainer->isEditable() && processor->changeCount() != m_seenProcessorChange) {
+        m_seenProcessorChange = processor->changeCount();
+        setModified();
+    }
+    if (!owner)
+        if (auto* container = dynamic_cast<WorkScreenContainer*>(manager->findContainerOf(m_control).get()))
+            setOwner(Ref<IOwner>(container->getLayersMan()->getMainLayer().get()));
+    if (processor)
+        processor->onIdle(m_editMode);
+}
+
+void ProcessorView::invalidateLabels()
+{
+    for (ILabelsView* labels : {titleLabels.get(), inputLabels.get(), outputLabels.get()})
+        if (labels)
+            labels->invalidate();
+}
+
+void ProcessorView::updateVisibility()
+{
+    bool visible = m_editMode;
+    if (!m_editMode && processor)
+        visible = processor->isWidget();
+    if (owner && !owner->isVisible())
+        visible = false;
+    const bool shown = (plat::windowStyle(m_control) & plat::ws::visible) != 0;
+    if (shown != visible)
+        plat::showWindow(m_control, visible ? plat::sw::showNoActivate : plat::sw::hide);
+    if (IRefreshable* refreshable = dynamic_cast<IRefreshable*>(processor.get()))
+        refreshable->refresh();
+}
+
+bool ProcessorView::onKeyStroke(int virtualKey, int scan, bool extended, bool up)
+{
+    if (!up && virtualKey == 27) {
+        for (ILabelsView* labels : {titleLabels.get(), inputLabels.get(), outputLabels.get()})
+            if (labels) {
+                try {
+                    labels->closeEditor();
+                } catch (const Exception&) {
+                }
+            }
+    }
+    return processor ? processor->onKeyStroke(virtualKey, scan, extended, up) : false;
+}
+
+void ProcessorView::updateHover(plat::Point cursor, IProcessorView* hovered, bool force)
+{
+    if (!pd)
+        throwUndefined("PlugObjPD");
+    const bool editMode = getVandrel()->isEditedWindow(m_control, pd->nestedEdit.get());
+    const bool changed = editMode != m_editMode;
+    m_editMode = editMode;
+    if (m_editMode && !pd->minimized.get() && processor && processor->isEditableInDesign()) {
+        const bool mine = hovered == static_cast<IProcessorView*>(this);
+        for (ILabelsView* labels : {titleLabels.get(), inputLabels.get(), outputLabels.get()})
+            if (labels)
+                labels->show(mine);
+    }
+    if (changed || force)
+        applyLabelVisibility();
+    if (pd->minimized.get() && !(controlSize() == pd->minimizedSize.get()))
+        setDims(pd->minimizedSize.get());
+    for (ILabelsView* labels : {titleLabels.get(), inputLabels.get(), outputLabels.get()})
+        if (labels)
+            labels->update(cursor);
+}
+
+void ProcessorView::refresh()
+{
+    destroyLabels(false);
+    updateHover(plat::cursorPosition(), nullptr, true);
+}
+
+// --- commands -------------------------------------------------------------------------------------
+
+void ProcessorView::destroyLabels(bool titleToo)
+{
+    auto drop = [](Link<ILabelsView>& labels) {
+        if (labels)
+            labels.destroySupplier();
+    };
+    drop(inputLabels);
+    drop(outputLabels);
+    if (titleToo)
+        drop(titleLabels);
+}
+
+void ProcessorView::applyLabelVisibility()
+{
+    if (!pd)
+        throwUndefined("PlugObjPD");
+    if (pd->minimized.get())
+        destroyLabels(false);
+    if (m_editMode) {
+        const LabelsViewMaker& maker = labelsViewMaker();
+        if (!maker)
+            return;
+        if (!titleLabels)
+            titleLabels = maker(*this, LabelsKind::Title);
+        if (!pd->minimized.get()) {
+            if (!inputLabels)
+                inputLabels = maker(*this, LabelsKind::Inputs);
+            if (!outputLabels)
+                outputLabels = maker(*this, LabelsKind::Outputs);
+        }
+    } else {
+        destroyLabels(true);
+    }
+}
+
+Dims ProcessorView::computeNormalSize()
+{
+    auto sizeOf = [](ILabelsView* labels) { return labels ? labels->getSize() : Dims{}; };
+    const Dims title = sizeOf(titleLabels.get());
+    const Dims inputs = sizeOf(inputLabels.get());
+    const Dims outputs = sizeOf(outputLabels.get());
+    const int width = std::max(std::max<int>(title.width, inputs.width + outputs.width) + 6, 60);
+    const int height = std::max(title.height + std::max<int>(inputs.height, outputs.height) + 6, 40);
+    return Dims{int16_t(width), int16_t(height)};
+}
+
+void ProcessorView::minimize()
+{
+    if (!titleLabels)
+        return;
+    if (!pd)
+        throwUndefined("PlugObjPD");
+    pd->setMinimized(true);
+    pd->setNormalSize(controlSize());
+    pd->setMinimizedSize(titleLabels->getSize());
+    updateHover(plat::cursorPosition(), nullptr, false);
+    applyLabelVisibility();
+}
+
+void ProcessorView::restore()
+{
+    if (!pd)
+        throwUndefined("PlugObjPD");
+    pd->setMinimized(false);
+    applyLabelVisibility();
+    setDims(processor && processor->hasOwnSize() ? pd->normalSize.get() : computeNormalSize());
+}
+
+void ProcessorView::moveToCurrentLayer()
+{
+    auto* container = dynamic_cast<WorkScreenContainer*>(myContainer.get());
+    if (!container || !container->getLayersMan())
+        return;
+    setOwner(Ref<IOwner>(container->getLayersMan()->getCurLayer().get()));
+}
+
+} // namespace vn

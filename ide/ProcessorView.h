@@ -1,0 +1,112 @@
+// ProcessorView: ties one hosting control (its window) to the processor it carries. It owns the
+// processor, the presentation record (pd) and, until its first link stage, the stored-data
+// record read at load (loadSD). It joins the work screen of the control's parent window, belongs
+// to a layer, shows label views in edit mode and adds the wires of its outputs.
+#pragma once
+
+#include "core/Processor.h"
+#include "core/WorkScreen.h"
+#include "ide/Layers.h"
+#include "ide/LabelsView.h"
+#include "ide/StoredRecords.h"
+
+namespace vn {
+
+class Drawing2D;
+class WorkScreenContainer;
+
+class ProcessorView : public IProcessorView, public IProView, public IRefreshable {
+    VN_ABSTRACT_OBJ(ProcessorView)
+public:
+    VN_LINK(Processor, processor);
+    VN_LINK(PlugObjPD, pd);
+    VN_WEAK_LINK(IOwner, owner);
+    VN_WEAK_LINK(ProViewContainer, myContainer);
+    VN_LINK(ILabelsView, titleLabels);
+    VN_LINK(ILabelsView, inputLabels);
+    VN_LINK(ILabelsView, outputLabels);
+    VN_LINK(PlugObjSD, loadSD);
+    // The stored record of a processor whose type is not registered: written back unchanged.
+    VN_LINK(PlugObjSD, keptSD);
+
+    // Loading: reads both texts, plugs the processor of the stored type, applies its project
+    // data and input values; connections wait for link stage 1.
+    ProcessorView(plat::WindowHandle control, IStateMan* stateMan, IScriptSinks* sinks, const Str& presentation,
+                  const Str& storedData);
+    // A new view of the palette's current component.
+    ProcessorView(plat::WindowHandle control, IStateMan* stateMan, IScriptSinks* sinks, bool isNew);
+
+    // Hosting control's window destroyed: leave the work screen, unplug and destroy the
+    // processor and the label views.
+    void close();
+
+    // --- records ---
+    Str buildPresentationData();
+    Str buildStoredData();
+    void collectInputValues(const Ref<AttribSeq>& seq);
+    void collectInputNets(const Ref<NetList>& list);
+    void collectOutputNets(const Ref<NetList>& list);
+    void applyStoredInputs(const Ref<AttribSeq>& seq);
+    void reconnectInputs(const Ref<NetList>& list);
+    void reconnectOutputs(const Ref<NetList>& list);
+
+    // --- IOwned ---
+    void setOwner(const Ref<IOwner>& newOwner);
+    Ref<IOwner> getOwner() const { return Ref<IOwner>(owner.get()); }
+
+    // --- IProView ---
+    void setModified() override;
+    ProViewContainer* getContainer() override { return myContainer.get(); }
+    void onMouseEnter() override;
+    void onMouseLeave() override;
+    bool canTakeFocus();
+    void setDims(Dims size);
+    void setPosDims(PosDims place);
+    void feedDefaultTokens();
+
+    // --- IProcessorView ---
+    plat::WindowHandle getParentWindow() override;
+    plat::WindowHandle getControlWindow() override { return m_control; }
+    void setContainer(ProViewContainer* container) override;
+    void relink(int stage) override;
+    void onIdle() override;
+    void invalidateLabels() override;
+    void updateVisibility() override;
+    bool onKeyStroke(int virtualKey, int scan, bool extended, bool up) override;
+    Ref<IProcessor> getProcessor() override { return Ref<IProcessor>(processor.get()); }
+    Str getId() override;
+    // Edit mode and label visibility, the minimized size and label tracking at the cursor.
+    void updateHover(plat::Point cursor, IProcessorView* hovered, bool force);
+    // Adds the wires of the view's outgoing connections (origin in screen coordinates).
+    void buildWires(const Ref<Obj>& wiringStyle, plat::Point origin, const Ref<Drawing2D>& drawing);
+
+    // --- IRefreshable: the processor's ports changed ---
+    void refresh() override;
+
+    // --- commands ---
+    void minimize();
+    void restore();
+    void moveToCurrentLayer();
+    void applyLabelVisibility();
+    Dims computeNormalSize();
+
+    bool isLinked() const { return m_linked; }
+    bool isEditMode() const { return m_editMode; }
+    IStateMan* stateMan() const { return m_stateMan; }
+
+private:
+    void plugProcessor(const Str& typeName, bool loading);
+    void destroyLabels(bool titleToo);
+    Ref<LayersManager> layersOfContainer();
+    Dims controlSize();
+
+    bool m_linked = false;
+    plat::WindowHandle m_control;
+    IStateMan* m_stateMan = nullptr;
+    IScriptSinks* m_sinks = nullptr;
+    bool m_editMode = false;
+    int m_seenLayersChange = 0;
+    int m_seenProcessorChange = 0;
+};
+
+} // namespace vn
