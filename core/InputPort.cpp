@@ -12,15 +12,20 @@ void InputPort::receive(const Ref<Token>& token)
 {
     if (token && m_manager && !m_arriving && m_head == m_pending.size()) {
         // The oldest pending token is this one: the manager takes it straight from here. If it
-        // leaves it (a manager that does not pop), it joins the queue.
+        // leaves it (a manager that does not pop), it joins the queue. Once it was taken the
+        // port is not touched again: the handler may have destroyed it.
+        bool taken = false;
         m_arriving = &token;
+        m_arrivingTaken = &taken;
         try {
             m_manager->tokenArrived(this);
         } catch (...) {
-            queueArriving();
+            if (!taken)
+                queueArriving();
             throw;
         }
-        queueArriving();
+        if (!taken)
+            queueArriving();
         return;
     }
     queueArriving();   // older than this one
@@ -32,10 +37,19 @@ void InputPort::receive(const Ref<Token>& token)
 
 void InputPort::queueArriving()
 {
-    if (const Ref<Token>* arriving = m_arriving) {
-        m_arriving = nullptr;
+    if (const Ref<Token>* arriving = takeArriving())
         queue(*arriving);
+}
+
+const Ref<Token>* InputPort::takeArriving()
+{
+    const Ref<Token>* arriving = m_arriving;
+    if (arriving) {
+        *m_arrivingTaken = true;
+        m_arriving = nullptr;
+        m_arrivingTaken = nullptr;
     }
+    return arriving;
 }
 
 void InputPort::queue(const Ref<Token>& token)
@@ -49,11 +63,8 @@ void InputPort::queue(const Ref<Token>& token)
 
 Ref<Token> InputPort::popToken()
 {
-    if (m_arriving) {
-        Ref<Token> token(*m_arriving);
-        m_arriving = nullptr;
-        return token;
-    }
+    if (const Ref<Token>* arriving = takeArriving())
+        return Ref<Token>(*arriving);
     if (m_head >= m_pending.size())
         return Ref<Token>();
     Ref<Token> token(std::move(m_pending[m_head]));

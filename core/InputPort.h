@@ -63,6 +63,7 @@ protected:
 private:
     void queue(const Ref<Token>& token);
     void queueArriving();
+    const Ref<Token>* takeArriving();
 
     IInputManager* m_manager = nullptr;
     bool m_autoConnecting = false;
@@ -73,6 +74,7 @@ private:
     // The token being received while nothing else is pending: the manager usually takes it at
     // once, so it is handed over without going through the queue.
     const Ref<Token>* m_arriving = nullptr;
+    bool* m_arrivingTaken = nullptr;   // the receiving call's flag: the token was taken
 };
 
 class DataInputPort : public InputPort {

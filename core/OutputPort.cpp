@@ -34,7 +34,12 @@ void OutputPort::emit(const Ref<Token>& token)
             rest.emplace_back(connection);
         ++count;
     }
-    for (int i = 0; i < count && m_active; ++i) {
+    // A handler may destroy this very port: it is asked for its flag only while it lives.
+    WeakRef<OutputPort> self(this);
+    for (int i = 0; i < count; ++i) {
+        OutputPort* live = self.get();
+        if (!live || !live->m_active)
+            break;
         Connection* connection = i < inlineCount ? first[i].get() : rest[i - inlineCount].get();
         if (connection)
             connection->transmit(token);

@@ -10,6 +10,38 @@ namespace {
 
 int32_t tokenValue(const Ref<Token>& token) { return refCast<IntegerToken>(token)->value(); }
 
+// Destroys itself, and with it its ports and connections, when a token arrives.
+class SelfDestroyer : public StdProcessor {
+    VN_OBJ(SelfDestroyer)
+    VN_EV_INPUT(in);
+    SelfDestroyer() { declareInput<&SelfDestroyer::onIn>(in, "IntegerToken"); }
+    void onIn(Ref<IntegerToken>)
+    {
+        trace().push_back("destroying");
+        destroyObject(this);
+    }
+};
+
+// Relays integers and destroys the processor it was given after relaying.
+class DestroyingRelay : public StdProcessor {
+    VN_OBJ(DestroyingRelay)
+    VN_EV_INPUT(in);
+    VN_EV_OUTPUT(out);
+    DestroyingRelay()
+    {
+        declareInput<&DestroyingRelay::onIn>(in, "IntegerToken");
+        declareOutput(out, "IntegerToken");
+    }
+    void onIn(Ref<IntegerToken> token)
+    {
+        trace().push_back("relay");
+        if (Obj* doomed = victim.get())
+            destroyObject(doomed);
+        out->emit(token);
+    }
+    WeakRef<Obj> victim;
+};
+
 class RefreshCounter : public IRefreshable {
     VN_OBJ(RefreshCounter)
     void refresh() override { ++refreshes; }
@@ -239,6 +271,42 @@ TEST_F(TokenFlowTest, DestroyedProcessorLeavesItsPeers)
     EXPECT_EQ(source->event->clientConnections.size(), 1);
     source->event->emit(integer(4));
     EXPECT_EQ(trace(), (std::vector<std::string>{"event:4"}));
+}
+
+TEST_F(TokenFlowTest, AHandlerMayDestroyItsOwnProcessorOrTheEmitter)
+{
+    // Alone on its output, then first of two: the second connection is still served.
+    auto source = makeObj<IntSource>();
+    Ref<SelfDestroyer> alone = makeObj<SelfDestroyer>();
+    connectPorts(source->event, alone->in);
+    source->event->emit(integer(1));
+    EXPECT_FALSE(alone);   // destroyed: every reference emptied
+    EXPECT_FALSE(source->event->isConnected());
+
+    auto first = makeObj<SelfDestroyer>();
+    auto second = makeObj<IntSink>();
+    connectPorts(source->event, first->in);
+    connectPorts(source->event, second->event);
+    source->event->emit(integer(2));
+    EXPECT_FALSE(first);
+    EXPECT_EQ(trace(), (std::vector<std::string>{"destroying", "destroying", "event:2"}));
+
+    // A relay that destroys the emitting processor upstream while that one is still emitting:
+    // the emitter's second connection is gone with it.
+    trace().clear();
+    auto emitter = makeObj<IntSource>();
+    auto relay = makeObj<DestroyingRelay>();
+    auto after = makeObj<IntSink>();
+    connectPorts(emitter->event, relay->in);
+    connectPorts(emitter->event, after->event);
+    connectPorts(relay->out, after->event);
+    relay->victim = emitter.get();
+    Ref<Token> token = integer(3);
+    WeakRef<OutputPort> port(emitter->event.get());
+    port->emit(token);
+    EXPECT_EQ(trace(), (std::vector<std::string>{"relay", "event:3"}));
+    EXPECT_FALSE(emitter);
+    EXPECT_FALSE(port);
 }
 
 TEST_F(TokenFlowTest, InputWhoseOwnerIsGoneDropsTokens)
