@@ -134,7 +134,7 @@ bool DicoVarTk::setTextForm(const Str& text)
 {
     Ref<MapDico> read = dicoFromText(text);
     if (!read)
-        return false;
+        return setText(text);
     fileName = Str();
     dico = Ref<IDictionary>(read.get());
     return true;

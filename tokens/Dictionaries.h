@@ -90,7 +90,8 @@ class DicoVarTk : public DicoToken, public IReadableProperty, public IWritablePr
     // The property is the file name; setting it drops the dictionary held.
     Str getText() const override { return fileName.get(); }
     bool setText(const Str& text) override;
-    // Bracketed dictionary lines become the dictionary held (the file name is cleared).
+    // Bracketed dictionary lines become the dictionary held (the file name is cleared); any
+    // other text is taken as the file name.
     bool setTextForm(const Str& text) override;
     // The dictionary held, loading it when needed; empty when none.
     Ref<IDictionary> getDictionary();

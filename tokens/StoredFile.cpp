@@ -20,7 +20,9 @@ Ref<Obj> loadStoredObjectFile(const Str& storedName)
     if (!std::filesystem::is_regular_file(path, error) || error)
         return Ref<Obj>();
     std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size > maxStoredFileSize)
+    // An empty file holds no object; files of the system's process tables report size 0 and may
+    // block when read, so they are never opened.
+    if (error || size == 0 || size > maxStoredFileSize)
         return Ref<Obj>();
     std::string content;
     try {

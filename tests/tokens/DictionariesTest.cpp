@@ -4,6 +4,7 @@
 #include "core/Vandrel.h"
 #include "tokens/Dictionaries.h"
 #include "tokens/SequenceTokens.h"
+#include "tokens/TokenText.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +168,10 @@ TEST_F(DicoVarTkTest, LoadsItsFileOnFirstUseAndRetriesWhileNone)
     EXPECT_EQ(result, "cat");
     EXPECT_TRUE(linesOf(*token)->equals(texts({"cat \t\"chat\""})));
     EXPECT_EQ(token->getText(), path.string().c_str());
+    // The token text form takes a file name too, and shows the lines of its dictionary.
+    Ref<Token> read = tokenFromText(getVandrel()->getTokenTypes()->find("DicoToken").get(), Str(path.string().c_str()));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(tokenToText(read), "[cat \t\"chat\"]");
 }
 
 TEST_F(DicoVarTkTest, ItsFileFormHoldsOnlyTheFileName)

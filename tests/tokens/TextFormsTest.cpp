@@ -86,7 +86,7 @@ const FormCase s_formCases[] = {
     {"DicoToken", "[? \t\"def\" | hi \t\"salut\" | yes \t\"oui\"]", "[? \t\"def\" | hi \t\"salut\" | yes \t\"oui\"]"},
     {"DicoToken", "[hi salut | a \"x\" | a \"y\"]", "[hi \t\"\" | a \t\"x\"]"},
     {"DicoToken", "[]", "[]"},
-    {"DicoToken", "hi salut", nullptr},
+    {"DicoToken", "c:\\no\\such\\dico.txt", "[]"},   // a file name; no such file: no lines
     // Enumerated options: a choice's name; anything else is refused.
     {"BorderStyleToken", "ClientEdge", "ClientEdge"},
     {"BorderStyleToken", "frame", nullptr},
