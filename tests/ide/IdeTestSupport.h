@@ -81,6 +81,18 @@ class IdeTriple : public StdProcessor {
     }
 };
 
+// One auto-connecting integer data input.
+class IdeAuto : public StdProcessor {
+    VN_OBJ(IdeAuto)
+    VN_DATA_INPUT(in);
+    IdeAuto()
+    {
+        declareInput<&IdeAuto::onIn>(in, "IntegerToken");
+        in->setAutoConnecting(true);
+    }
+    void onIn(Ref<IntegerToken> token) { received().push_back("auto:" + std::to_string(token->value())); }
+};
+
 // The control's modification tracking: marks stick only while tracking.
 class FakeStateMan : public IStateMan {
 public:
@@ -114,9 +126,9 @@ public:
         case LabelsKind::Title:
             return Dims{50, 14};
         case LabelsKind::Inputs:
-            return Dims{30, int16_t(10 * rows)};
+            return Dims{int16_t(rows ? 30 : 0), int16_t(10 * rows)};
         case LabelsKind::Outputs:
-            return Dims{40, int16_t(10 * rows)};
+            return Dims{int16_t(rows ? 40 : 0), int16_t(10 * rows)};
         }
         return Dims{};
     }
@@ -181,7 +193,7 @@ protected:
     plat::WindowHandle page(bool edited = true, plat::Rect rect = {0, 0, 600, 400})
     {
         plat::CreateParams params;
-        params.style = plat::ws::visible | (edited ? plat::ws::thickFrame : plat::ws::border);
+        params.style = plat::ws::visible | plat::ws::popup | (edited ? plat::ws::thickFrame : plat::ws::border);
         params.rect = rect;
         plat::WindowHandle made = plat::createWindow(params);
         m_windows.push_back(made);

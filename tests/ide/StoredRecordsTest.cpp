@@ -136,7 +136,7 @@ TEST_F(StoredRecordsTest, PresentationRoundTripKeepsIdSizesFlagsAndLayer)
     Ref<PlugObjPD> record = refCast<PlugObjPD>(recordFromText(saved));
     ASSERT_TRUE(record);
     EXPECT_TRUE(record->minimized.get());
-    EXPECT_EQ(record->normalSize.get(), (Dims{76, 40}));   // the new view's computed size
+    EXPECT_EQ(record->normalSize.get(), (Dims{60, 40}));   // the new view's computed size
     EXPECT_EQ(record->minimizedSize.get(), (Dims{50, 14}));
     EXPECT_EQ(text(record->ownerName.get()), "Back");
 
