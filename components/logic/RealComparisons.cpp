@@ -1,0 +1,26 @@
+#include "components/logic/RealComparisons.h"
+
+namespace vn {
+
+ComparOperator::ComparOperator()
+{
+    declareInput<&ComparOperator::setA>(a, "RealToken");
+    declareInput<&ComparOperator::setB>(b, "RealToken");
+    declareOutput(res, "BooleanToken");
+}
+
+void ComparOperator::setA(Ref<RealToken> token)
+{
+    m_curA = token->value();
+    send();
+}
+
+void ComparOperator::setB(Ref<RealToken> token)
+{
+    m_curB = token->value();
+    send();
+}
+
+void ComparOperator::send() { res->emit(makeObj<BoolTk>(check(m_curA, m_curB))); }
+
+} // namespace vn

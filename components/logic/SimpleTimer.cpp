@@ -1,0 +1,63 @@
+#include "components/logic/SimpleTimer.h"
+
+#include <cmath>
+#include <limits>
+
+namespace vn {
+
+SimpleTimer::SimpleTimer() : ActiveTimer(0)
+{
+    declareInput<&SimpleTimer::start>(Start, "StatelessToken");
+    declareInput<&SimpleTimer::stop>(Stop, "StatelessToken");
+    declareInput<&SimpleTimer::setPeriod>(Period, "RealToken");
+    Period->setDefaultToken(makeObj<RealVarTk>(period.get()));
+    declareOutput(Tic, "StatelessToken");
+}
+
+SimpleTimer::~SimpleTimer() { ActiveTimer::stop(); }
+
+void SimpleTimer::beforeDestroy()
+{
+    ActiveTimer::stop();
+    StdProcessor::beforeDestroy();
+}
+
+uint32_t SimpleTimer::delayFor(float periodSeconds)
+{
+    const double milliseconds = static_cast<double>(periodSeconds) * 1000.0;
+    if (std::isnan(milliseconds))
+        return 0;
+    // Beyond 32 bits no delay is possible anyway.
+    constexpr double limit = 4294967296.0;
+    if (milliseconds >= limit || milliseconds <= -limit)
+        return std::numeric_limits<uint32_t>::max();
+    return static_cast<uint32_t>(static_cast<int64_t>(milliseconds));
+}
+
+void SimpleTimer::start()
+{
+    if (is_started.get())
+        return;
+    const uint32_t delay = delayFor(period.get());
+    // A delay beyond the int range is refused like any other beyond the device's maximum.
+    const int requested = delay > static_cast<uint32_t>(std::numeric_limits<int>::max()) ? -1 : static_cast<int>(delay);
+    is_started = ActiveTimer::start(requested, false);
+}
+
+void SimpleTimer::stop()
+{
+    if (!is_started.get())
+        return;
+    if (ActiveTimer::stop())
+        is_started = false;
+}
+
+void SimpleTimer::setPeriod(Ref<RealToken> token)
+{
+    stop();
+    period = token->value();
+}
+
+void SimpleTimer::onTimer() { Tic->emit(makeObj<StatelessToken>()); }
+
+} // namespace vn

@@ -1,0 +1,43 @@
+// The timer processor: a periodic timer event of the platform's multimedia timer emits a
+// signal on Tic, on the timer's thread. Start and Stop signals create and kill the event; a
+// Period token stops a running timer and sets the period for the next Start. The finest timer
+// resolution is held from construction to destruction.
+#pragma once
+
+#include "core/ActiveTimer.h"
+#include "core/StdProcessor.h"
+#include "tokens/BasicTokens.h"
+
+#include <cstdint>
+
+namespace vn {
+
+// ---- SimpleTimer --------------------------------------------------------------------------------------
+class SimpleTimer : public StdProcessor, public ActiveTimer {
+    VN_OBJ(SimpleTimer)
+    VN_ATOM(float, period, 1.0f);
+    VN_ATOM(bool, is_started, false);
+    VN_EV_INPUT(Start);
+    VN_EV_INPUT(Stop);
+    VN_DATA_INPUT(Period);
+    VN_EV_OUTPUT(Tic);
+    // Declared, never bound: the processor has one output.
+    VN_LINK(OutputPort, Dump);
+
+    SimpleTimer();
+    ~SimpleTimer() override;
+
+    void start();
+    void stop();
+    void setPeriod(Ref<RealToken> token);
+    // One tick, on the timer's thread.
+    void onTimer() override;
+    // Kills the event (waiting for a tick in flight) before the ports go.
+    void beforeDestroy() override;
+
+    // The event's delay for a period: the milliseconds truncated toward zero, taken unsigned
+    // (a negative period gives a delay far beyond any the timer takes).
+    static uint32_t delayFor(float periodSeconds);
+};
+
+} // namespace vn
