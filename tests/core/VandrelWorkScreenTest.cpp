@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 using namespace dataflow_test;
 
 namespace {
@@ -365,6 +368,34 @@ TEST_F(WorkScreenTest, DesignModeRefreshesBackgroundsHoverAndQueuesTheBackground
     m_manager->setDrawBackground(true);
     m_manager->setDesignMode(true);
     m_manager->onIdle();
+}
+
+TEST_F(WorkScreenTest, TheRefreshTimerPostsTheRefreshMessageToTheHiddenWindow)
+{
+    plat::WindowHandle page = window();
+    view("a", page);
+    m_manager->onIdle();
+    ASSERT_TRUE(m_manager->hasRefreshTimer());
+    m_manager->requestRepaint();
+    int before = m_manager->repaintPassCount();
+    // The timer thread posts; this thread's loop handles the message. Waits for the outcome,
+    // without asserting on how long it took.
+    plat::MessageLoop loop;
+    for (int i = 0; i < 5000 && m_manager->repaintPassCount() == before; ++i) {
+        loop.pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(m_manager->repaintPassCount(), before + 1);
+    EXPECT_FALSE(m_manager->isRepaintRequested());
+
+    // Stopped, it posts nothing more; the next request waits.
+    m_manager->enableRefreshTimer(false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    loop.pump();   // whatever was posted before it stopped
+    m_manager->requestRepaint();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    loop.pump();
+    EXPECT_TRUE(m_manager->isRepaintRequested());
 }
 
 TEST_F(WorkScreenTest, DraggedLabelRefreshesEveryLabel)
