@@ -1,0 +1,158 @@
+#include "ui/ScrollBarWnd.h"
+
+#include "platform/gui/Input.h"
+#include "platform/gui/Paint.h"
+#include "ui/RangeMapping.h"
+
+#include <algorithm>
+
+namespace vn {
+
+const DRange& unitRange()
+{
+    static const DRange s_unitRange{0.0, 1.0};
+    return s_unitRange;
+}
+
+double clampToUnitRange(double value)
+{
+    const DRange& unit = unitRange();
+    if (!(value >= unit.min))   // NaN too
+        return unit.min;
+    return std::min(value, unit.max);
+}
+
+ScrollBar::ScrollBar(plat::WindowHandle parent, const plat::Rect& rect, const Ref<IScrollBarController>& controller,
+                     bool horizontal)
+    : m_controller(controller), m_horizontal(horizontal)
+{
+    plat::CreateParams params;
+    params.style = plat::ws::child | plat::ws::visible | plat::ws::clipSiblings;
+    params.rect = rect;
+    params.parent = parent;
+    params.id = 0;
+    create(params);
+}
+
+void ScrollBar::setPos(double position) { moveTo(position); }
+
+void ScrollBar::moveTo(double position)
+{
+    position = clampToUnitRange(position);
+    if (position == m_pos)
+        return;
+    m_pos = position;
+    clearFlag(&upToDate);
+    m_controller->positionChanged(float(m_pos));
+}
+
+void ScrollBar::setLook(const Ref<IWidgetLook>& look)
+{
+    m_look.setSupplier(look.get());
+    clearFlag(&upToDate);
+}
+
+void ScrollBar::setKnobLook(const Ref<IWidgetLook>& look)
+{
+    m_knobLook.setSupplier(look.get());
+    clearFlag(&upToDate);
+}
+
+void ScrollBar::setStyle(const Ref<ISliderStyle>& style)
+{
+    m_style.setSupplier(style.get());
+    clearFlag(&upToDate);
+}
+
+Dims ScrollBar::clientDims() const
+{
+    plat::Rect client;
+    plat::clientRect(handle(), client);
+    return {int16_t(client.width()), int16_t(client.height())};
+}
+
+void ScrollBar::redraw()
+{
+    if (!testAndSetFlag(&upToDate))
+        return;
+    if (!m_style || !m_look || !m_knobLook)
+        return;
+    auto* painter = dynamic_cast<ISliderPainter*>(m_style.get());
+    if (!painter)
+        return;
+    plat::WindowContext context(handle());
+    if (!context.isValid())
+        return;
+    plat::Rect client;
+    plat::clientRect(handle(), client);
+    painter->draw(client, m_look, m_knobLook, float(m_pos), m_horizontal, context.dc());
+}
+
+void ScrollBar::onPaint()
+{
+    { plat::PaintContext paint(handle()); }
+    clearFlag(&upToDate);
+}
+
+void ScrollBar::onLeftButtonDown(uint32_t, plat::Point point)
+{
+    if (!m_style)
+        return;
+    if (m_style->hitKnob(clientDims(), float(m_pos), m_horizontal, point.x, point.y)) {
+        m_dragStartX = point.x;
+        m_dragStartY = point.y;
+        m_dragStartPos = m_pos;
+        if (!m_tracking) {
+            m_tracking = true;
+            m_controller->trackingChanged(true);
+        }
+        plat::setCapture(handle());
+    }
+    defaultHandling();
+}
+
+void ScrollBar::onLeftButtonUp(uint32_t, plat::Point)
+{
+    plat::releaseCapture();
+    if (m_tracking) {
+        m_tracking = false;
+        m_controller->trackingChanged(false);
+    }
+    defaultHandling();
+}
+
+void ScrollBar::onMouseMove(uint32_t, plat::Point point)
+{
+    if (!m_tracking || !m_style)
+        return;
+    int32_t track = m_style->getTrackLength(clientDims(), m_horizontal);
+    if (track <= 0)   // no room to move the knob: the position stays
+        return;
+    double moved = m_horizontal ? m_dragStartPos + double(point.x - m_dragStartX) / track
+                                : m_dragStartPos - double(point.y - m_dragStartY) / track;
+    moveTo(moved);
+}
+
+void ScrollBar::onLeftButtonDoubleClick(uint32_t, plat::Point point)
+{
+    if (!m_style)
+        return;
+    Dims dims = clientDims();
+    int32_t track = m_style->getTrackLength(dims, m_horizontal);
+    int32_t extent = m_horizontal ? dims.width : dims.height;
+    int32_t half = (extent - track) / 2;
+    int32_t low = half;
+    int32_t high = extent - half;
+    double value = 0.5;
+    if (high - low >= 1) {
+        RangeMapping mapping;
+        mapping.set(DRange{double(low), double(high)}, unitRange());
+        value = mapping.forward(m_horizontal ? point.x : point.y);
+    }
+    if (!m_horizontal)
+        value = (unitRange().max + unitRange().min) - value;
+    moveTo(value);
+    defaultHandling();
+}
+
+} // namespace vn
