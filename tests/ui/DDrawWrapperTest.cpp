@@ -4,6 +4,8 @@
 #include "platform/gui/Input.h"
 #include "ui/DDrawWrapper.h"
 
+#include <thread>
+
 namespace vn::testing {
 namespace {
 
@@ -106,7 +108,24 @@ TEST_F(DDrawWrapperTest, SharedObjectIsHandedOutInTurns)
     EXPECT_NE(shared->directDraw(), nullptr);
     releaseDirectDraw();
     EXPECT_EQ(acquireDirectDraw(), shared);
+
+    // While it is held, another thread waits its second out and gets nothing.
+    CDirectDraw* other = shared;
+    std::thread waiter([&] { other = acquireDirectDraw(); });
+    while (plat::TestClock::timedWaitCount() == 0)
+        std::this_thread::yield();
+    plat::TestClock::advance(1000);
+    waiter.join();
+    EXPECT_EQ(other, nullptr);
     releaseDirectDraw();
+
+    // Released, the other thread gets it at once.
+    waiter = std::thread([&] {
+        other = acquireDirectDraw();
+        releaseDirectDraw();
+    });
+    waiter.join();
+    EXPECT_EQ(other, shared);
 }
 
 } // namespace
