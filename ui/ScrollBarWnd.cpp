@@ -3,6 +3,7 @@
 #include "platform/gui/Input.h"
 #include "platform/gui/Paint.h"
 #include "ui/RangeMapping.h"
+#include "ui/StdSliderPainter.h"
 
 #include <algorithm>
 
@@ -78,14 +79,18 @@ void ScrollBar::redraw()
     if (!m_style || !m_look || !m_knobLook)
         return;
     auto* painter = dynamic_cast<ISliderPainter*>(m_style.get());
-    if (!painter)
+    auto* standard = dynamic_cast<StdSliderStyleTk*>(m_style.get());
+    if (!painter && !standard)
         return;
     plat::WindowContext context(handle());
     if (!context.isValid())
         return;
     plat::Rect client;
     plat::clientRect(handle(), client);
-    painter->draw(client, m_look, m_knobLook, float(m_pos), m_horizontal, context.dc());
+    if (painter)
+        painter->draw(client, m_look, m_knobLook, float(m_pos), m_horizontal, context.dc());
+    else
+        drawStdSlider(*standard, client, m_look, m_knobLook, float(m_pos), m_horizontal, context.dc());
 }
 
 void ScrollBar::onPaint()

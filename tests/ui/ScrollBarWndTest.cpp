@@ -1,5 +1,6 @@
 #include "UiWindowTestSupport.h"
 
+#include "core/ColorMath.h"
 #include "ui/ScrollBarWnd.h"
 
 #include <string>
@@ -218,6 +219,41 @@ TEST_F(ScrollBarWndTest, RedrawDrawsOncePerChangeAndOnlyWhenComplete)
     pump();
     bar.redraw();
     EXPECT_EQ(style->draws, 2);
+}
+
+TEST_F(ScrollBarWndTest, StandardStyleDrawsARaisedKnobOnAMixedBar)
+{
+    bars.push_back(std::make_unique<ScrollBar>(parent, plat::Rect{10, 10, 130, 30},
+                                               Ref<IScrollBarController>(controller.get()), true));
+    ScrollBar& bar = *bars.back();
+    bar.setStyle(Ref<ISliderStyle>(makeObj<StdSliderStyleTk>(Ref<IBorderStyle>(), 20).get()));
+    bar.setLook(Ref<IWidgetLook>(makeObj<TestLook>().get()));
+    bar.setKnobLook(Ref<IWidgetLook>(makeObj<TestLook>().get()));
+    bar.setPos(0.5);   // knob columns 50 .. 69
+    bar.redraw();
+    plat::WindowHandle window = bar.handle();
+    EXPECT_EQ(screenPixel(window, {50, 0}), pixelOf(kLight));
+    EXPECT_EQ(screenPixel(window, {69, 19}), pixelOf(kDarkShadow));
+    EXPECT_EQ(screenPixel(window, {51, 1}), pixelOf(kHighlight));
+    EXPECT_EQ(screenPixel(window, {68, 18}), pixelOf(kShadow));
+    EXPECT_EQ(screenPixel(window, {60, 10}), pixelOf(kFace));
+    Col24 mixed;
+    mixCol24(&mixed, kFace, kHighlight, 0.5f);
+    EXPECT_EQ(screenPixel(window, {10, 10}), pixelOf(mixed));
+    EXPECT_EQ(screenPixel(window, {119, 19}), pixelOf(mixed));
+    EXPECT_NE(pixelOf(mixed), pixelOf(kFace));
+
+    // Sizes too small for a knob draw without harm, and nothing outside the window.
+    plat::Pixel outside = screenPixel(parent, {205, 5});
+    for (plat::Rect rect : {plat::Rect{200, 10, 200, 10}, plat::Rect{200, 10, 203, 11}, plat::Rect{200, 10, 201, 60}}) {
+        ScrollBar tiny(parent, rect, Ref<IScrollBarController>(controller.get()), rect.height() > 10);
+        tiny.setStyle(Ref<ISliderStyle>(makeObj<StdSliderStyleTk>(Ref<IBorderStyle>(), 20).get()));
+        tiny.setLook(Ref<IWidgetLook>(makeObj<TestLook>().get()));
+        tiny.setKnobLook(Ref<IWidgetLook>(makeObj<TestLook>().get()));
+        tiny.setPos(1.0);
+        tiny.redraw();
+    }
+    EXPECT_EQ(screenPixel(parent, {205, 5}), outside);
 }
 
 } // namespace
