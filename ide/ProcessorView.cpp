@@ -125,6 +125,23 @@ void ProcessorView::close()
     destroyLabels(true);
 }
 
+void ProcessorView::onSize()
+{
+    for (ILabelsView* labels : {titleLabels.get(), inputLabels.get(), outputLabels.get()})
+        if (labels)
+            labels->layout();
+    if (processor)
+        processor->onResize();
+}
+
+void ProcessorView::onPaint(plat::DeviceContext* deviceContext)
+{
+    if (processor)
+        processor->onPaint(deviceContext);
+}
+
+bool ProcessorView::onSetFocus() { return processor && processor->setFocus(); }
+
 // --- records -------------------------------------------------------------------------------------
 
 Str ProcessorView::buildPresentationData() { return recordToText(Ref<Obj>(pd.get())); }

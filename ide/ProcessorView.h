@@ -40,6 +40,12 @@ public:
     // processor and the label views.
     void close();
 
+    // --- the control's window messages ---
+    // Label views lay themselves out, then the processor fits its window.
+    void onSize();
+    void onPaint(plat::DeviceContext* deviceContext);
+    bool onSetFocus();
+
     // --- records ---
     Str buildPresentationData();
     Str buildStoredData();

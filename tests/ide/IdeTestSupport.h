@@ -93,6 +93,26 @@ class IdeAuto : public StdProcessor {
     void onIn(Ref<IntegerToken> token) { received().push_back("auto:" + std::to_string(token->value())); }
 };
 
+// Records what its view hands it.
+class IdeProbe : public StdProcessor {
+    VN_OBJ(IdeProbe)
+    IdeProbe() = default;
+    void onResize() override { received().push_back("resize"); }
+    void onPaint(plat::DeviceContext*) override { received().push_back("paint"); }
+    bool setFocus() override
+    {
+        received().push_back("focus");
+        return true;
+    }
+    void onMouseEnter() override { received().push_back("enter"); }
+    void onIdle(bool edited) override { received().push_back(edited ? "idle edited" : "idle"); }
+    bool onKeyStroke(int virtualKey, int, bool, bool up) override
+    {
+        received().push_back("key " + std::to_string(virtualKey) + (up ? " up" : " down"));
+        return true;
+    }
+};
+
 // The control's modification tracking: marks stick only while tracking.
 class FakeStateMan : public IStateMan {
 public:

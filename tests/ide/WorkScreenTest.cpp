@@ -229,6 +229,26 @@ TEST_F(WorkScreenTest, EscapeClosesTheLabelEditorsAndMinimizeDropsTheColumns)
     EXPECT_TRUE(view->inputLabels);
 }
 
+TEST_F(WorkScreenTest, TheControlsMessagesReachTheProcessor)
+{
+    plat::WindowHandle screen = page();
+    Ref<ProcessorView> view = newView(screen, "IdeProbe");
+    received().clear();
+    view->onSize();
+    view->onPaint(nullptr);
+    EXPECT_TRUE(view->onSetFocus());
+    view->onMouseEnter();
+    EXPECT_TRUE(view->onKeyStroke(65, 30, false, true));
+    m_manager->onIdle();
+    EXPECT_EQ(received(), (std::vector<std::string>{"resize", "paint", "focus", "enter", "key 65 up", "idle edited"}));
+    closeAll();
+    Ref<ProcessorView> closed = makeObj<ProcessorView>(control(screen), &m_stateMan, nullptr, Str(), Str());
+    closed->close();
+    EXPECT_FALSE(closed->getProcessor());
+    EXPECT_FALSE(closed->onSetFocus());
+    EXPECT_FALSE(closed->onKeyStroke(27, 1, false, false));
+}
+
 // --- stored texts that are broken ---------------------------------------------------------------
 
 struct Saved {
