@@ -1,6 +1,6 @@
-// Reads 24-bit bitmap files (".bmp": a 14-byte file header, a 40-byte Windows 3.x or 12-byte
-// PM 1.x info header, optional colour masks and colour table, then bottom-up rows padded to 4
-// bytes). Every failure is appended to the fatal-message log as the reader meets it:
+// Reads 24-bit bitmap files (".bmp": a 14-byte file header, a 40-byte info header or the older
+// 12-byte one, optional colour masks and colour table, then bottom-up rows padded to 4 bytes).
+// Every failure is appended to the fatal-message log as the reader meets it:
 //   "Cannot open bitmap file", "Can't read header", "Not a Windows 3.x or PM 1.x bitmap file",
 //   "Invalid PM 1.x DIB Header", "Invalid Win 3.x DIB Header", "Invalid number of planes in DIB",
 //   "Not enough memory", "Could not read DIB color mask", "Could not read DIB color table",

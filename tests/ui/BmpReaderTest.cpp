@@ -9,7 +9,7 @@
 namespace vn {
 namespace {
 
-struct BmpSpec {
+struct BmpLayout {
     uint16_t type = 0x4D42;
     uint32_t infoSize = 40;
     int32_t width = 3;
@@ -30,7 +30,7 @@ void put(std::vector<uint8_t>& out, uint64_t v, int bytes)
 }
 
 // Pixel (x, y) of the image holds blue 10 x + y, green 100 + y, red 200 + x.
-std::vector<uint8_t> bitmapFile(const BmpSpec& s)
+std::vector<uint8_t> bitmapFile(const BmpLayout& s)
 {
     const int64_t stride = (int64_t(s.width) * s.bitCount + 31) / 32 * 4;
     const int64_t colors = s.colorsUsed ? s.colorsUsed : (s.bitCount <= 8 ? (1 << s.bitCount) : 0);
@@ -76,7 +76,7 @@ std::vector<uint8_t> bitmapFile(const BmpSpec& s)
     return out;
 }
 
-std::unique_ptr<Picture24> readSpec(const BmpSpec& spec, const std::string& name = "picture.bmp")
+std::unique_ptr<Picture24> readLayout(const BmpLayout& spec, const std::string& name = "picture.bmp")
 {
     const std::string path = testing::scratchFolder() + "/" + name;
     testing::writeFile(path, bitmapFile(spec));
@@ -87,9 +87,9 @@ TEST(BmpReaderTest, TwentyFourBitFilesGiveTheirPixelsBottomRowFirst)
 {
     for (uint32_t infoSize : {40u, 12u}) {
         testing::FatalLogCapture log;
-        BmpSpec spec;
+        BmpLayout spec;
         spec.infoSize = infoSize;
-        auto picture = readSpec(spec);
+        auto picture = readLayout(spec);
         ASSERT_TRUE(picture) << infoSize;
         EXPECT_EQ(picture->getDims(), (Dims{3, 2}));
         for (int16_t y = 0; y < 2; ++y)
@@ -104,21 +104,21 @@ TEST(BmpReaderTest, TwentyFourBitFilesGiveTheirPixelsBottomRowFirst)
 
 TEST(BmpReaderTest, BitsOffsetSkipsForwardAndColourTablesAreRead)
 {
-    BmpSpec gap;
+    BmpLayout gap;
     gap.bitsOffset = 80;
-    auto picture = readSpec(gap);
+    auto picture = readLayout(gap);
     ASSERT_TRUE(picture);
     Col24 color;
     picture->getPixel({1, 1}, color);
     EXPECT_EQ(color, Col24(201, 101, 11));
 
-    BmpSpec behind;   // an offset inside the headers is ignored
+    BmpLayout behind;   // an offset inside the headers is ignored
     behind.bitsOffset = 20;
-    ASSERT_TRUE(readSpec(behind));
+    ASSERT_TRUE(readLayout(behind));
 
-    BmpSpec withTable;
+    BmpLayout withTable;
     withTable.colorsUsed = 5;
-    picture = readSpec(withTable);
+    picture = readLayout(withTable);
     ASSERT_TRUE(picture);
     picture->getPixel({2, 0}, color);
     EXPECT_EQ(color, Col24(202, 100, 20));
@@ -136,42 +136,42 @@ TEST(BmpReaderTest, BadFilesAreLoggedAndGiveNoPicture)
 {
     struct Case {
         const char* what;
-        BmpSpec spec;
+        BmpLayout spec;
         std::vector<std::string> log;   // empty: no picture and nothing logged
     };
     auto spec = [](auto change) {
-        BmpSpec s;
+        BmpLayout s;
         change(s);
         return s;
     };
     const std::string fail = "IDS_GDIFILEREADFAIL";
     const Case cases[] = {
-        {"empty file", spec([](BmpSpec& s) { s.cutAt = 0; }), {"Can't read header", fail}},
-        {"short file header", spec([](BmpSpec& s) { s.cutAt = 13; }), {"Can't read header", fail}},
-        {"not BM", spec([](BmpSpec& s) { s.type = 0x4142; }), {"Not a Windows 3.x or PM 1.x bitmap file", fail}},
-        {"no info size", spec([](BmpSpec& s) { s.cutAt = 16; }), {"Not a Windows 3.x or PM 1.x bitmap file", fail}},
-        {"info size 64", spec([](BmpSpec& s) { s.infoSize = 64; }), {"Not a Windows 3.x or PM 1.x bitmap file", fail}},
-        {"short core header", spec([](BmpSpec& s) { s.infoSize = 12; s.cutAt = 22; }), {"Invalid PM 1.x DIB Header", fail}},
-        {"short info header", spec([](BmpSpec& s) { s.cutAt = 40; }), {"Invalid Win 3.x DIB Header", fail}},
-        {"two planes", spec([](BmpSpec& s) { s.planes = 2; }), {"Invalid number of planes in DIB", fail}},
-        {"negative height", spec([](BmpSpec& s) { s.height = -2; }), {"Not enough memory", fail}},
-        {"negative width", spec([](BmpSpec& s) { s.width = -3; }), {"Not enough memory", fail}},
-        {"image of 4 GB", spec([](BmpSpec& s) { s.width = 0x7FFFFFF; s.height = 40000; s.imageBytes = 0; }), {"Not enough memory", fail}},
-        {"colour table of 16 GB", spec([](BmpSpec& s) { s.colorsUsed = 0xFFFFFFFF; s.cutAt = 54; }), {"Not enough memory", fail}},
-        {"masks cut", spec([](BmpSpec& s) { s.compression = 3; s.cutAt = 60; }), {"Could not read DIB color mask", fail}},
-        {"colour table cut", spec([](BmpSpec& s) { s.bitCount = 8; s.cutAt = 54 + 100; }), {"Could not read DIB color table", fail}},
-        {"bits cut", spec([](BmpSpec& s) { s.cutAt = 54 + 20; }), {"Could not read DIB bits", fail}},
-        {"offset beyond the file", spec([](BmpSpec& s) { s.bitsOffset = 1 << 30; s.cutAt = 60; }), {"Could not read DIB bits", fail}},
-        {"huge size, few bytes", spec([](BmpSpec& s) { s.width = 20000; s.height = 20000; s.imageBytes = 10; }), {"Could not read DIB bits", fail}},
-        {"8 bits", spec([](BmpSpec& s) { s.bitCount = 8; }), {}},
-        {"32 bits", spec([](BmpSpec& s) { s.bitCount = 32; }), {}},
-        {"1 bit", spec([](BmpSpec& s) { s.bitCount = 1; }), {}},
-        {"run-length 24 bits", spec([](BmpSpec& s) { s.compression = 1; }), {}},
-        {"wider than 16 bits", spec([](BmpSpec& s) { s.width = 40000; s.height = 1; }), {}},
+        {"empty file", spec([](BmpLayout& s) { s.cutAt = 0; }), {"Can't read header", fail}},
+        {"short file header", spec([](BmpLayout& s) { s.cutAt = 13; }), {"Can't read header", fail}},
+        {"not BM", spec([](BmpLayout& s) { s.type = 0x4142; }), {"Not a Windows 3.x or PM 1.x bitmap file", fail}},
+        {"no info size", spec([](BmpLayout& s) { s.cutAt = 16; }), {"Not a Windows 3.x or PM 1.x bitmap file", fail}},
+        {"info size 64", spec([](BmpLayout& s) { s.infoSize = 64; }), {"Not a Windows 3.x or PM 1.x bitmap file", fail}},
+        {"short core header", spec([](BmpLayout& s) { s.infoSize = 12; s.cutAt = 22; }), {"Invalid PM 1.x DIB Header", fail}},
+        {"short info header", spec([](BmpLayout& s) { s.cutAt = 40; }), {"Invalid Win 3.x DIB Header", fail}},
+        {"two planes", spec([](BmpLayout& s) { s.planes = 2; }), {"Invalid number of planes in DIB", fail}},
+        {"negative height", spec([](BmpLayout& s) { s.height = -2; }), {"Not enough memory", fail}},
+        {"negative width", spec([](BmpLayout& s) { s.width = -3; }), {"Not enough memory", fail}},
+        {"image of 4 GB", spec([](BmpLayout& s) { s.width = 0x7FFFFFF; s.height = 40000; s.imageBytes = 0; }), {"Not enough memory", fail}},
+        {"colour table of 16 GB", spec([](BmpLayout& s) { s.colorsUsed = 0xFFFFFFFF; s.cutAt = 54; }), {"Not enough memory", fail}},
+        {"masks cut", spec([](BmpLayout& s) { s.compression = 3; s.cutAt = 60; }), {"Could not read DIB color mask", fail}},
+        {"colour table cut", spec([](BmpLayout& s) { s.bitCount = 8; s.cutAt = 54 + 100; }), {"Could not read DIB color table", fail}},
+        {"bits cut", spec([](BmpLayout& s) { s.cutAt = 54 + 20; }), {"Could not read DIB bits", fail}},
+        {"offset beyond the file", spec([](BmpLayout& s) { s.bitsOffset = 1 << 30; s.cutAt = 60; }), {"Could not read DIB bits", fail}},
+        {"huge size, few bytes", spec([](BmpLayout& s) { s.width = 20000; s.height = 20000; s.imageBytes = 10; }), {"Could not read DIB bits", fail}},
+        {"8 bits", spec([](BmpLayout& s) { s.bitCount = 8; }), {}},
+        {"32 bits", spec([](BmpLayout& s) { s.bitCount = 32; }), {}},
+        {"1 bit", spec([](BmpLayout& s) { s.bitCount = 1; }), {}},
+        {"run-length 24 bits", spec([](BmpLayout& s) { s.compression = 1; }), {}},
+        {"wider than 16 bits", spec([](BmpLayout& s) { s.width = 40000; s.height = 1; }), {}},
     };
     for (const Case& c : cases) {
         testing::FatalLogCapture log;
-        EXPECT_EQ(readSpec(c.spec, "bad.bmp"), nullptr) << c.what;
+        EXPECT_EQ(readLayout(c.spec, "bad.bmp"), nullptr) << c.what;
         EXPECT_EQ(log.lines(), c.log) << c.what;
     }
 }
@@ -185,7 +185,7 @@ namespace {
 TEST(BmpReaderTest, PictureTokensReadTheirFilesThroughThisReader)
 {
     const std::string path = testing::scratchFolder() + "/token.bmp";
-    testing::writeFile(path, bitmapFile(BmpSpec{}));
+    testing::writeFile(path, bitmapFile(BmpLayout{}));
     Ref<ColorPicVarTk> token = makeObj<ColorPicVarTk>();
     ASSERT_TRUE(token->setText(path.c_str()));
     EXPECT_EQ(token->getSize(), (Dims{3, 2}));
