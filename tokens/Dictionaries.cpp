@@ -4,6 +4,9 @@
 #include "tokens/SequenceTokens.h"
 #include "tokens/StoredFile.h"
 
+#include <string>
+#include <unordered_set>
+
 namespace vn {
 
 Ref<TextSequence> dicoLines(IDictionary& dictionary)
@@ -95,6 +98,9 @@ Ref<MapDico> dicoFromTextSeq(const Ref<TextSequence>& lines)
 {
     TextSequence* sequence = lines.supplierOrThrow();
     Ref<MapDico> dictionary = makeObj<MapDico>();
+    // The keys taken so far: a repeated key keeps its first image, as MapDico::add does, without
+    // a scan of the entries for every line.
+    std::unordered_set<std::string> keys;
     for (TextElt* element : sequence->elts) {
         Str rest = element->str.get();
         rest.replace(Str("\t"), Str(" "));
@@ -105,8 +111,8 @@ Ref<MapDico> dicoFromTextSeq(const Ref<TextSequence>& lines)
             continue;
         if (key == "?")
             dictionary->setDefaultImg(image);
-        else
-            dictionary->add(key, image);
+        else if (keys.insert(key.c_str()).second)
+            dictionary->elts.append(makeObj<MapElt>(key, image));
     }
     return dictionary;
 }
