@@ -1,8 +1,8 @@
 #include "ui/ButtonWnd.h"
 
-#include "core/Exceptions.h"
 #include "platform/gui/Input.h"
 #include "platform/gui/Paint.h"
+#include "ui/GdiHelpers.h"
 #include "ui/WidgetLookShades.h"
 
 #include <cstring>

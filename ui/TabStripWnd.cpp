@@ -1,6 +1,5 @@
 #include "ui/TabStripWnd.h"
 
-#include "core/Exceptions.h"
 #include "platform/gui/Paint.h"
 #include "ui/DDrawWrapper.h"
 #include "ui/GdiHelpers.h"
