@@ -30,13 +30,6 @@ bool ColorVarTk::setText(const Str& text)
     return true;
 }
 
-void ColorProxyTk::getRGB(float rgb[3])
-{
-    if (color) {
-        color->getRGB(rgb);
-        return;
-    }
-    rgb[0] = rgb[1] = rgb[2] = 0.0f;
-}
+void ColorProxyTk::getRGB(float rgb[3]) { color->getRGB(rgb); }
 
 } // namespace vn

@@ -2,7 +2,8 @@
 //   ColorToken   the port type, itself an IColor
 //   ColorTk      carrier: attributes red, green, blue; reads as "r,g,b" bytes
 //   ColorVarTk   editable, black when made by its record; reads "r,g,b" bytes back
-//   ColorProxyTk forwards getRGB to the colour it refers to (not written in its text form)
+//   ColorProxyTk forwards getRGB to the colour it refers to (a plain reference, not written in
+//                its text form)
 #pragma once
 
 #include "core/Atom.h"
@@ -50,7 +51,7 @@ class ColorProxyTk : public ColorToken {
     VN_OBJ(ColorProxyTk)
     ColorProxyTk() = default;
     explicit ColorProxyTk(const Ref<IColor>& target) : color(target) {}
-    // Black when it refers to no colour.
+    // Read from the colour at each call; ConcreteUndefinedExcep without one.
     void getRGB(float rgb[3]) override;
     Ref<IColor> color;
 };

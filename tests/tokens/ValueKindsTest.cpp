@@ -1,4 +1,5 @@
 // Options, styles, fonts, pictures, regions, control, object and event tokens, and the dump.
+#include "core/Exceptions.h"
 #include "core/ObjectFile.h"
 #include "core/Vandrel.h"
 #include "platform/sys/Waitable.h"
@@ -8,6 +9,7 @@
 #include "tokens/OptionTokens.h"
 #include "tokens/PictureTokens.h"
 #include "tokens/RegionsTokens.h"
+#include "tokens/StyleProxyTokens.h"
 #include "tokens/StyleTokens.h"
 
 #include <gtest/gtest.h>
@@ -235,8 +237,51 @@ TEST(ColorTokensTest, ProxyForwardsToItsColour)
     proxy->getRGB(rgb);
     EXPECT_EQ(rgb[2], 0.75f);
     proxy->color.release();
-    proxy->getRGB(rgb);
-    EXPECT_EQ(rgb[0], 0.0f);
+    EXPECT_THROW(proxy->getRGB(rgb), ConcreteUndefinedExcep);
+    // On a writable colour the proxy answers the current components.
+    Ref<ColorVarTk> editable = makeObj<ColorVarTk>(0.0f, 0.0f, 0.0f);
+    Ref<ColorProxyTk> onEditable = makeObj<ColorProxyTk>(Ref<IColor>(editable.get()));
+    editable->setText("255,0,0");
+    onEditable->getRGB(rgb);
+    EXPECT_EQ(rgb[0], 1.0f);
+    // Read back from a file it refers to nothing.
+    std::ostringstream out;
+    saveObj(onEditable, out);
+    std::istringstream in(out.str());
+    Ref<ColorProxyTk> loaded = refCast<ColorProxyTk>(loadObj(in));
+    ASSERT_TRUE(loaded);
+    EXPECT_FALSE(loaded->color);
+}
+
+TEST(StyleProxyTokensTest, ProxiesForwardToTheirTargetThroughOtherProxies)
+{
+    Ref<ButtonStyleTk> button = makeObj<ButtonStyleTk>(Ref<IFontDef>(makeObj<FontTk>(Str("Courier"), 9).get()), Col24(1, 2, 3));
+    Ref<ButtonStyleProxyTk> inner = makeObj<ButtonStyleProxyTk>(Ref<IButtonStyle>(button.get()));
+    Ref<ButtonStyleProxyTk> outer = makeObj<ButtonStyleProxyTk>(Ref<IButtonStyle>(inner.get()));
+    EXPECT_EQ(outer->getForeCol(), Col24(1, 2, 3));
+    EXPECT_EQ(outer->getFont().get(), button->getFont().get());
+
+    Ref<LabelStyleDefaultTk> label = makeObj<LabelStyleDefaultTk>();
+    Ref<LabelStyleProxyTk> labelProxy = makeObj<LabelStyleProxyTk>(Ref<ILabelStyle>(label.get()));
+    EXPECT_EQ(labelProxy->getBackCol(), Col24(255, 255, 255));
+    EXPECT_EQ(labelProxy->getHPosit().get(), label->getHPosit().get());
+    Ref<EditStyleProxyTk> edit = makeObj<EditStyleProxyTk>(Ref<IEditStyle>(makeObj<EditStyleTk>(Ref<IBorderStyle>(), Ref<IFontDef>(), Col24(), Col24(), true, 12).get()));
+    EXPECT_EQ(edit->getTabDist(), 12);
+    Ref<SliderStyleProxyTk> slider = makeObj<SliderStyleProxyTk>(Ref<ISliderStyle>(makeObj<StdSliderStyleTk>(Ref<IBorderStyle>(), 20).get()));
+    EXPECT_EQ(slider->getTrackLength(Dims{100, 10}, true), 80);
+    Ref<TabStripStyleProxyTk> tabs = makeObj<TabStripStyleProxyTk>(Ref<ITabStripStyle>(makeObj<TabStripStyleDefaultTk>().get()));
+    EXPECT_EQ(tabs->getFont()->getFaceName(), "Arial");
+    Ref<ListBoxStyleProxyTk> list = makeObj<ListBoxStyleProxyTk>(Ref<IListBoxStyle>());
+    EXPECT_THROW(list->getFont(), ConcreteUndefinedExcep);
+    EXPECT_THROW(makeObj<ButtonStyleProxyTk>()->getForeCol(), ConcreteUndefinedExcep);
+    // The target is written with the proxy and read back.
+    std::ostringstream out;
+    saveObj(outer, out);
+    std::istringstream in(out.str());
+    Ref<ButtonStyleProxyTk> loaded = refCast<ButtonStyleProxyTk>(loadObj(in));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->getForeCol(), Col24(1, 2, 3));
+    EXPECT_EQ(loaded->getFont()->getFaceName(), "Courier");
 }
 
 class SolidPicture : public ColorPicture {
