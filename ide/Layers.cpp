@@ -93,17 +93,19 @@ Ref<BooleanSequence> LayersManager::getLayersVisibility() const
     return flags;
 }
 
-Ref<Layer> LayersManager::findLayer(const Str& name) const
+Layer* LayersManager::findLayerNamed(const Str& name) const
 {
     for (Layer* layer : state().layers)
         if (sameText(layer->name.get(), name))
-            return Ref<Layer>(layer);
-    return Ref<Layer>();
+            return layer;
+    return nullptr;
 }
+
+Ref<Layer> LayersManager::findLayer(const Str& name) const { return Ref<Layer>(findLayerNamed(name)); }
 
 Ref<Layer> LayersManager::addLayer(const Str& name)
 {
-    if (findLayer(name) || !name.isIdentifier())
+    if (findLayerNamed(name) || !name.isIdentifier())
         return Ref<Layer>();
     Ref<Layer> layer = makeObj<Layer>(name);
     state().layers.append(layer);
@@ -113,8 +115,8 @@ Ref<Layer> LayersManager::addLayer(const Str& name)
 
 Ref<Layer> LayersManager::findOrAddLayer(const Str& name)
 {
-    if (Ref<Layer> found = findLayer(name))
-        return found;
+    if (Layer* found = findLayerNamed(name))
+        return Ref<Layer>(found);
     return addLayer(name);
 }
 

@@ -61,6 +61,12 @@ class LayersManager : public virtual Obj {
     void addObserver(ILayersManClient* observer);
     void notifyObservers();
 
+    // The layers without taking a reference (a released reference to a layer walks every view
+    // that it owns).
+    Layer* mainLayer() const { return state().mainLayer.get(); }
+    Layer* curLayer() const { return state().curLayer.get(); }
+    Layer* findLayerNamed(const Str& name) const;
+
     Ref<Layer> getMainLayer() const;
     Ref<Layer> getCurLayer() const;
     int getLayerCount() const;

@@ -72,7 +72,7 @@ ProcessorView::ProcessorView(plat::WindowHandle control, IStateMan* stateMan, IS
     if (isNew) {
         manager->autoConnect(Ref<Processor>(processor.get()));
         if (auto* container = dynamic_cast<WorkScreenContainer*>(manager->findContainerOf(m_control).get()))
-            setOwner(Ref<IOwner>(container->getLayersMan()->getCurLayer().get()));
+            setOwner(container->getLayersMan()->curLayer());
     }
     if (!processor)
         throwUndefined("Processor");
@@ -144,6 +144,15 @@ bool ProcessorView::onSetFocus() { return processor && processor->setFocus(); }
 
 // --- records -------------------------------------------------------------------------------------
 
+ProcessorView* ProcessorView::viewOf(IProcessor* processor)
+{
+    auto* plugged = dynamic_cast<Processor*>(processor);
+    if (!plugged)
+        return nullptr;
+    auto* view = dynamic_cast<ProcessorView*>(plugged->view.get());
+    return view && view->myContainer ? view : nullptr;
+}
+
 Str ProcessorView::buildPresentationData() { return recordToText(Ref<Obj>(pd.get())); }
 
 Str ProcessorView::buildStoredData()
@@ -180,13 +189,12 @@ void ProcessorView::collectInputNets(const Ref<NetList>& list)
 {
     if (!processor)
         return;
-    Vandrel* manager = getVandrel();
     for (InputPort* input : processor->inputs)
         for (Connection* connection : input->supplierConnections) {
             Port* source = connection->from.get();
             if (!source)
                 continue;
-            Ref<ProcessorView> peer = refCast<ProcessorView>(manager->findViewOfProcessor(source->owner()));
+            Ref<ProcessorView> peer(viewOf(source->owner()));
             if (peer)
                 list->conDefs.append(Ref<IConDef>(makeObj<ConDef>(Ref<IProcessorView>(peer.get()), Ref<Connection>(connection)).get()));
         }
@@ -196,13 +204,12 @@ void ProcessorView::collectOutputNets(const Ref<NetList>& list)
 {
     if (!processor)
         return;
-    Vandrel* manager = getVandrel();
     for (OutputPort* output : processor->outputs)
         for (Connection* connection : output->clientConnections) {
             Port* destination = connection->to.get();
             if (!destination)
                 continue;
-            Ref<ProcessorView> peer = refCast<ProcessorView>(manager->findViewOfProcessor(destination->owner()));
+            Ref<ProcessorView> peer(viewOf(destination->owner()));
             if (peer)
                 list->conDefs.append(Ref<IConDef>(makeObj<ConDef>(Ref<IProcessorView>(peer.get()), Ref<Connection>(connection)).get()));
         }
@@ -264,11 +271,11 @@ void ProcessorView::reconnectOutputs(const Ref<NetList>& list)
 
 // --- owner, container -----------------------------------------------------------------------------
 
-void ProcessorView::setOwner(const Ref<IOwner>& newOwner)
+void ProcessorView::setOwner(IOwner* newOwner)
 {
     if (!pd)
         throwUndefined("PlugObjPD");
-    owner = newOwner;
+    owner.setSupplier(newOwner);
     pd->setOwnerName(newOwner ? newOwner->getName() : Str());
 }
 
@@ -286,6 +293,8 @@ Ref<LayersManager> ProcessorView::layersOfContainer()
 }
 
 plat::WindowHandle ProcessorView::getParentWindow() { return plat::parentOf(m_control); }
+
+const char* ProcessorView::idText() const { return pd ? pd->id.get().c_str() : ""; }
 
 Str ProcessorView::getId()
 {
@@ -354,10 +363,12 @@ void ProcessorView::relink(int stage)
             Ref<LayersManager> layers = layersOfContainer();
             if (!pd)
                 throwUndefined("PlugObjPD");
-            Ref<Layer> layer = layers->findOrAddLayer(pd->ownerName.get());
+            Layer* layer = layers->findLayerNamed(pd->ownerName.get());
             if (!layer)
-                layer = layers->getMainLayer();
-            setOwner(Ref<IOwner>(layer.get()));
+                layer = layers->findOrAddLayer(pd->ownerName.get()).get();
+            if (!layer)
+                layer = layers->mainLayer();
+            setOwner(layer);
         }
         if (Ref<PlugObjSD> record = Ref<PlugObjSD>(loadSD.get())) {
             // A stored text without a list (truncated) replays nothing rather than stopping
@@ -400,7 +411,7 @@ void ProcessorView::onIdle()
             throwUndefined("PlugObjPD");
         pd->setOwnerName(owner ? owner->getName() : Str());
         Ref<LayersManager> layers = layersOfContainer();
-        if (owner && static_cast<Obj*>(owner.get()) == static_cast<Obj*>(layers->getCurLayer().get()))
+        if (owner && static_cast<Obj*>(owner.get()) == static_cast<Obj*>(layers->curLayer()))
             plat::bringWindowToTop(m_control);
     }
     if (processor && myContainer && myContainer->isEditable() && processor->changeCount() != m_seenProcessorChange) {
@@ -409,7 +420,7 @@ void ProcessorView::onIdle()
     }
     if (!owner)
         if (auto* container = dynamic_cast<WorkScreenContainer*>(manager->findContainerOf(m_control).get()))
-            setOwner(Ref<IOwner>(container->getLayersMan()->getMainLayer().get()));
+            setOwner(container->getLayersMan()->mainLayer());
     if (processor)
         processor->onIdle(m_editMode);
 }
@@ -552,7 +563,7 @@ void ProcessorView::moveToCurrentLayer()
     auto* container = dynamic_cast<WorkScreenContainer*>(myContainer.get());
     if (!container || !container->getLayersMan())
         return;
-    setOwner(Ref<IOwner>(container->getLayersMan()->getCurLayer().get()));
+    setOwner(container->getLayersMan()->curLayer());
 }
 
 } // namespace vn

@@ -57,7 +57,8 @@ public:
     void reconnectOutputs(const Ref<NetList>& list);
 
     // --- IOwned ---
-    void setOwner(const Ref<IOwner>& newOwner);
+    void setOwner(const Ref<IOwner>& newOwner) { setOwner(newOwner.get()); }
+    void setOwner(IOwner* newOwner);
     Ref<IOwner> getOwner() const { return Ref<IOwner>(owner.get()); }
 
     // --- IProView ---
@@ -81,6 +82,8 @@ public:
     bool onKeyStroke(int virtualKey, int scan, bool extended, bool up) override;
     Ref<IProcessor> getProcessor() override { return Ref<IProcessor>(processor.get()); }
     Str getId() override;
+    // The id without a copy; empty without presentation record.
+    const char* idText() const;
     // Edit mode and label visibility, the minimized size and label tracking at the cursor.
     void updateHover(plat::Point cursor, IProcessorView* hovered, bool force);
     // Adds the wires of the view's outgoing connections (origin in screen coordinates).
@@ -95,6 +98,9 @@ public:
     void moveToCurrentLayer();
     void applyLabelVisibility();
     Dims computeNormalSize();
+
+    // The view on a work screen that plugs the processor; null when none.
+    static ProcessorView* viewOf(IProcessor* processor);
 
     bool isLinked() const { return m_linked; }
     bool isEditMode() const { return m_editMode; }

@@ -139,7 +139,6 @@ void ProcessorView::buildWires(const Ref<Obj>& wiringStyle, plat::Point origin, 
     const WireBox sourceBox = boxAround(rect, origin, margin);
     Ref<PathsDef> paths = makeObj<PathsDef>();
     const int32_t startMinimum = std::min(rect.top + 5, rect.bottom) - origin.y;
-    Vandrel* manager = getVandrel();
     for (OutputPort* output : processor->outputs) {
         plat::Point anchor = outputLabels->labelAnchor(output, true);
         WirePoint start{anchor.x - origin.x, std::max(anchor.y - origin.y, startMinimum)};
@@ -149,7 +148,7 @@ void ProcessorView::buildWires(const Ref<Obj>& wiringStyle, plat::Point origin, 
             Port* input = connection->to.get();
             if (!input)
                 continue;
-            Ref<ProcessorView> target = refCast<ProcessorView>(manager->findViewOfProcessor(input->owner()));
+            ProcessorView* target = viewOf(input->owner());
             if (!target || (target->owner && !target->owner->isVisible()) || !target->inputLabels)
                 continue;
             plat::Rect targetRect;

@@ -53,6 +53,7 @@ void WorkScreenContainer::addView(const Ref<IProcessorView>& view, bool loading)
         plat::sendMessage(m_parent, plat::wm::setRedraw, 1, 0);
     }
     viewList.append(view);
+    m_idIndexValid = false;
     if (!view)
         throwUndefined("IProcessorView");
     view->setContainer(this);
@@ -71,6 +72,7 @@ void WorkScreenContainer::removeView(const Ref<IProcessorView>& view)
         throwUndefined("IProcessorView");
     view->setContainer(nullptr);
     viewList.removeSupplier(view.get());
+    m_idIndexValid = false;
     if (!viewList.hasElements() && m_redrawSuspended) {
         m_redrawSuspended = false;
         plat::sendMessage(m_parent, plat::wm::setRedraw, 1, 0);
@@ -113,11 +115,17 @@ void WorkScreenContainer::setLayersClient(ILayersManClient* client)
 
 Ref<IProcessorView> WorkScreenContainer::findView(const Str& id)
 {
-    const std::string_view wanted(id.c_str());
-    for (IProcessorView* view : viewList)
-        if (std::string_view(view->getId().c_str()) == wanted)
-            return Ref<IProcessorView>(view);
-    return Ref<IProcessorView>();
+    if (!m_idIndexValid) {
+        m_idIndex.clear();
+        for (IProcessorView* view : viewList) {
+            auto* processorView = dynamic_cast<ProcessorView*>(view);
+            std::string key = processorView ? processorView->idText() : view->getId().c_str();
+            m_idIndex.try_emplace(std::move(key), WeakRef<IProcessorView>(view));
+        }
+        m_idIndexValid = true;
+    }
+    auto found = m_idIndex.find(std::string(id.c_str()));
+    return found == m_idIndex.end() ? Ref<IProcessorView>() : Ref<IProcessorView>(found->second.get());
 }
 
 Ref<IProcessorView> WorkScreenContainer::findViewOfControl(plat::WindowHandle control)

@@ -8,6 +8,9 @@
 #include "core/WorkScreen.h"
 #include "ide/Layers.h"
 
+#include <string>
+#include <unordered_map>
+
 namespace vn {
 
 class Drawing2D;
@@ -67,6 +70,10 @@ public:
 
 private:
     plat::WindowHandle m_parent;
+    // The first view of each id, rebuilt at the first lookup after the views changed; weak, so
+    // a view destroyed meanwhile is found as none.
+    std::unordered_map<std::string, WeakRef<IProcessorView>> m_idIndex;
+    bool m_idIndexValid = false;
     bool m_editable = false;
     bool m_topLevel = false;
     bool m_needsLinking = false;
