@@ -54,6 +54,11 @@ bool TextSeqToken::setTextForm(const Str& text)
 
 NullTextSeqTk::NullTextSeqTk() { tSeq = makeObj<TextSequence>(); }
 
+Str NullTextSeqTk::getText() const
+{
+    return tSeq && tSeq->elts.hasElements() ? getTextForm() : Str("Empty Seq. of Text");
+}
+
 bool NullTextSeqTk::adoptSequence(const Ref<TextSequence>& sequence)
 {
     tSeq = sequence;
@@ -69,6 +74,11 @@ bool BooleanSeqToken::setTextForm(const Str& text)
 }
 
 NullBoolSeqTk::NullBoolSeqTk() { seq = makeObj<BooleanSequence>(); }
+
+Str NullBoolSeqTk::getText() const
+{
+    return seq && seq->elts.hasElements() ? getTextForm() : Str("Empty Seq. of Boolean");
+}
 
 bool NullBoolSeqTk::adoptSequence(const Ref<BooleanSequence>& sequence)
 {

@@ -36,7 +36,8 @@ class TextSeqTk : public TextSeqToken {
 class NullTextSeqTk : public TextSeqTk, public IReadableProperty {
     VN_OBJ(NullTextSeqTk)
     NullTextSeqTk();
-    Str getText() const override { return Str("Empty Seq. of Text"); }
+    // "Empty Seq. of Text"; the text form once a text gave it elements.
+    Str getText() const override;
 
 protected:
     bool adoptSequence(const Ref<TextSequence>& sequence) override;
@@ -63,7 +64,8 @@ class BoolSeqTk : public BooleanSeqToken {
 class NullBoolSeqTk : public BoolSeqTk, public IReadableProperty {
     VN_OBJ(NullBoolSeqTk)
     NullBoolSeqTk();
-    Str getText() const override { return Str("Empty Seq. of Boolean"); }
+    // "Empty Seq. of Boolean"; the text form once a text gave it elements.
+    Str getText() const override;
 
 protected:
     bool adoptSequence(const Ref<BooleanSequence>& sequence) override;

@@ -78,6 +78,10 @@ TEST(SequencesTest, CarriersShareTheSequenceAndNullFormsOwnANewOne)
     EXPECT_EQ(first->getText(), "Empty Seq. of Text");
     ASSERT_TRUE(makeObj<NullBoolSeqTk>()->value());
     EXPECT_EQ(makeObj<NullBoolSeqTk>()->getText(), "Empty Seq. of Boolean");
+    // Once a text gave it elements, its property text is the text form.
+    ASSERT_TRUE(first->setTextForm("[p | q]"));
+    EXPECT_EQ(first->getText(), "[p | q]");
+    EXPECT_EQ(first->value()->textAt(2), "q");
     // A carrier keeps no text of its own to read.
     EXPECT_FALSE(token->setTextForm("[a]"));
     EXPECT_EQ(token->value().get(), sequence.get());
