@@ -2,7 +2,10 @@
 
 #include "core/Exceptions.h"
 #include "core/Vandrel.h"
+#include "ide/WorkScreenContainer.h"
 #include "platform/gui/MessageLoop.h"
+#include "platform/gui/Window.h"
+#include "platform/gui/WindowStyles.h"
 #include "tokens/TokenText.h"
 
 #include <chrono>
@@ -46,6 +49,13 @@ bool parseCount(const std::string& text, int& value)
     return true;
 }
 
+// The controls of a script have nobody who saves them.
+class UntrackedState : public IStateMan {
+public:
+    void startTracking() override {}
+    void setModified() override {}
+};
+
 } // namespace
 
 // Prints every token an output emits.
@@ -79,6 +89,13 @@ ScriptRunner::~ScriptRunner()
     m_watchers.clear();
     for (auto& [name, processor] : m_processors)
         processor->disconnectAll();
+    for (const Ref<ProcessorView>& view : m_views) {
+        plat::WindowHandle control = view->getControlWindow();
+        view->close();
+        plat::destroyWindow(control);
+    }
+    if (m_page)
+        plat::destroyWindow(m_page);
 }
 
 int ScriptRunner::run(std::istream& script)
@@ -125,7 +142,23 @@ void ScriptRunner::execute(const std::string& command, const std::string& argume
         Ref<TypeSequence> types = getVandrel()->plugObjTypes();
         if (!types || !types->find(Str(type.c_str())))
             throw ScriptError{"unknown processor type '" + type + "'"};
-        Ref<Processor> processor = getVandrel()->createProcessor(Str(type.c_str()), plat::WindowHandle());
+        if (!m_page) {
+            installWorkScreens();
+            plat::CreateParams page;
+            page.style = plat::ws::visible | plat::ws::popup | plat::ws::thickFrame;
+            page.rect = {0, 0, 800, 600};
+            m_page = plat::createWindow(page);
+            m_stateMan = std::make_unique<UntrackedState>();
+        }
+        plat::CreateParams params;
+        params.style = plat::ws::visible | plat::ws::child;
+        params.rect = {0, 0, 80, 40};
+        params.parent = m_page;
+        const std::string stored = "PlugObjSD#1 *\r\n{\r\n  typeName<" + type + ">\r\n}\r\n\r\n";
+        Ref<ProcessorView> view =
+            makeObj<ProcessorView>(plat::createWindow(params), m_stateMan.get(), nullptr, Str(), Str(stored.c_str()));
+        m_views.push_back(view);
+        Ref<Processor> processor = refCast<Processor>(view->getProcessor());
         m_processors[first] = processor;
         m_creationOrder.push_back(first);
     } else if (command == "data") {
@@ -170,8 +203,11 @@ void ScriptRunner::execute(const std::string& command, const std::string& argume
     } else if (command == "link") {
         if (!arguments.empty())
             throw ScriptError{"usage: link"};
-        for (const std::string& name : m_creationOrder)
-            m_processors[name]->feedDefaultTokens();
+        for (int stage = 1; stage <= 3; ++stage)
+            for (const Ref<ProcessorView>& view : m_views)
+                view->relink(stage);
+        if (Ref<ProViewContainer> screen = getVandrel()->findContainerOfParent(m_page))
+            screen->clearNeedsLinking();
     } else if (command == "inject") {
         Ref<InputPort> input = inputNamed(first);
         Ref<Token> token;

@@ -1,10 +1,13 @@
 // ScriptRunner: the interpreter of vnnet scripts, one command a line, '#' for comments:
-//   new NAME TYPE            a processor by registered type name (no view, no work screen)
+//   new NAME TYPE            a processor by registered type name, in a view of its own on one
+//                            headless work screen, built as a loaded control (not yet linked)
 //   data NAME TEXT           its project data: "attribute=value" pairs joined by ';'
 //   default NAME.PORT TEXT   an input's default token from the token type's text form
 //   connect A.OUT B.IN       a connection (refused ones are errors)
 //   watch NAME.PORT          print each token leaving that output: "NAME.PORT TEXT"
-//   link                     the link stages: every processor's default tokens, in creation order
+//   link                     the three link stages of the views not yet linked (stage 1 of every
+//                            view, then 2, then 3, in creation order): stored connections, default
+//                            tokens of unconnected inputs, tracking; an idle pass links them too
 //   inject NAME.PORT [TEXT]  deliver a token to an input (no text: the type's default token)
 //   idle [N]                 N idle passes of the engine manager (1 by default)
 //   wait MS                  pump the thread's messages for that many milliseconds
@@ -14,6 +17,7 @@
 #pragma once
 
 #include "core/Processor.h"
+#include "ide/ProcessorView.h"
 
 #include <iosfwd>
 #include <map>
@@ -49,6 +53,10 @@ private:
     std::map<std::string, vn::Ref<vn::Processor>> m_processors;
     std::vector<std::string> m_creationOrder;
     std::vector<std::unique_ptr<Watcher>> m_watchers;
+    // The work screen (made by the first new) and the views, in creation order.
+    plat::WindowHandle m_page;
+    std::vector<vn::Ref<vn::ProcessorView>> m_views;
+    std::unique_ptr<vn::IStateMan> m_stateMan;
 };
 
 } // namespace vnnet
