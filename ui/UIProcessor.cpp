@@ -1,0 +1,91 @@
+#include "ui/UIProcessor.h"
+
+#include "core/Exceptions.h"
+#include "platform/gui/Paint.h"
+#include "platform/gui/Window.h"
+#include "ui/BorderDrawing.h"
+
+namespace vn {
+
+UIProcessor::UIProcessor(bool withHint)
+{
+    if (withHint)
+        declareInput<&UIProcessor::onHint>(hintId, "TextToken");
+}
+
+UIProcessor::~UIProcessor() = default;
+
+void UIProcessor::onHint(Ref<TextToken> token) { hintText = token->getValue(); }
+
+bool UIProcessor::getHintText(Str& out)
+{
+    out = hintText;
+    return !hintText.isEmpty();
+}
+
+plat::Rect UIProcessor::innerRect() const
+{
+    plat::Rect rect;
+    plat::clientRect(hostWindow, rect);
+    plat::Rect inner = rect;
+    if (IFramedWidgetStyle* style = frameStyle.get())
+        borderInnerRect(style->getBorderStyle(), rect, inner);
+    return inner;
+}
+
+void UIProcessor::createWindow(plat::WindowHandle host, IScriptSinks* sinks)
+{
+    scriptSinks = sinks;
+    hostWindow = host;
+    createWidget(host, innerRect());
+}
+
+void UIProcessor::onResize()
+{
+    if (!hostWindow)
+        return;
+    placeWidget(innerRect());
+    clearFlag(&upToDate);
+}
+
+void UIProcessor::onPaint(plat::DeviceContext*) { clearFlag(&upToDate); }
+
+void UIProcessor::setLook(const Ref<IWidgetLook>& newLook)
+{
+    if (newLook.get() != look.get())
+        look = newLook;
+    clearFlag(&upToDate);
+}
+
+void UIProcessor::setFrameStyle(const Ref<IFramedWidgetStyle>& newStyle)
+{
+    if (newStyle.get() != frameStyle.get())
+        frameStyle = newStyle;
+    onResize();
+    clearFlag(&upToDate);
+}
+
+void UIProcessor::refresh()
+{
+    if (!hostWindow)
+        return;
+    if (!testAndSetFlag(&upToDate))
+        return;
+    if (!frameStyle.get() || !look.get())
+        return;
+    Ref<IBorderStyle> border = frameStyle->getBorderStyle();
+    if (!border.get())
+        throwUndefined("IBorderStyle");
+    // The child window is clipped out only while the border is drawn, also when drawing raises.
+    struct ClipChildren {
+        plat::WindowHandle window;
+        explicit ClipChildren(plat::WindowHandle host) : window(host) { plat::modifyStyle(window, 0, plat::ws::clipChildren); }
+        ~ClipChildren() { plat::modifyStyle(window, plat::ws::clipChildren, 0); }
+    } clip(hostWindow);
+    plat::WindowContext context(hostWindow);
+    plat::Rect rect;
+    plat::clientRect(hostWindow, rect);
+    drawBorder(border, rect, Ref<IWidgetLook>(look.get()), context.dc());
+}
+
+} // namespace vn

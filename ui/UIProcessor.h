@@ -1,0 +1,65 @@
+// UIProcessor: the base of the processors that show one child window of their own (an edit,
+// a self-drawn button, a slider ...) directly inside the window of their control. It keeps the
+// widget's look and frame style, places the child window in what the frame's border leaves
+// free, draws that border on the host window at refresh passes after something changed, and
+// offers an optional hint input whose text the hover help shows.
+//
+// A subclass creates its child window in createWidget (called once by createWindow), moves it
+// in placeWidget (every onResize), passes its look and style inputs to setLook and
+// setFrameStyle, clears upToDate when its own drawing is stale, and deletes its child window
+// in its destructor.
+#pragma once
+
+#include "core/Processor.h"
+#include "core/Str.h"
+#include "platform/gui/Geometry.h"
+#include "tokens/BasicTokens.h"
+#include "tokens/StyleTokens.h"
+#include "ui/UIObj.h"
+
+namespace vn {
+
+class UIProcessor : public Processor, public IRefreshable, public UIObj {
+    VN_ABSTRACT_OBJ(UIProcessor)
+    VN_LINK(IWidgetLook, look);
+    VN_LINK(IFramedWidgetStyle, frameStyle);
+    VN_DATA_INPUT(hintId);
+
+public:
+    ~UIProcessor() override;
+
+    void createWindow(plat::WindowHandle host, IScriptSinks* sinks) override;
+    bool isWidget() override { return true; }
+    bool getHintText(Str& out) override;
+    void onResize() override;
+    void onPaint(plat::DeviceContext* deviceContext) override;
+
+    // Draws the border when something changed since the last pass.
+    void refresh() override;
+
+    // Both clear upToDate; the frame style also re-places the widget inside its border.
+    void setLook(const Ref<IWidgetLook>& newLook);
+    void setFrameStyle(const Ref<IFramedWidgetStyle>& newStyle);
+
+    plat::WindowHandle getHostWindow() const { return hostWindow; }
+    IScriptSinks* getScriptSinks() const { return scriptSinks; }
+    const Str& getHint() const { return hintText; }
+
+protected:
+    explicit UIProcessor(bool withHint);
+
+    // The child window, in the host's client coordinates.
+    virtual void createWidget(plat::WindowHandle host, const plat::Rect& inner) = 0;
+    virtual void placeWidget(const plat::Rect& inner) = 0;
+
+    // The host's client rectangle less the frame style's border.
+    plat::Rect innerRect() const;
+
+    void onHint(Ref<TextToken> token);
+
+    plat::WindowHandle hostWindow;
+    IScriptSinks* scriptSinks = nullptr;
+    Str hintText;
+};
+
+} // namespace vn
