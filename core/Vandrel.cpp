@@ -6,6 +6,8 @@
 #include "core/KeyStrokeCmd.h"
 #include "core/StdProcessor.h"
 #include "core/VandroUI.h"
+#include "mainobject/VandroInterfaces.h"
+#include "platform/com/Activation.h"
 #include "platform/gui/Input.h"
 #include "platform/gui/MessageQueue.h"
 #include "platform/gui/Paint.h"
@@ -94,10 +96,26 @@ Vandrel::Vandrel()
     : m_catalogue(&TypeCatalogue::instance()), m_clock("Vandrel", true), m_queueLock(newCriticalSection()),
       m_commands(makeObj<ListOfCommands>()), m_ui(makeObj<VandroUI>())
 {
+    // Linked only when the creation answers exactly S_OK; otherwise the engine works without it.
+    void* main = nullptr;
+    plat::HRESULT status =
+        plat::createInstance(vandroMainClassId, nullptr, plat::CLSCTX_INPROC_SERVER, IVandroMain::iid, &main);
+    if (status == plat::S_OK && main) {
+        m_main = static_cast<IVandroMain*>(main);
+        m_main->setWorkScreenManager(this);
+    } else if (main) {
+        static_cast<IVandroMain*>(main)->Release();
+    }
 }
 
 Vandrel::~Vandrel()
 {
+    // No engine object may reach this manager any more.
+    if (m_main) {
+        m_main->setWorkScreenManager(nullptr);
+        m_main->Release();
+        m_main = nullptr;
+    }
     m_refreshTimer.reset();
     m_commands->clear();
     m_containers.clear();

@@ -22,6 +22,7 @@ namespace vn {
 
 class RefreshTimer;
 class VandroUI;
+struct IVandroMain;
 
 // The work screens in creation order.
 class ProViewContainerSet {
@@ -215,6 +216,9 @@ private:
     int m_repaintPasses = 0;
     plat::WindowHandle m_messageWindow;
     std::unique_ptr<RefreshTimer> m_refreshTimer;
+    // VNMain's main object, which hands this manager's repaint interface to the player controls;
+    // null when it could not be created.
+    IVandroMain* m_main = nullptr;
 
     // The last queued key stroke.
     bool m_keyQueued = false;

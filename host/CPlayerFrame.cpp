@@ -1,0 +1,80 @@
+#include "host/CPlayerFrame.h"
+
+#include "host/PlayerControlIds.h"
+#include "platform/com/DispatchTable.h"
+#include "platform/gui/Window.h"
+#include "platform/sys/CodePage.h"
+
+#include <algorithm>
+
+namespace vn {
+
+bool CPlayerFrame::createFrame() { return FrameWindow::createFrame("Player Window", plat::ws::overlappedWindow); }
+
+int32_t CPlayerFrame::onCreate(const plat::CreateParams& params)
+{
+    if (int32_t(defaultHandling()) == -1)
+        return -1;
+    // The control fills the client area; its failure is not reported here (the program
+    // checks for the control before it opens the project).
+    plat::Rect client;
+    plat::clientRect(handle(), client);
+    plat::ControlSite::Placement placement;
+    placement.style = plat::ws::visible | plat::ws::border;
+    placement.rect = client;
+    placement.parent = handle();
+    placement.id = controlId;
+    m_controlStatus = plat::ControlSite::create(playerControlClassId, placement, m_control);
+    if (plat::failed(m_controlStatus))
+        m_control.reset();
+    return 0;
+}
+
+void CPlayerFrame::onSize(uint32_t type, int32_t width, int32_t height)
+{
+    defaultHandling();
+    if (m_control)
+        m_control->setRect({ 0, 0, width, height });
+}
+
+void CPlayerFrame::onDestroy()
+{
+    defaultHandling();
+    // The control's window goes with the frame; no state is saved.
+    if (m_control) {
+        m_control->destroy();
+        m_control.reset();
+    }
+}
+
+bool CPlayerFrame::openProject(const std::string& path)
+{
+    plat::InterfacePtr<plat::IDispatch> player = m_control ? m_control->dispatch() : plat::InterfacePtr<plat::IDispatch>();
+    if (!player)
+        return false;
+    // The control opens the document itself and reports its own failures.
+    std::u16string url = plat::utf16FromAnsi(path);
+    plat::setDispatchProperty(player.get(), playerDispatch::documentUrl, plat::Variant(std::u16string_view(url)));
+    // Sizes beyond the window range are cut first, so the frame's arithmetic cannot overflow.
+    int32_t width = std::clamp(readSize(playerDispatch::projectWindowWidth, defaultProjectWidth), 0, plat::maxWindowSide);
+    int32_t height = std::clamp(readSize(playerDispatch::projectWindowHeight, defaultProjectHeight), 0, plat::maxWindowSide);
+
+    plat::Rect frame = calcWindowRect({ 0, 0, width, height });
+    int32_t left = projectOrigin.x + frame.left;
+    int32_t top = projectOrigin.y + frame.top;
+    plat::moveWindow(handle(), { left, top, left + frame.width(), top + frame.height() }, true);
+    return true;
+}
+
+int32_t CPlayerFrame::readSize(plat::DispId id, int32_t fallback) const
+{
+    plat::InterfacePtr<plat::IDispatch> player = m_control ? m_control->dispatch() : plat::InterfacePtr<plat::IDispatch>();
+    plat::Variant value;
+    if (!player || plat::failed(plat::getDispatchProperty(player.get(), id, value)))
+        return fallback;
+    if (plat::failed(value.changeType(plat::VT_I4)))
+        return fallback;
+    return value.i4();
+}
+
+} // namespace vn

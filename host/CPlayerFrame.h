@@ -1,0 +1,49 @@
+// The host's frame window "Player Window": it holds one child, the player control, which fills
+// its client area, and gives the frame the project's window size once the project is opened.
+#pragma once
+
+#include "platform/com/ControlSite.h"
+#include "platform/gui/FrameWindow.h"
+
+#include <string>
+
+namespace vn {
+
+class CPlayerFrame : public plat::FrameWindow {
+public:
+    static constexpr int32_t controlId = 998;
+    // Where the client area's top-left corner goes when a project is opened (screen point).
+    static constexpr plat::Point projectOrigin { 20, 40 };
+    // The size the player reports for a project that sets none, used as well when the player
+    // does not answer the size properties.
+    static constexpr int32_t defaultProjectWidth = 640;
+    static constexpr int32_t defaultProjectHeight = 480;
+
+    // An overlapped window titled "Player Window" at the platform's default place and size;
+    // its creation creates the player control.
+    bool createFrame();
+
+    // Sets the control's DocumentURL to `path` (8-bit platform text), reads the project window
+    // size and moves the frame so that its client area has exactly that size, its top-left
+    // corner at projectOrigin. False without a control.
+    bool openProject(const std::string& path);
+
+    // The player control's site; null when its creation failed or after the frame's destruction.
+    plat::ControlSite* control() const { return m_control.get(); }
+    // What the control's creation answered.
+    plat::HRESULT controlStatus() const { return m_controlStatus; }
+
+protected:
+    int32_t onCreate(const plat::CreateParams& params) override;
+    void onSize(uint32_t type, int32_t width, int32_t height) override;
+    void onDestroy() override;
+
+private:
+    // The property's value as a 32-bit integer; `fallback` when the control does not answer it.
+    int32_t readSize(plat::DispId id, int32_t fallback) const;
+
+    plat::InterfacePtr<plat::ControlSite> m_control;
+    plat::HRESULT m_controlStatus = plat::E_UNEXPECTED;
+};
+
+} // namespace vn

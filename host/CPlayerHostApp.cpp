@@ -1,0 +1,70 @@
+#include "host/CPlayerHostApp.h"
+
+#include "platform/gui/MessageBox.h"
+#include "platform/gui/Paint.h"
+#include "platform/gui/Window.h"
+#include "platform/sys/PathMapping.h"
+
+#include <cctype>
+#include <cstdio>
+
+namespace vn {
+
+namespace {
+
+bool isWhiteSpace(char character) { return std::isspace(static_cast<unsigned char>(character)) != 0; }
+
+} // namespace
+
+std::string CPlayerHostApp::getProjectPath() const
+{
+    std::string path = commandLine();
+    while (!path.empty() && isWhiteSpace(path.back()))
+        path.pop_back();
+    size_t first = 0;
+    while (first < path.size() && isWhiteSpace(path[first]))
+        ++first;
+    return path.substr(first);
+}
+
+bool CPlayerHostApp::initInstance()
+{
+    std::string path = getProjectPath();
+    if (path.empty()) {
+        plat::messageBox({}, "No project specified in command line", applicationName, plat::mb::ok);
+        return false;
+    }
+
+    m_frame = std::make_unique<CPlayerFrame>();
+    if (!m_frame->createFrame()) {
+        m_frame.reset();
+        return false;
+    }
+    // Without the player control there is nothing to show and nobody to open the project.
+    if (!m_frame->control()) {
+        char text[96];
+        std::snprintf(text, sizeof text, "Unable to create the player control (error 0x%08X)",
+            unsigned(m_frame->controlStatus()));
+        m_frame->destroy();
+        m_frame.reset();
+        plat::messageBox({}, text, applicationName, plat::mb::ok);
+        return false;
+    }
+    setMainWindow(m_frame.get());
+
+    // The command line is a host path; the player takes paths in the platform's form.
+    m_frame->openProject(plat::platformPathFromHost(path));
+
+    plat::showWindow(m_frame->handle(), plat::sw::showNormal);
+    plat::updateWindow(m_frame->handle());
+    m_started = true;
+    return true;
+}
+
+int32_t CPlayerHostApp::exitInstance()
+{
+    int32_t code = Application::exitInstance();
+    return m_started ? code : 1;
+}
+
+} // namespace vn

@@ -1,0 +1,36 @@
+// The program kestrun: plays the one Tesk project named on its command line in a frame window
+// through the player control. Everything inside the project happens in the control.
+#pragma once
+
+#include "host/CPlayerFrame.h"
+#include "platform/gui/Application.h"
+
+#include <memory>
+#include <string>
+
+namespace vn {
+
+class CPlayerHostApp : public plat::Application {
+public:
+    // The caption of the program's message boxes.
+    static constexpr const char* applicationName = "Kestrun";
+
+    // Creates the frame and its player control, opens the project and shows the frame. An
+    // empty command line, or a player control that cannot be created, is reported in a
+    // message box and ends the program.
+    bool initInstance() override;
+    // 1 when the program ended without starting, otherwise the message loop's code.
+    int32_t exitInstance() override;
+
+    // The command line without the white space before and after it (possibly empty). It is not
+    // split and its quotes stay.
+    std::string getProjectPath() const;
+
+    CPlayerFrame* frame() const { return m_frame.get(); }
+
+private:
+    std::unique_ptr<CPlayerFrame> m_frame;
+    bool m_started = false;
+};
+
+} // namespace vn
