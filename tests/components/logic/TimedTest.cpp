@@ -1,0 +1,427 @@
+// The clock generator and the timer processor on the platform's test clock: periods, start,
+// stop, period changes, ticks on their own threads, and ending while they run.
+#include "LogicTestSupport.h"
+
+#include "components/logic/ClockGen.h"
+#include "components/logic/SimpleTimer.h"
+#include "core/ACommand.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/MultimediaTimer.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using namespace logic_test;
+using plat::TestClock;
+
+namespace {
+
+// Waits (in real time) until the condition holds; fails the test after a generous bound.
+template <class Condition>
+void waitUntil(Condition condition, const char* what)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) {
+            ADD_FAILURE() << "never happened: " << what;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
+class TimedTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestClock::enable(1000);
+        m_networkHolder = std::make_unique<Network>();
+    }
+    void TearDown() override
+    {
+        // Taking a clock down waits for its worker's sleep, which ends only when the test
+        // clock moves: another thread moves it meanwhile.
+        std::atomic<bool> ended{false};
+        std::thread advancer([&] {
+            while (!ended.load()) {
+                if (TestClock::timedWaitCount() > 0)
+                    TestClock::advance(2000);
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        });
+        m_networkHolder.reset();
+        ended = true;
+        advancer.join();
+        TestClock::disable();
+    }
+    Network& network() { return *m_networkHolder; }
+
+    // The worker sleeping on the test clock.
+    static void waitForSleepingWorker() { waitUntil([] { return TestClock::timedWaitCount() == 1; }, "worker asleep"); }
+
+private:
+    std::unique_ptr<Network> m_networkHolder;
+};
+
+struct ClockPeriodCase {
+    float token;
+    float period;
+    uint32_t sleep;
+};
+
+TEST(ClockGenPeriods, ClampingAndRoundingToMilliseconds)
+{
+    const ClockPeriodCase cases[] = {
+        {0.005f, 0.01f, 10}, {5.0f, 2.0f, 2000}, {-1.0f, 0.01f, 10}, {0.7f, 0.7f, 700}, {0.0125f, 0.0125f, 13},
+        {0.02f, 0.02f, 20},  {0.5f, 0.5f, 500},  {2.0f, 2.0f, 2000}, {0.01f, 0.01f, 10}, {std::nanf(""), 0.01f, 10},
+    };
+    for (const ClockPeriodCase& each : cases) {
+        EXPECT_EQ(ClockGen::clampPeriod(each.token), each.period) << each.token;
+        EXPECT_EQ(ClockGen::sleepTimeFor(ClockGen::clampPeriod(each.token)), each.sleep) << each.token;
+    }
+    EXPECT_EQ(ClockGen::sleepTimeFor(0.0f), 0u);
+}
+
+TEST_F(TimedTest, ClockTicksOnItsWorkerAtThePeriodAfterLinking)
+{
+    Network& network = this->network();
+    Ref<ClockGen> clock = refCast<ClockGen>(network.add("ClockGen"));
+    ASSERT_TRUE(clock);
+    EXPECT_EQ(clock->curPeriod.get(), 0.0f);
+    EXPECT_EQ(clock->sleepMilliseconds(), 0u);   // back to back until a period arrives
+    network.link();                               // the default 0.5
+    EXPECT_EQ(clock->curPeriod.get(), 0.5f);
+    EXPECT_EQ(clock->sleepMilliseconds(), 500u);
+    waitForSleepingWorker();
+    Ref<Watcher> first = network.watch(clock, "tick");
+    Ref<Watcher> second = network.watch(clock, "tick");
+    TestClock::advance(499);
+    EXPECT_EQ(first->count(), 0u);
+    TestClock::advance(1);
+    waitUntil([&] { return second->count() == 1 && TestClock::timedWaitCount() == 1; }, "first tick");
+    TestClock::advance(500);
+    waitUntil([&] { return second->count() == 2 && TestClock::timedWaitCount() == 1; }, "second tick");
+    EXPECT_EQ(first->count(), 2u);
+    for (const Seen& seen : first->seen())
+        EXPECT_NE(seen.thread, plat::currentThreadId());
+}
+
+TEST_F(TimedTest, ClockPeriodChanges)
+{
+    Network& network = this->network();
+    Ref<ClockGen> clock = refCast<ClockGen>(network.add("ClockGen"));
+    Network::inject(clock, "period", makeObj<RealTk>(0.5f));
+    waitForSleepingWorker();
+    Ref<Watcher> ticks = network.watch(clock, "tick");
+    // The same value again changes nothing.
+    Network::inject(clock, "period", makeObj<RealTk>(0.5f));
+    TestClock::advance(500);
+    waitUntil([&] { return ticks->count() == 1 && TestClock::timedWaitCount() == 1; }, "tick at 500");
+    // A new value: the clock restarts when its current sleep ends, with a tick at once, then
+    // ticks at the new period. 3 after 5 changes nothing: both come to 2 s.
+    Network::inject(clock, "period", makeObj<RealTk>(0.2f));
+    EXPECT_EQ(clock->curPeriod.get(), 0.2f);
+    EXPECT_EQ(clock->sleepMilliseconds(), 200u);
+    TestClock::advance(500);
+    waitUntil([&] { return ticks->count() == 2 && TestClock::timedWaitCount() == 1; }, "restart tick");
+    TestClock::advance(199);
+    EXPECT_EQ(ticks->count(), 2u);
+    TestClock::advance(1);
+    waitUntil([&] { return ticks->count() == 3 && TestClock::timedWaitCount() == 1; }, "tick at the new period");
+    Network::inject(clock, "period", makeObj<RealTk>(5.0f));
+    Network::inject(clock, "period", makeObj<RealTk>(3.0f));
+    EXPECT_EQ(clock->curPeriod.get(), 2.0f);
+    EXPECT_EQ(clock->sleepMilliseconds(), 2000u);
+}
+
+TEST_F(TimedTest, ClockTickWiredBackToItsPeriodRestartsItsOwnClock)
+{
+    Network& network = this->network();
+    Ref<ClockGen> clock = refCast<ClockGen>(network.add("ClockGen"));
+    Ref<Feeder> feedback = network.feeder();
+    Network::inject(clock, "period", makeObj<RealTk>(0.5f));
+    waitForSleepingWorker();
+    network.connect(feedback, "real", clock, "period");   // no current token yet: nothing sent
+    Ref<Watcher> ticks = network.watch(clock, "tick");
+    std::atomic<int> sent{0};
+    ticks->setOnSignal([&] {
+        if (sent++ == 0)
+            feedback->sendReal(0.2f);   // on the worker: it must not wait for itself
+    });
+    TestClock::advance(500);
+    waitUntil([&] { return ticks->count() == 2 && TestClock::timedWaitCount() == 1; }, "tick and restart tick");
+    TestClock::advance(200);
+    waitUntil([&] { return ticks->count() == 3 && TestClock::timedWaitCount() == 1; }, "tick at the new period");
+    EXPECT_EQ(clock->curPeriod.get(), 0.2f);
+}
+
+TEST_F(TimedTest, DestroyingAClockWaitsForTheSleepingWorkerAndTicksNoMore)
+{
+    Network& network = this->network();
+    Ref<ClockGen> clock = refCast<ClockGen>(getVandrel()->createProcessor(Str("ClockGen"), plat::WindowHandle()));
+    Network::inject(clock, "period", makeObj<RealTk>(2.0f));
+    waitForSleepingWorker();
+    Ref<Watcher> ticks = network.watch(clock, "tick");
+    std::atomic<bool> started{false};
+    std::atomic<bool> done{false};
+    std::thread destroyer([&] {
+        started = true;
+        clock.destroySupplier();
+        done = true;
+    });
+    waitUntil([&] { return started.load(); }, "destroyer started");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(done.load());   // the worker sleeps until the test clock moves
+    TestClock::advance(2000);
+    destroyer.join();
+    EXPECT_TRUE(done.load());
+    EXPECT_EQ(ticks->count(), 0u);
+}
+
+TEST_F(TimedTest, UnpluggingAClockStopsItsWorker)
+{
+    Network& network = this->network();
+    Ref<ClockGen> clock = refCast<ClockGen>(network.add("ClockGen"));
+    Network::inject(clock, "period", makeObj<RealTk>(0.01f));
+    waitForSleepingWorker();
+    Ref<Watcher> ticks = network.watch(clock, "tick");
+    std::thread advancer([] {
+        waitUntil([] { return TestClock::timedWaitCount() == 1; }, "worker asleep");
+        TestClock::advance(10);
+    });
+    clock->unplug();   // waits for the worker, which ends after its sleep
+    advancer.join();
+    EXPECT_FALSE(clock->isRunning());
+    EXPECT_EQ(ticks->count(), 0u);
+}
+
+// Posts a command on every signal, as script sinks do; tells when a post is under way.
+class Poster : public StdProcessor {
+    VN_OBJ(Poster)
+    VN_EV_INPUT(signal);
+    Poster() { declareInput<&Poster::post>(signal, "StatelessToken"); }
+    void post()
+    {
+        posting = true;
+        getVandrel()->postCommand(makeObj<Noted>());
+        ++posted;
+    }
+    class Noted : public ACommand {
+        VN_OBJ(Noted)
+        void execute() override {}
+    };
+    std::atomic<bool> posting{false};
+    std::atomic<int> posted{0};
+};
+
+// Runs in the command queue's drain: waits until a tick is posting, then ends the clock.
+class EndClock : public ACommand {
+    VN_OBJ(EndClock)
+    void execute() override
+    {
+        TestClock::advance(500);   // wakes the worker, whose tick then posts
+        waitUntil([this] { return poster->posting.load(); }, "tick posting");
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));   // let it block on the queue
+        clock.destroySupplier();
+        ended = true;
+    }
+    Ref<ClockGen> clock;
+    Poster* poster = nullptr;
+    bool ended = false;
+};
+
+TEST_F(TimedTest, EndingAClockInsideTheCommandQueueWhileItsTickPostsDoesNotDeadlock)
+{
+    Network& network = this->network();
+    Ref<ClockGen> clock = refCast<ClockGen>(getVandrel()->createProcessor(Str("ClockGen"), plat::WindowHandle()));
+    Network::inject(clock, "period", makeObj<RealTk>(0.5f));
+    waitForSleepingWorker();
+    Ref<Poster> poster = makeObj<Poster>();
+    ASSERT_TRUE(connectPorts(clock->findOutput(Str("tick")), poster->findInput(Str("signal"))));
+    Ref<EndClock> command = makeObj<EndClock>();
+    command->clock = clock;
+    command->poster = poster.get();
+    clock = nullptr;
+    Vandrel* manager = getVandrel();
+    manager->postCommand(command);
+    manager->onIdle();
+    EXPECT_TRUE(command->ended);
+    waitUntil([&] { return poster->posted.load() == 1; }, "the blocked post went through");
+    manager->onIdle();
+    EXPECT_EQ(manager->pendingCommandCount(), 0);
+    poster->disconnectAll();
+}
+
+TEST(ClockGenEnding, ReleasingARunningClockWhileItTicksBackToBack)
+{
+    for (int round = 0; round < 20; ++round) {
+        Ref<Processor> clock = getVandrel()->createProcessor(Str("ClockGen"), plat::WindowHandle());
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        clock = nullptr;   // collected while its worker ticks
+    }
+    SUCCEED();
+}
+
+// ---- SimpleTimer ----------------------------------------------------------------------------
+
+struct DelayCase {
+    float period;
+    uint32_t delay;
+};
+
+TEST(SimpleTimerDelays, PeriodTimesThousandTruncated)
+{
+    const DelayCase cases[] = {
+        {0.7f, 699}, {0.02f, 19}, {0.01f, 9}, {0.001f, 1}, {1.0f, 1000}, {0.0009f, 0}, {0.0f, 0},
+        {-0.5f, 4294966796u}, {2.5f, 2500},
+    };
+    for (const DelayCase& each : cases)
+        EXPECT_EQ(SimpleTimer::delayFor(each.period), each.delay) << each.period;
+}
+
+class TimerTest : public TimedTest {
+protected:
+    void SetUp() override
+    {
+        TimedTest::SetUp();
+        m_timer = refCast<SimpleTimer>(m_network.add("SimpleTimer"));
+        ASSERT_TRUE(m_timer);
+        m_control = m_network.feeder();
+        m_network.connect(m_control, "signal", m_timer, "Start");
+        m_stop = m_network.feeder();
+        m_network.connect(m_stop, "signal", m_timer, "Stop");
+        m_ticks = m_network.watch(m_timer, "Tic");
+        m_network.link();
+    }
+    void TearDown() override
+    {
+        m_timer->unplug();
+        m_timer = nullptr;
+        TimedTest::TearDown();
+    }
+    void start() { m_control->sendSignal(); }
+    void stop() { m_stop->sendSignal(); }
+
+    Network m_network;
+    Ref<SimpleTimer> m_timer;
+    Ref<Feeder> m_control;
+    Ref<Feeder> m_stop;
+    Ref<Watcher> m_ticks;
+};
+
+TEST_F(TimerTest, NewTimerIsStoppedAndStartTicksEverySecondOnTheTimerThread)
+{
+    EXPECT_FALSE(m_timer->is_started.get());
+    EXPECT_EQ(m_timer->period.get(), 1.0f);
+    TestClock::advance(5000);
+    EXPECT_EQ(m_ticks->count(), 0u);
+    start();
+    EXPECT_TRUE(m_timer->is_started.get());
+    TestClock::advance(999);
+    EXPECT_EQ(m_ticks->count(), 0u);
+    TestClock::advance(1);
+    EXPECT_EQ(m_ticks->count(), 1u);
+    TestClock::advance(2000);
+    EXPECT_EQ(m_ticks->count(), 3u);
+    for (const Seen& seen : m_ticks->seen())
+        EXPECT_EQ(seen.thread, plat::timerThreadId());
+}
+
+TEST_F(TimerTest, SecondStartIsIgnoredAndStopWhileStoppedChangesNothing)
+{
+    stop();
+    EXPECT_FALSE(m_timer->is_started.get());
+    const uint32_t events = plat::activeTimerEventCount();
+    start();
+    start();
+    EXPECT_EQ(plat::activeTimerEventCount(), events + 1);
+    TestClock::advance(1000);
+    EXPECT_EQ(m_ticks->count(), 1u);
+    stop();
+    EXPECT_FALSE(m_timer->is_started.get());
+    EXPECT_EQ(plat::activeTimerEventCount(), events);
+    TestClock::advance(3000);
+    EXPECT_EQ(m_ticks->count(), 1u);
+}
+
+struct TimerPeriodCase {
+    float period;
+    bool starts;
+    uint64_t firstTick;
+};
+
+TEST_F(TimerTest, PeriodsAndRefusedStarts)
+{
+    const TimerPeriodCase cases[] = {{0.02f, true, 19}, {0.7f, true, 699}, {0.001f, true, 1},
+                                     {0.0009f, false, 0}, {0.0f, false, 0}, {-1.0f, false, 0}};
+    for (const TimerPeriodCase& each : cases) {
+        Network::inject(m_timer, "Period", makeObj<RealTk>(each.period));
+        m_ticks->clear();
+        start();
+        EXPECT_EQ(m_timer->is_started.get(), each.starts) << each.period;
+        if (each.starts) {
+            TestClock::advance(each.firstTick - 1);
+            EXPECT_EQ(m_ticks->count(), 0u) << each.period;
+            TestClock::advance(1);
+            EXPECT_EQ(m_ticks->count(), 1u) << each.period;
+        }
+        stop();
+    }
+}
+
+TEST_F(TimerTest, APeriodTokenStopsARunningTimerEvenWithTheSameValue)
+{
+    start();
+    TestClock::advance(1000);
+    EXPECT_EQ(m_ticks->count(), 1u);
+    Network::inject(m_timer, "Period", makeObj<RealTk>(1.0f));
+    EXPECT_FALSE(m_timer->is_started.get());
+    TestClock::advance(3000);
+    EXPECT_EQ(m_ticks->count(), 1u);
+    Network::inject(m_timer, "Period", makeObj<RealTk>(0.5f));
+    start();
+    TestClock::advance(500);
+    EXPECT_EQ(m_ticks->count(), 2u);
+}
+
+TEST_F(TimerTest, EveryConnectionReceivesEveryTick)
+{
+    Ref<Watcher> other = m_network.watch(m_timer, "Tic");
+    start();
+    TestClock::advance(3000);
+    EXPECT_EQ(m_ticks->count(), 3u);
+    EXPECT_EQ(other->count(), 3u);
+}
+
+TEST_F(TimerTest, TickWiredBackToStopEndsTheTimerFromItsOwnThread)
+{
+    m_network.connect(m_timer, "Tic", m_timer, "Stop");
+    start();
+    TestClock::advance(5000);
+    EXPECT_EQ(m_ticks->count(), 1u);
+    EXPECT_FALSE(m_timer->is_started.get());
+}
+
+TEST(SimpleTimerLife, HoldsATimerPeriodForItsLifeAndEndsItsEventsWhenDestroyed)
+{
+    TestClock::enable(1000);
+    const uint32_t periods = plat::activeTimerPeriodCount();
+    const uint32_t events = plat::activeTimerEventCount();
+    {
+        Network network;
+        Ref<Processor> timer = network.add("SimpleTimer");
+        EXPECT_EQ(plat::activeTimerPeriodCount(), periods + 1);
+        Ref<Watcher> ticks = network.watch(timer, "Tic");
+        Network::inject(timer, "Start", makeObj<StatelessToken>());
+        TestClock::advance(1000);
+        EXPECT_EQ(ticks->count(), 1u);
+        EXPECT_EQ(plat::activeTimerEventCount(), events + 1);
+        timer->disconnectAll();
+    }
+    EXPECT_EQ(plat::activeTimerEventCount(), events);
+    EXPECT_EQ(plat::activeTimerPeriodCount(), periods);
+    TestClock::disable();
+}
+
+} // namespace
