@@ -1,0 +1,177 @@
+// The palette rows of the text, sequence and dictionary processors: type name, description and
+// category, in palette order, and what can (and cannot) be made by name.
+#include "TextTestSupport.h"
+
+#include <set>
+
+using namespace text_test;
+
+namespace {
+
+struct Row {
+    const char* category;
+    const char* type;
+    const char* description;
+};
+
+const Row s_golden[] = {
+    {"Boolean Seq.", "BoolSeqSize", "Nr of Elements in \"seq\""},
+    {"Boolean Seq.", "BoolSeqIsEmpty", "Is \"seq\" Empty ?"},
+    {"Boolean Seq.", "BoolSeqNotEmpty", "Is \"seq\" Not Empty ?"},
+    {"Boolean Seq.", "BoolSeqIncludes", "Is \"seq\" Including \"elt\" ?"},
+    {"Boolean Seq.", "BoolSeqCount", "Nr of occurences of \"elt\" in \"seq\""},
+    {"Boolean Seq.", "BoolSeqEq", "Is \"seq1\" the same as \"seq2\" ?"},
+    {"Boolean Seq.", "BoolSeqMaker", "Sequence of Boolean Maker"},
+    {"Boolean Seq.", "BoolSeqIterate", "Sequence of Boolean Iterator"},
+    {"Text Sequences", "TextSeqSize", "Nr of Elements in \"seq\""},
+    {"Text Sequences", "TextSeqAt", "i-th element in \"seq\""},
+    {"Text Sequences", "TextSeqAtEv", "i-th element in \"seq\""},
+    {"Text Sequences", "TextSeqIsEmpty", "Is \"seq\" Empty ?"},
+    {"Text Sequences", "TextSeqNotEmpty", "Is \"seq\" Not Empty ?"},
+    {"Text Sequences", "TextSeqIncludes", "Is \"seq\" Including \"elt\" ?"},
+    {"Text Sequences", "TextSeqCount", "Nr of occurences of \"elt\" in \"seq\""},
+    {"Text Sequences", "TextSeqCompare", "Compare \"elt\" with texts in \"seq\""},
+    {"Text Sequences", "TextSeqIncludesAll", "Is \"seq1\" including \"seq2\" ?"},
+    {"Text Sequences", "TextSeqEq", "Is \"seq1\" the same as \"seq2\" ?"},
+    {"Text Sequences", "TextSeqMaker", "Sequence of Text Maker"},
+    {"Text Sequences", "BoolToTextSeq", "Boolean Sequence => Text Sequence"},
+    {"Text Sequences", "TextSeqIterate", "Sequence of Text Iterator"},
+    {"Internationalization", "DicoMaker", "Dictionary Maker"},
+    {"Internationalization", "TextSeqToDico", "Sequence of Text => Dictionary"},
+    {"Internationalization", "DicoToTextSeq", "Dictionary => Sequence of Text"},
+    {"Internationalization", "Translator", "Forward Translator"},
+    {"Internationalization", "EvTranslator", "Forward Event Translator (temporary)"},
+    {"Internationalization", "BackTranslator", "Reverse Translator"},
+    {"Texts", "TextUpcase", "Convert to Upper Case"},
+    {"Texts", "TextLowcase", "Convert to Lower Case"},
+    {"Texts", "TextConcat", "a + b"},
+    {"Texts", "TextLength", "Nr of Characters in \"a\""},
+};
+
+std::string line(const char* category, const char* type, const char* description)
+{
+    return std::string(category) + " | " + type + " | " + description;
+}
+
+TEST(TextPalette, RowsOfTheFamilyInPaletteOrder)
+{
+    std::set<std::string> ours;
+    std::vector<std::string> expected;
+    for (const Row& row : s_golden) {
+        ours.insert(row.type);
+        expected.push_back(line(row.category, row.type, row.description));
+    }
+    Ref<TypeSequence> palette = getVandrel()->plugObjTypes();
+    std::vector<std::string> found;
+    int first = 0;
+    int last = 0;
+    for (int position = 1; position <= palette->size(); ++position) {
+        Ref<TypeRef> entry = palette->at(position);
+        if (!ours.count(entry->typeName().c_str()))
+            continue;
+        found.push_back(line(entry->category().c_str(), entry->typeName().c_str(), entry->description().c_str()));
+        EXPECT_EQ(entry->propertyType(), nullptr);
+        EXPECT_EQ(entry->maxInstances(), -1);
+        EXPECT_EQ(entry->maxInstancesPerScreen(), -1);
+        first = first ? first : position;
+        last = position;
+    }
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(last - first + 1, static_cast<int>(expected.size()));
+}
+
+TEST(TextPalette, EveryRowMakesItsClassByNameWithoutWidgetOrProjectData)
+{
+    TextNetwork network;
+    for (const Row& row : s_golden) {
+        Ref<Processor> made = network.add(row.type);
+        EXPECT_STREQ(made->getType()->name(), row.type);
+        EXPECT_FALSE(made->isWidget()) << row.type;
+        EXPECT_FALSE(made->getProjectData()) << row.type;
+    }
+}
+
+TEST(TextPalette, AbstractBasesAreNeitherInThePaletteNorMadeByName)
+{
+    const char* bases[] = {"TextFunction",   "SingleParamTextFunction", "TwoParamsTextFunction",
+                           "BoolSeqBoolPro", "TextSeqBoolPro",          "BoolSeqAndBoolPro",
+                           "TextSeqAndTextPro", "TwoBoolSeqsPro",       "TwoTextSeqsPro"};
+    for (const char* base : bases) {
+        Ref<Processor> made = getVandrel()->createProcessor(Str(base), plat::WindowHandle());
+        EXPECT_TRUE(!made || made->isDummy()) << base;
+    }
+}
+
+struct PortsCase {
+    const char* type;
+    std::vector<std::string> inputs;   // name, with "~" before an event input and "A " before an auto-connecting one
+    std::vector<std::string> outputs;  // name, with "~" before an event output
+};
+
+std::vector<std::string> describeInputs(const Ref<Processor>& processor)
+{
+    std::vector<std::string> all;
+    for (InputPort* port : processor->inputs) {
+        std::string name = port->getName().c_str();
+        if (!port->isDataFlow())
+            name = "~" + name;
+        if (port->isAutoConnecting())
+            name = "A " + name;
+        all.push_back(name + ":" + port->getTokenType()->typeName().c_str());
+    }
+    return all;
+}
+
+std::vector<std::string> describeOutputs(const Ref<Processor>& processor)
+{
+    std::vector<std::string> all;
+    for (OutputPort* port : processor->outputs) {
+        std::string name = port->getName().c_str();
+        if (!port->isDataFlow())
+            name = "~" + name;
+        all.push_back(name + ":" + port->getTokenType()->typeName().c_str());
+    }
+    return all;
+}
+
+TEST(TextPalette, PortsInDeclarationOrderWithFlowAndTokenType)
+{
+    const PortsCase cases[] = {
+        {"BoolSeqSize", {"seq:BooleanSeqToken"}, {"res:IntegerToken"}},
+        {"TextSeqNotEmpty", {"seq:TextSeqToken"}, {"res:BooleanToken"}},
+        {"BoolSeqCount", {"seq:BooleanSeqToken", "elt:BooleanToken"}, {"res:IntegerToken"}},
+        {"TextSeqCompare", {"seq:TextSeqToken", "elt:TextToken"}, {"res:BooleanSeqToken"}},
+        {"TextSeqIncludesAll", {"seq1:TextSeqToken", "seq2:TextSeqToken"}, {"res:BooleanToken"}},
+        {"BoolSeqEq", {"seq1:BooleanSeqToken", "seq2:BooleanSeqToken"}, {"res:BooleanToken"}},
+        {"BoolSeqMaker", {"~prepend:BooleanToken", "~append:BooleanToken", "~clear:StatelessToken"}, {"seq:BooleanSeqToken"}},
+        {"TextSeqMaker", {"~prepend:TextToken", "~append:TextToken", "~clear:StatelessToken"}, {"seq:TextSeqToken"}},
+        {"BoolSeqIterate",
+         {"seq:BooleanSeqToken", "~first:StatelessToken", "~prev:StatelessToken", "~next:StatelessToken",
+          "~last:StatelessToken", "loop:BooleanToken"},
+         {"cur:BooleanToken"}},
+        {"TextSeqIterate",
+         {"seq:TextSeqToken", "~first:StatelessToken", "~prev:StatelessToken", "~next:StatelessToken",
+          "~last:StatelessToken", "loop:BooleanToken"},
+         {"cur:TextToken"}},
+        {"TextSeqAt", {"seq:TextSeqToken", "i:IntegerToken"}, {"res:TextToken"}},
+        {"TextSeqAtEv", {"seq:TextSeqToken", "~i:IntegerToken"}, {"~res:TextToken"}},
+        {"BoolToTextSeq", {"selSeq:BooleanSeqToken", "falseText:TextToken", "trueText:TextToken"}, {"res:TextSeqToken"}},
+        {"DicoMaker", {"keys:TextSeqToken", "defs:TextSeqToken"}, {"dico:DicoToken"}},
+        {"TextSeqToDico", {"tSeq:TextSeqToken"}, {"dico:DicoToken"}},
+        {"DicoToTextSeq", {"dico:DicoToken"}, {"tSeq:TextSeqToken"}},
+        {"Translator", {"A dico:DicoToken", "key:TextToken"}, {"def:TextToken"}},
+        {"EvTranslator", {"A dico:DicoToken", "~key:TextToken"}, {"~def:TextToken"}},
+        {"BackTranslator", {"A dico:DicoToken", "def:TextToken"}, {"key:TextToken"}},
+        {"TextUpcase", {"a:TextToken"}, {"res:TextToken"}},
+        {"TextConcat", {"a:TextToken", "b:TextToken"}, {"res:TextToken"}},
+        {"TextLength", {"a:TextToken"}, {"len:IntegerToken"}},
+    };
+    TextNetwork network;
+    for (const PortsCase& each : cases) {
+        Ref<Processor> made = network.add(each.type);
+        EXPECT_EQ(describeInputs(made), each.inputs) << each.type;
+        EXPECT_EQ(describeOutputs(made), each.outputs) << each.type;
+    }
+}
+
+} // namespace
