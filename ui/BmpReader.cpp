@@ -1,6 +1,7 @@
 #include "ui/BmpReader.h"
 
 #include "core/FatalLog.h"
+#include "core/Vandrel.h"
 #include "platform/sys/PathMapping.h"
 
 #include <cstring>
@@ -179,6 +180,11 @@ Picture24* readBmpPicture(const Str& path, PictureFactory& factory)
     if (!in)
         return nullptr;
     return BitmapFileReader(in, factory).read();
+}
+
+Picture24* loadPictureFile(const Str& name)
+{
+    return readBmpPicture(getVandrel()->resolvePath(name), ConcretePictureFactory::shared());
 }
 
 } // namespace vn

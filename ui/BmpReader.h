@@ -20,4 +20,8 @@ namespace vn {
 // whole give a picture. The path is in the platform's form.
 Picture24* readBmpPicture(const Str& path, PictureFactory& factory);
 
+// The picture of a file named relative to the engine's base path (Vandrel::resolvePath), read
+// with the shared factory; null when the file is missing or no 24-bit bitmap.
+Picture24* loadPictureFile(const Str& name);
+
 } // namespace vn

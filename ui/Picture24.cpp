@@ -3,6 +3,7 @@
 #include "core/ColorMath.h"
 #include "core/FatalLog.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -154,6 +155,21 @@ ConcretePictureFactory& ConcretePictureFactory::shared()
 {
     static ConcretePictureFactory s_factory;
     return s_factory;
+}
+
+void copyColorPic(const Ref<ColorPicToken>& token, Picture24& target)
+{
+    ColorPicToken& source = *token;   // raises for an empty reference
+    const Dims from = source.getSize();
+    const Dims to = target.getDims();
+    const int16_t width = std::min(from.width, to.width);
+    const int16_t height = std::min(from.height, to.height);
+    for (int16_t y = 0; y < height; ++y)
+        for (int16_t x = 0; x < width; ++x) {
+            Col24 color;
+            source.getPixel(PicPoint{x, y}, color);
+            target.setPixel(Point16{x, y}, color);
+        }
 }
 
 void TrueDisplay::drawPicture(Picture24* picture, Point16 srcPos, const PosDims& dest, plat::DeviceContext& dc)

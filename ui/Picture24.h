@@ -96,6 +96,11 @@ public:
     static ConcretePictureFactory& shared();
 };
 
+// Copies pixel (x, y) of the token's picture to (x, y) of the target for every x below the
+// smaller of the two widths and y below the smaller of the two heights; an empty token raises
+// ConcreteUndefinedExcep.
+void copyColorPic(const Ref<ColorPicToken>& token, Picture24& target);
+
 namespace TrueDisplay {
 // Copies the picture unscaled: the source rectangle of the destination's size at srcPos
 // (counted from the picture's bottom-left) goes to (dest.x, dest.y). A picture that is not a

@@ -1,6 +1,7 @@
 // 24-bit bitmap files: the pixels of good files, and a table of bad files with the lines each
 // leaves in the fatal-message log.
 #include "tokens/PictureTokens.h"
+#include "core/Vandrel.h"
 #include "ui/BmpReader.h"
 #include "UiTestSupport.h"
 
@@ -195,6 +196,27 @@ TEST(BmpReaderTest, PictureTokensReadTheirFilesThroughThisReader)
     Col24 untouched(1, 2, 3);
     token->getPixel({3, 0}, untouched);
     EXPECT_EQ(untouched, Col24(1, 2, 3)) << "outside the picture the colour is left alone";
+}
+
+} // namespace
+} // namespace vn
+
+namespace vn {
+namespace {
+
+TEST(BmpReaderTest, LoadPictureFileReadsRelativeToTheBasePath)
+{
+    const std::string folder = testing::scratchFolder() + "/base";
+    std::filesystem::create_directories(folder);
+    testing::writeFile(folder + "/seen.bmp", bitmapFile(BmpLayout{}));
+    const Str previous = getVandrel()->getBasePath();
+    getVandrel()->setBasePath(folder.c_str());
+    std::unique_ptr<Picture24> picture(loadPictureFile("seen.bmp"));
+    std::unique_ptr<Picture24> missing(loadPictureFile("unseen.bmp"));
+    getVandrel()->setBasePath(previous);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->getDims(), (Dims{3, 2}));
+    EXPECT_FALSE(missing);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // 24-bit pictures: layout, pixel operations, lines over empty pixels, the factory's limits and
 // drawing onto a device context.
+#include "core/Exceptions.h"
+#include "tokens/PictureTokens.h"
 #include "ui/Picture24.h"
 #include "UiTestSupport.h"
 
@@ -186,6 +188,36 @@ TEST(TrueDisplayTest, OtherPictureKindsAreLoggedAndNotDrawn)
     EXPECT_TRUE(canvas.changed().empty());
     const std::vector<std::string> expected(2, "TrueDisplay::drawPicture (Picture24 *,...) : invalid picture type");
     EXPECT_EQ(log.lines(), expected);
+}
+
+} // namespace
+} // namespace vn
+
+namespace vn {
+namespace {
+
+TEST(CopyColorPicTest, CopiesTheCommonPartOfBothSizes)
+{
+    auto source = std::unique_ptr<WinPicture24>(static_cast<WinPicture24*>(makePicture(3, 2).release()));
+    for (int16_t y = 0; y < 2; ++y)
+        for (int16_t x = 0; x < 3; ++x)
+            source->setPixel(Point16{x, y}, Col24(uint8_t(10 * x + 1), uint8_t(y + 1), 7));
+    Ref<ColorPicToken> token = makeObj<PixMapPictureToken>(std::unique_ptr<ColorPicture>(source.release()));
+    auto target = makePicture(2, 4);
+    target->fillRect({0, 0, 2, 4}, Col24(99, 99, 99));
+    copyColorPic(token, *target);
+    for (int16_t y = 0; y < 4; ++y)
+        for (int16_t x = 0; x < 2; ++x) {
+            Col24 color;
+            target->getPixel({x, y}, color);
+            EXPECT_EQ(color, y < 2 ? Col24(uint8_t(10 * x + 1), uint8_t(y + 1), 7) : Col24(99, 99, 99)) << x << "," << y;
+        }
+    Ref<ColorPicToken> none = makeObj<NullColorPicToken>();
+    copyColorPic(none, *target);   // 0 x 0: nothing copied
+    Col24 color;
+    target->getPixel({0, 0}, color);
+    EXPECT_EQ(color, Col24(1, 1, 7));
+    EXPECT_THROW(copyColorPic(Ref<ColorPicToken>(), *target), ConcreteUndefinedExcep);
 }
 
 } // namespace
