@@ -1,0 +1,117 @@
+#include "ui/FrameProcessor.h"
+
+#include "core/Vandrel.h"
+#include "platform/gui/Paint.h"
+#include "platform/gui/SystemColors.h"
+#include "ui/GdiHelpers.h"
+#include "ui/HandlerGuard.h"
+
+namespace vn {
+
+namespace {
+
+MousePoint mousePoint(plat::Point point) { return {int16_t(point.x), int16_t(point.y)}; }
+
+} // namespace
+
+// --- the pane -----------------------------------------------------------------------------------
+
+ProcessorPane2::ProcessorPane2(plat::WindowHandle host, const Ref<FrameProcessor>& processor)
+    : m_host(host), m_processor(processor)
+{
+}
+
+bool ProcessorPane2::preCreateWindow(plat::CreateParams& params)
+{
+    params.style = plat::ws::child | plat::ws::visible | plat::ws::clipSiblings | plat::ws::clipChildren;
+    params.exStyle = 0;
+    plat::Rect client;
+    plat::clientRect(m_host, client);
+    params.rect = {params.rect.left, params.rect.top, params.rect.left + (client.right - client.left),
+                   params.rect.top + (client.bottom - client.top)};
+    return true;
+}
+
+void ProcessorPane2::onPaint()
+{
+    { plat::PaintContext paint(handle()); }
+    guardHandler([&] {
+        if (FrameProcessor* processor = m_processor.get())
+            processor->redraw();
+    });
+}
+
+void ProcessorPane2::onLeftButtonDown(uint32_t, plat::Point point)
+{
+    guardHandler([&] {
+        if (FrameProcessor* processor = m_processor.get())
+            processor->onMouseDown(mousePoint(point));
+    });
+    defaultHandling();
+}
+
+void ProcessorPane2::onLeftButtonDoubleClick(uint32_t flags, plat::Point point) { onLeftButtonDown(flags, point); }
+
+void ProcessorPane2::onLeftButtonUp(uint32_t, plat::Point point)
+{
+    guardHandler([&] {
+        if (FrameProcessor* processor = m_processor.get())
+            processor->onMouseUp(mousePoint(point));
+    });
+    defaultHandling();
+}
+
+void ProcessorPane2::onMouseMove(uint32_t, plat::Point point)
+{
+    guardHandler([&] {
+        if (FrameProcessor* processor = m_processor.get())
+            processor->onMouseMove(mousePoint(point));
+    });
+    defaultHandling();
+}
+
+// --- the processor ------------------------------------------------------------------------------
+
+FrameProcessor::~FrameProcessor() { m_pane.reset(); }
+
+void FrameProcessor::createWindow(plat::WindowHandle host, IScriptSinks* sinks)
+{
+    m_host = host;
+    m_sinks = sinks;
+    if (m_pane)
+        return;
+    plat::Rect client;
+    plat::clientRect(host, client);
+    m_pane = std::make_unique<ProcessorPane2>(host, Ref<FrameProcessor>(this));
+    plat::CreateParams params;
+    params.text = "";
+    params.parent = host;
+    params.id = 0;
+    params.rect = {0, 0, client.right - client.left, client.bottom - client.top};
+    m_pane->create(params);
+    onPaneResized(client);
+}
+
+void FrameProcessor::onResize()
+{
+    if (!m_pane)
+        return;
+    plat::Rect client;
+    plat::clientRect(m_host, client);
+    plat::moveWindow(m_pane->handle(), client, true);
+    onPaneResized(client);
+}
+
+void FrameProcessor::eraseBackground()
+{
+    if (!m_pane)
+        return;
+    plat::Rect client;
+    plat::clientRect(m_pane->handle(), client);
+    plat::ColorRef color = plat::systemColor(getVandrel()->isDesignMode() ? plat::SystemColor::ButtonFace
+                                                                         : plat::SystemColor::Window);
+    plat::WindowContext context(m_pane->handle());
+    fillRectColor(client, color, context.dc());
+}
+
+} // namespace vn
