@@ -97,6 +97,7 @@ class IdeAuto : public StdProcessor {
 class IdeProbe : public StdProcessor {
     VN_OBJ(IdeProbe)
     IdeProbe() = default;
+    bool isEditableInDesign() override { return true; }
     void onResize() override { received().push_back("resize"); }
     void onPaint(plat::DeviceContext*) override { received().push_back("paint"); }
     bool setFocus() override
@@ -153,6 +154,7 @@ public:
         return Dims{};
     }
     void update(plat::Point) override { ++updates; }
+    void show(bool visible) override { shown = visible; }
     void closeEditor() override { ++editorsClosed; }
     plat::Point labelAnchor(const Port* port, bool rightEdge) override
     {
@@ -179,6 +181,7 @@ public:
     LabelsKind kind;
     int updates = 0;
     int editorsClosed = 0;
+    bool shown = true;
 };
 
 inline Ref<Processor> processorOf(const Ref<ProcessorView>& view) { return refCast<Processor>(view->getProcessor()); }

@@ -249,6 +249,63 @@ TEST_F(WorkScreenTest, TheControlsMessagesReachTheProcessor)
     EXPECT_FALSE(closed->onKeyStroke(27, 1, false, false));
 }
 
+TEST_F(WorkScreenTest, HoverShowsEditableLabelsOfTheHoveredViewAndKeepsTheMinimizedSize)
+{
+    plat::WindowHandle screen = page();
+    Ref<ProcessorView> probe = newView(screen, "IdeProbe");
+    Ref<ProcessorView> sink = newView(screen, "IdeSink", {100, 10, 180, 50});
+    auto* probeTitle = dynamic_cast<FakeLabels*>(probe->titleLabels.get());
+    auto* sinkTitle = dynamic_cast<FakeLabels*>(sink->titleLabels.get());
+    ASSERT_TRUE(probeTitle && sinkTitle);
+    WorkScreenContainer* container = screenOf(screen);
+    container->updateHover(plat::Point{0, 0}, sink.get(), false);
+    EXPECT_FALSE(probeTitle->shown);   // editable in design: labels only while hovered
+    EXPECT_TRUE(sinkTitle->shown);     // other processors keep theirs
+    container->updateHover(plat::Point{0, 0}, probe.get(), false);
+    EXPECT_TRUE(probeTitle->shown);
+    EXPECT_GE(sinkTitle->updates, 2);
+
+    sink->minimize();
+    plat::Rect place;
+    plat::windowPlacement(sink->getControlWindow(), place);
+    plat::moveWindow(sink->getControlWindow(), {place.left, place.top, place.left + 90, place.top + 70});
+    container->updateHover(plat::Point{0, 0}, nullptr, false);
+    plat::Rect rect;
+    plat::windowRect(sink->getControlWindow(), rect);
+    EXPECT_EQ(rect.width(), 50);
+    EXPECT_EQ(rect.height(), 14);
+}
+
+TEST_F(WorkScreenTest, StatisticsListEveryWorkScreen)
+{
+    plat::WindowHandle first = page();
+    plat::WindowHandle second = page();
+    newView(first, "IdeSink");
+    newView(first, "IdeSink");
+    newView(second, "IdeSource");
+    const std::vector<Str> lines = m_manager->dumpStatistics();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(text(lines[lines.size() - 2]), "Nested 2 views");
+    EXPECT_EQ(text(lines.back()), "Nested 1 views");
+}
+
+TEST_F(WorkScreenTest, FirstIdleBringsViewsOfTheCurrentLayerToTheTop)
+{
+    plat::WindowHandle screen = page();
+    Ref<ProcessorView> lower = newView(screen, "IdeSink", {10, 10, 90, 50});
+    Ref<ProcessorView> upper = newView(screen, "IdeSink", {20, 20, 100, 60});
+    Ref<LayersManager> layers = screenOf(screen)->getLayersMan();
+    layers->addLayer(Str("Other"));
+    upper->setOwner(Ref<IOwner>(layers->findLayer(Str("Other")).get()));
+    plat::bringWindowToTop(upper->getControlWindow());
+    m_manager->onIdle();
+    EXPECT_EQ(plat::childrenOf(screen).front(), lower->getControlWindow());
+    m_manager->onIdle();   // counter unchanged: nothing moves
+    plat::bringWindowToTop(upper->getControlWindow());
+    m_manager->onIdle();
+    EXPECT_EQ(plat::childrenOf(screen).front(), upper->getControlWindow());
+}
+
 // --- stored texts that are broken ---------------------------------------------------------------
 
 struct Saved {
