@@ -9,6 +9,12 @@
 
 namespace vn {
 
+CPlayerFrame::~CPlayerFrame()
+{
+    if (plat::isWindow(handle()))
+        destroy();
+}
+
 bool CPlayerFrame::createFrame() { return FrameWindow::createFrame("Player Window", plat::ws::overlappedWindow); }
 
 int32_t CPlayerFrame::onCreate(const plat::CreateParams& params)

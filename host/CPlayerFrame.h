@@ -19,6 +19,11 @@ public:
     static constexpr int32_t defaultProjectWidth = 640;
     static constexpr int32_t defaultProjectHeight = 480;
 
+    CPlayerFrame() = default;
+    // Destroys a window still open (a loop ended by a quit) through this object, so the
+    // control is let go as when the frame is closed.
+    ~CPlayerFrame() override;
+
     // An overlapped window titled "Player Window" at the platform's default place and size;
     // its creation creates the player control.
     bool createFrame();
