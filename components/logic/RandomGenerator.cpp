@@ -1,8 +1,7 @@
 #include "components/logic/RandomGenerator.h"
 
 #include "platform/sys/RuntimeRandom.h"
-
-#include <cmath>
+#include "ui/RangeMapping.h"
 
 namespace vn {
 
@@ -13,29 +12,11 @@ const float s_randomScale = static_cast<float>(0.5 / 16383.5);
 // The source range of every draw.
 const DRange s_sourceRange{-0.5, 0.5};
 
-// The linear map of one range onto another: x * ratio + offset. A range narrower than 1e-20
-// maps everything onto the middle of the target.
-struct LinearMapping {
-    double offset = 0.0;
-    double ratio = 1.0;
-
-    LinearMapping(const DRange& from, const DRange& to)
-    {
-        const double fromWidth = from.max - from.min;
-        const double toWidth = to.max - to.min;
-        if (std::fabs(fromWidth) < 1e-20 || std::fabs(toWidth) < 1e-20) {
-            ratio = 0.0;
-            offset = to.min + 0.5 * toWidth;
-            return;
-        }
-        ratio = toWidth / fromWidth;
-        offset = (to.min * from.max - to.max * from.min) / fromWidth;
-    }
-};
+// A value in [-0.5, 0.5]: (k - 16383.5) * m, k the calling thread's next run-time random
+// integer (0 to 32767) and m = 0.5 / 16383.5 held as a 32-bit float. Never seeds.
+double randomSigned() { return (plat::runtimeRand() - 16383.5) * static_cast<double>(s_randomScale); }
 
 } // namespace
-
-double randomSigned() { return (plat::runtimeRand() - 16383.5) * static_cast<double>(s_randomScale); }
 
 // ---- Random -----------------------------------------------------------------------------------
 
@@ -50,8 +31,9 @@ void Random::setRange(Ref<RangeToken> token) { m_range = token->value(); }
 
 void Random::nextValue()
 {
-    const LinearMapping mapping(s_sourceRange, m_range);
-    const double value = randomSigned() * mapping.ratio + mapping.offset;
+    RangeMapping mapping;
+    mapping.set(s_sourceRange, m_range);
+    const double value = mapping.forward(randomSigned());
     val->emit(makeObj<RealTk>(static_cast<float>(value)));
 }
 

@@ -10,10 +10,6 @@
 
 namespace vn {
 
-// A value in [-0.5, 0.5]: (k - 16383.5) * m, k the calling thread's next run-time random
-// integer (0 to 32767) and m = 0.5 / 16383.5 held as a 32-bit float.
-double randomSigned();
-
 // ---- Random ---------------------------------------------------------------------------------------
 class Random : public StdProcessor {
     VN_OBJ(Random)

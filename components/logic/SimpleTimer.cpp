@@ -16,6 +16,13 @@ SimpleTimer::SimpleTimer() : ActiveTimer(0)
 
 SimpleTimer::~SimpleTimer() { ActiveTimer::stop(); }
 
+void SimpleTimer::destroyWindow()
+{
+    // Outside any lock of the object graph, unlike destruction, so a tick in flight can end.
+    stop();
+    StdProcessor::destroyWindow();
+}
+
 void SimpleTimer::beforeDestroy()
 {
     ActiveTimer::stop();

@@ -32,6 +32,8 @@ class SimpleTimer : public StdProcessor, public ActiveTimer {
     void setPeriod(Ref<RealToken> token);
     // One tick, on the timer's thread.
     void onTimer() override;
+    // Unplugging: kills the event, waiting for a tick in flight.
+    void destroyWindow() override;
     // Kills the event (waiting for a tick in flight) before the ports go.
     void beforeDestroy() override;
 

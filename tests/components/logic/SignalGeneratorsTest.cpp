@@ -1,7 +1,6 @@
 // Edge detector, starter, signal repeater and the random numbers generator.
 #include "LogicTestSupport.h"
 
-#include "components/logic/RandomGenerator.h"
 #include "components/logic/SignalGenerators.h"
 #include "platform/gui/Window.h"
 #include "platform/sys/RuntimeRandom.h"
@@ -290,18 +289,6 @@ TEST(Random, ValuesFollowTheRangeInForce)
         for (float value : watcher->reals()) {
             const double steps = (double(value) + 1000.0) / (2000.0 / 32767.0);
             EXPECT_NEAR(steps, std::round(steps), 0.01) << value;
-        }
-    });
-}
-
-TEST(Random, SignedDrawsStayWithinHalfAndSpreadAcrossTheRange)
-{
-    onFreshThread([] {
-        plat::runtimeSrand(7);
-        for (int i = 0; i < 1000; ++i) {
-            const double value = randomSigned();
-            EXPECT_GE(value, -0.5);
-            EXPECT_LE(value, 0.5);
         }
     });
 }

@@ -403,6 +403,16 @@ TEST_F(TimerTest, TickWiredBackToStopEndsTheTimerFromItsOwnThread)
     EXPECT_FALSE(m_timer->is_started.get());
 }
 
+TEST_F(TimerTest, UnpluggingARunningTimerEndsItsTicks)
+{
+    start();
+    TestClock::advance(1000);
+    m_timer->unplug();
+    EXPECT_FALSE(m_timer->is_started.get());
+    TestClock::advance(5000);
+    EXPECT_EQ(m_ticks->count(), 1u);
+}
+
 TEST(SimpleTimerLife, HoldsATimerPeriodForItsLifeAndEndsItsEventsWhenDestroyed)
 {
     TestClock::enable(1000);
