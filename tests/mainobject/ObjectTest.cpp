@@ -41,6 +41,8 @@ protected:
     void TearDown() override
     {
         // The pointer is the module's: leave none behind for the next test.
+        if (!m_factory)
+            return;
         InterfacePtr<vn::IVandroMain> main = createMain();
         if (main)
             main->setWorkScreenManager(nullptr);

@@ -1,0 +1,5 @@
+if(TARGET VNMain)
+  vn_bench(bench_mainobject SOURCES ${CMAKE_CURRENT_LIST_DIR}/mainobject/RepaintBench.cpp LIBS platcom)
+  target_compile_definitions(bench_mainobject PRIVATE VNMAIN_LIBRARY="$<TARGET_FILE:VNMain>")
+  add_dependencies(bench_mainobject VNMain)
+endif()
