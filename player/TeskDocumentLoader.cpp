@@ -1,0 +1,53 @@
+#include "player/TeskDocumentLoader.h"
+
+#include "player/TeskDocumentReader.h"
+
+#include "platform/gui/MessageBox.h"
+
+#include <algorithm>
+
+namespace vn {
+
+void showPlayerMessage(std::string_view text)
+{
+    plat::messageBox(plat::WindowHandle(), text, playerText::applicationName, plat::mb::ok);
+}
+
+bool TeskDocumentLoader::open(const std::string& path, TeskDocument& document, const ControlProbe& canCreate)
+{
+    document = TeskDocument();
+    try {
+        TeskDocumentReader::OpenResult result = TeskDocumentReader::readFile(path, document);
+        if (result == TeskDocumentReader::OpenResult::cannotOpen)
+            return false;
+        if (result == TeskDocumentReader::OpenResult::empty)
+            return true;
+    } catch (const TeskDocumentError& error) {
+        if (error.kind() != TeskDocumentError::Kind::wrongFileName)
+            throw;
+        showPlayerMessage(playerText::wrongFileName);
+        return false;
+    }
+    dropMissingObjects(document, canCreate);
+    return true;
+}
+
+size_t TeskDocumentLoader::dropMissingObjects(TeskDocument& document, const ControlProbe& canCreate)
+{
+    size_t removed = 0;
+    auto dropFrom = [&](TeskPageRecord& page) {
+        auto missing = std::remove_if(page.objects.begin(), page.objects.end(),
+            [&](const TeskObjectRecord& object) { return !canCreate(object.classString); });
+        removed += size_t(page.objects.end() - missing);
+        page.objects.erase(missing, page.objects.end());
+    };
+    if (document.mainPage)
+        dropFrom(*document.mainPage);
+    for (TeskPageRecord& page : document.pages)
+        dropFrom(page);
+    if (removed > 0)
+        plat::messageBox(plat::WindowHandle(), playerText::missingControls, playerText::missingControlsCaption, plat::mb::ok);
+    return removed;
+}
+
+} // namespace vn

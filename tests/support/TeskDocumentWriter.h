@@ -1,0 +1,35 @@
+// Writes Tesk project documents for tests: the layout the player reads, for every version
+// (the fields a version does not have are left out) and both storage modes.
+#pragma once
+
+#include "player/TeskDocument.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plat {
+class Archive;
+}
+
+namespace vn::test {
+
+class TeskDocumentWriter {
+public:
+    // The "Contents" stream: the header and, in all-in-one mode, the pages and handlers.
+    static std::vector<uint8_t> contents(const TeskDocument& document);
+    // The side files' bytes: main page file (".mas") and page file i (".000" ...).
+    static std::vector<uint8_t> mainPageFile(const TeskDocument& document);
+    static std::vector<uint8_t> pageFile(const TeskDocument& document, size_t index);
+    // A compound file with one "Contents" stream holding `contents`.
+    static std::vector<uint8_t> compoundFile(const std::vector<uint8_t>& contents);
+
+    // Writes the document at `path` (platform form), with its side files in side-file mode.
+    static bool writeFiles(const TeskDocument& document, const std::string& path);
+    static bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+
+    static void writeHandlers(plat::Archive& archive, const std::vector<TeskHandler>& handlers);
+    static void writePageBody(plat::Archive& archive, const TeskPageRecord& page);
+};
+
+} // namespace vn::test
