@@ -21,6 +21,20 @@ ProcessorPane2::ProcessorPane2(plat::WindowHandle host, const Ref<FrameProcessor
 {
 }
 
+ProcessorPane2::~ProcessorPane2() { *m_alive = false; }
+
+template <class Call>
+void ProcessorPane2::mouseCall(Call&& call)
+{
+    std::shared_ptr<bool> alive = m_alive;
+    guardHandler([&] {
+        if (FrameProcessor* processor = m_processor.get())
+            call(*processor);
+    });
+    if (*alive)
+        defaultHandling();
+}
+
 bool ProcessorPane2::preCreateWindow(plat::CreateParams& params)
 {
     params.style = plat::ws::child | plat::ws::visible | plat::ws::clipSiblings | plat::ws::clipChildren;
@@ -43,31 +57,19 @@ void ProcessorPane2::onPaint()
 
 void ProcessorPane2::onLeftButtonDown(uint32_t, plat::Point point)
 {
-    guardHandler([&] {
-        if (FrameProcessor* processor = m_processor.get())
-            processor->onMouseDown(mousePoint(point));
-    });
-    defaultHandling();
+    mouseCall([&](FrameProcessor& processor) { processor.onMouseDown(mousePoint(point)); });
 }
 
 void ProcessorPane2::onLeftButtonDoubleClick(uint32_t flags, plat::Point point) { onLeftButtonDown(flags, point); }
 
 void ProcessorPane2::onLeftButtonUp(uint32_t, plat::Point point)
 {
-    guardHandler([&] {
-        if (FrameProcessor* processor = m_processor.get())
-            processor->onMouseUp(mousePoint(point));
-    });
-    defaultHandling();
+    mouseCall([&](FrameProcessor& processor) { processor.onMouseUp(mousePoint(point)); });
 }
 
 void ProcessorPane2::onMouseMove(uint32_t, plat::Point point)
 {
-    guardHandler([&] {
-        if (FrameProcessor* processor = m_processor.get())
-            processor->onMouseMove(mousePoint(point));
-    });
-    defaultHandling();
+    mouseCall([&](FrameProcessor& processor) { processor.onMouseMove(mousePoint(point)); });
 }
 
 // --- the processor ------------------------------------------------------------------------------

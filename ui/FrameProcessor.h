@@ -18,6 +18,7 @@ class ProcessorPane2 : public plat::WindowObject {
 public:
     // Holds the processor weakly: the processor deletes its pane before it goes.
     ProcessorPane2(plat::WindowHandle host, const Ref<FrameProcessor>& processor);
+    ~ProcessorPane2() override;
 
 protected:
     // Child, visible, clipping siblings and children; the host's client size at (0, 0).
@@ -29,8 +30,14 @@ protected:
     void onMouseMove(uint32_t flags, plat::Point point) override;
 
 private:
+    // Runs a mouse call of the processor, then the default handling unless the call destroyed
+    // the processor and with it this pane.
+    template <class Call>
+    void mouseCall(Call&& call);
+
     plat::WindowHandle m_host;
     WeakRef<FrameProcessor> m_processor;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 class FrameProcessor : public Processor {

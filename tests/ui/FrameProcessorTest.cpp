@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ class RecordingFrame : public FrameProcessor {
         events.push_back("down " + std::to_string(point.x) + "," + std::to_string(point.y));
         if (failOnDown)
             throw ConcreteUndefinedExcep("mouse");
+        if (onDown)
+            onDown();
     }
     void onMouseUp(MousePoint point) override { events.push_back("up " + std::to_string(point.x) + "," + std::to_string(point.y)); }
     void onMouseMove(MousePoint) override { ++moves; }
@@ -41,6 +44,7 @@ class RecordingFrame : public FrameProcessor {
     int moves = 0;
     bool failOnDown = false;
     bool failOnRedraw = false;
+    std::function<void()> onDown;
 };
 
 class FrameProcessorTest : public UiWindowTest {
@@ -145,6 +149,19 @@ TEST_F(FrameProcessorTest, EraseBackgroundFollowsDesignMode)
     plat::ColorRef window = plat::systemColor(plat::SystemColor::Window);
     EXPECT_EQ(screenPixel(frame->getPane(), {30, 20}),
               plat::rgbPixel(window & 0xFF, (window >> 8) & 0xFF, (window >> 16) & 0xFF));
+}
+
+TEST_F(FrameProcessorTest, ProcessorDestroyedByItsOwnMouseCall)
+{
+    frame->createWindow(host, nullptr);
+    pump();
+    plat::WindowHandle pane = frame->getPane();
+    frame->onDown = [this] { frame.release(); };
+    nextClick();
+    plat::clickAt(pane, {5, 5});
+    pump();
+    EXPECT_FALSE(frame);
+    EXPECT_FALSE(plat::isWindow(pane));
 }
 
 TEST_F(FrameProcessorTest, DestroyingTheProcessorDestroysThePane)
