@@ -138,7 +138,6 @@ class TextWatcher : public StdProcessor {
             all.push_back(each.bools);
         return all;
     }
-    void forget() { m_seen.clear(); }
 
 private:
     Seen& record(const Ref<Token>& token)
