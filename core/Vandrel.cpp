@@ -570,10 +570,13 @@ void Vandrel::setViewUnderCursor()
 
 void Vandrel::onIdle()
 {
+    // The hook's caller is the host's message loop: nothing may escape into it.
     try {
         idlePass();
     } catch (const Exception& failure) {
         fatalLog(failure.description());
+    } catch (const std::exception& failure) {
+        fatalLog(failure.what());
     }
 }
 

@@ -162,9 +162,14 @@ TEST_F(CommandQueueTest, IdleCatchesAnEngineExceptionForItsPassAndLogsIt)
                                                   "failing:idle"}));
     EXPECT_NE(log.text().find("Undefined Supplier"), std::string::npos);
 
-    // The next pass does not link again.
+    // The next pass does not link again. A failure of another kind is caught and logged too.
     trace().clear();
     failing->throwOnIdle = false;
+    failing->throwOtherOnIdle = true;
+    EXPECT_NO_THROW(manager->onIdle());
+    EXPECT_NE(log.text().find("a component's own failure"), std::string::npos);
+    trace().clear();
+    failing->throwOtherOnIdle = false;
     manager->onIdle();
     EXPECT_EQ(trace(), (std::vector<std::string>{"failing:idle", "later:idle"}));
 

@@ -146,6 +146,8 @@ class FakeView : public IProcessorView, public IProView {
         trace().push_back(std::string(name.c_str()) + ":idle");
         if (throwOnIdle)
             throwUndefined("view idle");
+        if (throwOtherOnIdle)
+            throw std::out_of_range("a component's own failure");
     }
     void invalidateLabels() override { ++labelRefreshes; }
     void updateVisibility() override {}
@@ -164,6 +166,7 @@ class FakeView : public IProcessorView, public IProView {
     Ref<IProcessor> processor;
     Str name;
     bool throwOnIdle = false;
+    bool throwOtherOnIdle = false;
     int labelRefreshes = 0;
 };
 
