@@ -1,6 +1,7 @@
 #include "components/logic/ClockGen.h"
 
 #include "core/Task.h"
+#include "core/Vandrel.h"
 #include "platform/sys/Thread.h"
 
 #include <cmath>
@@ -16,9 +17,10 @@ void TickCmd::run()
 {
     m_link->threadId.store(plat::currentThreadId());
     uint32_t sleep = m_link->sleepMilliseconds.load();
-    while (ClockGen* generator = beginTick()) {
-        generator->emitTick();
-        endTick();
+    while (OutputPort* port = beginTick()) {
+        port->emit(makeObj<StatelessToken>());
+        if (!endTick())
+            break;
         if (m_link->restartNow.exchange(false)) {
             // Restarted by its own tick: the new clock ticks at once.
             sleep = m_link->sleepMilliseconds.load();
@@ -30,19 +32,32 @@ void TickCmd::run()
     }
 }
 
-ClockGen* TickCmd::beginTick()
+OutputPort* TickCmd::beginTick()
 {
     std::lock_guard<std::mutex> guard(m_link->lock);
-    if (m_link->stopped || !m_link->generator)
+    if (m_link->stopped || !m_link->tickPort)
         return nullptr;
     m_link->inTick = true;
-    return m_link->generator;
+    return m_link->tickPort;
 }
 
-void TickCmd::endTick()
+bool TickCmd::endTick()
 {
-    std::lock_guard<std::mutex> guard(m_link->lock);
-    m_link->inTick = false;
+    Ref<ACommand>* release;
+    {
+        std::lock_guard<std::mutex> guard(m_link->lock);
+        m_link->inTick = false;
+        if (!m_link->stopped)
+            return true;
+        release = m_link->orphanRelease;
+        m_link->orphanRelease = nullptr;
+    }
+    if (release) {
+        // The tick has run out: the next idle pass drops the output it kept.
+        getVandrel()->postCommand(*release);
+        delete release;
+    }
+    return false;
 }
 
 void TickCmd::stop()
@@ -57,6 +72,17 @@ bool TickCmd::isStopped()
     return m_link->stopped;
 }
 
+ClockLink::~ClockLink() { delete orphanRelease; }
+
+// ---- ReleaseTickPortCmd ----------------------------------------------------------------------
+
+void ReleaseTickPortCmd::execute()
+{
+    if (port)
+        port->disconnectAll();
+    port = nullptr;
+}
+
 // ---- ClockGen ---------------------------------------------------------------------------------
 
 ClockGen::ClockGen() : m_link(std::make_shared<ClockLink>())
@@ -64,7 +90,7 @@ ClockGen::ClockGen() : m_link(std::make_shared<ClockLink>())
     declareInput<&ClockGen::setPeriod>(period, "RealToken");
     period->setDefaultToken(makeObj<RealVarTk>(0.5f));
     declareOutput(tick, "StatelessToken");
-    m_link->generator = this;
+    m_link->tickPort = tick.get();
     startClock();
 }
 
@@ -81,7 +107,10 @@ void ClockGen::beforeDestroy()
     // Destruction may run under the object collector's lock, which a tick needs to let its
     // tokens go: waiting for a tick in flight here could never end.
     stopClock(false);
-    ActiveSigGen::beforeDestroy();
+    if (m_tickPortKept)
+        period->disconnectAll();
+    else
+        ActiveSigGen::beforeDestroy();
 }
 
 uint32_t ClockGen::sleepTimeFor(float periodSeconds)
@@ -111,8 +140,6 @@ void ClockGen::setPeriod(Ref<RealToken> token)
         m_link->restartNow.store(true);
 }
 
-void ClockGen::emitTick() { tick->emit(makeObj<StatelessToken>()); }
-
 void ClockGen::startClock()
 {
     m_link->sleepMilliseconds.store(sleepTimeFor(curPeriod.get()));
@@ -123,15 +150,22 @@ void ClockGen::stopClock(bool mayWaitForTick)
 {
     if (!m_task)
         return;
-    bool tickInFlight;
+    const bool onWorker = m_link->threadId.load() == plat::currentThreadId();
+    bool orphan;
     {
         std::lock_guard<std::mutex> guard(m_link->lock);
         m_link->stopped = true;
-        tickInFlight = m_link->inTick;
+        orphan = m_link->inTick && (onWorker || !mayWaitForTick);
+        if (orphan) {
+            Ref<ReleaseTickPortCmd> release = makeObj<ReleaseTickPortCmd>();
+            release->port = tick.get();
+            m_link->orphanRelease = new Ref<ACommand>(release);
+        }
     }
-    const bool onWorker = m_link->threadId.load() == plat::currentThreadId();
-    if (onWorker || (tickInFlight && !mayWaitForTick)) {
-        // The worker ends by itself once its tick returns; another thread waits and frees it.
+    if (orphan) {
+        // The tick in flight keeps using the output; the worker ends by itself when it returns
+        // and another thread waits for that and frees it.
+        m_tickPortKept = true;
         std::thread([task = m_task.release()] { delete task; }).detach();
     } else {
         m_task.reset();   // stop, wait for the worker's end (at most its current sleep), free it

@@ -10,12 +10,15 @@
 // the period restarts its own clock.
 //
 // Ending: unplugging (destroyWindow) stops the worker and waits for its end. Destruction stops
-// it too; it waits when the worker is between ticks, and otherwise lets the tick in flight run
-// out on its own (the worker touches nothing of the generator after its tick) while another
-// thread waits for the worker and frees it. No tick starts once destruction has begun.
+// it too; it waits when the worker is between ticks. A tick in flight may need the lock under
+// which the destruction runs, so it is not waited for: the tick output keeps its connections
+// and stays alive until the tick has run out (the worker touches nothing else of the generator
+// after its tick), then another thread frees the worker and the next idle pass drops the
+// output. No tick starts once destruction has begun.
 #pragma once
 
 #include "components/logic/SignalGenerators.h"
+#include "core/ACommand.h"
 #include "core/Command.h"
 
 #include <atomic>
@@ -30,10 +33,15 @@ class Task;
 
 // What the generator and its worker share; it outlives both.
 struct ClockLink {
-    std::mutex lock;            // guards the three fields below, never held across a tick
-    ClockGen* generator = nullptr;
+    ~ClockLink();
+
+    std::mutex lock;            // guards the four fields below, never held across a tick
+    OutputPort* tickPort = nullptr;
     bool stopped = false;
     bool inTick = false;
+    // Set when the generator went during a tick: the command that keeps the output (and its
+    // connections) until the tick has run out; the worker posts it.
+    Ref<ACommand>* orphanRelease = nullptr;
     std::atomic<uint32_t> sleepMilliseconds{0};
     std::atomic<bool> restartNow{false};   // a period change made by a tick of this worker
     std::atomic<uint32_t> threadId{0};
@@ -50,11 +58,19 @@ public:
     bool isStopped() override;
 
 private:
-    // Starts a tick unless stopped: answers the generator, marked in a tick.
-    ClockGen* beginTick();
-    void endTick();
+    // Starts a tick unless stopped: the output to emit on.
+    OutputPort* beginTick();
+    // False when the worker must end.
+    bool endTick();
 
     std::shared_ptr<ClockLink> m_link;
+};
+
+// ---- ReleaseTickPortCmd: drops the output a tick kept after its generator went -------------------
+class ReleaseTickPortCmd : public ACommand {
+    VN_OBJ(ReleaseTickPortCmd)
+    VN_LINK(OutputPort, port);
+    void execute() override;
 };
 
 // ---- ActiveSigGen: the base of the generators with a thread of their own ------------------------
@@ -75,8 +91,6 @@ class ClockGen : public ActiveSigGen {
 
     // Clamps the period; a new effective value restarts the clock.
     void setPeriod(Ref<RealToken> token);
-    // One tick, on the worker's thread.
-    void emitTick();
     // Unplugging: stops the worker and waits for its end.
     void destroyWindow() override;
     // Stops the worker before the ports go.
@@ -97,6 +111,7 @@ private:
 
     std::shared_ptr<ClockLink> m_link;
     std::unique_ptr<Task> m_task;
+    bool m_tickPortKept = false;   // a tick in flight still uses the output and its connections
 };
 
 } // namespace vn

@@ -1,6 +1,7 @@
 // The palette entries of the logic, arithmetic and signal processors, one row per class in
 // palette order (kept in one file so that the order does not depend on the order in which
 // files are initialised).
+#include "components/logic/BasicConstants.h"
 #include "components/logic/BitwiseOperators.h"
 #include "components/logic/BooleanLogic.h"
 #include "components/logic/ClockGen.h"
@@ -47,6 +48,11 @@ struct LogicPaletteRegistration {
             row<NAND>(boolean, "Logical NAND"),
             row<NOR>(boolean, "Logical NOR"),
             row<XNOR>(boolean, "Logical XNOR"),
+            row<BooleanConstant>("Basic Constants", "Boolean Constant"),
+            row<IntegerConstant>("Basic Constants", "Integer Constant"),
+            row<HexaConstant>("Hexa", "Integer Constant (hexadecimal)"),
+            row<RealConstant>("Basic Constants", "Real Constant"),
+            row<TextConstant>("Basic Constants", "Text Constant"),
             row<TFlipFlop>("Bascules", "Toggle Flip-Flop"),
             row<SRFlipFlop>("Bascules", "Set / Reset Flip-Flop"),
             row<IntCounter>("Counters", "Counter (Integer Numbers)"),

@@ -22,6 +22,11 @@ const Row s_golden[] = {
     {"Logic / Boolean", "NAND", "Logical NAND"},
     {"Logic / Boolean", "NOR", "Logical NOR"},
     {"Logic / Boolean", "XNOR", "Logical XNOR"},
+    {"Basic Constants", "BooleanConstant", "Boolean Constant"},
+    {"Basic Constants", "IntegerConstant", "Integer Constant"},
+    {"Hexa", "HexaConstant", "Integer Constant (hexadecimal)"},
+    {"Basic Constants", "RealConstant", "Real Constant"},
+    {"Basic Constants", "TextConstant", "Text Constant"},
     {"Bascules", "TFlipFlop", "Toggle Flip-Flop"},
     {"Bascules", "SRFlipFlop", "Set / Reset Flip-Flop"},
     {"Counters", "IntCounter", "Counter (Integer Numbers)"},
@@ -128,8 +133,10 @@ TEST(LogicPalette, EveryRowMakesItsClassByNameWithTheDefaultControlSize)
     Network network;
     for (const Row& row : s_golden) {
         Ref<Processor> made = network.add(row.type);
-        EXPECT_FALSE(made->hasOwnSize()) << row.type;
         EXPECT_FALSE(made->isWidget()) << row.type;
+        if (std::string(row.type).find("Constant") != std::string::npos)
+            continue;   // the constants: see the constants' tests
+        EXPECT_FALSE(made->hasOwnSize()) << row.type;
         EXPECT_FALSE(made->isEditableInDesign()) << row.type;
         EXPECT_FALSE(made->getProjectData()) << row.type;
     }

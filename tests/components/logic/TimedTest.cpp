@@ -248,9 +248,16 @@ TEST_F(TimedTest, EndingAClockInsideTheCommandQueueWhileItsTickPostsDoesNotDeadl
     manager->onIdle();
     EXPECT_TRUE(command->ended);
     waitUntil([&] { return poster->posted.load() == 1; }, "the blocked post went through");
-    manager->onIdle();
+    // The output the tick was using outlived its generator until the tick ran out; an idle
+    // pass then drops it, with its connection.
+    Ref<InputPort> signal = poster->findInput(Str("signal"));
+    waitUntil(
+        [&] {
+            manager->onIdle();
+            return !signal->isConnected();
+        },
+        "the kept output dropped");
     EXPECT_EQ(manager->pendingCommandCount(), 0);
-    poster->disconnectAll();
 }
 
 TEST(ClockGenEnding, ReleasingARunningClockWhileItTicksBackToBack)
