@@ -4,8 +4,8 @@
 // SelectAll on the right button. It never repaints by itself after a change: the owner's
 // refresh pass calls redraw, which repaints once after each change.
 //
-// Change notifications reach the editor reflected by its parent, so the parent window must be
-// a window object (the control windows are).
+// Change notifications reach the editor reflected by its parent, so the parent window (the
+// control window of a text widget) must be a window object.
 #pragma once
 
 #include "core/Reference.h"
