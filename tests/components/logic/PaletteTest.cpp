@@ -239,8 +239,9 @@ TEST(LogicPalette, DefaultTokensOfTheInputs)
         Ref<Token> token = made->findInput(Str(each.input))->getDefaultToken();
         ASSERT_TRUE(token) << each.type << "." << each.input;
         EXPECT_STREQ(token->getType()->name(), each.tokenClass) << each.type << "." << each.input;
-        if (Ref<IReadableProperty> readable = refCast<IReadableProperty>(token))
+        if (Ref<IReadableProperty> readable = refCast<IReadableProperty>(token)) {
             EXPECT_EQ(std::string(readable->getText().c_str()), each.text) << each.type << "." << each.input;
+        }
     }
 }
 

@@ -233,7 +233,6 @@ class EndClock : public ACommand {
 
 TEST_F(TimedTest, EndingAClockInsideTheCommandQueueWhileItsTickPostsDoesNotDeadlock)
 {
-    Network& network = this->network();
     Ref<ClockGen> clock = refCast<ClockGen>(getVandrel()->createProcessor(Str("ClockGen"), plat::WindowHandle()));
     Network::inject(clock, "period", makeObj<RealTk>(0.5f));
     waitForSleepingWorker();
