@@ -259,6 +259,31 @@ TEST_F(TimedTest, EndingAClockInsideTheCommandQueueWhileItsTickPostsDoesNotDeadl
     EXPECT_EQ(manager->pendingCommandCount(), 0);
 }
 
+TEST_F(TimedTest, AClockDestroyedByItsOwnTickEndsCleanly)
+{
+    Network& network = this->network();
+    Ref<ClockGen> clock = refCast<ClockGen>(getVandrel()->createProcessor(Str("ClockGen"), plat::WindowHandle()));
+    Network::inject(clock, "period", makeObj<RealTk>(0.5f));
+    waitForSleepingWorker();
+    Ref<Watcher> ticks = network.watch(clock, "tick");
+    std::atomic<bool> destroyed{false};
+    ticks->setOnSignal([&] {
+        if (!destroyed.exchange(true))
+            clock.destroySupplier();   // on the worker, inside its own tick
+    });
+    TestClock::advance(500);
+    waitUntil([&] { return destroyed.load(); }, "destroyed by its tick");
+    Ref<InputPort> input = ticks->findInput(Str("signal"));
+    waitUntil(
+        [&] {
+            getVandrel()->onIdle();
+            return !input->isConnected();
+        },
+        "the kept output dropped");
+    TestClock::advance(5000);
+    EXPECT_EQ(ticks->count(), 1u);
+}
+
 TEST(ClockGenEnding, ReleasingARunningClockWhileItTicksBackToBack)
 {
     for (int round = 0; round < 20; ++round) {
