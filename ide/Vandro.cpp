@@ -65,7 +65,7 @@ Vandro::Vandro()
 
 const Str& Vandro::controlClassIdText()
 {
-    static const Str s_classId("{3B7F1C52-8E4A-4D19-A6C3-5F20D91E7B84}");
+    static const Str s_classId("{5B1E7A40-2C6D-4F1A-9E31-7A40C2186B01}");
     return s_classId;
 }
 

@@ -147,4 +147,28 @@ TEST_F(ObjInspectorTest, LabelsSelectLiveInstancesAndNothingElse)
     EXPECT_EQ(m_inspector->getObject().get(), static_cast<Obj*>(newest.get()));
 }
 
+namespace {
+class ObjInspectorViewTest : public IdeFixture {};
+} // namespace
+
+TEST_F(ObjInspectorViewTest, IdleStepsOfAVisibleWorkScreenFollowTheObject)
+{
+    plat::WindowHandle screen = page();
+    Ref<Processor> processor = processorOf(newView(screen, "ObjInspector"));
+    auto* inspector = dynamic_cast<ObjInspector*>(processor.get());
+    ASSERT_TRUE(inspector);
+    Ref<InspectedThing> thing = makeObj<InspectedThing>();
+    inspector->setObject(Ref<Obj>(thing.get()));
+    EmitLog log;
+    log.watch(processor);
+    thing->count = 11;
+    plat::showWindow(screen, false);
+    m_manager->onIdle();
+    EXPECT_TRUE(log.entries.empty());
+    plat::showWindow(screen, true);
+    m_manager->onIdle();
+    EXPECT_EQ(log.entries, (std::vector<std::string>{"atoms=[[Long] count\t11 | [Str] caption\t]"}));
+    log.detach();
+}
+
 } // namespace ide_test
