@@ -1,0 +1,7 @@
+#include "components/conversion/ConversionProcessor.h"
+
+namespace vn {
+
+ConversionProcessor::~ConversionProcessor() = default;
+
+} // namespace vn
