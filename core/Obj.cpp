@@ -75,7 +75,7 @@ Obj* Obj::underConstruction()
 
 void* Obj::operator new(std::size_t size) { return ZDKManager::instance()->allocate(size); }
 
-void Obj::operator delete(void* memory) { ZDKManager::instance()->deallocate(memory); }
+void Obj::operator delete(void* memory, std::size_t size) { ZDKManager::instance()->deallocate(memory, size); }
 
 int Obj::numberInstance(VisitMarks& marks)
 {

@@ -64,7 +64,8 @@ public:
 
     // The single allocation point of engine objects.
     static void* operator new(std::size_t size);
-    static void operator delete(void* memory);
+    // Sized: the deleting destructor passes the size of the object's own class.
+    static void operator delete(void* memory, std::size_t size);
 
     bool isUnderConstruction() const { return m_tag == -1; }
     bool isDestroyed() const { return m_life == Life::Destroyed; }

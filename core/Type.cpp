@@ -1,5 +1,7 @@
 #include "core/Type.h"
 
+#include "core/SmallObjectAllocator.h"
+
 #include <cstdlib>
 #include <new>
 
@@ -108,9 +110,9 @@ Type* ZDKManager::findType(const char* name) const
     return found == m_registry.end() ? nullptr : found->second;
 }
 
-void* ZDKManager::allocate(std::size_t size) { return ::operator new(size); }
+void* ZDKManager::allocate(std::size_t size) { return smallobj::allocate(size); }
 
-void ZDKManager::deallocate(void* memory) { ::operator delete(memory); }
+void ZDKManager::deallocate(void* memory, std::size_t size) { smallobj::deallocate(memory, size); }
 
 Type* findType(const char* name)
 {

@@ -98,8 +98,9 @@ public:
     void registerType(Type* type);
     Type* findType(const char* name) const;
 
+    // Small objects come from the per-thread free lists of the small-object allocator.
     void* allocate(std::size_t size);
-    void deallocate(void* memory);
+    void deallocate(void* memory, std::size_t size);
 
     // Guards construction ends and the rings of live instances.
     std::mutex& objectsLock() { return m_objectsLock; }

@@ -1,0 +1,194 @@
+#include "core/SmallObjectAllocator.h"
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <new>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VN_SMALLOBJ_PASSTHROUGH 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VN_SMALLOBJ_PASSTHROUGH 1
+#endif
+#endif
+
+namespace vn::smallobj {
+
+#ifdef VN_SMALLOBJ_PASSTHROUGH
+
+void* allocate(std::size_t size) { return ::operator new(size); }
+void deallocate(void* memory, std::size_t) noexcept { ::operator delete(memory); }
+
+#else
+
+namespace {
+
+constexpr std::size_t granule = 16;
+constexpr std::size_t largestSmall = 512;
+constexpr std::size_t classCount = largestSmall / granule;
+constexpr std::size_t chunkBytes = 64 * 1024;
+// A thread's list longer than this gives half of it to the depot.
+constexpr std::size_t listBound = 2048;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct FreeList {
+    FreeBlock* head = nullptr;
+    std::size_t length = 0;
+};
+
+// Blocks handed over between threads, and the chunks carved so far (kept for the process).
+struct Depot {
+    std::mutex lock;
+    std::array<FreeList, classCount> lists{};
+};
+
+Depot& depot()
+{
+    static Depot* const s_depot = new Depot();
+    return *s_depot;
+}
+
+std::size_t classOf(std::size_t size) { return (size + granule - 1) / granule - 1; }
+
+// Set once this thread's cache is gone (objects freed by static destructors after the thread's
+// own storage ended); trivially destructible, so it outlives the cache.
+thread_local bool t_cacheGone = false;
+
+class ThreadCache {
+public:
+    ~ThreadCache()
+    {
+        t_cacheGone = true;
+        // The thread ends: its blocks go to the depot for the others.
+        Depot& shared = depot();
+        std::lock_guard<std::mutex> lock(shared.lock);
+        for (std::size_t index = 0; index < classCount; ++index) {
+            FreeList& mine = m_lists[index];
+            while (mine.head) {
+                FreeBlock* block = mine.head;
+                mine.head = block->next;
+                block->next = shared.lists[index].head;
+                shared.lists[index].head = block;
+                ++shared.lists[index].length;
+            }
+            mine.length = 0;
+        }
+    }
+
+    void* allocate(std::size_t index)
+    {
+        FreeList& list = m_lists[index];
+        if (!list.head)
+            refill(index);
+        FreeBlock* block = list.head;
+        list.head = block->next;
+        --list.length;
+        return block;
+    }
+
+    void deallocate(void* memory, std::size_t index)
+    {
+        FreeList& list = m_lists[index];
+        auto* block = static_cast<FreeBlock*>(memory);
+        block->next = list.head;
+        list.head = block;
+        if (++list.length > listBound)
+            spill(index);
+    }
+
+private:
+    void refill(std::size_t index)
+    {
+        FreeList& list = m_lists[index];
+        Depot& shared = depot();
+        {
+            std::lock_guard<std::mutex> lock(shared.lock);
+            FreeList& spare = shared.lists[index];
+            if (spare.head) {
+                list = spare;
+                spare = FreeList{};
+                return;
+            }
+        }
+        const std::size_t blockBytes = (index + 1) * granule;
+        auto* chunk = static_cast<char*>(::operator new(chunkBytes));
+        const std::size_t count = chunkBytes / blockBytes;
+        for (std::size_t i = count; i-- > 0;) {
+            auto* block = reinterpret_cast<FreeBlock*>(chunk + i * blockBytes);
+            block->next = list.head;
+            list.head = block;
+        }
+        list.length += count;
+    }
+
+    void spill(std::size_t index)
+    {
+        FreeList& list = m_lists[index];
+        // Keep the first half (the most recently freed, still warm), hand over the rest.
+        FreeBlock* last = list.head;
+        for (std::size_t i = 1; i < list.length / 2; ++i)
+            last = last->next;
+        FreeBlock* rest = last->next;
+        last->next = nullptr;
+        std::size_t restLength = list.length - list.length / 2;
+        list.length /= 2;
+        FreeBlock* restTail = rest;
+        while (restTail->next)
+            restTail = restTail->next;
+        Depot& shared = depot();
+        std::lock_guard<std::mutex> lock(shared.lock);
+        FreeList& spare = shared.lists[index];
+        restTail->next = spare.head;
+        spare.head = rest;
+        spare.length += restLength;
+    }
+
+    std::array<FreeList, classCount> m_lists{};
+};
+
+ThreadCache& threadCache()
+{
+    thread_local ThreadCache t_cache;
+    return t_cache;
+}
+
+} // namespace
+
+void* allocate(std::size_t size)
+{
+    if (size == 0 || size > largestSmall)
+        return ::operator new(size);
+    if (t_cacheGone)   // a whole block of the class, so that it can join the lists later
+        return ::operator new((classOf(size) + 1) * granule);
+    return threadCache().allocate(classOf(size));
+}
+
+void deallocate(void* memory, std::size_t size) noexcept
+{
+    if (!memory)
+        return;
+    if (size == 0 || size > largestSmall) {
+        ::operator delete(memory);
+        return;
+    }
+    if (t_cacheGone) {
+        Depot& shared = depot();
+        std::lock_guard<std::mutex> lock(shared.lock);
+        FreeList& spare = shared.lists[classOf(size)];
+        auto* block = static_cast<FreeBlock*>(memory);
+        block->next = spare.head;
+        spare.head = block;
+        ++spare.length;
+        return;
+    }
+    threadCache().deallocate(memory, classOf(size));
+}
+
+#endif
+
+} // namespace vn::smallobj
