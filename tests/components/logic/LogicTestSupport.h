@@ -3,6 +3,7 @@
 // records every token reaching it (from any thread).
 #pragma once
 
+#include "components/ComponentNetwork.h"
 #include "core/StdProcessor.h"
 #include "core/Vandrel.h"
 #include "platform/sys/Thread.h"
@@ -142,45 +143,11 @@ class Feeder : public StdProcessor {
     void sendSignal() { signal->emit(makeObj<StatelessToken>()); }
 };
 
-// A set of processors and connections, taken apart at the end.
-class Network {
+// A network of logic components with the feeder and watcher above.
+class Network : public component_test::ComponentNetwork {
 public:
-    ~Network()
-    {
-        for (const Ref<Processor>& processor : m_all)
-            processor->disconnectAll();
-    }
-
-    // A processor of that registered type, as the palette makes it.
-    Ref<Processor> add(const char* typeName)
-    {
-        Ref<Processor> made = getVandrel()->createProcessor(Str(typeName), plat::WindowHandle());
-        EXPECT_FALSE(made->isDummy()) << typeName;
-        EXPECT_STREQ(made->getType()->name(), typeName);
-        m_all.push_back(made);
-        m_components.push_back(made);
-        return made;
-    }
-    Ref<Feeder> feeder()
-    {
-        Ref<Feeder> made = makeObj<Feeder>();
-        m_all.push_back(made);
-        return made;
-    }
-    Ref<Watcher> watcher()
-    {
-        Ref<Watcher> made = makeObj<Watcher>();
-        m_all.push_back(made);
-        return made;
-    }
-    void connect(const Ref<Processor>& from, const char* output, const Ref<Processor>& to, const char* input)
-    {
-        Ref<OutputPort> out = from->findOutput(Str(output));
-        Ref<InputPort> in = to->findInput(Str(input));
-        ASSERT_TRUE(out) << output;
-        ASSERT_TRUE(in) << input;
-        ASSERT_TRUE(connectPorts(out, in)) << output << " -> " << input;
-    }
+    Ref<Feeder> feeder() { return keep(makeObj<Feeder>()); }
+    Ref<Watcher> watcher() { return keep(makeObj<Watcher>()); }
     // A new watcher on that output, on the input of the output's kind.
     Ref<Watcher> watch(const Ref<Processor>& from, const char* output)
     {
@@ -199,23 +166,6 @@ public:
         connect(from, output, made, input);
         return made;
     }
-    // Link stage 2 of every component made by add, in the order they were added.
-    void link()
-    {
-        for (const Ref<Processor>& processor : m_components)
-            processor->feedDefaultTokens();
-    }
-    // Delivers a token straight to an input, as an arriving one.
-    static void inject(const Ref<Processor>& to, const char* input, const Ref<Token>& token)
-    {
-        Ref<InputPort> in = to->findInput(Str(input));
-        ASSERT_TRUE(in) << input;
-        in->receive(token);
-    }
-
-private:
-    std::vector<Ref<Processor>> m_all;
-    std::vector<Ref<Processor>> m_components;
 };
 
 inline uint32_t floatBits(float value) { return std::bit_cast<uint32_t>(value); }

@@ -3,6 +3,7 @@
 // records every token reaching it, with the sequence or dictionary lines it showed on arrival.
 #pragma once
 
+#include "components/ComponentNetwork.h"
 #include "core/StdProcessor.h"
 #include "core/Vandrel.h"
 #include "tokens/BasicTokens.h"
@@ -189,43 +190,14 @@ class TextFeeder : public StdProcessor {
     void sendTextEvent(const char* value) { textEvent->emit(makeObj<TextTk>(Str(value))); }
 };
 
-// A set of processors and connections, taken apart at the end.
-class TextNetwork {
+// A network of text components with the feeder and watcher above.
+class TextNetwork : public component_test::ComponentNetwork {
 public:
-    ~TextNetwork()
-    {
-        for (const Ref<Processor>& processor : m_all)
-            processor->disconnectAll();
-    }
-
-    // A processor of that registered type, as the palette makes it.
-    Ref<Processor> add(const char* typeName)
-    {
-        Ref<Processor> made = getVandrel()->createProcessor(Str(typeName), plat::WindowHandle());
-        EXPECT_FALSE(made->isDummy()) << typeName;
-        m_all.push_back(made);
-        m_components.push_back(made);
-        return made;
-    }
-    Ref<TextFeeder> feeder()
-    {
-        Ref<TextFeeder> made = makeObj<TextFeeder>();
-        m_all.push_back(made);
-        return made;
-    }
-    void connect(const Ref<Processor>& from, const char* output, const Ref<Processor>& to, const char* input)
-    {
-        Ref<OutputPort> out = from->findOutput(Str(output));
-        Ref<InputPort> in = to->findInput(Str(input));
-        ASSERT_TRUE(out) << output;
-        ASSERT_TRUE(in) << input;
-        ASSERT_TRUE(connectPorts(out, in)) << output << " -> " << input;
-    }
+    Ref<TextFeeder> feeder() { return keep(makeObj<TextFeeder>()); }
     // A new watcher on that output, on the input of the output's kind.
     Ref<TextWatcher> watch(const Ref<Processor>& from, const char* output)
     {
-        Ref<TextWatcher> made = makeObj<TextWatcher>();
-        m_all.push_back(made);
+        Ref<TextWatcher> made = keep(makeObj<TextWatcher>());
         Ref<OutputPort> out = from->findOutput(Str(output));
         EXPECT_TRUE(out) << output;
         if (!out)
@@ -240,23 +212,6 @@ public:
         connect(from, output, made, input);
         return made;
     }
-    // Link stage 2 of every component made by add, in the order they were added.
-    void link()
-    {
-        for (const Ref<Processor>& processor : m_components)
-            processor->feedDefaultTokens();
-    }
-    // Delivers a token straight to an input, as an arriving one.
-    static void inject(const Ref<Processor>& to, const char* input, const Ref<Token>& token)
-    {
-        Ref<InputPort> in = to->findInput(Str(input));
-        ASSERT_TRUE(in) << input;
-        in->receive(token);
-    }
-
-private:
-    std::vector<Ref<Processor>> m_all;
-    std::vector<Ref<Processor>> m_components;
 };
 
 } // namespace text_test
