@@ -1,5 +1,6 @@
-// Runs every scripts/*.vnnet through vnnet and compares what it prints with the script's own
-// expectation lines:
+// Runs every .vnnet script under tests/ (the drivers' own in tests/tools/scripts, each
+// component family's beside its tests) through vnnet and compares what it prints with the
+// script's own expectation lines:
 //   # expect: LINE           the next line vnnet prints on standard output (all of them, in order)
 //   # expect-exit: N         the exit status (0 when not given)
 //   # expect-stderr: TEXT    a line vnnet prints on standard error
@@ -20,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path scriptFolder = fs::path(VN_SOURCE_DIR) / "tests" / "tools" / "scripts";
+const fs::path testsFolder = fs::path(VN_SOURCE_DIR) / "tests";
 
 std::vector<std::string> readLines(const fs::path& path)
 {
@@ -54,12 +55,13 @@ VnnetRun runVnnet(const std::string& arguments)
     return run;
 }
 
+// The scripts' paths relative to tests/, without the extension.
 std::vector<std::string> scriptNames()
 {
     std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(scriptFolder))
-        if (entry.path().extension() == ".vnnet")
-            names.push_back(entry.path().stem().string());
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(testsFolder))
+        if (entry.is_regular_file() && entry.path().extension() == ".vnnet")
+            names.push_back(fs::relative(entry.path(), testsFolder).replace_extension().generic_string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -73,7 +75,7 @@ class VnnetScript : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(VnnetScript, PrintsWhatItExpects)
 {
-    fs::path script = scriptFolder / (GetParam() + ".vnnet");
+    fs::path script = testsFolder / (GetParam() + ".vnnet");
     std::vector<std::string> expectedOut;
     std::vector<std::string> expectedErrors;
     int expectedStatus = 0;
