@@ -1,0 +1,201 @@
+#include "player/ScriptHost.h"
+
+#include "platform/com/Activation.h"
+#include "platform/com/ClassRegistry.h"
+#include "platform/gui/MessageBox.h"
+
+#include <cstdio>
+
+namespace vn {
+
+using namespace plat;
+
+namespace {
+
+constexpr DispId mainItemId = 996;
+constexpr DispId documentItemId = 997;
+constexpr DispId pageItemId = 998;
+constexpr uint32_t itemFlags = SCRIPTITEM_ISVISIBLE | SCRIPTITEM_ISSOURCE;
+
+// The platform's engine by its ProgID; the engine built into the platform when the language
+// is not registered.
+InterfacePtr<IActiveScript> createEngine(std::u16string_view language)
+{
+    InterfacePtr<IActiveScript> engine;
+    Guid classId;
+    if (succeeded(classIdFromProgId(utf16ToUtf8(language), classId)) && succeeded(createInstance(classId, engine)))
+        return engine;
+    return InterfacePtr<IActiveScript>::adopt(script::createScriptEngine(language));
+}
+
+} // namespace
+
+CScript::~CScript() { close(); }
+
+bool CScript::initialise(ScriptHostContext* pageManager, std::u16string_view language)
+{
+    m_pageManager = pageManager;
+    if (m_engine)
+        return true;
+    m_engine = createEngine(language);
+    if (!m_engine)
+        return false;
+    m_parser = InterfacePtr<IActiveScriptParse>::query(m_engine.get());
+    if (!m_parser)
+        return false;
+    if (failed(m_engine->SetScriptSite(this)) || failed(m_parser->InitNew()))
+        return false;
+    for (const char16_t* name : { u"TeskForm", u"TeskMain", u"TeskDocument", u"TeskPage" })
+        if (failed(m_engine->AddNamedItem(name, itemFlags)))
+            return false;
+    script::setMessageBoxPresenter([](WindowHandle owner, std::u16string_view text, int32_t buttons,
+                                       std::u16string_view title) {
+        return messageBox(owner, utf16ToUtf8(text), utf16ToUtf8(title), static_cast<uint32_t>(buttons));
+    });
+    return succeeded(m_engine->SetScriptState(ScriptState::Connected));
+}
+
+void CScript::close()
+{
+    if (m_engine)
+        m_engine->Close();
+    m_engine.reset();
+    m_parser.reset();
+}
+
+bool CScript::addScriptText(std::u16string_view text)
+{
+    m_lastError = {};
+    if (!m_parser)
+        return false;
+    std::u16string code(text);
+    ExcepInfo exception;
+    HRESULT result = m_parser->ParseScriptText(code.c_str(), u"TeskForm", nullptr, nullptr, 0, 0, 0, nullptr, &exception);
+    if (result == DISP_E_EXCEPTION) {
+        m_lastError.description = std::u16string(bstrView(exception.description));
+        m_lastError.code = exception.scode ? exception.scode : exception.code;
+    }
+    return result == S_OK;
+}
+
+IDispatch* CScript::scriptDispatch()
+{
+    if (!m_engine)
+        return nullptr;
+    IDispatch* dispatch = nullptr;
+    if (failed(m_engine->GetScriptDispatch(u"TeskForm", &dispatch)))
+        return nullptr;
+    return dispatch;
+}
+
+HRESULT CScript::GetTypeInfoCount(uint32_t* count)
+{
+    if (!count)
+        return E_POINTER;
+    *count = 0;
+    return S_OK;
+}
+
+HRESULT CScript::GetIDsOfNames(const Guid&, const char16_t* const* names, uint32_t count, LocaleId, DispId* ids)
+{
+    if (!names || !ids || count == 0)
+        return E_INVALIDARG;
+    std::u16string_view name = names[0] ? std::u16string_view(names[0]) : std::u16string_view();
+    static const std::pair<const char16_t*, DispId> items[] = {
+        { u"TeskMain", mainItemId }, { u"TeskDocument", documentItemId }, { u"TeskPage", pageItemId }
+    };
+    for (const auto& [itemName, id] : items)
+        if (equalsIgnoringCase(name, itemName)) {
+            ids[0] = id;
+            return S_OK;
+        }
+    if (m_pageManager)
+        if (auto id = m_pageManager->findObject(name)) {
+            ids[0] = *id;
+            return S_OK;
+        }
+    ids[0] = DISPID_UNKNOWN;
+    return DISP_E_UNKNOWNNAME;
+}
+
+HRESULT CScript::Invoke(DispId member, const Guid&, LocaleId, uint16_t, DispParams*, Variant* result, ExcepInfo*,
+    uint32_t*)
+{
+    if (!m_pageManager)
+        return DISP_E_MEMBERNOTFOUND;
+    IDispatch* item = nullptr;
+    InterfacePtr<IDispatch> control;
+    switch (member) {
+    case mainItemId:
+        item = m_pageManager->mainItem();
+        break;
+    case documentItemId:
+        item = m_pageManager->documentItem();
+        break;
+    case pageItemId:
+        item = m_pageManager->currentPageItem();
+        break;
+    default:
+        control = InterfacePtr<IDispatch>::adopt(m_pageManager->objectDispatch(member));
+        item = control.get();
+        break;
+    }
+    if (!item)
+        return DISP_E_MEMBERNOTFOUND;
+    if (result)
+        *result = Variant(item);
+    return S_OK;
+}
+
+HRESULT CScript::GetItemInfo(const char16_t* name, uint32_t returnMask, IUnknown** item, ITypeInfo** typeInfo)
+{
+    if (typeInfo)
+        *typeInfo = nullptr;
+    if ((returnMask & SCRIPTINFO_IUNKNOWN) && !item)
+        return E_POINTER;
+    if (item)
+        *item = nullptr;
+    if (!equalsIgnoringCase(name ? std::u16string_view(name) : std::u16string_view(), u"TeskForm") || !(returnMask & SCRIPTINFO_IUNKNOWN)
+        || (returnMask & SCRIPTINFO_ITYPEINFO))
+        return TYPE_E_ELEMENTNOTFOUND;
+    *item = unknown();
+    AddRef();
+    return S_OK;
+}
+
+HRESULT CScript::OnScriptError(IActiveScriptError* error)
+{
+    if (!error)
+        return E_POINTER;
+    uint64_t sourceContext = 0;
+    ScriptErrorInfo info;
+    error->GetSourcePosition(&sourceContext, &info.line, &info.column);
+    ExcepInfo exception;
+    error->GetExceptionInfo(&exception);
+    info.description = std::u16string(bstrView(exception.description));
+    info.code = exception.scode ? exception.scode : exception.code;
+    m_lastError = info;
+    WindowHandle owner = m_pageManager ? m_pageManager->window() : WindowHandle();
+    messageBox(owner, utf16ToUtf8(scriptErrorText(info)), "", mb::ok);
+    return S_OK;
+}
+
+HRESULT CScript::GetWindow(WindowHandle* window)
+{
+    if (!window)
+        return E_INVALIDARG;
+    *window = m_pageManager ? m_pageManager->window() : WindowHandle();
+    return S_OK;
+}
+
+std::u16string scriptErrorText(const ScriptErrorInfo& error)
+{
+    char numbers[3][16];
+    std::snprintf(numbers[0], sizeof numbers[0], "%i", static_cast<int>(error.code));
+    std::snprintf(numbers[1], sizeof numbers[1], "%i", static_cast<int>(error.line));
+    std::snprintf(numbers[2], sizeof numbers[2], "%i", static_cast<int>(error.column));
+    return u"Error\t" + utf8ToUtf16(numbers[0]) + u"\nDescr\t" + error.description + u"\nPos\tLine "
+        + utf8ToUtf16(numbers[1]) + u", Col " + utf8ToUtf16(numbers[2]);
+}
+
+} // namespace vn

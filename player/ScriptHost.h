@@ -1,0 +1,72 @@
+// CScript: the player's script host. It owns the VBScript engine, is the engine's site and
+// is the item "TeskForm" in whose context all handler texts are parsed, so that TeskMain,
+// TeskDocument, TeskPage and the page objects' names resolve through it.
+#pragma once
+
+#include "platform/script/ScriptEngineInterfaces.h"
+#include "player/ScriptHostContext.h"
+
+#include <string>
+
+namespace vn {
+
+struct ScriptErrorInfo {
+    std::u16string description;
+    plat::HRESULT code = plat::S_OK;
+    uint32_t line = 0;
+    int32_t column = 0;
+};
+
+class CScript : public plat::ComObject<plat::IDispatch, plat::IActiveScriptSite, plat::IActiveScriptSiteWindow> {
+public:
+    CScript() = default;
+    ~CScript() override;
+
+    bool initialise(ScriptHostContext* pageManager, std::u16string_view language);
+    void close();
+    bool addScriptText(std::u16string_view text);
+    bool hasEngine() const { return m_engine.get() != nullptr; }
+    // The engine's dispatch of the item "TeskForm" (AddRef'ed); null without engine.
+    plat::IDispatch* scriptDispatch();
+    const ScriptErrorInfo& lastError() const { return m_lastError; }
+
+    // The host lives as long as its player: references only count.
+    uint32_t AddRef() override { return ++m_references; }
+    uint32_t Release() override { return m_references > 0 ? --m_references : 0; }
+
+    // IDispatch (the item "TeskForm")
+    plat::HRESULT GetTypeInfoCount(uint32_t* count) override;
+    plat::HRESULT GetTypeInfo(uint32_t, plat::LocaleId, plat::ITypeInfo**) override { return plat::E_NOTIMPL; }
+    plat::HRESULT GetIDsOfNames(const plat::Guid&, const char16_t* const* names, uint32_t count, plat::LocaleId,
+        plat::DispId* ids) override;
+    plat::HRESULT Invoke(plat::DispId member, const plat::Guid&, plat::LocaleId, uint16_t flags,
+        plat::DispParams* parameters, plat::Variant* result, plat::ExcepInfo* exception,
+        uint32_t* argumentError) override;
+
+    // IActiveScriptSite
+    plat::HRESULT GetLCID(plat::LocaleId*) override { return plat::E_NOTIMPL; }
+    plat::HRESULT GetItemInfo(const char16_t* name, uint32_t returnMask, plat::IUnknown** item,
+        plat::ITypeInfo** typeInfo) override;
+    plat::HRESULT GetDocVersionString(plat::BSTR*) override { return plat::E_NOTIMPL; }
+    plat::HRESULT OnScriptTerminate(const plat::Variant*, const plat::ExcepInfo*) override { return plat::S_OK; }
+    plat::HRESULT OnStateChange(plat::ScriptState) override { return plat::S_OK; }
+    plat::HRESULT OnScriptError(plat::IActiveScriptError* error) override;
+    plat::HRESULT OnEnterScript() override { return plat::S_OK; }
+    plat::HRESULT OnLeaveScript() override { return plat::S_OK; }
+
+    // IActiveScriptSiteWindow
+    plat::HRESULT GetWindow(plat::WindowHandle* window) override;
+    plat::HRESULT EnableModeless(bool) override { return plat::S_OK; }
+
+private:
+    ScriptHostContext* m_pageManager = nullptr;
+    plat::InterfacePtr<plat::IActiveScript> m_engine;
+    plat::InterfacePtr<plat::IActiveScriptParse> m_parser;
+    ScriptErrorInfo m_lastError;
+    uint32_t m_references = 0;
+};
+
+// The text of the script error box.
+std::u16string scriptErrorText(const ScriptErrorInfo& error);
+
+} // namespace vn
