@@ -1,6 +1,9 @@
 #include "player/ScriptItems.h"
 
+#include "platform/com/Archive.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/sys/CodePage.h"
+#include "player/TeskDocumentReader.h"
 
 #include <cmath>
 
@@ -100,6 +103,18 @@ void PlayerPageNavigator::runPending()
     case None:
         break;
     }
+}
+
+void TeskVirtualDispatchSink::addHandlers(const std::vector<TeskHandler>& handlers)
+{
+    for (const TeskHandler& handler : handlers)
+        m_handlers.push_back(
+            { utf16FromAnsi(handler.eventName), utf16FromAnsi(handler.parameters), utf16FromAnsi(handler.body) });
+}
+
+void TeskVirtualDispatchSink::serializeHandlers(Archive& archive)
+{
+    addHandlers(TeskDocumentReader::readHandlers(archive));
 }
 
 bool TeskVirtualDispatchSink::addTexts(bool withBody)

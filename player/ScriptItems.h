@@ -5,6 +5,11 @@
 
 #include "platform/com/DispatchTable.h"
 #include "player/ScriptHost.h"
+#include "player/TeskDocument.h"
+
+namespace plat {
+class Archive;
+}
 
 #include <functional>
 #include <string>
@@ -74,6 +79,11 @@ public:
     virtual std::u16string kindName() const = 0;
 
     void addHandler(ScriptHandler handler) { m_handlers.push_back(std::move(handler)); }
+    // Appends the handlers of a document record (texts in the 8-bit code page).
+    void addHandlers(const std::vector<TeskHandler>& handlers);
+    // Reads a handler list (count, then triples) and appends its handlers; throws what the
+    // archive throws on a short or broken list.
+    void serializeHandlers(plat::Archive& archive);
     const std::vector<ScriptHandler>& handlers() const { return m_handlers; }
     const std::vector<std::u16string>& handlerNames() const { return m_handlerNames; }
     bool addHandlersToScript();

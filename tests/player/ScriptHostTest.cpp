@@ -3,7 +3,9 @@
 
 #include "PlayerTestSupport.h"
 
+#include "platform/com/Archive.h"
 #include "platform/com/DispatchTable.h"
+#include "platform/com/Stream.h"
 
 #include <gtest/gtest.h>
 
@@ -399,6 +401,53 @@ TEST(ScriptHostWithoutEngine, AdditionsFailAndEventsDoNothing)
     auto sink = InterfacePtr<CDispatchSink>::adopt(new CDispatchSink(&player, u"Btn1", { { 1, u"Click" } }));
     EXPECT_EQ(invokeDispatch(sink.get(), 1, DISPATCH_METHOD, {}), S_OK);
     EXPECT_EQ(player.messages, 0);
+}
+
+} // namespace
+} // namespace vn
+
+namespace vn {
+namespace {
+
+using namespace plat;
+
+std::shared_ptr<VectorByteStore> handlerList(int32_t count, const std::vector<std::string>& texts)
+{
+    auto store = std::make_shared<VectorByteStore>();
+    Archive archive(createStreamOnStore(store).get(), Archive::Mode::store);
+    archive.writeInt32(count);
+    for (const std::string& text : texts)
+        archive.writeText(text);
+    archive.close();
+    return store;
+}
+
+TEST_F(ScriptHostTest, HandlerListsAreReadFromTheDocumentArchive)
+{
+    auto store = handlerList(2, { "OnEnteringPage", "", "Recorder.Note \"caf\xE9\"", "OnExitingPage", "", "" });
+    Archive archive(createStreamOnStore(store).get(), Archive::Mode::load);
+    player.page->serializeHandlers(archive);
+    ASSERT_EQ(player.page->handlers().size(), 2u);
+    EXPECT_TRUE(player.page->addHandlersToScript());
+    EXPECT_TRUE(player.page->fireScriptEvent(u"OnEnteringPage"));
+    EXPECT_EQ(recorder->notes, (std::vector<std::u16string> { u"caf\u00E9" }));
+
+    auto broken = handlerList(3, { "Click", "", "" });
+    Archive brokenArchive(createStreamOnStore(broken).get(), Archive::Mode::load);
+    EXPECT_ANY_THROW(player.page->serializeHandlers(brokenArchive));
+    EXPECT_EQ(player.page->handlers().size(), 2u);
+}
+
+TEST_F(ScriptHostTest, MsgBoxAndBadOwnerNamesGoThroughMessageBoxes)
+{
+    EXPECT_TRUE(player.script.addScriptText(u"MsgBox \"Hello\", 0, \"Title\""));
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0], std::make_pair(std::string("Title"), std::string("Hello")));
+
+    // An object without a usable name gives a Sub name the engine rejects: an error box, no crash.
+    EXPECT_FALSE(player.script.addScriptText(handlerSubText(u"", { u"Click", u"", u"" })));
+    EXPECT_FALSE(player.script.addScriptText(handlerSubText(u"My Button", { u"Click", u"", u"" })));
+    EXPECT_EQ(boxes.boxes().size(), 3u);
 }
 
 } // namespace
