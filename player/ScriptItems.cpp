@@ -278,6 +278,19 @@ CDispatchSink::CDispatchSink(
 {
 }
 
+std::vector<std::pair<DispId, std::u16string>> CDispatchSink::eventTable(
+    ClassInfoCache& cache, const std::string& classString)
+{
+    std::vector<std::pair<DispId, std::u16string>> table;
+    try {
+        for (const ClassEvent& event : cache.lookup(classString).events)
+            table.emplace_back(event.id, utf16FromAnsi(event.name));
+    } catch (const CClassInfoException&) {
+        table.clear();
+    }
+    return table;
+}
+
 HRESULT CDispatchSink::GetTypeInfoCount(uint32_t* count)
 {
     if (!count)

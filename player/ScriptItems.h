@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/com/DispatchTable.h"
+#include "player/ClassInfoCache.h"
 #include "player/ScriptHost.h"
 #include "player/TeskDocument.h"
 
@@ -158,6 +159,11 @@ public:
     plat::HRESULT Invoke(plat::DispId member, const plat::Guid&, plat::LocaleId, uint16_t flags,
         plat::DispParams* parameters, plat::Variant* result, plat::ExcepInfo* exception,
         uint32_t* argumentError) override;
+
+    // The event table of a class string: the events of its default event interface; empty
+    // when the class has no usable type information.
+    static std::vector<std::pair<plat::DispId, std::u16string>> eventTable(
+        ClassInfoCache& cache, const std::string& classString);
 
     // Control events being run now, over all players of the process.
     static int32_t eventNesting() { return s_eventNesting; }

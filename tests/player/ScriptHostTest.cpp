@@ -452,3 +452,18 @@ TEST_F(ScriptHostTest, MsgBoxAndBadOwnerNamesGoThroughMessageBoxes)
 
 } // namespace
 } // namespace vn
+
+namespace vn {
+namespace {
+
+TEST(ScriptHostEventTable, ClassWithoutTypeInformationHasNoEvents)
+{
+    ClassInfoCache cache([](const plat::Guid&, uint16_t, uint16_t, plat::LocaleId, plat::ITypeLib**) {
+        return plat::E_FAIL;
+    });
+    EXPECT_TRUE(CDispatchSink::eventTable(cache, "{5E1A0199-0000-0000-0000-000000000000}").empty());
+    EXPECT_TRUE(CDispatchSink::eventTable(cache, "Some.ProgId").empty());
+}
+
+} // namespace
+} // namespace vn
