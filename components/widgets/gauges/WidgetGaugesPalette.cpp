@@ -1,0 +1,30 @@
+// The palette entries of the gauges and icons, one row per class in palette order (kept in one
+// file so that the order does not depend on the order in which files are initialised).
+#include "components/widgets/gauges/Gauges.h"
+#include "components/widgets/gauges/Icons.h"
+#include "core/PaletteRows.h"
+
+namespace vn {
+
+namespace {
+
+struct GaugesPaletteRegistration {
+    GaugesPaletteRegistration()
+    {
+        const PaletteRow rows[] = {
+            paletteRow<HGauge>("Gauges", "Horizontal Gauge"),
+            paletteRow<VGauge>("Gauges", "Vertical Gauge"),
+            paletteRow<Icon>("Icons", "Simple Icon"),
+            paletteRow<MultiIcon>("Icons", "Multiple Regions Icon"),
+            paletteRow<DicoIcon>("Icons", "Icon with Dictionary"),
+            paletteRow<DicoMultiIcon>("Icons", "Multiple Regions Icon with Dictionary"),
+        };
+        registerPaletteRows(rows);
+    }
+};
+
+const GaugesPaletteRegistration s_gaugesPaletteRegistration;
+
+} // namespace
+
+} // namespace vn
