@@ -161,6 +161,12 @@ TEST_F(PropertyEditorTest, TextEditorSitsBesideTheLabelWithItsWholeTextSelected)
     EXPECT_EQ(plat::focusWindow(), edit);
     EXPECT_FALSE(plat::windowStyle(edit) & plat::es::readOnly);
     EXPECT_TRUE(plat::windowStyle(edit) & plat::ws::border);
+    // The editor's own font when it could be made, else the control's default.
+    auto* shown = reinterpret_cast<const plat::Font*>(plat::sendMessage(edit, plat::wm::getFont, 0, 0));
+    if (!editor->font().isNull()) {
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(*shown, editor->font());
+    }
 
     // Typing replaces the whole value; Return applies, tells the browser and ends the edit.
     typeKeys("ab");
