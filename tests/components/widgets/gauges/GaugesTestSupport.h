@@ -33,6 +33,15 @@ protected:
         return typed;
     }
     void link() { m_network->link(); }
+    void connect(const Ref<Processor>& from, const char* output, const Ref<Processor>& to, const char* input)
+    {
+        m_network->connect(from, output, to, input);
+    }
+    template <class P>
+    Ref<P> keep(Ref<P> processor)
+    {
+        return m_network->keep(processor);
+    }
     static void inject(const Ref<Processor>& to, const char* input, const Ref<Token>& token)
     {
         component_test::ComponentNetwork::inject(to, input, token);
