@@ -1,0 +1,243 @@
+#include "control/PlugCompoCtrl.h"
+
+#include "control/PlugCompoIds.h"
+#include "core/Exceptions.h"
+#include "core/Vandrel.h"
+#include "ide/WorkScreenContainer.h"
+#include "platform/sys/CodePage.h"
+
+#include <string>
+
+namespace vn {
+
+using namespace plat;
+
+void ViewCreationCmd::execute()
+{
+    if (m_control)
+        m_control->createView();
+}
+
+ServerModule& CPlugCompoCtrl::serverModule()
+{
+    static ServerModule s_module;
+    return s_module;
+}
+
+CPlugCompoCtrl::CPlugCompoCtrl()
+    : ControlBase(plugcompo::classId, plugcompo::eventsId, plugcompo::miscStatus)
+    , m_count(serverModule())
+{
+    setTypeLibrary(plugcompo::libraryId, 1, 0, plugcompo::dispatchId);
+    declareMethods();
+    // The views of the controls live on the work screens of their pages.
+    static const bool s_workScreens = [] {
+        installWorkScreens();
+        return true;
+    }();
+    (void)s_workScreens;
+}
+
+CPlugCompoCtrl::~CPlugCompoCtrl()
+{
+    m_creationCommand.release();
+    m_processorView.release();
+}
+
+template <class S>
+S* CPlugCompoCtrl::sourceOf() const
+{
+    ProcessorView* view = m_processorView.get();
+    return view ? dynamic_cast<S*>(view->processor.get()) : nullptr;
+}
+
+void CPlugCompoCtrl::declareMethods()
+{
+    // An engine failure inside the network run comes back to the caller as an exception
+    // answer instead of leaving the component boundary.
+    auto guarded = [](DispatchCall& call, auto body) -> HRESULT {
+        try {
+            return body();
+        } catch (const Exception& failure) {
+            return call.raise(E_FAIL, u"VNCore", utf16FromAnsi(failure.description()));
+        }
+    };
+    m_dispatchTable.method(u"InjectSignal", plugcompo::injectSignal, [this, guarded](DispatchCall& call) {
+        return guarded(call, [&] {
+            if (ISignalSource* source = sourceOf<ISignalSource>())
+                source->fire();
+            return S_OK;
+        });
+    }, 0, 0);
+    m_dispatchTable.method(u"InjectBoolean", plugcompo::injectBoolean, [this, guarded](DispatchCall& call) {
+        int32_t value = 0;
+        HRESULT status = call.int32Argument(0, value);
+        if (failed(status))
+            return status;
+        return guarded(call, [&] {
+            if (IBooleanSource* source = sourceOf<IBooleanSource>())
+                source->send(value != 0);
+            return S_OK;
+        });
+    }, 1, 1);
+    m_dispatchTable.method(u"InjectInteger", plugcompo::injectInteger, [this, guarded](DispatchCall& call) {
+        int32_t value = 0;
+        HRESULT status = call.int32Argument(0, value);
+        if (failed(status))
+            return status;
+        return guarded(call, [&] {
+            if (IIntegerSource* source = sourceOf<IIntegerSource>())
+                source->send(value);
+            return S_OK;
+        });
+    }, 1, 1);
+    m_dispatchTable.method(u"InjectReal", plugcompo::injectReal, [this, guarded](DispatchCall& call) {
+        double value = 0;
+        HRESULT status = call.doubleArgument(0, value);
+        if (failed(status))
+            return status;
+        return guarded(call, [&] {
+            if (IRealSource* source = sourceOf<IRealSource>())
+                source->send(float(value));
+            return S_OK;
+        });
+    }, 1, 1);
+    m_dispatchTable.method(u"InjectText", plugcompo::injectText, [this, guarded](DispatchCall& call) {
+        std::u16string value;
+        HRESULT status = call.textArgument(0, value);
+        if (failed(status))
+            return status;
+        return guarded(call, [&] {
+            if (ITextSource* source = sourceOf<ITextSource>())
+                source->send(Str(ansiFromUtf16(value).c_str()));
+            return S_OK;
+        });
+    }, 1, 1);
+}
+
+// --- IStateMan ------------------------------------------------------------------------------
+
+void CPlugCompoCtrl::startTracking()
+{
+    ControlBase::setModified(false);
+    m_trackingStarted = true;
+}
+
+void CPlugCompoCtrl::setModifiedState(bool modified)
+{
+    if (m_trackingStarted)
+        ControlBase::setModified(modified);
+}
+
+// --- events ---------------------------------------------------------------------------------
+
+void CPlugCompoCtrl::sendSignal() { fireEvent(plugcompo::sendSignal, {}); }
+
+void CPlugCompoCtrl::sendBoolean(bool value) { fireEvent(plugcompo::sendBoolean, {Variant(value)}); }
+
+void CPlugCompoCtrl::sendInteger(int32_t value) { fireEvent(plugcompo::sendInteger, {Variant(value)}); }
+
+void CPlugCompoCtrl::sendReal(float value) { fireEvent(plugcompo::sendReal, {Variant(double(value))}); }
+
+void CPlugCompoCtrl::sendText(const Str& value)
+{
+    fireEvent(plugcompo::sendText, {Variant(std::u16string_view(utf16FromAnsi(value.c_str())))});
+}
+
+void CPlugCompoCtrl::insertControl(const Str& classId, int16_t mode, int16_t width, int16_t height)
+{
+    fireEvent(plugcompo::insertControl, {Variant(std::u16string_view(utf16FromAnsi(classId.c_str()))), Variant(mode),
+                                         Variant(width), Variant(height)});
+}
+
+// --- view -----------------------------------------------------------------------------------
+
+void CPlugCompoCtrl::createView()
+{
+    if (m_processorView) {
+        ControlBase::setModified(false);
+        return;
+    }
+    m_processorView = makeObj<ProcessorView>(window(), static_cast<IStateMan*>(this),
+                                             static_cast<IScriptSinks*>(this), true);
+}
+
+void CPlugCompoCtrl::doPropertyExchange(PropertyExchange& exchange)
+{
+    exchange.exchangeVersion(m_propertyVersion, plugcompo::propertyVersion);
+    exchangeStockProperties(exchange);
+    if (!m_windowCreated)
+        return;
+    if (exchange.isLoading()) {
+        std::string presentation, stored, reserved1, reserved2;
+        exchange.exchangeText(presentation, "");
+        exchange.exchangeText(stored, "");
+        exchange.exchangeText(reserved1, "");
+        exchange.exchangeText(reserved2, "");
+        m_processorView.release();
+        m_processorView = makeObj<ProcessorView>(window(), static_cast<IStateMan*>(this),
+                                                 static_cast<IScriptSinks*>(this), Str(presentation.c_str()),
+                                                 Str(stored.c_str()));
+        return;
+    }
+    if (!m_trackingStarted || !isModified())
+        return;
+    std::string presentation, stored, reserved1, reserved2;
+    if (ProcessorView* view = m_processorView.get()) {
+        presentation = view->buildPresentationData().c_str();
+        stored = view->buildStoredData().c_str();
+    }
+    exchange.exchangeText(presentation, "");
+    exchange.exchangeText(stored, "");
+    exchange.exchangeText(reserved1, "");
+    exchange.exchangeText(reserved2, "");
+}
+
+// --- window ---------------------------------------------------------------------------------
+
+bool CPlugCompoCtrl::preCreateWindow(CreateParams& params)
+{
+    params.style = ws::child | ws::clipSiblings;
+    return true;
+}
+
+int32_t CPlugCompoCtrl::onCreate()
+{
+    if (!zdkManagerReady())
+        return -1;
+    m_creationCommand.release();
+    Ref<ACommand> command = makeObj<ViewCreationCmd>(this);
+    m_creationCommand = command;
+    getVandrel()->postCommand(command);
+    m_windowCreated = true;
+    return 0;
+}
+
+void CPlugCompoCtrl::onDestroy()
+{
+    // A creation command still waiting must never run against this control.
+    if (m_creationCommand)
+        m_creationCommand.destroySupplier();
+    if (ProcessorView* view = m_processorView.get())
+        view->close();
+}
+
+void CPlugCompoCtrl::onSize(int32_t, int32_t)
+{
+    if (ProcessorView* view = m_processorView.get())
+        view->onSize();
+}
+
+void CPlugCompoCtrl::onSetFocus()
+{
+    if (ProcessorView* view = m_processorView.get())
+        view->onSetFocus();
+}
+
+void CPlugCompoCtrl::onDraw(DeviceContext& dc, const Rect&)
+{
+    if (ProcessorView* view = m_processorView.get())
+        view->onPaint(&dc);
+}
+
+} // namespace vn
