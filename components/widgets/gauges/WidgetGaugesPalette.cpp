@@ -1,7 +1,9 @@
-// The palette entries of the gauges and icons, one row per class in palette order (kept in one
-// file so that the order does not depend on the order in which files are initialised).
+// The palette entries of the text sequence selectors, gauges and icons, one row per class in
+// palette order (kept in one file so that the order does not depend on the order in which
+// files are initialised).
 #include "components/widgets/gauges/Gauges.h"
 #include "components/widgets/gauges/Icons.h"
+#include "components/widgets/gauges/TextSeqSelector.h"
 #include "core/PaletteRows.h"
 
 namespace vn {
@@ -12,6 +14,8 @@ struct GaugesPaletteRegistration {
     GaugesPaletteRegistration()
     {
         const PaletteRow rows[] = {
+            paletteRow<TextSeqSelect>("Text Sequences", "Select Elements in \"seq\""),
+            paletteRow<TextSeqSelectSorted>("Text Sequences", "Select Elements in \"seq\" (alphabetically sorted)"),
             paletteRow<HGauge>("Gauges", "Horizontal Gauge"),
             paletteRow<VGauge>("Gauges", "Vertical Gauge"),
             paletteRow<Icon>("Icons", "Simple Icon"),

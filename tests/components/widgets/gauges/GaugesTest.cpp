@@ -172,6 +172,8 @@ TEST_F(GaugesTest, HugeValuesStayWithinThirtyTwoBits)
 TEST(GaugesPalette, RowsInPaletteOrder)
 {
     const char* const expected[][3] = {
+        {"Text Sequences", "TextSeqSelect", "Select Elements in \"seq\""},
+        {"Text Sequences", "TextSeqSelectSorted", "Select Elements in \"seq\" (alphabetically sorted)"},
         {"Gauges", "HGauge", "Horizontal Gauge"},
         {"Gauges", "VGauge", "Vertical Gauge"},
         {"Icons", "Icon", "Simple Icon"},
