@@ -198,3 +198,42 @@ TEST(GaugesPalette, RowsInPaletteOrder)
 }
 
 } // namespace
+
+namespace {
+
+TEST(GaugesPalette, PortsInOrderWithTheirTokenTypes)
+{
+    struct Case {
+        const char* type;
+        std::vector<std::string> inputs;
+        std::vector<std::string> outputs;
+    };
+    const Case cases[] = {
+        {"HGauge", {"style:LabelStyleToken", "range:RangeToken", "val:RealToken"}, {}},
+        {"VGauge", {"style:LabelStyleToken", "range:RangeToken", "val:RealToken"}, {}},
+        {"Icon", {"picture:ColorPicToken"}, {"click:StatelessToken"}},
+        {"MultiIcon", {"regions:RegionsToken", "picture:ColorPicToken"}, {"curRegion:TextToken", "select:TextToken"}},
+        {"DicoIcon", {"picDico:DicoToken", "picId:TextToken"}, {"click:StatelessToken"}},
+        {"DicoMultiIcon", {"regions:RegionsToken", "picDico:DicoToken", "picId:TextToken", "hints:DicoToken"},
+         {"curRegion:TextToken", "select:TextToken"}},
+        {"TextSeqSelect",
+         {"hintId:TextToken", "look:WidgetLookToken", "style:ListBoxStyleToken", "seq:TextSeqToken", "setSel:TextToken"},
+         {"selChg:TextToken", "selDoubleClik:TextToken"}},
+    };
+    component_test::ComponentNetwork network;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        Ref<Processor> made = network.add(c.type);
+        EXPECT_TRUE(made->isWidget());
+        std::vector<std::string> inputs;
+        for (InputPort* port : made->inputs)
+            inputs.push_back(std::string(port->getName().c_str()) + ":" + port->tokenType->typeName().c_str());
+        std::vector<std::string> outputs;
+        for (OutputPort* port : made->outputs)
+            outputs.push_back(std::string(port->getName().c_str()) + ":" + port->tokenType->typeName().c_str());
+        EXPECT_EQ(inputs, c.inputs);
+        EXPECT_EQ(outputs, c.outputs);
+    }
+}
+
+} // namespace
