@@ -76,8 +76,9 @@ TEST_F(GaugesTest, BarLengthsOnThePane)
         EXPECT_EQ(gauge->barLength(horizontal ? c.w : c.h), c.length);
         EXPECT_EQ(shownBar(gauge, horizontal, c.w, c.h, kRed), c.bar);
         // Everything else is the rest colour.
-        if (c.bar < (horizontal ? c.w : c.h))
+        if (c.bar < (horizontal ? c.w : c.h)) {
             EXPECT_EQ(horizontal ? at(gauge, c.w - 1, 0) : at(gauge, 0, 0), kGrey);
+        }
     }
 }
 

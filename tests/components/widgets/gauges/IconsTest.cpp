@@ -213,8 +213,9 @@ TEST_F(IconsTest, DictionaryPicturesMissingAndCorruptFiles)
             EXPECT_EQ(at(icon, 0, 0), c.shown ? blue : kWhite);
             EXPECT_EQ(icon->buffer() != nullptr, c.shown);
             std::vector<std::string> lines = log.lines();
-            if (c.logged >= 0)
+            if (c.logged >= 0) {
                 EXPECT_EQ(!lines.empty() && lines.back() == "IDS_GDIFILEREADFAIL", c.logged == 1);
+            }
         }
         // The same id again reads the file again; so does the same dictionary again.
         inject(icon, "picId", text("good"));
