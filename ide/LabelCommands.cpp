@@ -1,0 +1,204 @@
+// The three label columns: their construction, context menus and commands.
+#include "core/Exceptions.h"
+#include "core/FlowTypes.h"
+#include "core/InputPort.h"
+#include "core/OutputPort.h"
+#include "core/Vandrel.h"
+#include "ide/LabelView.h"
+#include "ide/ObjInspector.h"
+#include "ide/ProcessorView.h"
+#include "ide/WorkScreenContainer.h"
+#include "tokens/BasicTokens.h"
+#include "ui/MenuHelpers.h"
+#include "ui/PopupMenu.h"
+
+#include <string>
+
+namespace vn {
+
+namespace {
+
+const char* const s_portWindowText = "$TeskClient:NoContextMenu:NoDrag";
+const char* const s_titleWindowText = "$TeskClient:NoContextMenu";
+
+bool isStateless(const Port& port)
+{
+    Ref<TypeRef> stateless = getVandrel()->findTokenType(Str("StatelessToken"));
+    return stateless && port.getTokenType().get() == stateless.get();
+}
+
+bool hasEditableDefault(const InputPort& input) { return refCast<IProperty>(input.getDefaultToken()).get() != nullptr; }
+
+} // namespace
+
+TitleView::TitleView(plat::WindowHandle parent, ProcessorView& view, const Ref<NamedObjSequence>& labelList,
+                     const Ref<ProViewTitle>& title)
+    : LabelsView(parent, Ref<IProcessorView>(&view), labelList, false, false, true, true, s_titleWindowText)
+{
+    proView = &view;
+    titleLabel = title;
+}
+
+InputLabelsView::InputLabelsView(plat::WindowHandle parent, ProcessorView& view, const Ref<NamedObjSequence>& labelList)
+    : LabelsView(parent, Ref<IProcessorView>(&view), labelList, false, true, false, false, s_portWindowText)
+{
+}
+
+OutputLabelsView::OutputLabelsView(plat::WindowHandle parent, ProcessorView& view, const Ref<NamedObjSequence>& labelList)
+    : LabelsView(parent, Ref<IProcessorView>(&view), labelList, true, true, false, false, s_portWindowText)
+{
+}
+
+// --- title ------------------------------------------------------------------------------------------
+
+void TitleView::fillMenu(PopupMenu& menu)
+{
+    Ref<ProcessorView> view(proView.get());
+    if (!view)
+        return;
+    if (!view->pd)
+        throwUndefined("PlugObjPD");
+    Ref<Processor> processor(view->processor.get());
+    const plat::MenuHandle handle = menu.handle();
+    if (processor && processor->fillContextMenu(&menu))
+        appendMenuSeparator(handle);
+    if (view->pd->minimized.get())
+        appendMenuItem(handle, 1001, Str("Normal View"), true);
+    else
+        appendMenuItem(handle, 1000, Str("Minimize View"), true);
+    if (processor) {
+        appendMenuSeparator(handle);
+        appendMenuItem(handle, 1002, Str("Show Home"), true);
+        appendMenuItem(handle, 1003, Str("Unplug Object"), processor->isConnected());
+        if (getVandrel()->getObjectInspector())
+            appendMenuItem(handle, 1004, Str("Inspect Object"), true);
+    }
+    auto* container = dynamic_cast<WorkScreenContainer*>(view->getContainer());
+    Ref<LayersManager> layers = container ? container->getLayersMan() : Ref<LayersManager>();
+    if (layers && layers->getLayerCount() > 1) {
+        if (Ref<Layer> current = layers->getCurLayer()) {
+            appendMenuSeparator(handle);
+            const std::string text = "Move to Layer \"" + std::string(current->getName().c_str()) + "\"";
+            const bool elsewhere = view->getOwner().get() != static_cast<IOwner*>(current.get());
+            appendMenuItem(handle, 1007, Str(text.c_str()), elsewhere);
+        }
+    }
+}
+
+void TitleView::onMenuCommand(int32_t commandId)
+{
+    Ref<ProcessorView> view(proView.get());
+    if (!view)
+        return;
+    Ref<Processor> processor(view->processor.get());
+    switch (commandId) {
+    case 1000:
+        view->minimize();
+        return;
+    case 1001:
+        view->restore();
+        return;
+    case 1002:
+        if (processor)
+            getVandrel()->setCurrentComponent(Str(processor->getType()->name()));
+        return;
+    case 1003:
+        if (processor)
+            processor->disconnectAll();
+        return;
+    case 1004:
+        if (auto* inspector = dynamic_cast<ObjInspector*>(getVandrel()->getObjectInspector().get()))
+            inspector->setObject(Ref<Obj>(processor.get()));
+        return;
+    case 1007:
+        view->moveToCurrentLayer();
+        return;
+    default:
+        if (processor)
+            processor->onContextCommand(Ref<IRefreshable>(static_cast<IRefreshable*>(view.get())), commandId);
+    }
+}
+
+bool TitleView::getHintAt(Str& text)
+{
+    Ref<NamedObj> title = labels->at(1);
+    if (!title || !title->getTypeName(text))
+        return false;
+    if (!getVandrel()->isDebugMode())
+        return true;
+    std::string hint = text.c_str();
+    Ref<IProcessorView> view = processorView();
+    if (!view)
+        throwUndefined("IProcessorView");
+    hint += " [ " + std::string(view->getId().c_str()) + " ] ";
+    if (Ref<ProcessorView> owner = Ref<ProcessorView>(proView.get())) {
+        // The control's state manager does not report its modified flag; only the owner and
+        // the change count are shown.
+        if (Ref<IOwner> layer = owner->getOwner())
+            hint += "Owner=" + std::string(layer->getName().c_str());
+        if (owner->processor)
+            hint += " TopoVer=" + std::to_string(owner->processor->changeCount());
+    }
+    text = Str(hint.c_str());
+    return true;
+}
+
+// --- inputs -----------------------------------------------------------------------------------------
+
+void InputLabelsView::fillMenu(PopupMenu& menu)
+{
+    Ref<InputPort> input = refCast<InputPort>(selectedLabel());
+    if (!input)
+        return;
+    const plat::MenuHandle handle = menu.handle();
+    if (input->isDataFlow())
+        appendMenuItem(handle, 2001, Str("Edit Default"), hasEditableDefault(*input));
+    else if (isStateless(*input))
+        appendMenuItem(handle, 2002, Str("Tick"), true);
+    else
+        appendMenuItem(handle, 2003, Str("Inject Value"), hasEditableDefault(*input));
+    appendMenuSeparator(handle);
+    appendMenuItem(handle, 2000, Str("Unplug Input"), input->isConnected());
+}
+
+void InputLabelsView::onMenuCommand(int32_t commandId)
+{
+    switch (commandId) {
+    case 2000:
+        if (Ref<InputPort> input = refCast<InputPort>(selectedLabel()))
+            input->disconnectAll();
+        return;
+    case 2002:
+        tick();
+        return;
+    default:
+        // 2001 and 2003 open a property editor beside the input.
+        return;
+    }
+}
+
+void InputLabelsView::tick()
+{
+    Ref<InputPort> input = refCast<InputPort>(selectedLabel());
+    if (!input || input->isDataFlow() || !isStateless(*input))
+        return;
+    input->receive(Ref<Token>(makeObj<StatelessToken>().get()));
+}
+
+// --- outputs ----------------------------------------------------------------------------------------
+
+void OutputLabelsView::fillMenu(PopupMenu& menu)
+{
+    if (Ref<OutputPort> output = refCast<OutputPort>(selectedLabel()))
+        appendMenuItem(menu.handle(), 3000, Str("Unplug Output"), output->isConnected());
+}
+
+void OutputLabelsView::onMenuCommand(int32_t commandId)
+{
+    if (commandId != 3000)
+        return;
+    if (Ref<OutputPort> output = refCast<OutputPort>(selectedLabel()))
+        output->disconnectAll();
+}
+
+} // namespace vn

@@ -1,0 +1,431 @@
+// Label views: geometry, painting, selection tracking, dragging port labels and the window.
+#include "ide/LabelView.h"
+
+#include "core/FatalLog.h"
+#include "core/Vandrel.h"
+#include "platform/gui/Font.h"
+#include "ide/ProcessorView.h"
+#include "platform/gui/DeviceContext.h"
+#include "platform/gui/Input.h"
+#include "platform/gui/Paint.h"
+#include "platform/gui/SystemColors.h"
+#include "platform/gui/Window.h"
+#include "platform/gui/WindowStyles.h"
+#include "ui/GdiHelpers.h"
+#include "ui/HandlerGuard.h"
+#include "ui/MenuHelpers.h"
+#include "ui/PopupMenu.h"
+
+#include <algorithm>
+
+namespace vn {
+
+using namespace labelStyle;
+
+namespace {
+
+// A 16 x 16 arrow with a small mark: a cross (201) or a plus (202).
+const plat::Cursor* makeDragCursor(bool canConnect)
+{
+    plat::Surface image(16, 16, 0x000000), mask(16, 16, 0);
+    for (int y = 0; y < 11; ++y)
+        for (int x = 0; x <= y / 2 + 1 && x < 7; ++x) {
+            mask.setPixel(x, y, 1);
+            image.setPixel(x, y, (x == 0 || x == y / 2 + 1) ? 0x000000 : 0xFFFFFF);
+        }
+    for (int i = 0; i < 5; ++i) {
+        const int x = canConnect ? 10 + i : 9 + i, y = canConnect ? 12 : 10 + i;
+        mask.setPixel(x, y, 1);
+        mask.setPixel(canConnect ? 12 : 13 - i, canConnect ? 10 + i : y, 1);
+    }
+    return plat::createCursor(image, mask, plat::Point{0, 0});
+}
+
+// The labels' font, made once; without it the labels use the device context's current font.
+const plat::Font& labelsFont()
+{
+    static const plat::Font s_font = [] {
+        plat::Font made = plat::Font::createPoint(80, "MS Sans Serif");
+        if (made.isNull())
+            fatalLog("VandraUIStyle::VandraUIStyle : labelsFont creation failed");
+        return made;
+    }();
+    return s_font;
+}
+
+} // namespace
+
+const plat::Cursor* labelDragCursor(int32_t id)
+{
+    static const plat::Cursor* const s_refused = makeDragCursor(false);
+    static const plat::Cursor* const s_allowed = makeDragCursor(true);
+    return id == 201 ? s_refused : id == 202 ? s_allowed : nullptr;
+}
+
+void LabelsViewInfo::setSelectedLabel(const Ref<NamedObj>& label)
+{
+    if (selectedLabel.get() == label.get())
+        return;
+    selectedLabel = label;
+    upToDate = false;
+}
+
+ProViewTitle::ProViewTitle(const Ref<Processor>& processor)
+{
+    pro = processor;
+    if (!processor)
+        return;
+    name = Str(processor->getType()->name());
+    if (Ref<TypeRef> entry = getVandrel()->plugObjTypes()->find(name))
+        description = entry->description();
+    if (processor->isDummy())
+        description = Str((std::string(description.c_str()) + " [DUMMY]").c_str());
+}
+
+bool ProViewTitle::getTypeName(Str& out) const
+{
+    out = description;
+    return true;
+}
+
+// --- LabelsView -------------------------------------------------------------------------------
+
+LabelsView::LabelsView(plat::WindowHandle parent, const Ref<IProcessorView>& view, const Ref<NamedObjSequence>& labelList,
+                       bool rightAligned, bool bottomAligned, bool centred, bool passive, const char* windowText)
+    : m_vandroUI(getVandrel()->getVandroUI()), m_parentWindow(parent), m_rightAligned(rightAligned),
+      m_bottomAligned(bottomAligned), m_centred(centred), m_passive(passive)
+{
+    info = makeObj<LabelsViewInfo>();
+    labels = labelList;
+    myView = view;
+    m_window = std::make_unique<LabelsWindow>(parent, this, windowText);
+    layout();
+}
+
+LabelsView::~LabelsView()
+{
+    // The window goes first, so no message reaches it once the view is gone.
+    if (m_window) {
+        m_window->detachView();
+        m_window->destroy();
+        m_window.reset();
+    }
+}
+
+plat::WindowHandle LabelsView::window() const { return m_window ? m_window->handle() : plat::WindowHandle{}; }
+
+Dims LabelsView::requiredSize()
+{
+    int32_t width = 0, height = 0;
+    {
+        plat::WindowContext context(window());
+        const plat::Font previous = context.dc().selectFont(labelsFont());
+        for (int position = 1; position <= labels->size(); ++position) {
+            Ref<NamedObj> label = labels->at(position);
+            if (!label)
+                continue;
+            const plat::Size extent = context.dc().textExtent(label->displayName().c_str());
+            width = std::max(width, extent.cx);
+            height = std::max(height, (position - 1) * linePitch + extent.cy);
+        }
+        context.dc().selectFont(previous);
+    }
+    plat::Rect outer, client;
+    plat::windowRect(window(), outer);
+    plat::clientRect(window(), client);
+    width += 2 * marginX + (outer.width() - client.width());
+    height += 2 * marginY + (outer.height() - client.height());
+    return Dims{int16_t(width), int16_t(height)};
+}
+
+void LabelsView::layout()
+{
+    const Dims size = requiredSize();
+    plat::Rect host;
+    plat::windowRect(m_parentWindow, host);
+    int32_t frameWidth = 0, frameHeight = 0;
+    getNonClientDims(m_parentWindow, frameWidth, frameHeight);
+    const int32_t innerWidth = host.width() - frameWidth, innerHeight = host.height() - frameHeight;
+    const int32_t x = m_centred ? (innerWidth - size.width) / 2 : m_rightAligned ? innerWidth - size.width : 0;
+    const int32_t y = m_bottomAligned ? innerHeight - size.height : 0;
+    plat::moveWindow(window(), plat::Rect{x, y, x + size.width, y + size.height}, true);
+}
+
+Dims LabelsView::getSize()
+{
+    plat::Rect rect;
+    plat::windowRect(window(), rect);
+    return Dims{int16_t(rect.width()), int16_t(rect.height())};
+}
+
+void LabelsView::show(bool visible) { plat::showWindow(window(), visible ? plat::sw::show : plat::sw::hide); }
+
+Ref<NamedObj> LabelsView::labelAt(plat::Point point)
+{
+    plat::Rect rect;
+    plat::windowRect(window(), rect);
+    if (point.x < marginX || point.x >= rect.width() - marginX || point.y < marginY || point.y >= rect.height() - marginY)
+        return {};
+    const int count = labels->size();
+    if (count == 0)
+        return {};
+    const int row = std::clamp((point.y - marginY + labelHeight) / linePitch, 1, count);
+    return labels->at(row);
+}
+
+plat::Point LabelsView::labelAnchor(const Port* port, bool rightEdge)
+{
+    const int position = labels->indexOf(port);
+    if (position < 1)
+        return {0, 0};
+    plat::Rect rect;
+    plat::windowRect(window(), rect);
+    const int32_t x = rightEdge ? rect.right - 2 : rect.left - 2;
+    return {x, rect.top + marginY + position * linePitch - labelHeight / 2 + 1};
+}
+
+bool LabelsView::getHintAt(Str& text)
+{
+    Ref<NamedObj> label = info->getSelectedLabel();
+    return label && label->getTypeName(text);
+}
+
+void LabelsView::paintLabels(plat::DeviceContext& dc)
+{
+    plat::Rect client;
+    plat::clientRect(window(), client);
+    const int32_t x0 = m_rightAligned ? client.right - marginX - client.left : marginX;
+    int32_t y = marginY;
+    dc.setBackgroundMode(plat::BackgroundMode::Transparent);
+    const plat::ColorRef back = plat::systemColor(plat::SystemColor::ButtonFace);
+    dc.setBackgroundColor(back);
+    const plat::Font previous = dc.selectFont(labelsFont());
+    fillRectColor(client, back, dc);
+    Ref<NamedObj> dragged = m_vandroUI ? m_vandroUI->getDraggedLabel() : Ref<NamedObj>();
+    Ref<NamedObj> selected = info->getSelectedLabel();
+    for (int position = 1; position <= labels->size(); ++position) {
+        Ref<NamedObj> label = labels->at(position);
+        if (!label)
+            continue;
+        plat::ColorRef color = plat::systemColor(label->isLinked() ? plat::SystemColor::HighlightText : plat::SystemColor::ButtonText);
+        if (!m_passive) {
+            const bool refused = dragged && !dragged->canCombine(Ref<ICombinable>(label.get()));
+            const bool highlighted = (label.get() == selected.get() && !refused) || label.get() == dragged.get();
+            if (refused)
+                color = plat::systemColor(plat::SystemColor::GrayText);
+            if (highlighted) {
+                fillRectColor(plat::Rect{0, y, client.right, y + linePitch}, plat::systemColor(plat::SystemColor::Highlight), dc);
+                color = plat::systemColor(plat::SystemColor::HighlightText);
+            }
+        }
+        const Str text = label->displayName();
+        const int32_t x = m_rightAligned ? x0 - dc.textExtent(text.c_str()).cx : x0;
+        dc.setTextColor(color);
+        plat::Rect box{x, y, x, y};
+        dc.drawText(text.c_str(), box, plat::textFormat::noClip | plat::textFormat::noPrefix);
+        y += linePitch;
+    }
+    dc.selectFont(previous);
+}
+
+void LabelsView::update(plat::Point cursor, plat::DeviceContext* deviceContext)
+{
+    if (canTrack()) {
+        plat::Rect rect;
+        plat::windowRect(window(), rect);
+        info->setSelectedLabel(labelAt(plat::Point{cursor.x - rect.left, cursor.y - rect.top}));
+    }
+    if (deviceContext) {
+        paintLabels(*deviceContext);
+        return;
+    }
+    if (info->upToDate)
+        return;
+    info->upToDate = true;
+    plat::WindowContext context(window());
+    paintLabels(context.dc());
+}
+
+void LabelsView::onLeftButtonDown()
+{
+    if (m_passive)
+        return;
+    update(plat::cursorPosition(), nullptr);
+    Ref<NamedObj> selected = info->getSelectedLabel();
+    if (!selected)
+        return;
+    plat::setCapture(window());
+    m_vandroUI->setDraggedLabel(selected);
+    onMouseMove();
+    getVandrel()->updateHoverAtCursor();
+}
+
+void LabelsView::onMouseMove()
+{
+    Ref<NamedObj> dragged = m_vandroUI ? m_vandroUI->getDraggedLabel() : Ref<NamedObj>();
+    if (m_passive || !dragged)
+        return;
+    Ref<NamedObj> target = labelUnderCursor();
+    const bool allowed = target && dragged->canCombine(Ref<ICombinable>(target.get()));
+    plat::setCursor(labelDragCursor(allowed ? 202 : 201));
+}
+
+void LabelsView::onLeftButtonUp()
+{
+    Ref<NamedObj> dragged = m_vandroUI ? m_vandroUI->getDraggedLabel() : Ref<NamedObj>();
+    if (m_passive || !dragged)
+        return;
+    plat::releaseCapture();
+    Ref<NamedObj> target = labelUnderCursor();
+    dragged->combine(Ref<ICombinable>(target.get()));
+    m_vandroUI->clearDraggedLabel();
+    plat::setCursor(plat::standardCursor(plat::CursorShape::Arrow));
+    getVandrel()->updateHoverAtCursor();
+}
+
+void LabelsView::onRightButtonDown()
+{
+    update(plat::cursorPosition(), nullptr);
+    PopupMenu menu;
+    if (!plat::isMenu(menu.handle()))
+        return;
+    fillMenu(menu);
+    trackPopupMenu(menu.handle(), window());
+}
+
+Ref<NamedObj> labelUnderCursor()
+{
+    const plat::Point cursor = plat::cursorPosition();
+    const plat::WindowHandle under = plat::windowFromPoint(cursor);
+    auto* labelsWindow = dynamic_cast<LabelsWindow*>(plat::WindowObject::fromHandle(under));
+    if (!labelsWindow)
+        return {};
+    plat::Rect rect;
+    plat::windowRect(under, rect);
+    return labelsWindow->labelAt(plat::Point{cursor.x - rect.left, cursor.y - rect.top});
+}
+
+// --- LabelsWindow -------------------------------------------------------------------------------
+
+LabelsWindow::LabelsWindow(plat::WindowHandle parent, LabelsView* view, const char* text) : m_view(view)
+{
+    plat::CreateParams params;
+    params.parent = parent;
+    create(params);
+    vn::bringWindowToTop(handle());
+    plat::setWindowText(handle(), text);
+}
+
+LabelsWindow::~LabelsWindow() { *m_alive = false; }
+
+bool LabelsWindow::preCreateWindow(plat::CreateParams& params)
+{
+    params.style = plat::ws::child | plat::ws::visible | plat::ws::clipSiblings | plat::ws::clipChildren | plat::ws::border;
+    params.exStyle = plat::wsx::dialogModalFrame | plat::wsx::topmost;
+    params.rect = plat::Rect{0, 0, 20, 20};
+    return true;
+}
+
+Ref<NamedObj> LabelsWindow::labelAt(plat::Point point)
+{
+    Ref<LabelsView> view(m_view.get());
+    return view ? view->labelAt(point) : Ref<NamedObj>();
+}
+
+// Runs a handler with the view kept alive; the handler may destroy the view (and this window
+// with it), so nothing of this object is touched afterwards unless it is still alive.
+template <class Handler>
+void LabelsWindow::dispatch(Handler&& handler)
+{
+    Ref<LabelsView> view(m_view.get());
+    if (!view)
+        return;
+    std::shared_ptr<bool> alive = m_alive;
+    guardHandler([&] { handler(*view); });
+    (void)alive;
+}
+
+void LabelsWindow::onPaint()
+{
+    plat::PaintContext paint(handle());
+    dispatch([&](LabelsView& view) { view.update(plat::cursorPosition(), &paint.dc()); });
+}
+
+void LabelsWindow::onLeftButtonDown(uint32_t, plat::Point)
+{
+    std::shared_ptr<bool> alive = m_alive;
+    dispatch([](LabelsView& view) { view.onLeftButtonDown(); });
+    if (*alive)
+        defaultHandling();
+}
+
+void LabelsWindow::onLeftButtonUp(uint32_t, plat::Point)
+{
+    std::shared_ptr<bool> alive = m_alive;
+    dispatch([](LabelsView& view) { view.onLeftButtonUp(); });
+    if (*alive)
+        defaultHandling();
+}
+
+void LabelsWindow::onRightButtonDown(uint32_t, plat::Point)
+{
+    std::shared_ptr<bool> alive = m_alive;
+    dispatch([](LabelsView& view) { view.onRightButtonDown(); });
+    if (*alive)
+        defaultHandling();
+}
+
+void LabelsWindow::onMouseMove(uint32_t, plat::Point)
+{
+    std::shared_ptr<bool> alive = m_alive;
+    dispatch([](LabelsView& view) { view.onMouseMove(); });
+    if (*alive)
+        defaultHandling();
+}
+
+bool LabelsWindow::onCommand(plat::WParam wParam, plat::LParam)
+{
+    dispatch([&](LabelsView& view) { view.onMenuCommand(int32_t(wParam & 0xFFFF)); });
+    return true;
+}
+
+// --- the maker ------------------------------------------------------------------------------------
+
+void installLabelViews()
+{
+    setLabelsViewMaker([](ProcessorView& view, LabelsKind kind) -> Ref<ILabelsView> {
+        Ref<Processor> processor = refCast<Processor>(view.getProcessor());
+        if (!processor)
+            return {};
+        Ref<NamedObjSequence> list = makeObj<NamedObjSequence>();
+        Ref<ILabelsView> made;
+        switch (kind) {
+        case LabelsKind::Title: {
+            Ref<ProViewTitle> title = makeObj<ProViewTitle>(processor);
+            list->elts.append(title);
+            Ref<TitleView> titleView = makeObj<TitleView>(view.getControlWindow(), view, list, title);
+            made = titleView;
+            break;
+        }
+        case LabelsKind::Inputs:
+            if (processor->inputs.size() == 0)
+                return {};
+            for (InputPort* input : processor->inputs)
+                list->elts.append(Ref<NamedObj>(input));
+            made = makeObj<InputLabelsView>(view.getControlWindow(), view, list);
+            break;
+        case LabelsKind::Outputs:
+            if (processor->outputs.size() == 0)
+                return {};
+            for (OutputPort* output : processor->outputs)
+                list->elts.append(Ref<NamedObj>(output));
+            made = makeObj<OutputLabelsView>(view.getControlWindow(), view, list);
+            break;
+        }
+        if (made && processor->isEditableInDesign())
+            made->show(false);
+        return made;
+    });
+}
+
+} // namespace vn

@@ -1,0 +1,283 @@
+// Label columns driven by synthetic mouse input: dragging a port label to connect, the drag
+// cursors and greying, the context menus, and a column destroyed by its own window's message.
+#include "IdeTestSupport.h"
+
+#include "ide/LabelView.h"
+#include "ui/PopupMenu.h"
+#include "platform/gui/Input.h"
+#include "platform/gui/Menu.h"
+#include "platform/gui/MessageQueue.h"
+#include "platform/gui/Paint.h"
+#include "platform/gui/Responder.h"
+#include "platform/gui/SystemColors.h"
+
+namespace ide_test {
+
+// Inputs of several kinds: an editable integer, a text without default, a signal, an integer
+// event. Its own context command 5000 destroys its view's title column.
+class LvMixed : public StdProcessor {
+    VN_OBJ(LvMixed)
+    VN_DATA_INPUT(num);
+    VN_DATA_INPUT(text);
+    VN_EV_INPUT(go);
+    VN_EV_INPUT(ev);
+    LvMixed()
+    {
+        declareInput<&LvMixed::onNum>(num, "IntegerToken");
+        declareInput<&LvMixed::onText>(text, "TextToken");
+        declareInput<&LvMixed::onGo>(go, "StatelessToken");
+        declareInput<&LvMixed::onEv>(ev, "IntegerToken");
+        num->setDefaultToken(Ref<Token>(makeObj<IntVarTk>(3).get()));
+        text->setDefaultToken(Ref<Token>());
+        ev->setDefaultToken(Ref<Token>());
+    }
+    void onNum(Ref<IntegerToken> token) { received().push_back("num:" + std::to_string(token->value())); }
+    void onText(Ref<TextToken>) { received().push_back("text"); }
+    void onGo(Ref<StatelessToken>) { received().push_back("go"); }
+    void onEv(Ref<IntegerToken>) { received().push_back("ev"); }
+    bool fillContextMenu(PopupMenu* menu) override { return menu->appendItem(5000, Str("Own Command")); }
+    void onContextCommand(const Ref<IRefreshable>&, int commandId) override
+    {
+        received().push_back("command " + std::to_string(commandId));
+        if (commandId == 5000)
+            if (ProcessorView* view = ProcessorView::viewOf(this))
+                destroyObject(view->titleLabels.get());
+    }
+};
+VN_REGISTER_PROCESSOR(LvMixed, "LabelViewTest", "mixed inputs");
+
+namespace {
+
+void pump()
+{
+    plat::Message message;
+    for (int i = 0; i < 1000 && plat::peekMessage(message); ++i)
+        plat::dispatchMessage(message);
+}
+
+LabelsView* columnOf(const Link<ILabelsView>& link) { return dynamic_cast<LabelsView*>(link.get()); }
+
+// Screen point inside row n (1-based) of a column.
+plat::Point rowPoint(LabelsView* column, int row)
+{
+    plat::Rect rect;
+    plat::windowRect(column->window(), rect);
+    return plat::Point{rect.left + 6, rect.top + (row - 1) * labelStyle::linePitch + 6};
+}
+
+bool bandHasColor(LabelsView* column, int row, plat::ColorRef color)
+{
+    plat::Rect client;
+    plat::clientRect(column->window(), client);
+    for (int y = (row - 1) * labelStyle::linePitch; y < row * labelStyle::linePitch && y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x)
+            if (plat::windowPixel(column->window(), plat::Point{x, y}) == plat::colorToPixel(color))
+                return true;
+    return false;
+}
+
+struct MenuRecord {
+    std::vector<plat::MenuItemView> items;
+    std::string text() const
+    {
+        std::string out;
+        for (const plat::MenuItemView& item : items)
+            out += item.separator ? "-|" : std::to_string(item.id) + (item.greyed ? "~" : "") + " " + item.text + "|";
+        return out;
+    }
+};
+
+} // namespace
+
+class LabelViewTest : public IdeFixture {
+protected:
+    void SetUp() override
+    {
+        IdeFixture::SetUp();
+        installLabelViews();
+        m_screen = page();
+    }
+    void TearDown() override
+    {
+        plat::releaseCapture();
+        IdeFixture::TearDown();
+    }
+    Ref<ProcessorView> made(const char* type, plat::Rect rect)
+    {
+        Ref<ProcessorView> view = newView(m_screen, type, rect);
+        view->updateHover(plat::Point{0, 0}, nullptr, true);
+        return view;
+    }
+    // Opens the column's menu over row n, records it and chooses the given id (0 cancels).
+    MenuRecord rightClick(LabelsView* column, int row, int32_t choose)
+    {
+        MenuRecord record;
+        plat::ResponderScope responder([&](const plat::DialogRequest& request) -> std::optional<plat::DialogAnswer> {
+            if (request.kind != plat::DialogKind::PopupMenu)
+                return std::nullopt;
+            record.items = request.items;
+            return plat::DialogAnswer::chooseId(choose);
+        });
+        const plat::Point point = rowPoint(column, row);
+        plat::injectMouseMove(point);
+        // A middle click first, so two menus in a row never make a double click.
+        plat::injectMouseButton(plat::MouseButton::Middle, true, point);
+        plat::injectMouseButton(plat::MouseButton::Middle, false, point);
+        plat::injectMouseButton(plat::MouseButton::Right, true, point);
+        plat::injectMouseButton(plat::MouseButton::Right, false, point);
+        pump();
+        return record;
+    }
+    plat::WindowHandle m_screen;
+};
+
+TEST_F(LabelViewTest, ColumnsListThePortsWithAnchorsAndHits)
+{
+    Ref<ProcessorView> mixed = made("LvMixed", {10, 10, 150, 110});
+    LabelsView* inputs = columnOf(mixed->inputLabels);
+    ASSERT_TRUE(inputs && columnOf(mixed->titleLabels));
+    EXPECT_FALSE(mixed->outputLabels); // no outputs, no column
+    EXPECT_EQ(inputs->labels->size(), 4);
+    EXPECT_TRUE(columnOf(mixed->titleLabels)->isTitle());
+    plat::Rect rect;
+    plat::windowRect(inputs->window(), rect);
+    Ref<Processor> processor = processorOf(mixed);
+    EXPECT_EQ(inputs->labelAnchor(processor->findInput(Str("text")).get(), false).y, rect.top + 14 * 2 - 6);
+    EXPECT_EQ(inputs->labelAnchor(processor->findInput(Str("text")).get(), true).x, rect.right - 2);
+    EXPECT_EQ(inputs->labelAnchor(nullptr, false), (plat::Point{0, 0}));
+    struct Case {
+        plat::Point point;
+        const char* name;
+    } cases[] = {{{5, 0}, "num"}, {{5, 15}, "text"}, {{5, rect.height() - 1}, "ev"}, {{1, 5}, nullptr}, {{rect.width() - 2, 5}, nullptr}};
+    for (const Case& item : cases) {
+        Ref<NamedObj> label = inputs->labelAt(item.point);
+        Str name;
+        if (label)
+            label->getName(name);
+        EXPECT_EQ(label ? std::string(name.c_str()) : std::string("-"), item.name ? item.name : "-") << item.point.x << "," << item.point.y;
+    }
+}
+
+TEST_F(LabelViewTest, DraggingAnOutputOntoACompatibleInputConnects)
+{
+    Ref<ProcessorView> source = made("IdeSource", {10, 10, 110, 110});
+    Ref<ProcessorView> mixed = made("LvMixed", {200, 10, 340, 110});
+    LabelsView* outputs = columnOf(source->outputLabels);
+    LabelsView* inputs = columnOf(mixed->inputLabels);
+    ASSERT_TRUE(outputs && inputs);
+    const plat::ColorRef savedGrey = plat::systemColor(plat::SystemColor::GrayText);
+    plat::setSystemColor(plat::SystemColor::GrayText, plat::rgb(0x12, 0x34, 0x56));
+    Ref<Processor> from = processorOf(source), to = processorOf(mixed);
+
+    // Press on "res", move over "text" (a text input: refused), then over "num" (accepted).
+    plat::injectMouseMove(rowPoint(outputs, 1));
+    plat::injectMouseButton(plat::MouseButton::Left, true, rowPoint(outputs, 1));
+    pump();
+    ASSERT_TRUE(getVandrel()->getVandroUI()->getDraggedLabel());
+    EXPECT_EQ(plat::captureWindow(), outputs->window());
+    plat::injectMouseMove(rowPoint(inputs, 2));
+    pump();
+    EXPECT_EQ(plat::currentCursor(), labelDragCursor(201));
+    inputs->update(rowPoint(inputs, 2));
+    EXPECT_TRUE(bandHasColor(inputs, 2, plat::rgb(0x12, 0x34, 0x56))); // the text input is grey
+    EXPECT_FALSE(bandHasColor(inputs, 1, plat::rgb(0x12, 0x34, 0x56)));
+    plat::setSystemColor(plat::SystemColor::GrayText, savedGrey);
+    plat::injectMouseMove(rowPoint(inputs, 1));
+    pump();
+    EXPECT_EQ(plat::currentCursor(), labelDragCursor(202));
+    plat::injectMouseButton(plat::MouseButton::Left, false, rowPoint(inputs, 1));
+    pump();
+    EXPECT_TRUE(to->findInput(Str("num"))->isConnected());
+    EXPECT_TRUE(from->findOutput(Str("res"))->isConnected());
+    EXPECT_FALSE(to->findInput(Str("text"))->isConnected());
+    EXPECT_FALSE(getVandrel()->getVandroUI()->getDraggedLabel());
+    EXPECT_EQ(plat::currentCursor(), plat::standardCursor(plat::CursorShape::Arrow));
+    EXPECT_FALSE(plat::captureWindow());
+
+    // Released over a refused input: nothing more connects, the drag still ends.
+    plat::injectMouseMove(rowPoint(outputs, 1));
+    plat::injectMouseButton(plat::MouseButton::Left, true, rowPoint(outputs, 1));
+    plat::injectMouseMove(rowPoint(inputs, 2));
+    plat::injectMouseButton(plat::MouseButton::Left, false, rowPoint(inputs, 2));
+    pump();
+    EXPECT_FALSE(to->findInput(Str("text"))->isConnected());
+    EXPECT_FALSE(getVandrel()->getVandroUI()->getDraggedLabel());
+}
+
+TEST_F(LabelViewTest, PortMenusOfferTheCommandsOfTheLabelUnderTheCursor)
+{
+    Ref<ProcessorView> source = made("IdeSource", {10, 10, 110, 110});
+    Ref<ProcessorView> mixed = made("LvMixed", {200, 10, 340, 110});
+    LabelsView* outputs = columnOf(source->outputLabels);
+    LabelsView* inputs = columnOf(mixed->inputLabels);
+    ASSERT_TRUE(outputs && inputs);
+    Ref<Processor> to = processorOf(mixed);
+    struct Case {
+        int row;
+        const char* menu;
+    } cases[] = {{1, "2001 Edit Default|-|2000~ Unplug Input|"},
+                 {2, "2001~ Edit Default|-|2000~ Unplug Input|"},
+                 {3, "2002 Tick|-|2000~ Unplug Input|"},
+                 {4, "2003~ Inject Value|-|2000~ Unplug Input|"}};
+    for (const Case& item : cases)
+        EXPECT_EQ(rightClick(inputs, item.row, 0).text(), item.menu) << item.row;
+    EXPECT_EQ(rightClick(outputs, 1, 0).text(), "3000~ Unplug Output|");
+
+    // "Tick" runs the handler at once; after connecting, the unplug items are enabled and work.
+    received().clear();
+    rightClick(inputs, 3, 2002);
+    EXPECT_EQ(received(), std::vector<std::string>{"go"});
+    ASSERT_TRUE(connectPorts(processorOf(source)->findOutput(Str("res")), to->findInput(Str("num"))));
+    EXPECT_EQ(rightClick(outputs, 1, 0).text(), "3000 Unplug Output|");
+    EXPECT_EQ(rightClick(inputs, 1, 2000).text(), "2001 Edit Default|-|2000 Unplug Input|");
+    EXPECT_FALSE(to->findInput(Str("num"))->isConnected());
+    ASSERT_TRUE(connectPorts(processorOf(source)->findOutput(Str("res")), to->findInput(Str("num"))));
+    rightClick(outputs, 1, 3000);
+    EXPECT_FALSE(to->findInput(Str("num"))->isConnected());
+}
+
+TEST_F(LabelViewTest, TitleMenuMinimizesRestoresAndUnplugs)
+{
+    Ref<ProcessorView> source = made("IdeSource", {10, 10, 110, 110});
+    Ref<ProcessorView> mixed = made("LvMixed", {200, 10, 340, 110});
+    LabelsView* title = columnOf(mixed->titleLabels);
+    ASSERT_TRUE(title);
+    EXPECT_EQ(rightClick(title, 1, 0).text(), "5000 Own Command|-|1000 Minimize View|-|1002 Show Home|1003~ Unplug Object|");
+    ASSERT_TRUE(connectPorts(processorOf(source)->findOutput(Str("res")), processorOf(mixed)->findInput(Str("num"))));
+    EXPECT_EQ(rightClick(title, 1, 1003).text(), "5000 Own Command|-|1000 Minimize View|-|1002 Show Home|1003 Unplug Object|");
+    EXPECT_FALSE(processorOf(mixed)->isConnected());
+    EXPECT_TRUE(processorOf(mixed));
+    rightClick(title, 1, 1000);
+    EXPECT_TRUE(mixed->pd->minimized.get());
+    EXPECT_FALSE(mixed->inputLabels);
+    title = columnOf(mixed->titleLabels);
+    ASSERT_TRUE(title);
+    mixed->onSize(); // what the control's resize does
+    EXPECT_EQ(rightClick(title, 1, 1001).text(), "5000 Own Command|-|1001 Normal View|-|1002 Show Home|1003~ Unplug Object|");
+    EXPECT_FALSE(mixed->pd->minimized.get());
+    EXPECT_TRUE(mixed->inputLabels);
+    received().clear();
+    mixed->onSize();
+    getVandrel()->setCurrentComponent(Str("IdeSource"));
+    EXPECT_EQ(plat::windowFromPoint(rowPoint(title, 1)), title->window());
+    EXPECT_NE(rightClick(title, 1, 1002).text(), "");
+    EXPECT_EQ(std::string(getVandrel()->getCurrentComponent().c_str()), "LvMixed");
+    columnOf(mixed->titleLabels)->onMenuCommand(4321); // an id the column does not know
+    EXPECT_EQ(received(), std::vector<std::string>{"command 4321"});
+}
+
+TEST_F(LabelViewTest, ColumnDestroyedByItsOwnWindowsMessageLeavesNoDanglingWindow)
+{
+    Ref<ProcessorView> mixed = made("LvMixed", {200, 10, 340, 110});
+    LabelsView* title = columnOf(mixed->titleLabels);
+    ASSERT_TRUE(title);
+    const plat::WindowHandle window = title->window();
+    received().clear();
+    rightClick(title, 1, 5000);
+    EXPECT_EQ(received(), std::vector<std::string>{"command 5000"});
+    EXPECT_FALSE(mixed->titleLabels);
+    EXPECT_FALSE(plat::isWindow(window));
+    EXPECT_EQ(plat::WindowObject::fromHandle(window), nullptr);
+}
+
+} // namespace ide_test
