@@ -168,11 +168,68 @@ void InputLabelsView::onMenuCommand(int32_t commandId)
         if (Ref<InputPort> input = refCast<InputPort>(selectedLabel()))
             input->disconnectAll();
         return;
+    case 2001:
+        editDefault();
+        return;
     case 2002:
         tick();
         return;
+    case 2003:
+        injectValue();
+        return;
     default:
-        // 2001 and 2003 open a property editor beside the input.
+        return;
+    }
+}
+
+void InputLabelsView::editDefault()
+{
+    Ref<InputPort> input = refCast<InputPort>(selectedLabel());
+    if (Ref<IProperty> property = input ? refCast<IProperty>(input->getDefaultToken()) : Ref<IProperty>())
+        openPropertyEditor(property, true);
+}
+
+void InputLabelsView::injectValue()
+{
+    Ref<InputPort> input = refCast<InputPort>(selectedLabel());
+    if (!input || input->isDataFlow())
+        return;
+    if (Ref<IProperty> property = refCast<IProperty>(input->getDefaultToken()))
+        openPropertyEditor(property, false);
+}
+
+void InputLabelsView::openPropertyEditor(const Ref<IProperty>& property, bool navigation)
+{
+    const Ref<Port> input = refCast<Port>(selectedLabel());
+    const plat::Point anchor = labelAnchor(input.get(), false);
+    const int32_t width = getSize().width;
+    propEdit = Ref<PropertyEditor>();
+    const bool enumerated = dynamic_cast<IEnumProperty*>(property.get()) != nullptr;
+    const plat::Point topLeft{anchor.x + width, anchor.y - (enumerated ? 9 : 7)};
+    propEdit = vn::openPropertyEditor(window(), Ref<IPropertiesBrowser>(static_cast<IPropertiesBrowser*>(this)), property,
+                                      topLeft, navigation);
+}
+
+void InputLabelsView::propertyChanged()
+{
+    Ref<InputPort> input = refCast<InputPort>(selectedLabel());
+    if (!input)
+        return;
+    input->applyDefaultToken();
+    if (Ref<ProcessorView> view = refCast<ProcessorView>(processorView()))
+        view->setModified();
+}
+
+void InputLabelsView::editNeighbour(int step)
+{
+    const int count = labels->size();
+    for (int position = labels->indexOf(selectedLabel().get()) + step; position >= 1 && position <= count; position += step) {
+        Ref<InputPort> input = refCast<InputPort>(labels->at(position));
+        Ref<IProperty> property = input && input->isDataFlow() ? refCast<IProperty>(input->getDefaultToken()) : Ref<IProperty>();
+        if (!property)
+            continue;
+        info->setSelectedLabel(Ref<NamedObj>(input.get()));
+        openPropertyEditor(property, true);
         return;
     }
 }

@@ -8,6 +8,7 @@
 #include "core/Processor.h"
 #include "core/VandroUI.h"
 #include "ide/LabelsView.h"
+#include "ide/PropertyEditor.h"
 #include "platform/gui/WindowObject.h"
 
 #include <memory>
@@ -113,13 +114,30 @@ public:
     bool getHintAt(Str& text) override;
 };
 
-class InputLabelsView : public LabelsView {
+// The input column also edits input values in place and answers the open editor.
+class InputLabelsView : public LabelsView, public IPropertiesBrowser {
     VN_ABSTRACT_OBJ(InputLabelsView)
 public:
+    // The open property editor; empty when none.
+    VN_LINK(PropertyEditor, propEdit);
     InputLabelsView(plat::WindowHandle parent, ProcessorView& view, const Ref<NamedObjSequence>& labelList);
     void fillMenu(PopupMenu& menu) override;
     void onMenuCommand(int32_t commandId) override;
+    void closeEditor() override { propEdit = Ref<PropertyEditor>(); }
+    bool canTrack() override { return !propEdit; }
+    void editDefault();
+    void injectValue();
     void tick();
+    void openPropertyEditor(const Ref<IProperty>& property, bool navigation);
+
+    // --- IPropertiesBrowser ---
+    void propertyChanged() override;
+    void endEdit() override { closeEditor(); }
+    void editPrevious() override { editNeighbour(-1); }
+    void editNext() override { editNeighbour(1); }
+
+private:
+    void editNeighbour(int step);
 };
 
 class OutputLabelsView : public LabelsView {

@@ -281,3 +281,54 @@ TEST_F(LabelViewTest, ColumnDestroyedByItsOwnWindowsMessageLeavesNoDanglingWindo
 }
 
 } // namespace ide_test
+
+namespace ide_test {
+
+TEST_F(LabelViewTest, EditDefaultOpensAnEditorThatHoldsTheSelectionUntilEscape)
+{
+    Ref<ProcessorView> mixed = made("LvMixed", {200, 10, 340, 110});
+    auto* inputs = dynamic_cast<InputLabelsView*>(mixed->inputLabels.get());
+    ASSERT_TRUE(inputs);
+    Ref<Processor> processor = processorOf(mixed);
+    rightClick(inputs, 1, 2001);
+    ASSERT_TRUE(inputs->propEdit);
+    EXPECT_FALSE(inputs->canTrack());
+    // The selection stays on the edited input whatever the mouse does.
+    inputs->update(rowPoint(inputs, 3));
+    EXPECT_EQ(inputs->selectedLabel().get(), static_cast<NamedObj*>(processor->findInput(Str("num")).get()));
+    // No other editable data input: moving on leaves the editor where it is.
+    PropertyEditor* editor = inputs->propEdit.get();
+    inputs->editNext();
+    inputs->editPrevious();
+    EXPECT_EQ(inputs->propEdit.get(), editor);
+    received().clear();
+    inputs->propertyChanged();
+    EXPECT_EQ(received(), std::vector<std::string>{"num:3"});
+    mixed->onKeyStroke(27, 1, false, false);
+    EXPECT_FALSE(inputs->propEdit);
+    EXPECT_TRUE(inputs->canTrack());
+    // "Inject Value" on an input without a property default opens nothing.
+    rightClick(inputs, 4, 2003);
+    EXPECT_FALSE(inputs->propEdit);
+}
+
+TEST_F(LabelViewTest, EditNextMovesToTheNextEditableDataInput)
+{
+    Ref<ProcessorView> sink = made("IdeSink", {200, 10, 340, 110});
+    auto* inputs = dynamic_cast<InputLabelsView*>(sink->inputLabels.get());
+    ASSERT_TRUE(inputs);
+    Ref<Processor> processor = processorOf(sink);
+    processor->findInput(Str("a"))->setDefaultToken(Ref<Token>(makeObj<IntVarTk>(1).get()));
+    processor->findInput(Str("b"))->setDefaultToken(Ref<Token>(makeObj<IntVarTk>(2).get()));
+    rightClick(inputs, 1, 2001);
+    ASSERT_TRUE(inputs->propEdit);
+    inputs->editNext();
+    EXPECT_TRUE(inputs->propEdit);
+    EXPECT_EQ(inputs->selectedLabel().get(), static_cast<NamedObj*>(processor->findInput(Str("b")).get()));
+    inputs->editPrevious();
+    EXPECT_EQ(inputs->selectedLabel().get(), static_cast<NamedObj*>(processor->findInput(Str("a")).get()));
+    inputs->endEdit();
+    EXPECT_FALSE(inputs->propEdit);
+}
+
+} // namespace ide_test
