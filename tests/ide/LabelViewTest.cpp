@@ -3,6 +3,7 @@
 #include "IdeTestSupport.h"
 
 #include "ide/LabelView.h"
+#include "ide/ObjInspector.h"
 #include "ui/PopupMenu.h"
 #include "platform/gui/Input.h"
 #include "platform/gui/Menu.h"
@@ -329,6 +330,51 @@ TEST_F(LabelViewTest, EditNextMovesToTheNextEditableDataInput)
     EXPECT_EQ(inputs->selectedLabel().get(), static_cast<NamedObj*>(processor->findInput(Str("a")).get()));
     inputs->endEdit();
     EXPECT_FALSE(inputs->propEdit);
+}
+
+} // namespace ide_test
+
+namespace ide_test {
+
+TEST_F(LabelViewTest, TitleMenuOffersInspectionAndTheCurrentLayer)
+{
+    Ref<ProcessorView> mixed = made("LvMixed", {200, 10, 340, 110});
+    LabelsView* title = columnOf(mixed->titleLabels);
+    ASSERT_TRUE(title);
+    Ref<ObjInspector> inspector = makeObj<ObjInspector>();
+    getVandrel()->setObjectInspector(Ref<IObjectInspector>(inspector.get()));
+    Ref<LayersManager> layers = screenOf(m_screen)->getLayersMan();
+    layers->addAndSelectLayer(Str("Upper"));
+    const char* expected = "5000 Own Command|-|1000 Minimize View|-|1002 Show Home|1003~ Unplug Object|1004 Inspect Object|-|"
+                           "1007 Move to Layer \"Upper\"|";
+    EXPECT_EQ(rightClick(title, 1, 1004).text(), expected);
+    EXPECT_EQ(inspector->getObject().get(), static_cast<Obj*>(processorOf(mixed).get()));
+    rightClick(title, 1, 1007);
+    EXPECT_EQ(static_cast<Obj*>(mixed->getOwner().get()), static_cast<Obj*>(layers->getCurLayer().get()));
+    EXPECT_NE(rightClick(title, 1, 0).text().find("1007~ Move to Layer \"Upper\""), std::string::npos);
+    getVandrel()->setObjectInspector(Ref<IObjectInspector>());
+}
+
+TEST_F(LabelViewTest, HintsGiveTheTypesAndTheDebugDetails)
+{
+    Ref<ProcessorView> mixed = made("LvMixed", {200, 10, 340, 110});
+    auto* title = columnOf(mixed->titleLabels);
+    auto* inputs = columnOf(mixed->inputLabels);
+    ASSERT_TRUE(title && inputs);
+    Str hint;
+    inputs->update(plat::Point{-100, -100});
+    EXPECT_FALSE(inputs->getHintAt(hint));
+    inputs->update(rowPoint(inputs, 2));
+    ASSERT_TRUE(inputs->getHintAt(hint));
+    EXPECT_EQ(std::string(hint.c_str()), "TextToken");
+    ASSERT_TRUE(title->getHintAt(hint));
+    EXPECT_EQ(std::string(hint.c_str()), "mixed inputs");
+    getVandrel()->setDebugMode(true);
+    ASSERT_TRUE(title->getHintAt(hint));
+    getVandrel()->setDebugMode(false);
+    const std::string expected = "mixed inputs [ " + std::string(mixed->getId().c_str()) + " ] Owner=Main TopoVer=" +
+                                 std::to_string(processorOf(mixed)->changeCount());
+    EXPECT_EQ(std::string(hint.c_str()), expected);
 }
 
 } // namespace ide_test
