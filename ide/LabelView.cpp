@@ -3,6 +3,7 @@
 
 #include "core/FatalLog.h"
 #include "core/Vandrel.h"
+#include "tokens/Dictionaries.h"
 #include "platform/gui/Font.h"
 #include "ide/ProcessorView.h"
 #include "platform/gui/DeviceContext.h"
@@ -303,6 +304,32 @@ Ref<NamedObj> labelUnderCursor()
     plat::Rect rect;
     plat::windowRect(under, rect);
     return labelsWindow->labelAt(plat::Point{cursor.x - rect.left, cursor.y - rect.top});
+}
+
+bool findHoverHint(plat::WindowHandle control, plat::Point screen, Str& text, plat::WindowHandle& window)
+{
+    const plat::WindowHandle under = plat::windowFromPoint(screen);
+    if (auto* labelsWindow = dynamic_cast<LabelsWindow*>(plat::WindowObject::fromHandle(under))) {
+        window = under;
+        Ref<LabelsView> view = refCast<LabelsView>(labelsWindow->getLabelsView());
+        return view && view->getHintAt(text);
+    }
+    Vandrel* manager = getVandrel();
+    if (!control || manager->isEditedWindow(control, false))
+        return false;
+    Ref<IProcessorView> view = manager->findViewOfWindow(control);
+    Ref<IProcessor> processor = view ? view->getProcessor() : Ref<IProcessor>();
+    if (!processor)
+        return false;
+    window = control;
+    const bool found = processor->getHintText(text);
+    if (found)
+        if (Ref<IDictionary> dictionary = refCast<IDictionary>(manager->getDictionary())) {
+            Str translated;
+            if (dictionary->translate(text, translated))
+                text = translated;
+        }
+    return found;
 }
 
 // --- LabelsWindow -------------------------------------------------------------------------------

@@ -178,6 +178,11 @@ private:
 // The label under the screen cursor in whatever labels window lies there; empty when none.
 Ref<NamedObj> labelUnderCursor();
 
+// The hover-help text at a screen point: the hint of the label there, or, over a control outside
+// an editing work screen (control may be empty), its processor's hint text, translated by the
+// project's dictionary when it has an entry. window is where the hint belongs.
+bool findHoverHint(plat::WindowHandle control, plat::Point screen, Str& text, plat::WindowHandle& window);
+
 // Makes processor views build these label views.
 void installLabelViews();
 

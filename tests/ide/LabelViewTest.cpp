@@ -378,3 +378,24 @@ TEST_F(LabelViewTest, HintsGiveTheTypesAndTheDebugDetails)
 }
 
 } // namespace ide_test
+
+namespace ide_test {
+
+TEST_F(LabelViewTest, HoverHintComesFromTheLabelWindowUnderThePoint)
+{
+    Ref<ProcessorView> mixed = made("LvMixed", {200, 10, 340, 110});
+    auto* inputs = columnOf(mixed->inputLabels);
+    ASSERT_TRUE(inputs);
+    inputs->update(rowPoint(inputs, 1));
+    Str hint;
+    plat::WindowHandle window;
+    ASSERT_TRUE(findHoverHint(mixed->getControlWindow(), rowPoint(inputs, 1), hint, window));
+    EXPECT_EQ(window, inputs->window());
+    EXPECT_EQ(std::string(hint.c_str()), "IntegerToken");
+    // Over the control itself on an editing work screen: nothing.
+    plat::Rect rect;
+    plat::windowRect(mixed->getControlWindow(), rect);
+    EXPECT_FALSE(findHoverHint(mixed->getControlWindow(), plat::Point{rect.right - 3, rect.top + 30}, hint, window));
+}
+
+} // namespace ide_test
