@@ -232,6 +232,33 @@ TEST_F(PlugCompoControl, SendBooleanIsAnAutomationBooleanAndInsertControlFiresAt
     EXPECT_EQ(events->events[2].arguments[0].boolValue(), 0);
 }
 
+TEST_F(PlugCompoControl, ASavedModifiedControlLoadsBackItsProcessor)
+{
+    CPlugCompoCtrl* control = create("IntegerScriptSink");
+    ASSERT_NE(control, nullptr);
+    ASSERT_TRUE(control->isTrackingStarted());
+    auto persist = InterfacePtr<IPersistStreamInit>::query(m_site->control());
+    // Not modified: only the version and the platform's own properties are written.
+    control->setModifiedState(false);
+    auto unmodified = std::make_shared<VectorByteStore>();
+    ASSERT_EQ(persist->Save(createStreamOnStore(unmodified).get(), false), S_OK);
+    control->setModified();
+    EXPECT_EQ(persist->IsDirty(), S_OK);
+    auto block = std::make_shared<VectorByteStore>();
+    ASSERT_EQ(persist->Save(createStreamOnStore(block).get(), true), S_OK);
+    EXPECT_GT(block->bytes().size(), unmodified->bytes().size() + 4);
+
+    // Another control of another component takes the texts: its view is rebuilt from them.
+    m_site->destroy();
+    CPlugCompoCtrl* other = create("TextScriptSrc");
+    ASSERT_NE(other, nullptr);
+    ASSERT_STREQ(other->view()->processor->getType()->name(), "TextScriptSrc");
+    auto otherPersist = InterfacePtr<IPersistStreamInit>::query(m_site->control());
+    ASSERT_EQ(otherPersist->Load(createStreamOnStore(block).get()), S_OK);
+    ASSERT_TRUE(other->view());
+    EXPECT_STREQ(other->view()->processor->getType()->name(), "IntegerScriptSink");
+}
+
 TEST_F(PlugCompoControl, DestroyedBeforeTheFirstIdlePassTheCreationCommandNeverRuns)
 {
     getVandrel()->setCurrentComponent(Str("TextScriptSrc"));
