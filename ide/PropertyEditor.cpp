@@ -1,5 +1,7 @@
 #include "ide/PropertyEditor.h"
 
+#include "platform/gui/MessageQueue.h"
+
 #include "core/Exceptions.h"
 #include "platform/gui/ControlMessages.h"
 #include "platform/gui/Input.h"
@@ -76,7 +78,7 @@ StrPropertyEditor::StrPropertyEditor(plat::WindowHandle parent, const Ref<IPrope
     std::string text = "?";
     if (auto* readable = dynamic_cast<IReadableProperty*>(prop.get()))
         text = readable->getText().c_str();
-    plat::setWindowText(m_textEditor->handle(), text);
+    plat::sendWindowText(m_textEditor->handle(), text);
     m_textEditor->send(plat::em::setSelection, 0, plat::LParam(-1));
     m_textEditor->send(plat::em::scrollCaret);
     plat::setFocus(m_textEditor->handle());

@@ -5,6 +5,7 @@
 #include "platform/gui/ControlMessages.h"
 #include "platform/gui/Input.h"
 #include "platform/gui/Menu.h"
+#include "platform/gui/MessageQueue.h"
 #include "platform/gui/Paint.h"
 #include "tokens/Dictionaries.h"
 #include "ui/GdiHelpers.h"
@@ -150,13 +151,13 @@ void RichTextEditor::setLines(const Ref<TextSequence>& lines)
         first = false;
         text += element->str.get().c_str();
     }
-    plat::setWindowText(handle(), text);
+    plat::sendWindowText(handle(), text);
     applyTabStops();
 }
 
 Str RichTextEditor::getText() const { return Str(plat::windowText(handle()).c_str()); }
 
-void RichTextEditor::setText(const Str& text) { plat::setWindowText(handle(), text.c_str()); }
+void RichTextEditor::setText(const Str& text) { plat::sendWindowText(handle(), text.c_str()); }
 
 Ref<TextSequence> RichTextEditor::windowTextToSequence(plat::WindowHandle window)
 {

@@ -8,11 +8,20 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace plat {
 
 // Answers the handler's result; 0 when the handle names no window.
 LResult sendMessage(WindowHandle window, MessageId message, WParam wParam = 0, LParam lParam = 0);
+// Sets a window's text by sending it wm::setText, as callers of the platform expect: a control
+// takes the text into its own buffer (and reports the change as it does for any text set by
+// the program); other windows store it through the default procedure. (setWindowText of
+// Window.h only stores the window's record, which is what the default procedure does.)
+inline bool sendWindowText(WindowHandle window, const std::string& text)
+{
+    return sendMessage(window, wm::setText, 0, reinterpret_cast<LParam>(text.c_str())) != 0;
+}
 // As sendMessage, and false when the handle names no window.
 bool trySendMessage(WindowHandle window, MessageId message, WParam wParam, LParam lParam, LResult& result);
 // Callable from any thread; false when the handle names no window.

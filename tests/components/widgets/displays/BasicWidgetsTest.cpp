@@ -412,8 +412,8 @@ TEST_F(BasicWidgetsScreenTest, SetValShowsInTheEditorsForm)
         EXPECT_EQ(shown(view), each.text) << each.type;
     }
 
-    // A typed text not in the editor's form is replaced by setVal of its value: 012 shows 12;
-    // a text already in that form stays.
+    // A typed text not in the editor's form is replaced by setVal of its value: 012 shows 12,
+    // which is a change and emits 12 once more; a text already in that form stays, silently.
     Ref<ProcessorView> view = place("IntegerEdit");
     Ref<IntegerEdit> edit = refCast<IntegerEdit>(view->getProcessor());
     Ref<WidgetWatcher> watcher = watch(edit, "val", "integer");
@@ -424,7 +424,11 @@ TEST_F(BasicWidgetsScreenTest, SetValShowsInTheEditorsForm)
     replaceText(*edit, "-3");
     edit->setVal->receive(makeObj<IntTk>(-3));
     EXPECT_EQ(shown(view), "-3");
-    EXPECT_EQ(watcher->seen, (std::vector<std::string>{"12", "-3"}));
+    EXPECT_EQ(watcher->seen, (std::vector<std::string>{"12", "12", "-3"}));
+    // Another value from the network is shown and emitted once, read back from the new text.
+    edit->setVal->receive(makeObj<IntTk>(7));
+    EXPECT_EQ(shown(view), "7");
+    EXPECT_EQ(watcher->seen, (std::vector<std::string>{"12", "12", "-3", "7"}));
 }
 
 TEST_F(BasicWidgetsScreenTest, TypedTextKeptAcrossSaveAndReload)
