@@ -3,6 +3,7 @@
 #include "control/PlugCompoIds.h"
 #include "core/Exceptions.h"
 #include "core/Vandrel.h"
+#include "ide/LabelView.h"
 #include "ide/WorkScreenContainer.h"
 #include "platform/sys/CodePage.h"
 
@@ -30,9 +31,10 @@ CPlugCompoCtrl::CPlugCompoCtrl()
 {
     setTypeLibrary(plugcompo::libraryId, 1, 0, plugcompo::dispatchId);
     declareMethods();
-    // The views of the controls live on the work screens of their pages.
+    // The views of the controls live on the work screens of their pages, with label columns.
     static const bool s_workScreens = [] {
         installWorkScreens();
+        installLabelViews();
         return true;
     }();
     (void)s_workScreens;
