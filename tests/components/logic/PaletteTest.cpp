@@ -2,17 +2,14 @@
 // category, in palette order, and what can (and cannot) be made by name.
 #include "LogicTestSupport.h"
 
-#include <set>
+#include "components/PaletteGolden.h"
+
 
 using namespace logic_test;
 
 namespace {
 
-struct Row {
-    const char* category;
-    const char* type;
-    const char* description;
-};
+using Row = component_test::GoldenRow;
 
 const Row s_golden[] = {
     {"Logic / Boolean", "NOT", "Logical NOT"},
@@ -95,37 +92,9 @@ const Row s_golden[] = {
     {"Signal Generators", "SimpleTimer", "Timer"},
 };
 
-std::string line(const char* category, const char* type, const char* description)
-{
-    return std::string(category) + " | " + type + " | " + description;
-}
-
 TEST(LogicPalette, RowsOfTheFamilyInPaletteOrder)
 {
-    std::set<std::string> ours;
-    std::vector<std::string> expected;
-    for (const Row& row : s_golden) {
-        ours.insert(row.type);
-        expected.push_back(line(row.category, row.type, row.description));
-    }
-    Ref<TypeSequence> palette = getVandrel()->plugObjTypes();
-    std::vector<std::string> found;
-    int first = 0;
-    int last = 0;
-    for (int position = 1; position <= palette->size(); ++position) {
-        Ref<TypeRef> entry = palette->at(position);
-        if (!ours.count(entry->typeName().c_str()))
-            continue;
-        found.push_back(line(entry->category().c_str(), entry->typeName().c_str(), entry->description().c_str()));
-        EXPECT_EQ(entry->propertyType(), nullptr);
-        EXPECT_EQ(entry->maxInstances(), -1);
-        EXPECT_EQ(entry->maxInstancesPerScreen(), -1);
-        first = first ? first : position;
-        last = position;
-    }
-    EXPECT_EQ(found, expected);
-    // One block: nothing of another family among the rows.
-    EXPECT_EQ(last - first + 1, static_cast<int>(expected.size()));
+    component_test::expectPaletteBlock(s_golden);
 }
 
 TEST(LogicPalette, EveryRowMakesItsClassByNameWithTheDefaultControlSize)
