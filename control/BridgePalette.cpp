@@ -1,5 +1,8 @@
-// The palette entries of the script bridges and of the control-insertion processor, in
-// palette order (one file, so the order does not depend on the order files are initialised).
+// The palette entries of the script bridges, the ActiveX control maker and display and the
+// control-insertion processor, in palette order (one file, so the order does not depend on the
+// order files are initialised).
+#include "control/ActiveXDisplay.h"
+#include "control/ActiveXMaker.h"
 #include "control/ScriptSinks.h"
 #include "control/ScriptSources.h"
 #include "control/TeskMan.h"
@@ -38,6 +41,8 @@ struct BridgePaletteRegistration {
             row<IntegerScriptSink>(bridges, "Integer => Code (event \"SendInteger\")"),
             row<RealScriptSink>(bridges, "Real => Code (event \"SendReal\")"),
             row<TextScriptSink>(bridges, "Text => Code (event \"SendText\")"),
+            row<ActiveXMaker>("Active X Controls", "Active X Control Maker"),
+            row<ActiveXDisplay>("Active X Controls", "Size Display"),
             row<TeskMan>("Tesk", "Tesk Engine (needs an \"InsertControl\" handler)", 1, 1),
         };
         Vandrel* manager = getVandrel();
