@@ -1,0 +1,436 @@
+// Sequence and dictionary widgets: palette rows and ports; displays showing arriving sequences
+// and dictionaries as lines; editors sending the window read back after typed changes and after
+// setVal; constants' text kept across save and reload and sent again on load.
+#include "components/widgets/sequences/DicoWidgets.h"
+#include "components/widgets/sequences/SequenceWidgets.h"
+
+#include "core/Connection.h"
+#include "core/Exceptions.h"
+#include "platform/gui/ControlMessages.h"
+#include "platform/gui/MessageLoop.h"
+#include "tests/ide/IdeTestSupport.h"
+#include "tests/ui/TextWidgetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vn::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Records every token reaching it as its elements (Booleans as "T"/"F") or dictionary lines.
+class SequenceWatcher : public StdProcessor {
+    VN_OBJ(SequenceWatcher)
+    VN_DATA_INPUT(booleans);
+    VN_DATA_INPUT(texts);
+    VN_DATA_INPUT(dico);
+    SequenceWatcher()
+    {
+        declareInput<&SequenceWatcher::onBooleans>(booleans, "BooleanSeqToken");
+        declareInput<&SequenceWatcher::onTexts>(texts, "TextSeqToken");
+        declareInput<&SequenceWatcher::onDico>(dico, "DicoToken");
+    }
+    void onBooleans(Ref<BooleanSeqToken> token)
+    {
+        Lines out;
+        Ref<BooleanSequence> sequence = token->value();
+        for (int position = 1; position <= sequence->size(); ++position)
+            out.push_back(sequence->valueAt(position) ? "T" : "F");
+        seen.push_back(out);
+        tokens.push_back(Ref<Token>(token.get()));
+    }
+    void onTexts(Ref<TextSeqToken> token)
+    {
+        Lines out;
+        Ref<TextSequence> sequence = token->value();
+        for (int position = 1; position <= sequence->size(); ++position)
+            out.push_back(sequence->textAt(position).c_str());
+        seen.push_back(out);
+        tokens.push_back(Ref<Token>(token.get()));
+    }
+    void onDico(Ref<DicoToken> token)
+    {
+        Ref<TextSequence> lines = makeObj<TextSequence>();
+        token->appendLines(*lines);
+        Lines out;
+        for (int position = 1; position <= lines->size(); ++position)
+            out.push_back(lines->textAt(position).c_str());
+        seen.push_back(out);
+        tokens.push_back(Ref<Token>(token.get()));
+    }
+    std::vector<Lines> seen;
+    std::vector<Ref<Token>> tokens;
+};
+
+struct PaletteLine {
+    const char* category;
+    const char* type;
+    const char* description;
+};
+
+const PaletteLine s_golden[] = {
+    {"Boolean Seq.", "BoolSeqDisplay", "Sequence of Boolean Display"},
+    {"Boolean Seq.", "BoolSeqConst", "Sequence of Boolean Constant"},
+    {"Boolean Seq.", "BoolSeqEdit", "Sequence of Boolean Editor"},
+    {"Text Sequences", "TextSeqDisplay", "Sequence of Text Display"},
+    {"Text Sequences", "TextSeqConst", "Sequence of Text Constant"},
+    {"Text Sequences", "TextSeqEdit", "Sequence of Text Editor"},
+    {"Internationalization", "DicoDisplay", "Dictionary Display"},
+    {"Internationalization", "DicoConst", "Dictionary Constant"},
+    {"Internationalization", "DicoEdit", "Dictionary Editor"},
+};
+
+bool wire(const Ref<OutputPort>& output, const Ref<InputPort>& input)
+{
+    return bool(connectPorts(output, input, nullptr, nullptr));
+}
+
+std::string joined(const char* category, const char* type, const char* description)
+{
+    return std::string(category) + " | " + type + " | " + description;
+}
+
+Lines portNames(Processor& processor)
+{
+    Lines out;
+    for (InputPort* input : processor.inputs)
+        out.emplace_back(std::string("in ") + input->getName().c_str() + ":" + input->tokenType->typeName().c_str());
+    for (OutputPort* output : processor.outputs)
+        out.emplace_back(std::string("out ") + output->getName().c_str() + ":" + output->tokenType->typeName().c_str());
+    return out;
+}
+
+Ref<TextSequence> textSeq(const Lines& texts)
+{
+    Ref<TextSequence> made = makeObj<TextSequence>();
+    for (const std::string& text : texts)
+        made->append(Str(text.c_str()));
+    return made;
+}
+
+Ref<BooleanSequence> boolSeq(const std::vector<bool>& values)
+{
+    Ref<BooleanSequence> made = makeObj<BooleanSequence>();
+    for (bool value : values)
+        made->append(value);
+    return made;
+}
+
+TEST(SequenceWidgetsPalette, RowsInPaletteOrderAsOneBlock)
+{
+    std::set<std::string> ours;
+    Lines expected;
+    for (const PaletteLine& each : s_golden) {
+        ours.insert(each.type);
+        expected.push_back(joined(each.category, each.type, each.description));
+    }
+    Ref<TypeSequence> palette = getVandrel()->plugObjTypes();
+    Lines found;
+    int first = 0;
+    int last = 0;
+    for (int position = 1; position <= palette->size(); ++position) {
+        Ref<TypeRef> entry = palette->at(position);
+        if (!ours.count(entry->typeName().c_str()))
+            continue;
+        found.push_back(joined(entry->category().c_str(), entry->typeName().c_str(), entry->description().c_str()));
+        first = first ? first : position;
+        last = position;
+    }
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(last - first + 1, static_cast<int>(expected.size()));
+}
+
+TEST(SequenceWidgetsPalette, PortsInOrderWithTheirTokenTypes)
+{
+    const Lines base = {"in hintId:TextToken", "in look:WidgetLookToken", "in style:EditStyleToken"};
+    struct Case {
+        const char* type;
+        bool widget;
+        Lines ports;
+    };
+    const Case cases[] = {
+        {"BoolSeqDisplay", true, {"in val:BooleanSeqToken"}},
+        {"BoolSeqConst", false, {"out val:BooleanSeqToken"}},
+        {"BoolSeqEdit", true, {"in setVal:BooleanSeqToken", "out val:BooleanSeqToken"}},
+        {"TextSeqDisplay", true, {"in val:TextSeqToken"}},
+        {"TextSeqConst", false, {"out val:TextSeqToken"}},
+        {"TextSeqEdit", true, {"in setVal:TextSeqToken", "out val:TextSeqToken"}},
+        {"DicoDisplay", true, {"in val:DicoToken"}},
+        {"DicoConst", false, {"out val:DicoToken"}},
+        {"DicoEdit", true, {"in setVal:DicoToken", "out val:DicoToken"}},
+    };
+    for (const Case& each : cases) {
+        Ref<Processor> made = getVandrel()->createProcessor(Str(each.type), plat::WindowHandle());
+        ASSERT_TRUE(made && !made->isDummy()) << each.type;
+        Lines expected = each.widget ? base : Lines{};
+        expected.insert(expected.end(), each.ports.begin(), each.ports.end());
+        EXPECT_EQ(portNames(*made), expected) << each.type;
+        if (Ref<InputPort> value = made->findInput(Str("val")))
+            EXPECT_TRUE(value->isDataFlow() && value->getDefaultToken()) << each.type;
+        if (Ref<InputPort> setter = made->findInput(Str("setVal")))
+            EXPECT_FALSE(setter->isDataFlow()) << each.type;
+        if (Ref<OutputPort> output = made->findOutput(Str("val")))
+            EXPECT_TRUE(output->isDataFlow()) << each.type;
+        made->disconnectAll();
+    }
+}
+
+TEST(SequenceWidgetsConversion, BooleansBecomeTrueFalseLines)
+{
+    Ref<TextSequence> lines = boolSeqToTextSeq(boolSeq({true, false, true}));
+    EXPECT_TRUE(lines->equals(textSeq({"True", "False", "True"})));
+    EXPECT_EQ(boolSeqToTextSeq(boolSeq({}))->size(), 0);
+    EXPECT_THROW(boolSeqToTextSeq(Ref<BooleanSequence>()), ConcreteUndefinedExcep);
+}
+
+// --- on a work screen -----------------------------------------------------------------------------
+
+class SequenceWidgetsScreenTest : public ide_test::IdeFixture {
+protected:
+    void SetUp() override
+    {
+        if (!plat::activeDisplay())
+            plat::setDisplay(std::make_unique<plat::HeadlessDisplay>());
+        IdeFixture::SetUp();
+        screen = page();
+    }
+    void TearDown() override
+    {
+        for (const Ref<Processor>& each : helpers)
+            each->disconnectAll();
+        for (const Ref<ProcessorView>& view : m_views)
+            if (Ref<Processor> processor = refCast<Processor>(view->getProcessor()))
+                processor->disconnectAll();
+        IdeFixture::TearDown();
+        hosts.clear();
+    }
+    Ref<ProcessorView> place(const char* typeName, const Str* presentation = nullptr, const Str* stored = nullptr)
+    {
+        hosts.push_back(std::make_unique<HostWindow>(screen, plat::Rect{10, 10, 170, 80}));
+        Ref<ProcessorView> view;
+        if (presentation) {
+            view = makeObj<ProcessorView>(hosts.back()->handle(), &stateMan, nullptr, *presentation, *stored);
+        } else {
+            m_manager->setCurrentComponent(Str(typeName));
+            view = makeObj<ProcessorView>(hosts.back()->handle(), &stateMan, nullptr, true);
+        }
+        m_views.push_back(view);
+        return view;
+    }
+    Ref<Processor> processorOf(const Ref<ProcessorView>& view) { return refCast<Processor>(view->getProcessor()); }
+    Ref<SequenceWatcher> watch(const Ref<Processor>& from, const char* input)
+    {
+        Ref<SequenceWatcher> made = makeObj<SequenceWatcher>();
+        helpers.push_back(made);
+        EXPECT_TRUE(wire(from->findOutput(Str("val")), made->findInput(Str(input))));
+        return made;
+    }
+    void pump() { loop.pumpUntilIdle(); }
+
+    plat::WindowHandle screen;
+    ide_test::FakeStateMan stateMan;
+    std::vector<std::unique_ptr<HostWindow>> hosts;
+    std::vector<Ref<Processor>> helpers;
+    plat::MessageLoop loop;
+};
+
+RichTextEditor* editorOf(const Ref<ProcessorView>& view)
+{
+    if (auto* widget = dynamic_cast<MultiLineEditPro*>(view->getProcessor().get()))
+        return widget->getEditor();
+    if (auto* constant = dynamic_cast<MultiLineConstPro*>(view->getProcessor().get()))
+        return constant->getEditor();
+    return nullptr;
+}
+
+std::string shown(const Ref<ProcessorView>& view)
+{
+    RichTextEditor* editor = editorOf(view);
+    return editor ? editor->getText().c_str() : "<no window>";
+}
+
+// The whole text replaced as a paste would: select all, then replace the selection. The window
+// reports only real changes, so an empty text is reached from a placeholder first.
+void replaceText(const Ref<ProcessorView>& view, const char* text)
+{
+    const plat::WindowHandle window = editorOf(view)->handle();
+    if (!*text)
+        replaceText(view, "x");
+    plat::sendMessage(window, plat::em::setSelection, 0, -1);
+    plat::sendMessage(window, plat::em::replaceSelection, 0, plat::LParam(text));
+}
+
+TEST_F(SequenceWidgetsScreenTest, DisplaysShowArrivingValuesAsLines)
+{
+    Ref<ProcessorView> booleans = place("BoolSeqDisplay");
+    Ref<ProcessorView> texts = place("TextSeqDisplay");
+    Ref<ProcessorView> dico = place("DicoDisplay");
+    EXPECT_EQ(shown(booleans), "");
+    // Unconnected: the default tokens (empty sequences, an empty dictionary variable) show empty.
+    for (const Ref<ProcessorView>& view : {booleans, texts, dico})
+        processorOf(view)->feedDefaultTokens();
+    EXPECT_EQ(shown(booleans), "");
+    EXPECT_EQ(shown(texts), "");
+    EXPECT_EQ(shown(dico), "");
+
+    struct BoolCase {
+        std::vector<bool> values;
+        const char* text;
+    };
+    for (const BoolCase& each : {BoolCase{{true, false, true}, "True\r\nFalse\r\nTrue"}, BoolCase{{}, ""},
+                                 BoolCase{{false}, "False"}}) {
+        processorOf(booleans)->findInput(Str("val"))->receive(makeObj<BoolSeqTk>(boolSeq(each.values)));
+        EXPECT_EQ(shown(booleans), each.text);
+    }
+    struct TextCase {
+        Lines values;
+        const char* text;
+    };
+    for (const TextCase& each : {TextCase{{"a", "", "b c"}, "a\r\n\r\nb c"}, TextCase{{}, ""}, TextCase{{""}, ""},
+                                 TextCase{{"x\r\ny"}, "x\r\ny"}}) {
+        processorOf(texts)->findInput(Str("val"))->receive(makeObj<TextSeqTk>(textSeq(each.values)));
+        EXPECT_EQ(shown(texts), each.text);
+    }
+    // An empty sequence reference is refused and leaves the window as it was.
+    EXPECT_THROW(processorOf(texts)->findInput(Str("val"))->receive(makeObj<TextSeqTk>(Ref<TextSequence>())),
+                 ConcreteUndefinedExcep);
+    EXPECT_EQ(shown(texts), "x\r\ny");
+
+    Ref<MapDico> map = makeObj<MapDico>();
+    map->add(Str("hi"), Str("salut"));
+    map->add(Str("yes"), Str("oui"));
+    processorOf(dico)->findInput(Str("val"))->receive(map);
+    EXPECT_EQ(shown(dico), "hi \t\"salut\"\r\nyes \t\"oui\"");
+    map->setDefaultImg(Str("?!"));
+    processorOf(dico)->findInput(Str("val"))->receive(map);
+    EXPECT_EQ(shown(dico).rfind("?", 0), 0u);
+    processorOf(dico)->findInput(Str("val"))->receive(makeObj<MapDico>());
+    EXPECT_EQ(shown(dico), "");
+}
+
+TEST_F(SequenceWidgetsScreenTest, EditorsSendEveryTypedChange)
+{
+    Ref<ProcessorView> view = place("TextSeqEdit");
+    Ref<SequenceWatcher> watcher = watch(processorOf(view), "texts");
+    stateMan.startTracking();
+    ASSERT_TRUE(processorOf(view)->setFocus());
+    typeKeys("ab");
+    pump();
+    EXPECT_EQ(watcher->seen, (std::vector<Lines>{{"a"}, {"ab"}}));
+    EXPECT_FALSE(stateMan.modified);   // an editor's text is not project data
+
+    struct Case {
+        const char* type;
+        const char* input;
+        const char* text;
+        Lines sent;
+    };
+    const Case cases[] = {
+        {"BoolSeqEdit", "booleans", "true\r\nT\r\nTuesday\r\nFalse\r\n1\r\nyes\r\n True\r\n\r\n", {"T", "T", "T", "F", "F", "F", "F"}},
+        {"BoolSeqEdit", "booleans", "", {}},
+        {"TextSeqEdit", "texts", "a\r\n\r\nb\r\n", {"a", "", "b", ""}},
+        {"TextSeqEdit", "texts", "", {""}},
+        {"TextSeqEdit", "texts", "a\nb", {"ab"}},
+        {"DicoEdit", "dico", "hi \"salut\"\r\n\r\n ignored\r\nhi \"again\"\r\nbare", {"hi \t\"salut\"", "bare \t\"\""}},
+    };
+    for (const Case& each : cases) {
+        Ref<ProcessorView> edit = place(each.type);
+        Ref<SequenceWatcher> seen = watch(processorOf(edit), each.input);
+        replaceText(edit, each.text);
+        ASSERT_EQ(seen->seen.size(), *each.text ? 1u : 2u) << each.type << " " << each.text;
+        EXPECT_EQ(seen->seen.back(), each.sent) << each.type << " " << each.text;
+    }
+
+    // A read-only display sends nothing and takes no focus.
+    Ref<ProcessorView> display = place("TextSeqDisplay");
+    EXPECT_FALSE(processorOf(display)->canTakeFocus());
+}
+
+TEST_F(SequenceWidgetsScreenTest, SetValShowsThenSendsTheWindowReadBackOnce)
+{
+    Ref<ProcessorView> booleans = place("BoolSeqEdit");
+    Ref<SequenceWatcher> booleanSeen = watch(processorOf(booleans), "booleans");
+    Ref<BooleanSeqToken> given = makeObj<BoolSeqTk>(boolSeq({false, true, true}));
+    refCast<BoolSeqEdit>(processorOf(booleans))->setVal->receive(given);
+    refCast<BoolSeqEdit>(processorOf(booleans))->setVal->receive(makeObj<BoolSeqTk>(boolSeq({})));
+    EXPECT_EQ(booleanSeen->seen, (std::vector<Lines>{{"F", "T", "T"}, {}}));
+    EXPECT_NE(booleanSeen->tokens[0].get(), static_cast<Token*>(given.get()));
+    EXPECT_NE(refCast<BooleanSeqToken>(booleanSeen->tokens[0])->value().get(), given->value().get());
+
+    Ref<ProcessorView> texts = place("TextSeqEdit");
+    Ref<SequenceWatcher> textSeen = watch(processorOf(texts), "texts");
+    replaceText(texts, "typed");
+    auto& setVal = refCast<TextSeqEdit>(processorOf(texts))->setVal;
+    setVal->receive(makeObj<TextSeqTk>(textSeq({})));
+    EXPECT_EQ(shown(texts), "");
+    setVal->receive(makeObj<TextSeqTk>(textSeq({"one\r\ntwo", "three"})));
+    EXPECT_EQ(textSeen->seen, (std::vector<Lines>{{"typed"}, {""}, {"one", "two", "three"}}));
+
+    Ref<ProcessorView> dico = place("DicoEdit");
+    Ref<SequenceWatcher> dicoSeen = watch(processorOf(dico), "dico");
+    auto& dicoSet = refCast<DicoEdit>(processorOf(dico))->setVal;
+    dicoSet->receive(makeObj<NullDico>());
+    EXPECT_EQ(shown(dico), "NullDico");
+    Ref<MapDico> map = makeObj<MapDico>();
+    map->add(Str("hi"), Str("salut"));
+    map->add(Str("yes"), Str("oui"));
+    map->setDefaultImg(Str("??"));
+    dicoSet->receive(map);
+    ASSERT_EQ(dicoSeen->tokens.size(), 2u);
+    EXPECT_EQ(dicoSeen->seen[0], (Lines{"NullDico \t\"\""}));
+    Ref<MapDico> back = refCast<MapDico>(dicoSeen->tokens[1]);
+    ASSERT_TRUE(back);
+    EXPECT_NE(back.get(), map.get());
+    EXPECT_TRUE(back->equals(*map));
+}
+
+TEST_F(SequenceWidgetsScreenTest, ConstantsKeepTheirTextAcrossSaveAndReload)
+{
+    struct Case {
+        const char* type;
+        const char* input;
+        const char* text;
+        Lines sent;
+    };
+    const Case cases[] = {
+        {"BoolSeqConst", "booleans", "True\r\nf\r\nT", {"T", "F", "T"}},
+        {"TextSeqConst", "texts", "one\r\n\r\nthree\r\n", {"one", "", "three", ""}},
+        {"TextSeqConst", "texts", "", {""}},
+        {"DicoConst", "dico", "hi \"salut\"\r\n? \"what\"", {"? \t\"what\"", "hi \t\"salut\""}},
+        {"DicoConst", "dico", "", {}},
+    };
+    for (const Case& each : cases) {
+        Ref<ProcessorView> view = place(each.type);
+        Ref<SequenceWatcher> watcher = watch(processorOf(view), each.input);
+        EXPECT_TRUE(watcher->seen.empty()) << each.type;   // a new constant sends nothing
+        stateMan.startTracking();
+        replaceText(view, each.text);
+        ASSERT_EQ(watcher->seen.size(), *each.text ? 1u : 2u) << each.type;
+        EXPECT_EQ(watcher->seen.back(), each.sent) << each.type;
+        EXPECT_TRUE(stateMan.modified) << each.type;
+
+        const Str presentation = view->buildPresentationData();
+        const Str stored = view->buildStoredData();
+        Ref<ProcessorView> reloaded = place(nullptr, &presentation, &stored);
+        EXPECT_STREQ(reloaded->getProcessor()->getType()->name(), each.type);
+        EXPECT_EQ(shown(reloaded), each.text) << each.type;
+        // The value sent on load waits in val for the connections made later.
+        Ref<SequenceWatcher> later = watch(processorOf(reloaded), each.input);
+        ASSERT_EQ(later->seen.size(), 1u) << each.type;
+        EXPECT_EQ(later->seen[0], each.sent) << each.type;
+    }
+
+    // Editors keep nothing: a reloaded editor starts empty.
+    Ref<ProcessorView> edit = place("TextSeqEdit");
+    replaceText(edit, "gone");
+    const Str presentation = edit->buildPresentationData();
+    const Str stored = edit->buildStoredData();
+    EXPECT_EQ(shown(place(nullptr, &presentation, &stored)), "");
+}
+
+} // namespace
+} // namespace vn::testing
