@@ -8,12 +8,12 @@
 #include "core/Exceptions.h"
 #include "platform/gui/ControlMessages.h"
 #include "platform/gui/MessageLoop.h"
+#include "tests/components/PaletteGolden.h"
 #include "tests/ide/IdeTestSupport.h"
 #include "tests/ui/TextWidgetTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -66,13 +66,7 @@ class SequenceWatcher : public StdProcessor {
     std::vector<Ref<Token>> tokens;
 };
 
-struct PaletteLine {
-    const char* category;
-    const char* type;
-    const char* description;
-};
-
-const PaletteLine s_golden[] = {
+const component_test::GoldenRow s_golden[] = {
     {"Boolean Seq.", "BoolSeqDisplay", "Sequence of Boolean Display"},
     {"Boolean Seq.", "BoolSeqConst", "Sequence of Boolean Constant"},
     {"Boolean Seq.", "BoolSeqEdit", "Sequence of Boolean Editor"},
@@ -87,11 +81,6 @@ const PaletteLine s_golden[] = {
 bool wire(const Ref<OutputPort>& output, const Ref<InputPort>& input)
 {
     return bool(connectPorts(output, input, nullptr, nullptr));
-}
-
-std::string joined(const char* category, const char* type, const char* description)
-{
-    return std::string(category) + " | " + type + " | " + description;
 }
 
 Lines portNames(Processor& processor)
@@ -120,29 +109,7 @@ Ref<BooleanSequence> boolSeq(const std::vector<bool>& values)
     return made;
 }
 
-TEST(SequenceWidgetsPalette, RowsInPaletteOrderAsOneBlock)
-{
-    std::set<std::string> ours;
-    Lines expected;
-    for (const PaletteLine& each : s_golden) {
-        ours.insert(each.type);
-        expected.push_back(joined(each.category, each.type, each.description));
-    }
-    Ref<TypeSequence> palette = getVandrel()->plugObjTypes();
-    Lines found;
-    int first = 0;
-    int last = 0;
-    for (int position = 1; position <= palette->size(); ++position) {
-        Ref<TypeRef> entry = palette->at(position);
-        if (!ours.count(entry->typeName().c_str()))
-            continue;
-        found.push_back(joined(entry->category().c_str(), entry->typeName().c_str(), entry->description().c_str()));
-        first = first ? first : position;
-        last = position;
-    }
-    EXPECT_EQ(found, expected);
-    EXPECT_EQ(last - first + 1, static_cast<int>(expected.size()));
-}
+TEST(SequenceWidgetsPalette, RowsInPaletteOrderAsOneBlock) { component_test::expectPaletteBlock(s_golden); }
 
 TEST(SequenceWidgetsPalette, PortsInOrderWithTheirTokenTypes)
 {
@@ -345,9 +312,19 @@ TEST_F(SequenceWidgetsScreenTest, EditorsSendEveryTypedChange)
         EXPECT_EQ(seen->seen.back(), each.sent) << each.type << " " << each.text;
     }
 
-    // A read-only display sends nothing and takes no focus.
-    Ref<ProcessorView> display = place("TextSeqDisplay");
-    EXPECT_FALSE(processorOf(display)->canTakeFocus());
+    // Only editors take the focus; focusing one selects its whole text.
+    for (const char* type : {"TextSeqDisplay", "BoolSeqConst", "DicoDisplay", "DicoConst"})
+        EXPECT_FALSE(processorOf(place(type))->canTakeFocus()) << type;
+    Ref<ProcessorView> focused = place("BoolSeqEdit");
+    replaceText(focused, "True\r\nFalse");
+    plat::sendMessage(editorOf(focused)->handle(), plat::em::setSelection, 0, 0);
+    ASSERT_TRUE(processorOf(focused)->canTakeFocus());
+    ASSERT_TRUE(processorOf(focused)->setFocus());
+    uint32_t start = 99;
+    uint32_t end = 0;
+    plat::sendMessage(editorOf(focused)->handle(), plat::em::getSelection, plat::WParam(&start), plat::LParam(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, static_cast<uint32_t>(shown(focused).size()));
 }
 
 TEST_F(SequenceWidgetsScreenTest, SetValShowsThenSendsTheWindowReadBackOnce)
