@@ -46,13 +46,6 @@ CPlugCompoCtrl::~CPlugCompoCtrl()
     m_processorView.release();
 }
 
-template <class S>
-S* CPlugCompoCtrl::sourceOf() const
-{
-    ProcessorView* view = m_processorView.get();
-    return view ? dynamic_cast<S*>(view->processor.get()) : nullptr;
-}
-
 void CPlugCompoCtrl::declareMethods()
 {
     // An engine failure inside the network run comes back to the caller as an exception
@@ -66,8 +59,8 @@ void CPlugCompoCtrl::declareMethods()
     };
     m_dispatchTable.method(u"InjectSignal", plugcompo::injectSignal, [this, guarded](DispatchCall& call) {
         return guarded(call, [&] {
-            if (ISignalSource* source = sourceOf<ISignalSource>())
-                source->fire();
+            if (ProcessorView* view = m_processorView.get())
+                view->injectSignal();
             return S_OK;
         });
     }, 0, 0);
@@ -77,8 +70,8 @@ void CPlugCompoCtrl::declareMethods()
         if (failed(status))
             return status;
         return guarded(call, [&] {
-            if (IBooleanSource* source = sourceOf<IBooleanSource>())
-                source->send(value != 0);
+            if (ProcessorView* view = m_processorView.get())
+                view->injectBoolean(value != 0);
             return S_OK;
         });
     }, 1, 1);
@@ -88,8 +81,8 @@ void CPlugCompoCtrl::declareMethods()
         if (failed(status))
             return status;
         return guarded(call, [&] {
-            if (IIntegerSource* source = sourceOf<IIntegerSource>())
-                source->send(value);
+            if (ProcessorView* view = m_processorView.get())
+                view->injectInteger(value);
             return S_OK;
         });
     }, 1, 1);
@@ -99,8 +92,8 @@ void CPlugCompoCtrl::declareMethods()
         if (failed(status))
             return status;
         return guarded(call, [&] {
-            if (IRealSource* source = sourceOf<IRealSource>())
-                source->send(float(value));
+            if (ProcessorView* view = m_processorView.get())
+                view->injectReal(float(value));
             return S_OK;
         });
     }, 1, 1);
@@ -110,8 +103,8 @@ void CPlugCompoCtrl::declareMethods()
         if (failed(status))
             return status;
         return guarded(call, [&] {
-            if (ITextSource* source = sourceOf<ITextSource>())
-                source->send(Str(ansiFromUtf16(value).c_str()));
+            if (ProcessorView* view = m_processorView.get())
+                view->injectText(Str(ansiFromUtf16(value).c_str()));
             return S_OK;
         });
     }, 1, 1);

@@ -36,29 +36,4 @@ public:
     virtual IScriptSinks* getScriptSinks() = 0;
 };
 
-class ISignalSource : public virtual Obj {
-public:
-    virtual void fire() = 0;
-};
-
-class IBooleanSource : public virtual Obj {
-public:
-    virtual void send(bool value) = 0;
-};
-
-class IIntegerSource : public virtual Obj {
-public:
-    virtual void send(int32_t value) = 0;
-};
-
-class IRealSource : public virtual Obj {
-public:
-    virtual void send(float value) = 0;
-};
-
-class ITextSource : public virtual Obj {
-public:
-    virtual void send(const Str& value) = 0;
-};
-
 } // namespace vn

@@ -9,6 +9,7 @@
 #include "platform/gui/Geometry.h"
 #include "platform/gui/WindowHandle.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace vn {
@@ -112,6 +113,33 @@ public:
 class IScriptSinks {
 public:
     virtual ~IScriptSinks() = default;
+};
+
+// The sources of injected values: the view hands each injected value to its processor
+// through the matching one; each source processor implements exactly one of them.
+class ISignalSource : public virtual Obj {
+public:
+    virtual void fire() = 0;
+};
+
+class IBooleanSource : public virtual Obj {
+public:
+    virtual void send(bool value) = 0;
+};
+
+class IIntegerSource : public virtual Obj {
+public:
+    virtual void send(int32_t value) = 0;
+};
+
+class IRealSource : public virtual Obj {
+public:
+    virtual void send(float value) = 0;
+};
+
+class ITextSource : public virtual Obj {
+public:
+    virtual void send(const Str& value) = 0;
 };
 
 // The control's modification tracking.

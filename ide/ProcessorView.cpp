@@ -482,6 +482,38 @@ void ProcessorView::updateHover(plat::Point cursor, IProcessorView* hovered, boo
             labels->update(cursor);
 }
 
+// Injected values reach a processor of the matching source kind; others ignore them.
+
+void ProcessorView::injectSignal()
+{
+    if (auto* source = dynamic_cast<ISignalSource*>(processor.get()))
+        source->fire();
+}
+
+void ProcessorView::injectBoolean(bool value)
+{
+    if (auto* source = dynamic_cast<IBooleanSource*>(processor.get()))
+        source->send(value);
+}
+
+void ProcessorView::injectInteger(int32_t value)
+{
+    if (auto* source = dynamic_cast<IIntegerSource*>(processor.get()))
+        source->send(value);
+}
+
+void ProcessorView::injectReal(float value)
+{
+    if (auto* source = dynamic_cast<IRealSource*>(processor.get()))
+        source->send(value);
+}
+
+void ProcessorView::injectText(const Str& value)
+{
+    if (auto* source = dynamic_cast<ITextSource*>(processor.get()))
+        source->send(value);
+}
+
 void ProcessorView::refresh()
 {
     destroyLabels(false);

@@ -89,6 +89,14 @@ public:
     // Adds the wires of the view's outgoing connections (origin in screen coordinates).
     void buildWires(const Ref<Obj>& wiringStyle, plat::Point origin, const Ref<Drawing2D>& drawing);
 
+    // --- the host's injected values: each reaches a processor of the matching source kind;
+    // another kind of processor, or none, ignores it ---
+    void injectSignal();
+    void injectBoolean(bool value);
+    void injectInteger(int32_t value);
+    void injectReal(float value);
+    void injectText(const Str& value);
+
     // --- IRefreshable: the processor's ports changed ---
     void refresh() override;
 
