@@ -7,6 +7,7 @@
 #include "core/ProjectData.h"
 #include "core/Token.h"
 #include "core/Vandrel.h"
+#include "ide/LabelView.h"
 #include "ide/WorkScreenContainer.h"
 #include "platform/gui/Input.h"
 #include "platform/gui/Window.h"
@@ -473,6 +474,8 @@ void ProcessorView::updateHover(plat::Point cursor, IProcessorView* hovered, boo
             if (labels)
                 labels->show(mine);
     }
+    if (m_editMode && getVandrel()->isAutoMagnify())
+        updateMagnification(cursor, hovered == static_cast<IProcessorView*>(this));
     if (changed || force)
         applyLabelVisibility();
     if (pd->minimized.get() && !(controlSize() == pd->minimizedSize.get()))
@@ -480,6 +483,41 @@ void ProcessorView::updateHover(plat::Point cursor, IProcessorView* hovered, boo
     for (ILabelsView* labels : {titleLabels.get(), inputLabels.get(), outputLabels.get()})
         if (labels)
             labels->update(cursor);
+}
+
+// While the cursor is over a label column of this view, a box too small for its labels grows:
+// sideways equally on both sides and upward only. Leaving restores the place saved before.
+void ProcessorView::updateMagnification(plat::Point cursor, bool mine)
+{
+    auto* labelsWindow = dynamic_cast<LabelsWindow*>(plat::WindowObject::fromHandle(plat::windowFromPoint(cursor)));
+    Ref<ILabelsView> labels = labelsWindow ? labelsWindow->getLabelsView() : Ref<ILabelsView>();
+    if (!(mine && !pd->minimized.get() && labels)) {
+        if (m_magnified) {
+            m_magnified = false;
+            setPosDims(m_normalPlace);
+        }
+        return;
+    }
+    if (m_magnified)
+        return;
+    const Dims over = labels->getSize();
+    const Dims inputs = inputLabels ? inputLabels->getSize() : Dims{};
+    const Dims outputs = outputLabels ? outputLabels->getSize() : Dims{};
+    const int needWidth = std::max<int>(over.width, inputs.width + outputs.width);
+    const int needHeight = over.height;
+    plat::Rect place;
+    if (!plat::windowPlacement(m_control, place))
+        return;
+    const int16_t width = int16_t(place.width());
+    const int16_t height = int16_t(place.height());
+    if (!(needWidth > width || needHeight > height))
+        return;
+    const int dx = std::max(0, needWidth - width);
+    const int dy = std::max(0, needHeight - height);
+    m_normalPlace = PosDims{int16_t(place.left), int16_t(place.top), width, height};
+    setPosDims(PosDims{int16_t(place.left - dx / 2), int16_t(place.top - dy), int16_t(std::max<int>(width, needWidth)),
+                       int16_t(std::max<int>(height, needHeight))});
+    m_magnified = true;
 }
 
 // Injected values reach a processor of the matching source kind; others ignore them.

@@ -112,11 +112,15 @@ public:
 
     bool isLinked() const { return m_linked; }
     bool isEditMode() const { return m_editMode; }
+    // Enlarged over its labels by automatic magnification; normalPlace is the place before.
+    bool isMagnified() const { return m_magnified; }
+    PosDims normalPlace() const { return m_normalPlace; }
     IStateMan* stateMan() const { return m_stateMan; }
 
 private:
     void plugProcessor(const Str& typeName, bool loading);
     void destroyLabels(bool titleToo);
+    void updateMagnification(plat::Point cursor, bool mine);
     Ref<LayersManager> layersOfContainer();
     Dims controlSize();
 
@@ -127,6 +131,8 @@ private:
     bool m_editMode = false;
     int m_seenLayersChange = 0;
     int m_seenProcessorChange = 0;
+    bool m_magnified = false;
+    PosDims m_normalPlace;
 };
 
 } // namespace vn
