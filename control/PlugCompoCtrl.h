@@ -67,9 +67,6 @@ protected:
 
 private:
     void declareMethods();
-    // The view's processor as the source interface S; null when there is none or it is another.
-    template <class S>
-    S* sourceOf() const;
 
     plat::ServerObjectCount m_count;
     bool m_windowCreated = false;
