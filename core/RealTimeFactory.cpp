@@ -46,8 +46,9 @@ public:
 
 RealTimeFactory* RealTimeFactory::instance()
 {
-    static PlatformRealTimeFactory factory;
-    return &factory;
+    // Never destroyed: tasks and timers still alive while the process exits keep using it.
+    static PlatformRealTimeFactory* const s_factory = new PlatformRealTimeFactory;
+    return s_factory;
 }
 
 RealTimeFactory* newRealTimeFactory() { return new PlatformRealTimeFactory; }

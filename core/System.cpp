@@ -18,9 +18,10 @@ public:
 
 System* System::instance()
 {
-    // Made on first use, so that static initialisers of other files may already ask it.
-    static PlatformSystem system;
-    return &system;
+    // Made on first use, so that static initialisers of other files may already ask it, and
+    // never destroyed, so that threads still running at exit may too.
+    static PlatformSystem* const s_system = new PlatformSystem;
+    return s_system;
 }
 
 } // namespace vn
