@@ -5,7 +5,7 @@
 #include "core/OutputPort.h"
 #include "core/Vandrel.h"
 #include "ide/LabelView.h"
-#include "ide/ObjInspector.h"
+#include "ide/ObjectInspector.h"
 #include "ide/ProcessorView.h"
 #include "ide/WorkScreenContainer.h"
 #include "tokens/BasicTokens.h"

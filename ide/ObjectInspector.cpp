@@ -1,4 +1,4 @@
-#include "ide/ObjInspector.h"
+#include "ide/ObjectInspector.h"
 
 #include "core/Attribute.h"
 #include "core/Exceptions.h"

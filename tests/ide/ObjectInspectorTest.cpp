@@ -1,5 +1,5 @@
 #include "IdeProcessorsSupport.h"
-#include "ide/ObjInspector.h"
+#include "ide/ObjectInspector.h"
 
 namespace ide_test {
 
