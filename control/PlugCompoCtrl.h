@@ -33,7 +33,7 @@ public:
     // IStateMan
     void startTracking() override;
     void setModified() override { setModifiedState(true); }
-    bool isModifiedState() const { return isModified(); }
+    bool isModified() const override { return ControlBase::isModified(); }
     // While tracking, sets the modified flag to the argument; otherwise nothing.
     void setModifiedState(bool modified);
 

@@ -148,10 +148,18 @@ public:
     virtual ~IStateMan() = default;
     virtual void startTracking() = 0;
     virtual void setModified() = 0;
+    // True while the control is marked modified; a manager that keeps no flag never is.
+    virtual bool isModified() const { return false; }
 };
 
-// The object inspector the manager remembers (weakly).
-class IObjectInspector : public virtual Obj {};
+// The object inspector the manager remembers (weakly): the IDE hands it objects to inspect.
+class IObjectInspector : public virtual Obj {
+public:
+    // The inspected object; empty when none.
+    virtual Ref<Obj> getObject() = 0;
+    // Inspects that object (none for an empty reference).
+    virtual void setObject(Ref<Obj> object) = 0;
+};
 
 // The repaint request the main COM object forwards from the player; the device context is
 // not used.

@@ -5,7 +5,6 @@
 #include "core/OutputPort.h"
 #include "core/Vandrel.h"
 #include "ide/LabelView.h"
-#include "ide/ObjectInspector.h"
 #include "ide/ProcessorView.h"
 #include "ide/WorkScreenContainer.h"
 #include "tokens/BasicTokens.h"
@@ -107,7 +106,7 @@ void TitleView::onMenuCommand(int32_t commandId)
             processor->disconnectAll();
         return;
     case 1004:
-        if (auto* inspector = dynamic_cast<ObjInspector*>(getVandrel()->getObjectInspector().get()))
+        if (Ref<IObjectInspector> inspector = getVandrel()->getObjectInspector())
             inspector->setObject(Ref<Obj>(processor.get()));
         return;
     case 1007:
@@ -131,13 +130,13 @@ bool TitleView::getHintAt(Str& text)
     if (!view)
         throwUndefined("IProcessorView");
     hint += " [ " + std::string(view->getId().c_str()) + " ] ";
-    if (Ref<ProcessorView> owner = Ref<ProcessorView>(proView.get())) {
-        // The control's state manager does not report its modified flag; only the owner and
-        // the change count are shown.
-        if (Ref<IOwner> layer = owner->getOwner())
-            hint += "Owner=" + std::string(layer->getName().c_str());
-        if (owner->processor)
-            hint += " TopoVer=" + std::to_string(owner->processor->changeCount());
+    if (Ref<ProcessorView> shown = Ref<ProcessorView>(proView.get())) {
+        const IStateMan* stateMan = shown->stateMan();
+        hint += stateMan && stateMan->isModified() ? "Modif=1" : "Modif=0";
+        if (Ref<IOwner> layer = shown->getOwner())
+            hint += " Owner=" + std::string(layer->getName().c_str());
+        if (shown->processor)
+            hint += " TopoVer=" + std::to_string(shown->processor->changeCount());
     }
     text = Str(hint.c_str());
     return true;

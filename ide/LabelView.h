@@ -9,6 +9,7 @@
 #include "core/VandroUI.h"
 #include "ide/LabelsView.h"
 #include "ide/PropertyEditor.h"
+#include "tokens/StyleTokens.h"
 #include "platform/gui/WindowObject.h"
 
 #include <memory>
@@ -84,6 +85,9 @@ public:
     Ref<NamedObj> selectedLabel() const { return info->getSelectedLabel(); }
     Ref<IProcessorView> processorView() const { return Ref<IProcessorView>(myView.get()); }
 
+    // A label style stored with the view; the labels are always painted in the fixed look,
+    // so nothing sets or reads it.
+    VN_LINK(ILabelStyle, style);
     VN_LINK(LabelsViewInfo, info);
     VN_LINK(NamedObjSequence, labels);
     VN_WEAK_LINK(IProcessorView, myView);

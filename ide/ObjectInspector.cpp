@@ -46,7 +46,7 @@ ObjInspector::ObjInspector()
     refresh();
 }
 
-void ObjInspector::setObject(const Ref<Obj>& object)
+void ObjInspector::setObject(Ref<Obj> object)
 {
     if (object.get() != curObj.get())
         curObj = object;

@@ -48,10 +48,10 @@ class ObjInspector : public StdProcessor, public IObjectInspector {
 
     ObjInspector();
 
-    // The inspected object; empty when none.
-    Ref<Obj> getObject() { return Ref<Obj>(curObj.get()); }
+    // --- IObjectInspector ---
+    Ref<Obj> getObject() override { return Ref<Obj>(curObj.get()); }
     // Inspects that object (none for an empty reference) and refreshes the outputs at once.
-    void setObject(const Ref<Obj>& object);
+    void setObject(Ref<Obj> object) override;
 
     void onIdle(bool edited) override { refresh(); }
     // Recomputes the five outputs and sends those that changed, in port order.

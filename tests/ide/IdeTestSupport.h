@@ -128,6 +128,7 @@ public:
         if (tracking)
             modified = true;
     }
+    bool isModified() const override { return modified; }
     bool tracking = false;
     bool modified = false;
     int modifiedCalls = 0;

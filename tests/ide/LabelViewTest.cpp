@@ -369,12 +369,46 @@ TEST_F(LabelViewTest, HintsGiveTheTypesAndTheDebugDetails)
     EXPECT_EQ(std::string(hint.c_str()), "TextToken");
     ASSERT_TRUE(title->getHintAt(hint));
     EXPECT_EQ(std::string(hint.c_str()), "mixed inputs");
+}
+
+TEST_F(LabelViewTest, DebugTitleHintShowsTheIdTheControlsModifiedFlagTheOwnerAndTheChangeCount)
+{
+    // One view whose control is modified, one whose control is not, one without a control.
+    FakeStateMan modifiedControl, cleanControl;
+    Ref<ProcessorView> modifiedView = newView(m_screen, "LvMixed", {10, 10, 150, 110}, &modifiedControl);
+    Ref<ProcessorView> cleanView = newView(m_screen, "LvMixed", {200, 10, 340, 110}, &cleanControl);
+    Ref<ProcessorView> bareView = makeObj<ProcessorView>(control(m_screen, {10, 150, 150, 250}), nullptr, nullptr, true);
+    m_views.push_back(bareView);
+    modifiedControl.startTracking();
+    modifiedControl.setModified();
+    cleanControl.startTracking();
+    processorOf(cleanView)->bumpCounter();
+    processorOf(cleanView)->bumpCounter();
+    struct Case {
+        Ref<ProcessorView> view;
+        const char* modified;
+    };
+    const Case cases[] = {{modifiedView, "Modif=1"}, {cleanView, "Modif=0"}, {bareView, "Modif=0"}};
     getVandrel()->setDebugMode(true);
-    ASSERT_TRUE(title->getHintAt(hint));
+    for (const Case& each : cases) {
+        each.view->updateHover(plat::Point{0, 0}, nullptr, true);
+        auto* title = columnOf(each.view->titleLabels);
+        ASSERT_TRUE(title);
+        Str hint;
+        ASSERT_TRUE(title->getHintAt(hint));
+        const std::string expected = "mixed inputs [ " + std::string(each.view->getId().c_str()) + " ] " + each.modified +
+                                     " Owner=Main TopoVer=" + std::to_string(processorOf(each.view)->changeCount());
+        EXPECT_EQ(std::string(hint.c_str()), expected);
+    }
+    EXPECT_EQ(processorOf(cleanView)->changeCount(), 2);
+    // The mark follows the control: cleared, the hint says so at once.
+    modifiedControl.startTracking();
+    Str hint;
+    ASSERT_TRUE(columnOf(modifiedView->titleLabels)->getHintAt(hint));
+    EXPECT_NE(std::string(hint.c_str()).find(" ] Modif=0 Owner="), std::string::npos) << hint.c_str();
     getVandrel()->setDebugMode(false);
-    const std::string expected = "mixed inputs [ " + std::string(mixed->getId().c_str()) + " ] Owner=Main TopoVer=" +
-                                 std::to_string(processorOf(mixed)->changeCount());
-    EXPECT_EQ(std::string(hint.c_str()), expected);
+    ASSERT_TRUE(columnOf(modifiedView->titleLabels)->getHintAt(hint));
+    EXPECT_EQ(std::string(hint.c_str()), "mixed inputs");
 }
 
 } // namespace ide_test
@@ -396,6 +430,63 @@ TEST_F(LabelViewTest, HoverHintComesFromTheLabelWindowUnderThePoint)
     plat::Rect rect;
     plat::windowRect(mixed->getControlWindow(), rect);
     EXPECT_FALSE(findHoverHint(mixed->getControlWindow(), plat::Point{rect.right - 3, rect.top + 30}, hint, window));
+}
+
+} // namespace ide_test
+
+namespace ide_test {
+
+// An inspector of another kind than the component: the command reaches it through the interface.
+class RecordingInspector : public IObjectInspector {
+    VN_ABSTRACT_OBJ(RecordingInspector)
+public:
+    RecordingInspector() = default;
+    Ref<Obj> getObject() override { return Ref<Obj>(object.get()); }
+    void setObject(Ref<Obj> given) override
+    {
+        ++calls;
+        object = given;
+    }
+    VN_LINK(Obj, object);
+    int calls = 0;
+};
+
+TEST_F(LabelViewTest, InspectObjectHandsTheProcessorToTheRegisteredInspectorAndNothingWithoutOne)
+{
+    Ref<ProcessorView> mixed = made("LvMixed", {200, 10, 340, 110});
+    LabelsView* title = columnOf(mixed->titleLabels);
+    ASSERT_TRUE(title);
+    Ref<RecordingInspector> inspector = makeObj<RecordingInspector>();
+    getVandrel()->setObjectInspector(Ref<IObjectInspector>(inspector.get()));
+    EXPECT_NE(rightClick(title, 1, 1004).text().find("1004 Inspect Object|"), std::string::npos);
+    EXPECT_EQ(inspector->calls, 1);
+    EXPECT_EQ(inspector->getObject().get(), static_cast<Obj*>(processorOf(mixed).get()));
+
+    // Without an inspector the item is missing and the command does nothing.
+    inspector = Ref<RecordingInspector>();
+    EXPECT_FALSE(getVandrel()->getObjectInspector()) << "the manager holds its inspector weakly";
+    EXPECT_EQ(rightClick(title, 1, 0).text().find("1004"), std::string::npos);
+    received().clear();
+    EXPECT_NO_THROW(title->onMenuCommand(1004));
+    EXPECT_TRUE(received().empty()) << "1004 is never handed to the processor";
+    ASSERT_TRUE(processorOf(mixed));
+}
+
+TEST_F(LabelViewTest, EveryColumnDeclaresAnEmptyStyleBeforeItsSelectionAndLabels)
+{
+    Ref<ProcessorView> relay = made("IdeRelay", {200, 10, 340, 110});
+    for (LabelsView* column : {columnOf(relay->titleLabels), columnOf(relay->inputLabels), columnOf(relay->outputLabels)}) {
+        ASSERT_TRUE(column);
+        std::vector<std::string> names;
+        DRNode& ring = column->referencedAttributes();
+        for (DRNode* node = ring.next(); node != &ring; node = node->next())
+            names.push_back(Attribute::fromRingNode(node)->name());
+        ASSERT_GE(names.size(), 4u);
+        EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 4),
+                  (std::vector<std::string>{"style", "info", "labels", "myView"}));
+        EXPECT_FALSE(column->style);
+        EXPECT_EQ(std::string(column->style.typeName().c_str()), "ILabelStyle");
+    }
 }
 
 } // namespace ide_test
