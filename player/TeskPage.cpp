@@ -1,0 +1,104 @@
+#include "player/TeskPage.h"
+
+#include "platform/sys/CodePage.h"
+#include "player/PageManager.h"
+
+namespace vn {
+
+using namespace plat;
+
+TeskPage::TeskPage(std::u16string name, PageManager* pageManager)
+    : m_name(std::move(name))
+    , m_pageManager(pageManager)
+    , m_pageItem(makeObject<TeskPageDispatchSink>(pageManager ? &pageManager->script() : nullptr))
+{
+}
+
+std::unique_ptr<TeskPage> TeskPage::fromRecord(const TeskPageRecord& record, PageManager* pageManager)
+{
+    auto page = std::make_unique<TeskPage>(utf16FromAnsi(record.name), pageManager);
+    for (const TeskObjectRecord& object : record.objects)
+        page->addObject(TeskObject::fromRecord(object, page.get()));
+    page->m_pageItem->addHandlers(record.handlers);
+    return page;
+}
+
+TeskPage::~TeskPage()
+{
+    // Each object destroys its control without saving its state.
+    m_objects.clear();
+    m_pageItem.reset();
+}
+
+TeskObject* TeskPage::addObject(std::unique_ptr<TeskObject> object)
+{
+    if (!object)
+        return nullptr;
+    m_objects.push_back(std::move(object));
+    if (m_pageManager)
+        m_pageManager->setModified();
+    return m_objects.back().get();
+}
+
+bool TeskPage::enter(PageManager* player)
+{
+    createControls(player);
+    m_pageItem->fireScriptEvent(u"OnEnteringPage");
+    return true;
+}
+
+bool TeskPage::leave()
+{
+    m_pageItem->fireScriptEvent(u"OnExitingPage");
+    saveAndDestroyControls();
+    return true;
+}
+
+bool TeskPage::createControls(PageManager* player)
+{
+    // A control that cannot be created was reported by its object; the others go on.
+    for (const auto& object : m_objects)
+        object->createControl(player);
+    return addHandlersToScript();
+}
+
+bool TeskPage::addHandlersToScript()
+{
+    bool allAdded = true;
+    for (const auto& object : m_objects)
+        if (!object->addHandlersToScript())
+            allAdded = false;
+    if (!m_pageItem->addHandlersToScript())
+        allAdded = false;
+    return allAdded;
+}
+
+bool TeskPage::removeHandlersFromScript()
+{
+    bool allRemoved = true;
+    for (const auto& object : m_objects)
+        if (!object->removeHandlersFromScript())
+            allRemoved = false;
+    if (!m_pageItem->removeHandlersFromScript())
+        allRemoved = false;
+    return allRemoved;
+}
+
+bool TeskPage::saveAndDestroyControls()
+{
+    for (const auto& object : m_objects)
+        object->saveControlState();
+    for (const auto& object : m_objects)
+        object->destroyControl();
+    return removeHandlersFromScript();
+}
+
+TeskObject* TeskPage::findObject(std::u16string_view name) const
+{
+    for (const auto& object : m_objects)
+        if (object->name() == name)
+            return object.get();
+    return nullptr;
+}
+
+} // namespace vn

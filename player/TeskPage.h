@@ -1,0 +1,57 @@
+// A page of a project: its objects in document order and its script item. Entering a page
+// creates its controls and defines its handlers; leaving it saves the controls' states,
+// destroys them and empties the handlers.
+#pragma once
+
+#include "player/ScriptItems.h"
+#include "player/TeskDocument.h"
+#include "player/TeskObject.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vn {
+
+class PageManager;
+
+class TeskPage {
+public:
+    // Makes the page item with the player's script host.
+    TeskPage(std::u16string name, PageManager* pageManager);
+    // A page of a document record: its objects in record order, its handlers on the page item.
+    static std::unique_ptr<TeskPage> fromRecord(const TeskPageRecord& record, PageManager* pageManager);
+    // Deletes the objects (their controls destroyed without saving) and releases the page item.
+    ~TeskPage();
+    TeskPage(const TeskPage&) = delete;
+    TeskPage& operator=(const TeskPage&) = delete;
+
+    const std::u16string& name() const { return m_name; }
+    PageManager* pageManager() const { return m_pageManager; }
+    TeskPageDispatchSink* pageItem() const { return m_pageItem.get(); }
+    const std::vector<std::unique_ptr<TeskObject>>& objects() const { return m_objects; }
+
+    // Appends the object and marks the player modified.
+    TeskObject* addObject(std::unique_ptr<TeskObject> object);
+
+    // createControls, then the page handler "OnEnteringPage".
+    bool enter(PageManager* player);
+    // The page handler "OnExitingPage", then saveAndDestroyControls.
+    bool leave();
+    // Every object's control in list order (failures reported by the object), then the handlers.
+    bool createControls(PageManager* player);
+    bool addHandlersToScript();
+    bool removeHandlersFromScript();
+    bool saveAndDestroyControls();
+    // The first object in list order whose name equals `name` exactly; null when none.
+    TeskObject* findObject(std::u16string_view name) const;
+
+private:
+    std::u16string m_name;
+    PageManager* m_pageManager;
+    plat::InterfacePtr<TeskPageDispatchSink> m_pageItem;
+    std::vector<std::unique_ptr<TeskObject>> m_objects;
+};
+
+} // namespace vn
