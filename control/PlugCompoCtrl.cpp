@@ -7,6 +7,7 @@
 #include "ide/WorkScreenContainer.h"
 #include "platform/sys/CodePage.h"
 
+#include <exception>
 #include <string>
 
 namespace vn {
@@ -48,13 +49,18 @@ CPlugCompoCtrl::~CPlugCompoCtrl()
 
 void CPlugCompoCtrl::declareMethods()
 {
-    // An engine failure inside the network run comes back to the caller as an exception
-    // answer instead of leaving the component boundary.
+    // A failure inside the network run never leaves the component: the caller gets the
+    // exception answer (DISP_E_EXCEPTION, source "VNCore", code E_FAIL, the failure's text) and
+    // the control stays usable.
     auto guarded = [](DispatchCall& call, auto body) -> HRESULT {
         try {
             return body();
         } catch (const Exception& failure) {
             return call.raise(E_FAIL, u"VNCore", utf16FromAnsi(failure.description()));
+        } catch (const std::exception& failure) {
+            return call.raise(E_FAIL, u"VNCore", utf16FromAnsi(failure.what()));
+        } catch (...) {
+            return call.raise(E_FAIL, u"VNCore", u"Unknown failure");
         }
     };
     m_dispatchTable.method(u"InjectSignal", plugcompo::injectSignal, [this, guarded](DispatchCall& call) {

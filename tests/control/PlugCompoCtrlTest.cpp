@@ -9,13 +9,19 @@
 
 #include "control/PlugCompoCtrl.h"
 #include "control/PlugCompoIds.h"
+#include "core/Exceptions.h"
 #include "platform/com/ControlSite.h"
 #include "platform/com/TypeLibrary.h"
+#include "platform/com/Activation.h"
+#include "platform/com/Archive.h"
+#include "platform/com/Bstr.h"
+#include "platform/sys/CodePage.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/gui/MessageLoop.h"
 #include "platform/gui/Window.h"
 
 #include <cstdlib>
+#include <stdexcept>
 #include <sys/wait.h>
 
 using namespace control_test;
@@ -271,6 +277,200 @@ TEST_F(PlugCompoControl, DestroyedBeforeTheFirstIdlePassTheCreationCommandNeverR
     m_site = nullptr;
     EXPECT_NO_THROW(getVandrel()->onIdle());
     EXPECT_EQ(getVandrel()->pendingCommandCount(), 0);
+}
+
+// What a control's save wrote: the version and the platform's own properties, then the texts.
+struct SavedState {
+    uint32_t version = 0;
+    int32_t width = 0, height = 0;
+    uint32_t stockMask = 0;
+    std::vector<std::string> texts;
+};
+
+SavedState readSaved(const std::shared_ptr<VectorByteStore>& block, size_t textCount)
+{
+    SavedState saved;
+    auto stream = createStreamOnStore(block);
+    Archive archive(stream.get(), Archive::Mode::load);
+    saved.version = archive.readUint32();
+    saved.width = archive.readInt32();
+    saved.height = archive.readInt32();
+    saved.stockMask = archive.readUint32();
+    for (size_t i = 0; i < textCount; ++i)
+        saved.texts.push_back(archive.readText());
+    return saved;
+}
+
+std::shared_ptr<VectorByteStore> save(ControlSite* site, bool clearDirty = false)
+{
+    auto block = std::make_shared<VectorByteStore>();
+    auto persist = InterfacePtr<IPersistStreamInit>::query(site->control());
+    EXPECT_EQ(persist->Save(createStreamOnStore(block).get(), clearDirty), S_OK);
+    return block;
+}
+
+TEST_F(PlugCompoControl, BeforeTrackingASaveWritesOnlyTheHeaderAndAfterAChangeAllFourTexts)
+{
+    getVandrel()->setCurrentComponent(Str("IntegerScriptSink"));
+    ControlSite::Placement placement;
+    placement.rect = {10, 10, 90, 50};
+    placement.parent = m_page;
+    ASSERT_EQ(ControlSite::create(plugcompo::progId, placement, m_site), S_OK);
+    auto* control = dynamic_cast<CPlugCompoCtrl*>(static_cast<IDispatch*>(m_site->dispatch().get()));
+    ASSERT_NE(control, nullptr);
+    ASSERT_FALSE(control->isTrackingStarted());
+    control->setModified();
+    EXPECT_FALSE(control->isModified()) << "no mark before tracking";
+    static_cast<ControlBase*>(control)->setModified(true);   // the platform's dirty flag alone
+    const auto early = save(m_site.get());
+    const SavedState header = readSaved(early, 0);
+    EXPECT_EQ(header.version, 0x00010000u);
+    EXPECT_EQ(early->bytes().size(), 16u) << "version, extent and stock mask only";
+
+    getVandrel()->onIdle();   // the new view starts tracking and marks the control modified
+    ASSERT_TRUE(control->view());
+    ASSERT_TRUE(control->isTrackingStarted());
+    ASSERT_TRUE(control->isModified());
+    const auto full = save(m_site.get(), true);
+    const SavedState saved = readSaved(full, 4);
+    EXPECT_EQ(saved.version, header.version);
+    EXPECT_EQ(saved.width, header.width);
+    EXPECT_EQ(saved.height, header.height);
+    EXPECT_EQ(saved.stockMask, header.stockMask);
+    const std::vector<std::string> expected = {control->view()->buildPresentationData().c_str(),
+                                               control->view()->buildStoredData().c_str(), "", ""};
+    EXPECT_EQ(saved.texts, expected);
+    EXPECT_NE(saved.texts[0], "");
+    EXPECT_NE(saved.texts[1].find("IntegerScriptSink"), std::string::npos);
+    {
+        auto stream = createStreamOnStore(full);
+        Archive archive(stream.get(), Archive::Mode::load);
+        archive.skip(16);
+        for (int i = 0; i < 4; ++i)
+            archive.readText();
+        EXPECT_TRUE(archive.atEnd()) << "nothing after the four texts";
+    }
+
+    // Saved with the dirty flag cleared: tracking but unmodified, the header again. Saved over
+    // the block it came from, the four earlier texts stay behind it and a load reads them.
+    EXPECT_FALSE(control->isModified());
+    EXPECT_EQ(save(m_site.get())->bytes().size(), 16u);
+    auto persist = InterfacePtr<IPersistStreamInit>::query(m_site->control());
+    ASSERT_EQ(persist->Save(createStreamOnStore(full).get(), false), S_OK);
+    EXPECT_EQ(readSaved(full, 4).texts, expected);
+    getVandrel()->setCurrentComponent(Str("TextScriptSrc"));
+    ASSERT_EQ(persist->Load(createStreamOnStore(full).get()), S_OK);
+    ASSERT_TRUE(control->view());
+    EXPECT_STREQ(control->view()->processor->getType()->name(), "IntegerScriptSink");
+}
+
+TEST_F(PlugCompoControl, ALoadBeforeTheWindowExistsIsIgnoredAndTheCurrentComponentAppearsAtIdle)
+{
+    // Texts of an integer sink, saved by a control of its own.
+    ASSERT_TRUE(create("IntegerScriptSink"));
+    const auto block = save(m_site.get());
+    ASSERT_EQ(readSaved(block, 4).texts.size(), 4u);
+    m_site->destroy();
+    m_site = nullptr;
+
+    getVandrel()->setCurrentComponent(Str("TextScriptSrc"));
+    InterfacePtr<IUnknown> object;
+    ASSERT_EQ(createInstance(plugcompo::progId, IUnknown::iid, object.receiveVoid()), S_OK);
+    auto dispatch = InterfacePtr<IDispatch>::query(object.get());
+    auto* control = dynamic_cast<CPlugCompoCtrl*>(dispatch.get());
+    ASSERT_NE(control, nullptr);
+    auto persist = InterfacePtr<IPersistStreamInit>::query(object.get());
+    ASSERT_EQ(persist->Load(createStreamOnStore(block).get()), S_OK);
+    EXPECT_FALSE(control->isWindowCreated());
+    EXPECT_FALSE(control->view()) << "the texts are dropped";
+    getVandrel()->onIdle();
+    EXPECT_FALSE(control->view());
+
+    ControlSite::Placement placement;
+    placement.rect = {10, 10, 90, 50};
+    placement.parent = m_page;
+    ASSERT_EQ(ControlSite::host(object.get(), placement, m_site), S_OK);
+    EXPECT_TRUE(control->isWindowCreated());
+    EXPECT_FALSE(control->view()) << "the view waits for the idle pass";
+    getVandrel()->onIdle();
+    ASSERT_TRUE(control->view());
+    ASSERT_TRUE(control->view()->processor);
+    EXPECT_STREQ(control->view()->processor->getType()->name(), "TextScriptSrc");
+
+    // With the window there, the same load replaces the view.
+    ASSERT_EQ(persist->Load(createStreamOnStore(block).get()), S_OK);
+    ASSERT_TRUE(control->view());
+    EXPECT_STREQ(control->view()->processor->getType()->name(), "IntegerScriptSink");
+}
+
+// An engine failure, a library failure and a foreign throw raised inside a network run.
+class ThrowingTextSink : public StdProcessor {
+    VN_OBJ(ThrowingTextSink)
+    VN_EV_INPUT(val);
+    ThrowingTextSink() { declareInput<&ThrowingTextSink::onVal>(val, "TextToken"); }
+    void onVal(Ref<TextToken> token)
+    {
+        const std::string text = token->value().c_str();
+        if (text == "engine")
+            throw ConcreteUndefinedExcep("ThrowingTextSink");
+        if (text == "library")
+            throw std::runtime_error("library failure");
+        if (text == "foreign")
+            throw 7;
+        ++s_passed;
+    }
+    static inline int s_passed = 0;
+};
+VN_REGISTER_PROCESSOR(ThrowingTextSink, "ControlTest", "throws for some texts");
+
+TEST_F(PlugCompoControl, AFailureInsideInjectNeverReachesTheHostAndTheNextInjectWorks)
+{
+    CPlugCompoCtrl* source = create("TextScriptSrc");
+    InterfacePtr<ControlSite> sourceSite = m_site;
+    CPlugCompoCtrl* thrower = create("ThrowingTextSink");
+    InterfacePtr<ControlSite> throwerSite = m_site;
+    CPlugCompoCtrl* sink = create("TextScriptSink");
+    ASSERT_TRUE(source && thrower && sink);
+    getVandrel()->onIdle();
+    ASSERT_TRUE(source->view() && thrower->view() && sink->view());
+    ASSERT_TRUE(connectPorts(source->view()->processor->findOutput(Str("val")),
+                             thrower->view()->processor->findInput(Str("val"))));
+    ASSERT_TRUE(connectPorts(source->view()->processor->findOutput(Str("val")),
+                             sink->view()->processor->findInput(Str("val"))));
+    auto events = makeObject<EventSink>();
+    advise(events.get());
+    auto dispatch = sourceSite->dispatch();
+    ThrowingTextSink::s_passed = 0;
+
+    struct Case {
+        const char16_t* text;
+        std::u16string description;
+    };
+    const Case cases[] = {
+        {u"engine", utf16FromAnsi(ConcreteUndefinedExcep("ThrowingTextSink").description())},
+        {u"library", u"library failure"},
+        {u"foreign", u"Unknown failure"},
+    };
+    for (const Case& each : cases) {
+        ExcepInfo exception;
+        EXPECT_EQ(invokeDispatch(dispatch.get(), plugcompo::injectText, DISPATCH_METHOD, {Variant(each.text)}, nullptr,
+                                 &exception),
+                  DISP_E_EXCEPTION);
+        EXPECT_EQ(exception.scode, E_FAIL);
+        EXPECT_EQ(bstrView(exception.source), u"VNCore");
+        EXPECT_EQ(bstrView(exception.description), each.description);
+        EXPECT_NO_THROW(getVandrel()->onIdle());
+    }
+    // The control, its network and the host go on: the next value runs the whole network.
+    const size_t before = events->events.size();
+    EXPECT_EQ(invokeDispatch(dispatch.get(), plugcompo::injectText, DISPATCH_METHOD, {Variant(u"fine")}), S_OK);
+    EXPECT_EQ(ThrowingTextSink::s_passed, 1);
+    getVandrel()->onIdle();
+    ASSERT_EQ(events->events.size(), before + 1);
+    EXPECT_EQ(events->events.back().id, plugcompo::sendText);
+    EXPECT_EQ(events->events.back().arguments[0].text(), u"fine");
+    throwerSite->destroy();
+    sourceSite->destroy();
 }
 
 } // namespace
