@@ -1,19 +1,38 @@
-// Palette registration of a component family as one ordered table: a family lists one row per
-// class, in palette order, in a single file, so that the order never depends on the order in
-// which files are initialised.
+// Palette registration of the component families. Each family lists one row per class, in palette
+// order, in one table file, and registers that table under its family:
 //
 //   const PaletteRow rows[] = {
 //       paletteRow<NOT>("Logic / Boolean", "Logical NOT"),
 //       paletteRow<TeskMan>("Tesk", "Tesk Engine", 1, 1),   // at most one, one per work screen
 //   };
-//   registerPaletteRows(rows);
+//   registerPaletteRows(PaletteFamily::Logic, rows);
+//
+// The tables wait until every family has given its own; then all rows enter the engine manager's
+// processor types, and their categories are made, in the order of PaletteFamily and within a
+// family in table order. Where families share a category (the sequence widgets and the text
+// processors, the logic constants and the displays in "Hexa") their rows thus stand in one fixed
+// order, whatever the order in which the files' static initialisers run. Every family is part of
+// the engine library, whose start-up brings in all the tables.
 #pragma once
 
 #include "core/Type.h"
 
 #include <span>
+#include <vector>
 
 namespace vn {
+
+// The families in palette order.
+enum class PaletteFamily : int {
+    ScriptBridges,     // control/BridgePalette.cpp
+    Logic,             // components/logic
+    SequenceWidgets,   // components/widgets/sequences: the first rows of the sequence categories
+    Text,              // components/text
+    Buttons,           // components/widgets/buttons
+    Displays,          // components/widgets/displays
+    Gauges,            // components/widgets/gauges
+};
+inline constexpr int paletteFamilyCount = 7;
 
 struct PaletteRow {
     Type* type;
@@ -30,7 +49,28 @@ PaletteRow paletteRow(const char* category, const char* description, int maxInst
     return PaletteRow{X::LocalType::instance(), category, description, maxInstances, maxInstancesPerScreen};
 }
 
-// Registers the rows, in order, into the engine manager's processor types.
-void registerPaletteRows(std::span<const PaletteRow> rows);
+// The tables of a number of families, taken in any order and handed on in family order once
+// every family has given one.
+class PaletteTableSet {
+public:
+    explicit PaletteTableSet(int familyCount);
+
+    // Keeps a copy of that family's rows. Refused (false, nothing kept) for a family out of range
+    // or one that already gave its table, also after the rows were taken.
+    bool add(int family, std::span<const PaletteRow> rows);
+    bool isComplete() const { return m_given == static_cast<int>(m_tables.size()); }
+    // Every row, family by family, each family's in table order; empty while a family is missing.
+    // The kept rows are released.
+    std::vector<PaletteRow> takeRows();
+
+private:
+    std::vector<std::vector<PaletteRow>> m_tables;
+    std::vector<bool> m_hasGiven;
+    int m_given = 0;
+};
+
+// Gives the family's table; when it is the last one missing, registers the rows of all families
+// in order. A family's second table is refused with a line in the fatal-message log.
+void registerPaletteRows(PaletteFamily family, std::span<const PaletteRow> rows);
 
 } // namespace vn

@@ -1,6 +1,6 @@
 // The palette entries of the logic, arithmetic and signal processors, one row per class in
-// palette order (kept in one file so that the order does not depend on the order in which
-// files are initialised).
+// palette order; the family's place among the others is PaletteFamily::Logic, so that the
+// order never depends on the order in which files are initialised.
 #include "components/logic/BasicConstants.h"
 #include "components/logic/BitwiseOperators.h"
 #include "components/logic/BooleanLogic.h"
@@ -108,7 +108,7 @@ struct LogicPaletteRegistration {
             paletteRow<ClockGen>(signals, "Clock Generator (BUGGY : DO NOT USE FOR FINAL APPLICATIONS !)"),
             paletteRow<SimpleTimer>(signals, "Timer"),
         };
-        registerPaletteRows(rows);
+        registerPaletteRows(PaletteFamily::Logic, rows);
     }
 };
 

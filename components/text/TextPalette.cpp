@@ -1,6 +1,6 @@
 // The palette entries of the text, sequence and dictionary processors, one row per class in
-// palette order (kept in one file so that the order does not depend on the order in which
-// files are initialised).
+// palette order. PaletteFamily::Text comes after the sequence widgets, whose displays,
+// constants and editors open the sequence categories.
 #include "components/text/BoolToTextSeq.h"
 #include "components/text/DicoConversions.h"
 #include "components/text/SequenceIterators.h"
@@ -54,7 +54,7 @@ struct TextPaletteRegistration {
             paletteRow<TextConcat>("Texts", "a + b"),
             paletteRow<TextLength>("Texts", "Nr of Characters in \"a\""),
         };
-        registerPaletteRows(rows);
+        registerPaletteRows(PaletteFamily::Text, rows);
     }
 };
 

@@ -1,4 +1,5 @@
-// The palette entries of the buttons, one row per class in palette order.
+// The palette entries of the buttons, one row per class in palette order, registered as
+// PaletteFamily::Buttons.
 #include "components/widgets/buttons/CaptionButtons.h"
 #include "components/widgets/buttons/TestButtons.h"
 #include "core/PaletteRows.h"
@@ -21,7 +22,7 @@ struct ButtonsPaletteRegistration {
             paletteRow<PicButton>(buttons, "Button with Picture"),
             paletteRow<PicToggle>(buttons, "Toggle Button with Picture"),
         };
-        registerPaletteRows(rows);
+        registerPaletteRows(PaletteFamily::Buttons, rows);
     }
 };
 

@@ -1,5 +1,6 @@
-// The palette entries of the basic displays and editors, one row per class in palette order
-// (kept in one file so that the order does not depend on the order of static initialisation).
+// The palette entries of the basic displays and editors, one row per class in palette order.
+// PaletteFamily::Displays comes after the logic family, so the hexadecimal display and editor
+// follow the hexadecimal constant in "Hexa".
 #include "components/widgets/displays/BasicDisplays.h"
 #include "components/widgets/displays/BasicEditors.h"
 #include "core/PaletteRows.h"
@@ -25,7 +26,7 @@ struct DisplaysPaletteRegistration {
             paletteRow<RealEdit>(editors, "Real Editor"),
             paletteRow<TextEdit>(editors, "Text Editor"),
         };
-        registerPaletteRows(rows);
+        registerPaletteRows(PaletteFamily::Displays, rows);
     }
 };
 

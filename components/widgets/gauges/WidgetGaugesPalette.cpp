@@ -1,6 +1,6 @@
 // The palette entries of the text sequence selectors, gauges and icons, one row per class in
-// palette order (kept in one file so that the order does not depend on the order in which
-// files are initialised).
+// palette order. PaletteFamily::Gauges comes after the text family, so the selectors follow
+// its rows in "Text Sequences".
 #include "components/widgets/gauges/Gauges.h"
 #include "components/widgets/gauges/Icons.h"
 #include "components/widgets/gauges/TextSeqSelector.h"
@@ -23,7 +23,7 @@ struct GaugesPaletteRegistration {
             paletteRow<DicoIcon>("Icons", "Icon with Dictionary"),
             paletteRow<DicoMultiIcon>("Icons", "Multiple Regions Icon with Dictionary"),
         };
-        registerPaletteRows(rows);
+        registerPaletteRows(PaletteFamily::Gauges, rows);
     }
 };
 

@@ -1,5 +1,6 @@
 // The palette entries of the sequence and dictionary widgets, one row per class in palette
-// order (kept in one file so that the order does not depend on static initialisation).
+// order. PaletteFamily::SequenceWidgets comes before the text family: each display, constant
+// and editor trio is the first three rows of its category.
 #include "components/widgets/sequences/DicoWidgets.h"
 #include "components/widgets/sequences/SequenceWidgets.h"
 #include "core/PaletteRows.h"
@@ -25,7 +26,7 @@ struct SequencesPaletteRegistration {
             paletteRow<DicoConst>(dictionaries, "Dictionary Constant"),
             paletteRow<DicoEdit>(dictionaries, "Dictionary Editor"),
         };
-        registerPaletteRows(rows);
+        registerPaletteRows(PaletteFamily::SequenceWidgets, rows);
     }
 };
 
