@@ -25,21 +25,52 @@ using namespace labelStyle;
 
 namespace {
 
-// A 16 x 16 arrow with a small mark: a cross (201) or a plus (202).
-const plat::Cursor* makeDragCursor(bool canConnect)
+// The drag cursors: 32 x 32, black outlines on white, the hot spot (5, 5) at the centre of a
+// small cross in the upper-left corner and a hand below it, open (201) or gripping (202).
+const plat::Cursor* makeHandCursor(bool gripping)
 {
-    plat::Surface image(16, 16, 0x000000), mask(16, 16, 0);
-    for (int y = 0; y < 11; ++y)
-        for (int x = 0; x <= y / 2 + 1 && x < 7; ++x) {
+    constexpr int side = 32;
+    bool shape[side][side] = {};
+    auto fill = [&](int left, int top, int right, int bottom) {
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x)
+                shape[y][x] = true;
+    };
+    const int palmTop = 18;
+    fill(6, palmTop, 19, 26);
+    fill(7, 27, 18, 27);   // rounded lower corners
+    // Four fingers sharing their outlines: stretched upward, or curled down to knuckles.
+    const int openTops[4] = {12, 10, 10, 12};
+    for (int finger = 0; finger < 4; ++finger)
+        fill(6 + 3 * finger, gripping ? palmTop - 3 : openTops[finger], 9 + 3 * finger, palmTop);
+    if (gripping)
+        fill(4, 19, 6, 23);   // the thumb folded against the palm
+    else
+        for (int step = 0; step < 5; ++step)
+            fill(2 + step, 15 + step, 4 + step, 17 + step);   // the thumb spread out
+
+    plat::Surface image(side, side, 0x000000), mask(side, side, 0);
+    auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < side && y < side && shape[y][x]; };
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            if (!shape[y][x])
+                continue;
+            const bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
             mask.setPixel(x, y, 1);
-            image.setPixel(x, y, (x == 0 || x == y / 2 + 1) ? 0x000000 : 0xFFFFFF);
+            image.setPixel(x, y, edge ? 0x000000 : 0xFFFFFF);
         }
-    for (int i = 0; i < 5; ++i) {
-        const int x = canConnect ? 10 + i : 9 + i, y = canConnect ? 12 : 10 + i;
-        mask.setPixel(x, y, 1);
-        mask.setPixel(canConnect ? 12 : 13 - i, canConnect ? 10 + i : y, 1);
+    // The lines between the fingers.
+    for (int finger = 1; finger < 4; ++finger)
+        for (int y = gripping ? palmTop - 3 : openTops[finger]; y < palmTop; ++y)
+            image.setPixel(6 + 3 * finger, y, 0x000000);
+    // The cross, with the hot spot at its centre.
+    for (int i = 2; i <= 8; ++i) {
+        mask.setPixel(i, 5, 1);
+        image.setPixel(i, 5, 0x000000);
+        mask.setPixel(5, i, 1);
+        image.setPixel(5, i, 0x000000);
     }
-    return plat::createCursor(image, mask, plat::Point{0, 0});
+    return plat::createCursor(image, mask, plat::Point{5, 5});
 }
 
 // The labels' font, made once; without it the labels use the device context's current font.
@@ -56,11 +87,21 @@ const plat::Font& labelsFont()
 
 } // namespace
 
+const plat::Cursor* loadOpenHandCursor()
+{
+    static const plat::Cursor* const s_cursor = makeHandCursor(false);
+    return s_cursor;
+}
+
+const plat::Cursor* loadGripHandCursor()
+{
+    static const plat::Cursor* const s_cursor = makeHandCursor(true);
+    return s_cursor;
+}
+
 const plat::Cursor* labelDragCursor(int32_t id)
 {
-    static const plat::Cursor* const s_refused = makeDragCursor(false);
-    static const plat::Cursor* const s_allowed = makeDragCursor(true);
-    return id == 201 ? s_refused : id == 202 ? s_allowed : nullptr;
+    return id == 201 ? loadOpenHandCursor() : id == 202 ? loadGripHandCursor() : nullptr;
 }
 
 void LabelsViewInfo::setSelectedLabel(const Ref<NamedObj>& label)

@@ -28,8 +28,12 @@ constexpr int32_t labelHeight = 14;
 constexpr int32_t linePitch = 14;
 } // namespace labelStyle
 
-// The two drag cursors: 201 while no connection is possible, 202 over a label that can take the
-// dragged one. Null for any other id.
+// The library's two cursors, made once: 201, an open hand, and 202, a gripping hand, each
+// below a small cross whose centre is the hot spot.
+const plat::Cursor* loadOpenHandCursor();
+const plat::Cursor* loadGripHandCursor();
+// The drag cursor of that id: 201 while no connection is possible, 202 over a label that can
+// take the dragged one. Null for any other id.
 const plat::Cursor* labelDragCursor(int32_t id);
 
 class LabelsViewInfo : public virtual Obj {

@@ -490,3 +490,41 @@ TEST_F(LabelViewTest, EveryColumnDeclaresAnEmptyStyleBeforeItsSelectionAndLabels
 }
 
 } // namespace ide_test
+
+namespace ide_test {
+
+TEST_F(LabelViewTest, DragCursorsAreHandsBelowACrossWhoseCentreIsTheHotSpot)
+{
+    const plat::Cursor* open = loadOpenHandCursor();
+    const plat::Cursor* grip = loadGripHandCursor();
+    ASSERT_TRUE(open && grip);
+    EXPECT_NE(open, grip);
+    EXPECT_EQ(loadOpenHandCursor(), open) << "made once";
+    EXPECT_EQ(labelDragCursor(201), open);
+    EXPECT_EQ(labelDragCursor(202), grip);
+    EXPECT_EQ(labelDragCursor(203), nullptr);
+    // The topmost opaque row of the hand (below the cross): stretched fingers reach higher.
+    auto handTop = [](const plat::Cursor& cursor) {
+        for (int y = 10; y < cursor.mask.height(); ++y)
+            for (int x = 0; x < cursor.mask.width(); ++x)
+                if (cursor.mask.pixel(x, y))
+                    return y;
+        return -1;
+    };
+    for (const plat::Cursor* cursor : {open, grip}) {
+        EXPECT_EQ(cursor->shape, plat::CursorShape::Custom);
+        EXPECT_EQ(cursor->image.width(), 32);
+        EXPECT_EQ(cursor->image.height(), 32);
+        EXPECT_EQ(cursor->hotSpot.x, 5);
+        EXPECT_EQ(cursor->hotSpot.y, 5);
+        // The cross: its arms are opaque, the corners beside its centre are not.
+        for (plat::Point arm : {plat::Point{2, 5}, plat::Point{8, 5}, plat::Point{5, 2}, plat::Point{5, 8}, plat::Point{5, 5}})
+            EXPECT_NE(cursor->mask.pixel(arm.x, arm.y), 0u) << arm.x << "," << arm.y;
+        EXPECT_EQ(cursor->mask.pixel(4, 4), 0u);
+        EXPECT_EQ(cursor->mask.pixel(6, 6), 0u);
+        EXPECT_GT(handTop(*cursor), 8);
+    }
+    EXPECT_LT(handTop(*open), handTop(*grip));
+}
+
+} // namespace ide_test
