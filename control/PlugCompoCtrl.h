@@ -1,7 +1,7 @@
 // CPlugCompoCtrl: the PlugCompo control. Each instance carries one processor view; it keeps
 // the view's two stored texts in its persistent properties, rebuilds the view on every load,
 // hands host values to the view's script source through its Inject methods and fires the
-// host's events for the processors (IScriptEvents). ViewCreationCmd gives a control that
+// host's events for the processors (IScriptSinks). ViewCreationCmd gives a control that
 // loaded nothing a new view at the engine manager's first idle pass after its window exists.
 #pragma once
 
@@ -25,7 +25,7 @@ private:
     CPlugCompoCtrl* m_control = nullptr;   // the control destroys this command with its window
 };
 
-class CPlugCompoCtrl : public plat::ControlBase, public IStateMan, public IScriptEvents {
+class CPlugCompoCtrl : public plat::ControlBase, public IStateMan, public IScriptSinks {
 public:
     CPlugCompoCtrl();
     ~CPlugCompoCtrl() override;
@@ -37,7 +37,7 @@ public:
     // While tracking, sets the modified flag to the argument; otherwise nothing.
     void setModifiedState(bool modified);
 
-    // IScriptEvents: each fires its event at once.
+    // IScriptSinks: each fires its event at once.
     void sendSignal() override;
     void sendBoolean(bool value) override;
     void sendInteger(int32_t value) override;

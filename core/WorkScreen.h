@@ -109,10 +109,17 @@ public:
     virtual void autoConnectOutput(const Ref<OutputPort>& output) = 0;
 };
 
-// Hosts' event sinks of a processor's control (fires SendText and kin).
+// The events of the control that hosts a processor; each operation fires its event at once,
+// synchronously, to every sink the host connected.
 class IScriptSinks {
 public:
     virtual ~IScriptSinks() = default;
+    virtual void sendSignal() = 0;
+    virtual void sendBoolean(bool value) = 0;
+    virtual void sendInteger(int32_t value) = 0;
+    virtual void sendReal(float value) = 0;
+    virtual void sendText(const Str& value) = 0;
+    virtual void insertControl(const Str& classId, int16_t mode, int16_t width, int16_t height) = 0;
 };
 
 // The sources of injected values: the view hands each injected value to its processor

@@ -73,8 +73,17 @@ private:
     std::function<void(int32_t)> m_onInteger;
 };
 
-// Sinks of another kind than the event ones: the commands find nothing to fire through.
-class SilentSinks : public IScriptSinks {};
+// A host that connected no handler: its control takes every event and nothing happens.
+class SilentSinks : public IScriptSinks {
+public:
+    void sendSignal() override { ++ignored; }
+    void sendBoolean(bool) override { ++ignored; }
+    void sendInteger(int32_t) override { ++ignored; }
+    void sendReal(float) override { ++ignored; }
+    void sendText(const Str&) override { ++ignored; }
+    void insertControl(const Str&, int16_t, int16_t, int16_t) override { ++ignored; }
+    int ignored = 0;
+};
 
 // For each signal at go: the configured values, in order, on the outputs of their kinds.
 class Burst : public StdProcessor {

@@ -205,7 +205,7 @@ TEST_F(ScriptBridges, ASinkLetGoWithCommandsQueuedFiresNothing)
     EXPECT_TRUE(m_events.fired().empty());
 }
 
-TEST_F(ScriptBridges, SinksWithoutEventSinksFireNothing)
+TEST_F(ScriptBridges, SinksOutsideAControlFireNothing)
 {
     SilentSinks silent;
     Ref<Processor> unplaced = m_network.add("SignalScriptSink");
@@ -218,6 +218,7 @@ TEST_F(ScriptBridges, SinksWithoutEventSinksFireNothing)
     EXPECT_EQ(getVandrel()->pendingCommandCount(), 2);
     EXPECT_NO_THROW(idle());
     EXPECT_EQ(getVandrel()->pendingCommandCount(), 0);
+    EXPECT_EQ(silent.ignored, 1) << "only the sink inside a control fires";
 }
 
 TEST_F(ScriptBridges, AHandlerThatInjectsAgainGetsItsNextEventInTheSameIdlePass)

@@ -69,7 +69,7 @@ TEST(TeskMan, TwoTokensOfOneRunFireTwoEventsInArrivalOrderDuringTheRun)
     EXPECT_EQ(events.fired()[1].mode, 0);
 }
 
-TEST(TeskMan, WithoutEventSinksNothingFires)
+TEST(TeskMan, OutsideAControlNothingFiresAndAHostWithoutHandlersIgnoresTheEvent)
 {
     SilentSinks silent;
     Network network;
@@ -78,7 +78,9 @@ TEST(TeskMan, WithoutEventSinksNothingFires)
     placeInControl(silenced, &silent);
     const InsertCase& sized = s_cases[0];
     EXPECT_NO_THROW(unplaced->findInput(Str("insertControl"))->receive(controlToken(sized, "x")));
+    EXPECT_EQ(silent.ignored, 0);
     EXPECT_NO_THROW(silenced->findInput(Str("insertControl"))->receive(controlToken(sized, "x")));
+    EXPECT_EQ(silent.ignored, 1) << "fired at once";
     EXPECT_EQ(getVandrel()->pendingCommandCount(), 0);
 }
 
