@@ -1,0 +1,592 @@
+#include "player/PlayerCtrl.h"
+
+#include "player/PlayerControlIds.h"
+#include "player/PlayerPropPage.h"
+#include "player/TeskDocumentLoader.h"
+#include "player/TeskDocumentReader.h"
+#include "player/TeskPage.h"
+
+#include "mainobject/VandroInterfaces.h"
+#include "platform/com/Activation.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/ControlSite.h"
+#include "platform/gui/DialogAbout.h"
+#include "platform/gui/MessageQueue.h"
+#include "platform/gui/Paint.h"
+#include "platform/gui/SystemColors.h"
+#include "platform/sys/CodePage.h"
+
+#include <algorithm>
+
+namespace vn {
+
+using namespace plat;
+
+namespace {
+
+constexpr const char16_t* scriptLanguage = u"VBScript";
+constexpr const char* aboutTitle = "About Player Control";
+constexpr const char* aboutText = "Player Control, Version 1.0";
+
+std::string trimmed(const std::string& text)
+{
+    const char* blanks = " \t\r\n\v\f";
+    const size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos)
+        return {};
+    const size_t last = text.find_last_not_of(blanks);
+    return text.substr(first, last - first + 1);
+}
+
+// Counts a running page switch for as long as it lives.
+class SwitchScope {
+public:
+    explicit SwitchScope(int32_t& depth)
+        : m_depth(depth)
+    {
+        ++m_depth;
+    }
+    ~SwitchScope() { --m_depth; }
+    SwitchScope(const SwitchScope&) = delete;
+    SwitchScope& operator=(const SwitchScope&) = delete;
+
+private:
+    int32_t& m_depth;
+};
+
+} // namespace
+
+ServerModule& CPlayerCtrl::serverModule()
+{
+    static ServerModule s_module;
+    return s_module;
+}
+
+CPlayerCtrl::CPlayerCtrl()
+    : ControlBase(playerControlClassId, player::eventsId, player::miscStatus)
+    , m_count(serverModule())
+    , m_headerValue(TeskDocument::defaultHeaderValue)
+    , m_navigator(this)
+{
+    setTypeLibrary(player::libraryId, 1, 0, player::dispatchId);
+    declareMembers();
+    m_script.initialise(this, scriptLanguage);
+    m_documentItem = makeObject<TeskDocumentDispatchSink>(&m_script, this, &m_navigator);
+    m_defaultMainItem = makeObject<TeskNullMainDispatchSink>();
+    m_mainEventHandler = InterfacePtr<IDispatch>(m_defaultMainItem.get());
+    linkEngine();
+}
+
+CPlayerCtrl::~CPlayerCtrl()
+{
+    deletePages();
+    m_script.close();
+    unlinkEngine();
+    if (m_probeParent)
+        destroyWindow(m_probeParent);
+}
+
+void CPlayerCtrl::linkEngine()
+{
+    void* object = nullptr;
+    if (succeeded(createInstance(vandroMainClassId, nullptr, CLSCTX_INPROC_SERVER, IVandroEngine::iid, &object)))
+        m_engine = static_cast<IVandroEngine*>(object);
+}
+
+void CPlayerCtrl::unlinkEngine()
+{
+    if (m_engine)
+        m_engine->Release();
+    m_engine = nullptr;
+}
+
+// --- _DPlayer -------------------------------------------------------------------------------
+
+void CPlayerCtrl::declareMembers()
+{
+    auto answer = [](DispatchCall& call, Variant value) {
+        call.setResult(std::move(value));
+        return S_OK;
+    };
+    m_dispatchTable.property(
+        u"DocumentURL", playerDispatch::documentUrl,
+        [this, answer](DispatchCall& call) { return answer(call, Variant(std::u16string_view(getDocumentURL()))); },
+        [this](DispatchCall& call) {
+            Variant value;
+            HRESULT status = call.putValueAs(VT_BSTR, value);
+            if (succeeded(status))
+                setDocumentURL(value.text());
+            return status;
+        });
+    m_dispatchTable.property(u"CurrentPage", playerDispatch::currentPage,
+        [this, answer](DispatchCall& call) { return answer(call, Variant(std::u16string_view(getCurrentPage()))); });
+    m_dispatchTable.property(
+        u"MainEventHandler", playerDispatch::mainEventHandler,
+        [this, answer](DispatchCall& call) { return answer(call, Variant(m_mainEventHandler.get())); },
+        [this](DispatchCall& call) {
+            const Variant& put = call.putValue();
+            if (put.type() == VT_EMPTY || put.type() == VT_NULL) {
+                setMainEventHandler(nullptr);
+                return S_OK;
+            }
+            Variant value;
+            HRESULT status = call.putValueAs(VT_DISPATCH, value);
+            if (succeeded(status))
+                setMainEventHandler(value.dispatch());
+            return status;
+        });
+    m_dispatchTable.property(u"ProjectWindowWidth", playerDispatch::projectWindowWidth,
+        [this, answer](DispatchCall& call) { return answer(call, Variant(m_projectWidth)); });
+    m_dispatchTable.property(u"ProjectWindowHeight", playerDispatch::projectWindowHeight,
+        [this, answer](DispatchCall& call) { return answer(call, Variant(m_projectHeight)); });
+    m_dispatchTable.method(u"NextPage", playerDispatch::nextPage,
+        [this, answer](DispatchCall& call) { return answer(call, Variant(nextPage())); }, 0, 0);
+    m_dispatchTable.method(u"PrevPage", playerDispatch::prevPage,
+        [this, answer](DispatchCall& call) { return answer(call, Variant(prevPage())); }, 0, 0);
+    m_dispatchTable.method(u"FirstPage", playerDispatch::firstPage,
+        [this, answer](DispatchCall& call) { return answer(call, Variant(firstPage())); }, 0, 0);
+    m_dispatchTable.method(u"LastPage", playerDispatch::lastPage,
+        [this, answer](DispatchCall& call) { return answer(call, Variant(lastPage())); }, 0, 0);
+    m_dispatchTable.method(u"GotoPage", playerDispatch::gotoPage, [this, answer](DispatchCall& call) {
+        std::u16string name;
+        HRESULT status = call.textArgument(0, name);
+        if (failed(status))
+            return status;
+        return answer(call, Variant(gotoPage(name)));
+    }, 1, 1);
+    m_dispatchTable.method(u"ReloadDocument", playerDispatch::reloadDocument, [this](DispatchCall&) {
+        ReloadDocument();
+        return S_OK;
+    }, 0, 0);
+    m_dispatchTable.method(u"ResetDocument", playerDispatch::resetDocument, [this](DispatchCall&) {
+        ResetDocument();
+        return S_OK;
+    }, 0, 0);
+    m_dispatchTable.method(u"AboutBox", playerDispatch::aboutBox, [this](DispatchCall&) {
+        AboutBox();
+        return S_OK;
+    }, 0, 0);
+}
+
+std::u16string CPlayerCtrl::getDocumentURL() const { return utf16FromAnsi(m_documentUrl); }
+
+std::u16string CPlayerCtrl::getCurrentPage() const { return m_currentPage ? m_currentPage->name() : std::u16string(); }
+
+void CPlayerCtrl::setMainEventHandler(IDispatch* handler)
+{
+    m_mainEventHandler = InterfacePtr<IDispatch>(handler ? handler : static_cast<IDispatch*>(m_defaultMainItem.get()));
+}
+
+void CPlayerCtrl::setDocumentURL(std::u16string_view value)
+{
+    const std::string text = ansiFromUtf16(value);
+    const std::string path = trimmed(text);
+    if (path.empty())
+        return;
+    if (!m_windowReady) {
+        m_documentUrl = text;
+        setModified();
+        return;
+    }
+    try {
+        clearDocument();
+    } catch (...) {
+        showPlayerMessage(playerText::playerReset);
+        setModified();
+        return;
+    }
+    bool opened = false;
+    try {
+        opened = openDocument(path);
+    } catch (...) {
+        opened = false;
+    }
+    if (opened) {
+        m_documentUrl = path;
+    } else {
+        try {
+            clearDocument(true);
+        } catch (...) {
+            showPlayerMessage(playerText::playerReset);
+        }
+    }
+    setModified();
+}
+
+void CPlayerCtrl::ReloadDocument()
+{
+    if (m_documentUrl.empty())
+        return;
+    try {
+        const std::string path = m_documentUrl;
+        clearDocument();
+        setDocumentURL(utf16FromAnsi(path));
+    } catch (...) {
+        showPlayerMessage(playerText::reloadFailed);
+    }
+}
+
+void CPlayerCtrl::ResetDocument()
+{
+    try {
+        clearDocument();
+    } catch (...) {
+        showPlayerMessage(playerText::resetFailed);
+    }
+}
+
+void CPlayerCtrl::AboutBox() { runAboutDialog(window(), aboutTitle, aboutText); }
+
+HRESULT CPlayerCtrl::DoVerb(int32_t verb)
+{
+    if (verb != OLEIVERB_PROPERTIES)
+        return ControlBase::DoVerb(verb);
+    auto page = makeObject<CPlayerPropPage>();
+    page->edit(this, window());
+    return S_OK;
+}
+
+// --- persistence and window -----------------------------------------------------------------
+
+void CPlayerCtrl::doPropertyExchange(PropertyExchange& exchange)
+{
+    exchange.exchangeVersion(m_propertyVersion, player::propertyVersion);
+    exchangeStockProperties(exchange);
+    if (exchange.isLoading() && m_windowReady) {
+        std::string value;
+        exchange.exchangeText(value, "");
+        setDocumentURL(utf16FromAnsi(value));
+    } else {
+        exchange.exchangeText(m_documentUrl, "");
+    }
+    removeBorder();
+}
+
+void CPlayerCtrl::removeBorder()
+{
+    const WindowHandle handle = ControlBase::window();
+    if (handle && (windowStyle(handle) & ws::border))
+        modifyStyle(handle, ws::border, 0, swp::frameChanged);
+}
+
+int32_t CPlayerCtrl::onCreate()
+{
+    if (!m_documentUrl.empty()) {
+        const std::string path = m_documentUrl;
+        m_documentUrl.clear();
+        bool opened = false;
+        try {
+            opened = openDocument(path);
+            if (opened)
+                m_documentUrl = path;
+        } catch (...) {
+            opened = false;
+            showPlayerMessage(playerText::projectLoading);
+        }
+        if (!opened) {
+            try {
+                clearDocument(true);
+            } catch (...) {
+                showPlayerMessage(playerText::projectReset);
+            }
+        }
+    }
+    m_windowReady = true;
+    removeBorder();
+    ControlBase::setModified(false);
+    return 0;
+}
+
+void CPlayerCtrl::onDestroy()
+{
+    m_windowReady = false;
+    deletePages();
+    if (m_probeParent)
+        destroyWindow(m_probeParent);
+    m_probeParent = {};
+}
+
+void CPlayerCtrl::onSize(int32_t, int32_t) { removeBorder(); }
+
+void CPlayerCtrl::onDraw(DeviceContext& dc, const Rect& bounds)
+{
+    if (m_engine)
+        m_engine->requestRepaint(&dc);
+    dc.fillRect(bounds, Brush::solid(systemColor(SystemColor::Window)));
+}
+
+LResult CPlayerCtrl::onMessage(MessageId message, WParam wParam, LParam lParam)
+{
+    if (message == playerRunPendingMoveMessage) {
+        m_hostMoveDeferred = false;
+        m_navigator.runPending();
+        return 0;
+    }
+    return ControlBase::onMessage(message, wParam, lParam);
+}
+
+void CPlayerCtrl::updateWindow()
+{
+    if (const WindowHandle handle = ControlBase::window())
+        plat::updateWindow(handle);
+}
+
+// --- document life cycle --------------------------------------------------------------------
+
+bool CPlayerCtrl::canCreateControl(const std::string& classString)
+{
+    if (!m_probeParent || !isWindow(m_probeParent)) {
+        CreateParams params;
+        params.style = ws::popup;
+        params.rect = {0, 0, 200, 200};
+        m_probeParent = createWindow(params);
+    }
+    ControlSite::Placement placement;
+    placement.style = ws::visible | ws::border;
+    placement.rect = {0, 0, 100, 50};
+    placement.parent = m_probeParent;
+    InterfacePtr<ControlSite> site;
+    const HRESULT status = ControlSite::create(classString, placement, site);
+    if (site)
+        site->destroy();
+    return succeeded(status);
+}
+
+bool CPlayerCtrl::openDocument(const std::string& path)
+{
+    TeskDocument document;
+    if (!TeskDocumentLoader::open(path, document,
+            [this](const std::string& classString) { return canCreateControl(classString); }))
+        return false;
+    loadProject(document);
+    return true;
+}
+
+void CPlayerCtrl::loadProject(TeskDocument& document)
+{
+    if (teskVersion::hasHeader(document.version)) {
+        m_headerValue = document.headerValue;
+        m_headerRecord = document.headerRecord;
+    }
+    if (teskVersion::hasDocumentName(document.version))
+        m_documentName = utf16FromAnsi(document.name);
+    if (document.windowWidth && document.windowHeight) {
+        m_projectWidth = *document.windowWidth;
+        m_projectHeight = *document.windowHeight;
+    }
+    if (document.mainPage)
+        m_mainPage = TeskPage::fromRecord(*document.mainPage, this);
+    for (const TeskPageRecord& record : document.pages)
+        m_pages.push_back(TeskPage::fromRecord(record, this));
+    m_documentItem->addHandlers(document.handlers);
+
+    const std::optional<size_t> start = document.startPage();
+    m_currentPage = start && *start < m_pages.size() ? m_pages[*start].get() : nullptr;
+    const uint64_t generation = m_generation;
+    if (m_mainPage)
+        m_mainPage->createControls(this);
+    m_documentItem->addHandlersToScript();
+    m_documentItem->fireScriptEvent(u"OnLoadDocument");
+    if (!m_currentPage || generation != m_generation)
+        return;
+    {
+        SwitchScope switching(m_switching);
+        m_currentPage->enter(this);
+        if (generation == m_generation)
+            fireEnteringPage();
+    }
+    postDeferredMove();
+}
+
+void CPlayerCtrl::clearDocument(bool evenWithoutDocument)
+{
+    if (m_documentUrl.empty() && !evenWithoutDocument)
+        return;
+    ++m_generation;
+    m_documentUrl.clear();
+    m_documentName.clear();
+    m_headerValue = TeskDocument::defaultHeaderValue;
+    m_headerRecord = {};
+    m_currentPage = nullptr;
+    m_script.close();
+    m_script.initialise(this, scriptLanguage);
+    // The document's handlers go with the document.
+    m_documentItem = makeObject<TeskDocumentDispatchSink>(&m_script, this, &m_navigator);
+    deletePages();
+    setModified();
+}
+
+void CPlayerCtrl::deletePages()
+{
+    m_currentPage = nullptr;
+    m_mainPage.reset();
+    m_pages.clear();
+}
+
+// --- page moves -----------------------------------------------------------------------------
+
+void CPlayerCtrl::fireEnteringPage() { fireEvent(playerEvents::onEnteringPage, {}); }
+
+void CPlayerCtrl::fireExitingPage() { fireEvent(playerEvents::onExitingPage, {}); }
+
+bool CPlayerCtrl::switchToPage(TeskPage* page)
+{
+    if (page == m_currentPage)
+        return true;
+    const uint64_t generation = m_generation;
+    {
+        SwitchScope switching(m_switching);
+        if (m_currentPage) {
+            fireExitingPage();
+            // A container that cleared or replaced the document meanwhile ends the switch.
+            if (generation != m_generation)
+                return true;
+            m_currentPage->leave();
+        }
+        if (const WindowHandle handle = ControlBase::window()) {
+            invalidateRect(handle, nullptr, true);
+            plat::updateWindow(handle);
+        }
+        m_currentPage = page;
+        page->enter(this);
+        if (generation == m_generation)
+            fireEnteringPage();
+    }
+    postDeferredMove();
+    return true;
+}
+
+bool CPlayerCtrl::mustDefer() const { return m_switching > 0 || CDispatchSink::eventNesting() > 0; }
+
+void CPlayerCtrl::postDeferredMove()
+{
+    if (m_switching > 0 || !m_hostMoveDeferred || CDispatchSink::eventNesting() > 0)
+        return;
+    runPendingMoveMessage();
+}
+
+void CPlayerCtrl::runPendingMoveMessage()
+{
+    if (const WindowHandle handle = ControlBase::window())
+        postMessage(handle, playerRunPendingMoveMessage);
+}
+
+bool CPlayerCtrl::nextPage()
+{
+    if (mustDefer()) {
+        m_navigator.next();
+        m_hostMoveDeferred = true;
+        return true;
+    }
+    auto at = std::find_if(m_pages.begin(), m_pages.end(), [&](const auto& page) { return page.get() == m_currentPage; });
+    if (at == m_pages.end() || at + 1 == m_pages.end())
+        return false;
+    return switchToPage((at + 1)->get());
+}
+
+bool CPlayerCtrl::prevPage()
+{
+    if (mustDefer()) {
+        m_navigator.prev();
+        m_hostMoveDeferred = true;
+        return true;
+    }
+    auto at = std::find_if(m_pages.begin(), m_pages.end(), [&](const auto& page) { return page.get() == m_currentPage; });
+    if (at == m_pages.end() || at == m_pages.begin())
+        return false;
+    return switchToPage((at - 1)->get());
+}
+
+bool CPlayerCtrl::firstPage()
+{
+    if (mustDefer()) {
+        m_navigator.first();
+        m_hostMoveDeferred = true;
+        return true;
+    }
+    if (m_pages.empty())
+        return false;
+    return switchToPage(m_pages.front().get());
+}
+
+bool CPlayerCtrl::lastPage()
+{
+    if (mustDefer()) {
+        m_navigator.last();
+        m_hostMoveDeferred = true;
+        return true;
+    }
+    if (m_pages.empty())
+        return false;
+    return switchToPage(m_pages.back().get());
+}
+
+bool CPlayerCtrl::gotoPage(std::u16string_view name)
+{
+    if (mustDefer()) {
+        m_navigator.gotoPage(name);
+        m_hostMoveDeferred = true;
+        return true;
+    }
+    for (const auto& page : m_pages)
+        if (page->name() == name)
+            return switchToPage(page.get());
+    return false;
+}
+
+TeskObject* CPlayerCtrl::currentObjectNamed(std::u16string_view name)
+{
+    return m_currentPage ? m_currentPage->findObject(name) : nullptr;
+}
+
+bool CPlayerCtrl::setControlPosition(std::u16string_view name, int32_t left, int32_t top)
+{
+    TeskObject* object = currentObjectNamed(name);
+    if (!object)
+        return false;
+    const Rect old = object->rect();
+    object->setRect(Rect {left, top, left + (old.right - old.left), top + (old.bottom - old.top)});
+    return true;
+}
+
+bool CPlayerCtrl::setControlSize(std::u16string_view name, int32_t width, int32_t height)
+{
+    TeskObject* object = currentObjectNamed(name);
+    if (!object)
+        return false;
+    const Rect old = object->rect();
+    object->setRect(Rect {old.left, old.top, old.left + width, old.top + height});
+    return true;
+}
+
+// --- what the script host asks --------------------------------------------------------------
+
+bool CPlayerCtrl::addScriptText(std::u16string_view text) { return m_script.addScriptText(text); }
+
+IDispatch* CPlayerCtrl::currentPageItem() { return m_currentPage ? m_currentPage->pageItem() : nullptr; }
+
+std::optional<DispId> CPlayerCtrl::findObject(std::u16string_view name)
+{
+    for (TeskPage* page : {m_currentPage, m_mainPage.get()}) {
+        if (!page)
+            continue;
+        for (const auto& object : page->objects())
+            if (equalsIgnoringCase(object->name(), name))
+                return object->dispatchId();
+    }
+    return std::nullopt;
+}
+
+IDispatch* CPlayerCtrl::objectDispatch(DispId id)
+{
+    for (TeskPage* page : {m_currentPage, m_mainPage.get()}) {
+        if (!page)
+            continue;
+        for (const auto& object : page->objects())
+            if (object->dispatchId() == id)
+                return object->controlDispatch();
+    }
+    return nullptr;
+}
+
+} // namespace vn
