@@ -1,5 +1,6 @@
 #include "player/TeskObject.h"
 
+#include "platform/com/Archive.h"
 #include "platform/com/Persist.h"
 #include "platform/gui/Paint.h"
 #include "platform/gui/Window.h"
@@ -9,6 +10,7 @@
 #include "player/PageActivation.h"
 #include "player/PageManager.h"
 #include "player/TeskDocumentLoader.h"
+#include "player/TeskDocumentReader.h"
 #include "player/TeskPage.h"
 
 #include <algorithm>
@@ -329,6 +331,21 @@ Rect TeskObject::setRect(const Rect& rectangle)
     m_rect.top = swappedY ? bottomRight.y : topLeft.y;
     m_rect.bottom = swappedY ? topLeft.y : bottomRight.y;
     return previous;
+}
+
+void TeskObject::serializeHandlers(Archive& archive)
+{
+    for (const TeskHandler& handler : TeskDocumentReader::readHandlers(archive))
+        addHandler({ utf16FromAnsi(handler.eventName), utf16FromAnsi(handler.parameters), utf16FromAnsi(handler.body) });
+}
+
+void TeskObject::serializeState(Archive& archive)
+{
+    int32_t size = archive.readInt32();
+    if (size < 0)
+        throw TeskDocumentError(TeskDocumentError::Kind::badData, "negative state size in project document");
+    // The bytes are read as they arrive: a damaged size cannot allocate more than the data holds.
+    setSavedState(size > 0 ? archive.readBlock(uint32_t(size)) : std::vector<uint8_t>());
 }
 
 bool TeskObject::addTexts(bool withBody)

@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+namespace plat {
+class Archive;
+}
+
 namespace vn {
 
 class PageManager;
@@ -62,6 +66,11 @@ public:
 
     bool addHandlersToScript();
     bool removeHandlersFromScript();
+
+    // Read from a loading archive: the handler list, then the state size and bytes (no state
+    // when the size is 0). Throw TeskDocumentError or what the archive throws on bad data.
+    void serializeHandlers(plat::Archive& archive);
+    void serializeState(plat::Archive& archive);
 
     bool hasControl() const { return m_site.get() != nullptr; }
     bool hasEventSink() const { return m_eventSink.get() != nullptr; }

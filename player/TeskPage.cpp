@@ -1,5 +1,6 @@
 #include "player/TeskPage.h"
 
+#include "platform/com/Archive.h"
 #include "platform/sys/CodePage.h"
 #include "player/PageManager.h"
 
@@ -21,6 +22,29 @@ std::unique_ptr<TeskPage> TeskPage::fromRecord(const TeskPageRecord& record, Pag
         page->addObject(TeskObject::fromRecord(object, page.get()));
     page->m_pageItem->addHandlers(record.handlers);
     return page;
+}
+
+void TeskPage::serialize(Archive& archive, std::vector<std::unique_ptr<TeskObject>>& missing)
+{
+    uint32_t count = archive.readUint32();
+    for (uint32_t i = 0; i < count; ++i) {
+        std::string classString = archive.readText();
+        std::string name = archive.readText();
+        Rect rectangle;
+        rectangle.left = archive.readInt32();
+        rectangle.top = archive.readInt32();
+        rectangle.right = archive.readInt32();
+        rectangle.bottom = archive.readInt32();
+        auto object = std::make_unique<TeskObject>(std::move(classString), this, rectangle, utf16FromAnsi(name));
+        TeskObject* read = object.get();
+        if (object->canCreateControl(m_pageManager ? m_pageManager->window() : WindowHandle()))
+            addObject(std::move(object));
+        else
+            missing.insert(missing.begin(), std::move(object));
+        read->serializeHandlers(archive);
+        read->serializeState(archive);
+    }
+    m_pageItem->serializeHandlers(archive);
 }
 
 TeskPage::~TeskPage()

@@ -32,6 +32,12 @@ public:
     TeskPageDispatchSink* pageItem() const { return m_pageItem.get(); }
     const std::vector<std::unique_ptr<TeskObject>>& objects() const { return m_objects; }
 
+    // Reads the page body from a loading archive: each object is test-created under the
+    // player's window and added, or put at the head of `missing` when its control cannot be
+    // created; its handlers and state are read in both cases; then the page's handlers.
+    // Throws what the reading throws (TeskDocumentError, plat::ArchiveException).
+    void serialize(plat::Archive& archive, std::vector<std::unique_ptr<TeskObject>>& missing);
+
     // Appends the object and marks the player modified.
     TeskObject* addObject(std::unique_ptr<TeskObject> object);
 

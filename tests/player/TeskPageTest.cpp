@@ -2,12 +2,15 @@
 // and leaving, saved states, event sinks, placement, handler Subs.
 #include "PageTestSupport.h"
 #include "PlayerTestSupport.h"
+#include "support/TeskDocumentWriter.h"
 
+#include "platform/com/Archive.h"
 #include "platform/com/DispatchTable.h"
 #include "platform/gui/Window.h"
 #include "platform/gui/WindowStyles.h"
 #include "platform/sys/MemoryBlock.h"
 #include "player/PageActivation.h"
+#include "player/TeskDocumentReader.h"
 #include "player/TeskPage.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +71,71 @@ TeskPageRecord twoObjectPage()
     record.handlers = { handler("OnEnteringPage", "Recorder.Note \"entering\""),
         handler("OnExitingPage", "Recorder.Note \"exiting\"") };
     return record;
+}
+
+// A page body as the document stores it, followed by one more byte.
+std::shared_ptr<VectorByteStore> pageBody(const TeskPageRecord& record)
+{
+    auto store = std::make_shared<VectorByteStore>();
+    Archive archive(createStreamOnStore(store).get(), Archive::Mode::store);
+    TeskDocumentWriter::writePageBody(archive, record);
+    archive.writeByte(0x5A);
+    archive.close();
+    return store;
+}
+
+TEST_F(TeskPageTest, APageBodyIsReadWithItsMissingObjectsSetAside)
+{
+    TeskPageRecord record;
+    record.objects.push_back(objectRecord(PageTestControls::refusedClass(), "Gone1", { 1, 2, 3, 4 },
+        { handler("Click", "x") }, { 1, 2, 3 }));
+    record.objects.push_back(objectRecord(PageTestControls::eventClass(), "Kept", { 10, 20, 30, 40 },
+        { handler("Click", "Recorder.Note 1"), handler("Change", "y", "Value") }, eventControlState(4, "four")));
+    record.objects.push_back(objectRecord("PageTest.Unknown.1", "Gone2", { 0, 0, 5, 5 }));
+    record.handlers = { handler("OnEnteringPage", "z") };
+    auto store = pageBody(record);
+    Archive archive(createStreamOnStore(store).get(), Archive::Mode::load);
+    TeskPage page(u"Read", &player);
+    std::vector<std::unique_ptr<TeskObject>> missing;
+    int live = controls.liveControls();
+    page.serialize(archive, missing);
+    EXPECT_EQ(archive.readByte(), 0x5A); // the archive stays in step
+    EXPECT_EQ(controls.liveControls(), live); // the test creations left nothing behind
+
+    ASSERT_EQ(page.objects().size(), 1u);
+    TeskObject& kept = *page.objects()[0];
+    EXPECT_EQ(kept.name(), u"Kept");
+    EXPECT_EQ(kept.rect(), (Rect { 10, 20, 30, 40 }));
+    ASSERT_EQ(kept.handlers().size(), 2u);
+    EXPECT_EQ(kept.handlers()[1].parameters, u"Value");
+    EXPECT_EQ(kept.savedStateBytes(), eventControlState(4, "four"));
+    EXPECT_EQ(player.modifiedMarks, 1);
+    // Missing objects go to the head of the list, latest first.
+    ASSERT_EQ(missing.size(), 2u);
+    EXPECT_EQ(missing[0]->name(), u"Gone2");
+    EXPECT_EQ(missing[1]->name(), u"Gone1");
+    EXPECT_EQ(missing[1]->savedStateBytes(), (std::vector<uint8_t> { 1, 2, 3 }));
+    EXPECT_EQ(missing[1]->handlers().size(), 1u);
+    EXPECT_EQ(page.pageItem()->handlers().size(), 1u);
+}
+
+TEST_F(TeskPageTest, ABrokenPageBodyRaisesAnError)
+{
+    TeskPageRecord record;
+    record.objects.push_back(objectRecord(PageTestControls::eventClass(), "Cut", { 0, 0, 5, 5 }, {}, { 9, 9, 9, 9 }));
+    std::vector<uint8_t> bytes = pageBody(record)->bytes();
+    std::vector<uint8_t> negativeState = bytes;
+    // The state size follows the empty handler list; make it negative.
+    size_t sizeAt = bytes.size() - 1 - 4 - 4 - 4;
+    negativeState[sizeAt + 3] = 0x80;
+    for (const std::vector<uint8_t>& broken :
+        { std::vector<uint8_t>(bytes.begin(), bytes.begin() + bytes.size() / 2), negativeState }) {
+        auto store = std::make_shared<VectorByteStore>(broken);
+        Archive archive(createStreamOnStore(store).get(), Archive::Mode::load);
+        TeskPage page(u"Broken", &player);
+        std::vector<std::unique_ptr<TeskObject>> missing;
+        EXPECT_ANY_THROW(page.serialize(archive, missing));
+    }
 }
 
 TEST_F(TeskPageTest, PagesAndObjectsAreBuiltFromTheirRecords)
