@@ -21,6 +21,8 @@
 #include "platform/gui/Window.h"
 
 #include <cstdlib>
+#include <functional>
+#include <limits>
 #include <stdexcept>
 #include <sys/wait.h>
 
@@ -471,6 +473,99 @@ TEST_F(PlugCompoControl, AFailureInsideInjectNeverReachesTheHostAndTheNextInject
     EXPECT_EQ(events->events.back().arguments[0].text(), u"fine");
     throwerSite->destroy();
     sourceSite->destroy();
+}
+
+TEST_F(PlugCompoControl, ThePropertiesVerbShowsTheEmptyDefaultFrameAndChangesNothing)
+{
+    CPlugCompoCtrl* control = create("IntegerScriptSink");
+    ASSERT_NE(control, nullptr);
+    ASSERT_TRUE(control->view());
+    Obj* processor = control->view()->processor.get();
+    static_cast<ControlBase*>(control)->setModified(false);
+    auto object = InterfacePtr<IOleObject>::query(m_site->control());
+    ASSERT_TRUE(object);
+    uint32_t status = 0;
+    ASSERT_EQ(object->GetMiscStatus(&status), S_OK);
+    EXPECT_EQ(status, 0x20191u);
+    auto dispatch = m_site->dispatch();
+    uint32_t count = 0;
+    ASSERT_EQ(dispatch->GetTypeInfoCount(&count), S_OK);
+    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(object->DoVerb(OLEIVERB_PROPERTIES), S_OK);
+    EXPECT_EQ(control->view()->processor.get(), processor);
+    EXPECT_FALSE(control->isModified());
+    EXPECT_TRUE(isWindow(m_site->window()));
+}
+
+TEST_F(PlugCompoControl, EachInjectMethodDeliversItsConvertedValueAndNothingWithoutAView)
+{
+    // Without a view (before the first idle pass) every method answers S_OK and does nothing.
+    getVandrel()->setCurrentComponent(Str("IntegerScriptSrc"));
+    ControlSite::Placement placement;
+    placement.rect = {10, 10, 90, 50};
+    placement.parent = m_page;
+    ASSERT_EQ(ControlSite::create(plugcompo::progId, placement, m_site), S_OK);
+    {
+        auto early = m_site->dispatch();
+        EXPECT_EQ(invokeDispatch(early.get(), plugcompo::injectSignal, DISPATCH_METHOD, {}), S_OK);
+        EXPECT_EQ(invokeDispatch(early.get(), plugcompo::injectBoolean, DISPATCH_METHOD, {Variant(int32_t(1))}), S_OK);
+        EXPECT_EQ(invokeDispatch(early.get(), plugcompo::injectInteger, DISPATCH_METHOD, {Variant(int32_t(1))}), S_OK);
+        EXPECT_EQ(invokeDispatch(early.get(), plugcompo::injectReal, DISPATCH_METHOD, {Variant(1.0)}), S_OK);
+        EXPECT_EQ(invokeDispatch(early.get(), plugcompo::injectText, DISPATCH_METHOD, {Variant(u"x")}), S_OK);
+        EXPECT_EQ(getVandrel()->pendingCommandCount(), 1) << "only the creation command waits";
+    }
+    m_site->destroy();
+    m_site = nullptr;
+
+    struct Case {
+        const char* source;
+        const char* sink;
+        const char* port;
+        DispId method;
+        std::vector<Variant> arguments;
+        DispId event;
+        std::function<void(const std::vector<Variant>&)> check;
+    };
+    const Case cases[] = {
+        {"SignalScriptSrc", "SignalScriptSink", "sig", plugcompo::injectSignal, {}, plugcompo::sendSignal,
+         [](const std::vector<Variant>& sent) { EXPECT_TRUE(sent.empty()); }},
+        {"BooleanScriptSrc", "BooleanScriptSink", "val", plugcompo::injectBoolean, {Variant(int32_t(2))},
+         plugcompo::sendBoolean, [](const std::vector<Variant>& sent) { EXPECT_EQ(sent.at(0).boolValue(), -1); }},
+        {"BooleanScriptSrc", "BooleanScriptSink", "val", plugcompo::injectBoolean, {Variant(int32_t(-1))},
+         plugcompo::sendBoolean, [](const std::vector<Variant>& sent) { EXPECT_EQ(sent.at(0).boolValue(), -1); }},
+        {"BooleanScriptSrc", "BooleanScriptSink", "val", plugcompo::injectBoolean, {Variant(int32_t(0))},
+         plugcompo::sendBoolean, [](const std::vector<Variant>& sent) { EXPECT_EQ(sent.at(0).boolValue(), 0); }},
+        {"IntegerScriptSrc", "IntegerScriptSink", "val", plugcompo::injectInteger, {Variant(int32_t(-2147483647 - 1))},
+         plugcompo::sendInteger, [](const std::vector<Variant>& sent) { EXPECT_EQ(sent.at(0).i4(), -2147483647 - 1); }},
+        {"RealScriptSrc", "RealScriptSink", "val", plugcompo::injectReal, {Variant(0.1)}, plugcompo::sendReal,
+         [](const std::vector<Variant>& sent) { EXPECT_EQ(sent.at(0).r8(), double(0.1f)); }},
+        {"RealScriptSrc", "RealScriptSink", "val", plugcompo::injectReal, {Variant(1e39)}, plugcompo::sendReal,
+         [](const std::vector<Variant>& sent) { EXPECT_EQ(sent.at(0).r8(), std::numeric_limits<double>::infinity()); }},
+        {"TextScriptSrc", "TextScriptSink", "val", plugcompo::injectText, {Variant(u"abc")}, plugcompo::sendText,
+         [](const std::vector<Variant>& sent) { EXPECT_EQ(sent.at(0).text(), u"abc"); }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(std::string(each.source) + " " + std::to_string(each.method));
+        CPlugCompoCtrl* source = create(each.source);
+        InterfacePtr<ControlSite> sourceSite = m_site;
+        CPlugCompoCtrl* sink = create(each.sink);
+        ASSERT_TRUE(source && sink && source->view() && sink->view());
+        ASSERT_TRUE(connectPorts(source->view()->processor->findOutput(Str(each.port)),
+                                 sink->view()->processor->findInput(Str(each.port))));
+        auto events = makeObject<EventSink>();
+        advise(events.get());
+        auto dispatch = sourceSite->dispatch();
+        EXPECT_EQ(invokeDispatch(dispatch.get(), each.method, DISPATCH_METHOD, each.arguments), S_OK);
+        EXPECT_TRUE(events->events.empty());
+        getVandrel()->onIdle();
+        ASSERT_EQ(events->events.size(), 1u);
+        EXPECT_EQ(events->events[0].id, each.event);
+        each.check(events->events[0].arguments);
+        sourceSite->destroy();
+        m_site->destroy();
+        m_site = nullptr;
+        getVandrel()->onIdle();
+    }
 }
 
 } // namespace
