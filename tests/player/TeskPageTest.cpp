@@ -583,5 +583,18 @@ TEST_F(TeskPageTest, DeletingAPageDestroysItsControlsWithoutSavingAndFreesTheSta
     EXPECT_TRUE(scriptAndNotes().empty()); // no handler runs
 }
 
+TEST_F(TeskPageTest, APageCanBeDeletedAfterThePlayersWindowIsGone)
+{
+    auto page = makePage(twoObjectPage());
+    page->enter(&player);
+    int live = controls.liveControls();
+    WindowHandle control = page->objects()[0]->controlWindow();
+    ASSERT_TRUE(destroyWindow(player.window()));
+    EXPECT_FALSE(isWindow(control));
+    player.current = nullptr;
+    page.reset();
+    EXPECT_EQ(controls.liveControls(), live - 2);
+}
+
 } // namespace
 } // namespace vn::test
