@@ -140,6 +140,62 @@ TEST_F(PlugCompoControl, TheRegisteredTypeLibraryDescribesMethodsAndEvents)
     }
 }
 
+TEST_F(PlugCompoControl, TheRegisteredTypeLibraryCarriesItsDocumentationTexts)
+{
+    InterfacePtr<ITypeLib> library;
+    ASSERT_EQ(loadRegisteredTypeLibrary(plugcompo::libraryId, 1, 0, 0, library.receive()), S_OK);
+    auto texts = [](auto* described, auto index) {
+        BSTR name = nullptr, documentation = nullptr, helpFile = nullptr;
+        EXPECT_EQ(described->GetDocumentation(index, &name, &documentation, nullptr, &helpFile), S_OK);
+        std::vector<std::u16string> all = {std::u16string(bstrView(name)), std::u16string(bstrView(documentation)),
+                                           std::u16string(bstrView(helpFile))};
+        bstrFree(name);
+        bstrFree(documentation);
+        bstrFree(helpFile);
+        return all;
+    };
+    const std::vector<std::u16string> own = texts(library.get(), int32_t(-1));
+    EXPECT_EQ(own[0], u"VNCORELib");
+    EXPECT_EQ(own[1], u"VNCore ActiveX Control module");
+    EXPECT_NE(own[2].find(u"VNCore.hlp"), std::u16string::npos);
+    EXPECT_EQ(library->GetTypeInfoCount(), 3u);
+    struct Entry {
+        Guid guid;
+        const char16_t* name;
+        const char16_t* documentation;
+        TypeKind kind;
+        bool hidden;
+    };
+    const Entry entries[] = {
+        {plugcompo::dispatchId, u"_DPlugCompo", u"Dispatch interface for PlugCompo Control", TypeKind::Dispatch, true},
+        {plugcompo::eventsId, u"_DPlugCompoEvents", u"Event interface for PlugCompo Control", TypeKind::Dispatch, false},
+        {plugcompo::classId, u"PlugCompo", u"PlugCompo Control", TypeKind::Coclass, false},
+    };
+    for (const Entry& each : entries) {
+        InterfacePtr<ITypeInfo> info = typeInfoOf(library.get(), each.guid);
+        ASSERT_TRUE(info) << std::string(each.name, each.name + 3);
+        const std::vector<std::u16string> described = texts(info.get(), MEMBERID_NIL);
+        EXPECT_EQ(described[0], each.name);
+        EXPECT_EQ(described[1], each.documentation);
+        const TypeAttributes* attributes = nullptr;
+        ASSERT_EQ(info->GetTypeAttr(&attributes), S_OK);
+        EXPECT_EQ(attributes->kind, each.kind);
+        EXPECT_EQ((attributes->flags & TYPEFLAG_FHIDDEN) != 0, each.hidden);
+    }
+    // The class: a creatable control whose default interface and default source are the two.
+    InterfacePtr<ITypeInfo> coclass = typeInfoOf(library.get(), plugcompo::classId);
+    const TypeAttributes* attributes = nullptr;
+    ASSERT_EQ(coclass->GetTypeAttr(&attributes), S_OK);
+    EXPECT_TRUE(attributes->flags & TYPEFLAG_FCANCREATE);
+    EXPECT_TRUE(attributes->flags & TYPEFLAG_FCONTROL);
+    ASSERT_EQ(attributes->implementedCount, 2);
+    int32_t flags[2] = {};
+    ASSERT_EQ(coclass->GetImplTypeFlags(0, &flags[0]), S_OK);
+    ASSERT_EQ(coclass->GetImplTypeFlags(1, &flags[1]), S_OK);
+    EXPECT_EQ(flags[0], IMPLTYPEFLAG_FDEFAULT);
+    EXPECT_EQ(flags[1], IMPLTYPEFLAG_FDEFAULT | IMPLTYPEFLAG_FSOURCE);
+}
+
 TEST_F(PlugCompoControl, CreatedByProgIdGetsItsViewAtTheFirstIdlePass)
 {
     getVandrel()->setCurrentComponent(Str("TextScriptSrc"));
