@@ -105,6 +105,27 @@ TEST_F(ObjInspectorTest, DescribesAttributesSuppliersAndClients)
     EXPECT_EQ(m_log.entries.size(), 5u);
 }
 
+TEST_F(ObjInspectorTest, TheManagersInspectorTakesObjectsThroughItsInterface)
+{
+    Ref<IObjectInspector> registered = getVandrel()->getObjectInspector();
+    ASSERT_TRUE(registered);
+    Ref<InspectedThing> thing = makeObj<InspectedThing>();
+    registered->setObject(Ref<Obj>(thing.get()));
+    EXPECT_EQ(registered->getObject().get(), static_cast<Obj*>(thing.get()));
+    EXPECT_EQ(m_inspector->getObject().get(), static_cast<Obj*>(thing.get()));
+    EXPECT_EQ(currentText(inspector(), "curObjName"), std::string(objectLabel(thing.get()).c_str()));
+    ASSERT_FALSE(m_log.entries.empty());
+    EXPECT_EQ(m_log.entries.front(), "curObjName=" + std::string(objectLabel(thing.get()).c_str()));
+    // The same object again: refreshed, nothing changed, nothing sent.
+    m_log.clear();
+    registered->setObject(Ref<Obj>(thing.get()));
+    EXPECT_TRUE(m_log.entries.empty());
+    // An empty reference inspects nothing.
+    registered->setObject(Ref<Obj>());
+    EXPECT_FALSE(registered->getObject());
+    EXPECT_EQ(currentText(inspector(), "curObjName"), "<Undef>");
+}
+
 TEST_F(ObjInspectorTest, LabelsSelectLiveInstancesAndNothingElse)
 {
     Ref<InspectedThing> oldest = makeObj<InspectedThing>();
