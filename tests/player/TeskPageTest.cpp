@@ -449,6 +449,24 @@ TEST_F(TeskPageTest, AStorageControlSavesAndLoadsThroughACompoundFileOnTheBlock)
     EXPECT_EQ(controls.linesOf(object.dispatchId()).at(1), "load 9");
 }
 
+TEST_F(TeskPageTest, AControlWithOnlyAPersistentStreamSavesAndLoadsThroughIt)
+{
+    TeskPageRecord record;
+    record.objects.push_back(objectRecord(pagetest::streamControlProgId, "Stream", { 0, 0, 30, 30 }));
+    auto page = makePage(record);
+    TeskObject& object = *page->objects()[0];
+    page->enter(&player);
+    setValue(object, 11);
+    controls.journal().clear();
+    page->leave();
+    EXPECT_EQ(controls.linesOf(object.dispatchId()).at(0), "save 11");
+    EXPECT_FALSE(object.savedStateBytes().empty());
+    controls.journal().clear();
+    page->enter(&player);
+    EXPECT_EQ(valueOf(object), 11);
+    EXPECT_EQ(controls.linesOf(object.dispatchId()).at(0), "load 11");
+}
+
 TEST_F(TeskPageTest, SavingOverwritesTheBlockFromTheStartAndGrowsIt)
 {
     std::vector<uint8_t> state = eventControlState(1, "x");

@@ -2,6 +2,7 @@
 // - the event control: events Click (1) and Change (2, Value), persistent Value and Text,
 //   registered with its type library; it answers the page activation interface;
 // - the storage control: its state in a storage (IPersistStorage only), no type information;
+// - the stream control: its state in a stream through IPersistStream only, no type information;
 // - the refused control: registered, but its server refuses to make it.
 // Every control writes what happens to it into the library's journal as "ID what", ID being
 // the child-window id its site gives it.
@@ -19,10 +20,12 @@ constexpr plat::Guid eventControlId = plat::makeGuid(0x5E1B0002, 0x2A3B, 0x4C5D,
 constexpr plat::Guid dispatchId = plat::makeGuid(0x5E1B0003, 0x2A3B, 0x4C5D, 0x8E, 0x9F, 0x10, 0x21, 0x32, 0x43, 0x54, 0x65);
 constexpr plat::Guid eventsId = plat::makeGuid(0x5E1B0004, 0x2A3B, 0x4C5D, 0x8E, 0x9F, 0x10, 0x21, 0x32, 0x43, 0x54, 0x65);
 constexpr plat::Guid storageControlId = plat::makeGuid(0x5E1B0005, 0x2A3B, 0x4C5D, 0x8E, 0x9F, 0x10, 0x21, 0x32, 0x43, 0x54, 0x65);
+constexpr plat::Guid streamControlId = plat::makeGuid(0x5E1B0008, 0x2A3B, 0x4C5D, 0x8E, 0x9F, 0x10, 0x21, 0x32, 0x43, 0x54, 0x65);
 constexpr plat::Guid refusedControlId = plat::makeGuid(0x5E1B0006, 0x2A3B, 0x4C5D, 0x8E, 0x9F, 0x10, 0x21, 0x32, 0x43, 0x54, 0x65);
 
 constexpr const char* eventControlProgId = "PageTest.EventControl.1";
 constexpr const char* storageControlProgId = "PageTest.StorageControl.1";
+constexpr const char* streamControlProgId = "PageTest.StreamControl.1";
 constexpr const char* refusedControlProgId = "PageTest.RefusedControl.1";
 
 constexpr plat::DispId valueId = 1;

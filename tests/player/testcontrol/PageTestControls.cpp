@@ -327,6 +327,41 @@ private:
     StoragePart m_storage;
 };
 
+// A control that persists through IPersistStream alone.
+class StreamControl : public JournalControl {
+public:
+    StreamControl()
+        : JournalControl(pagetest::streamControlId, storageEventsId)
+    {
+    }
+    HRESULT QueryInterface(const Guid& iid, void** object) override
+    {
+        if (iid == IPersistStreamInit::iid) {
+            *object = nullptr;
+            return E_NOINTERFACE;
+        }
+        return JournalControl::QueryInterface(iid, object);
+    }
+    HRESULT Load(IStream* stream) override
+    {
+        HRESULT status = JournalControl::Load(stream);
+        note("load " + std::to_string(m_value));
+        return status;
+    }
+    HRESULT Save(IStream* stream, bool clearDirty) override
+    {
+        note("save " + std::to_string(m_value));
+        return JournalControl::Save(stream, clearDirty);
+    }
+
+protected:
+    void doPropertyExchange(PropertyExchange& exchange) override
+    {
+        ControlBase::doPropertyExchange(exchange);
+        exchange.exchangeInteger(m_value, 0);
+    }
+};
+
 FunctionDescription function(DispId id, std::u16string name, InvokeKind kind, std::vector<ParameterDescription> parameters = {},
     TypeDescription result = TypeDescription::of(VT_VOID))
 {
@@ -391,6 +426,8 @@ HRESULT DllGetClassObject(const Guid& classId, const Guid& iid, void** object)
         return serveClassObject(classId, classId, s_module, creatorOf<EventControl>(), iid, object);
     if (classId == pagetest::storageControlId)
         return serveClassObject(classId, classId, s_module, creatorOf<StorageControl>(), iid, object);
+    if (classId == pagetest::streamControlId)
+        return serveClassObject(classId, classId, s_module, creatorOf<StreamControl>(), iid, object);
     if (classId == pagetest::refusedControlId)
         return serveClassObject(
             classId, classId, s_module, [](const Guid&, void**) { return E_OUTOFMEMORY; }, iid, object);
@@ -424,6 +461,7 @@ HRESULT DllRegisterServer()
     };
     for (const Entry& entry : { Entry { pagetest::eventControlId, pagetest::eventControlProgId, true },
              Entry { pagetest::storageControlId, pagetest::storageControlProgId, false },
+             Entry { pagetest::streamControlId, pagetest::streamControlProgId, false },
              Entry { pagetest::refusedControlId, pagetest::refusedControlProgId, false } }) {
         ClassRegistration registration;
         registration.classId = entry.classId;
