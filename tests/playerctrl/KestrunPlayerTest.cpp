@@ -1,0 +1,88 @@
+// The kestrun program with the real player, headless: the project's message boxes on standard
+// error and the window's client area exactly the project window size.
+#include "PlayerCtrlTestSupport.h"
+
+#include "platform/gui/Geometry.h"
+
+#include <cstdio>
+
+using namespace plat;
+using namespace playerctrl_test;
+
+namespace {
+
+// Width and height from a PNG file's header; zero when it is no PNG.
+Size pngSize(const std::string& path)
+{
+    std::string bytes = readFile(path);
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0)
+        return {};
+    auto big = [&](size_t at) {
+        return int32_t(uint32_t(uint8_t(bytes[at])) << 24 | uint32_t(uint8_t(bytes[at + 1])) << 16
+            | uint32_t(uint8_t(bytes[at + 2])) << 8 | uint32_t(uint8_t(bytes[at + 3])));
+    };
+    return {big(16), big(20)};
+}
+
+class KestrunPlayer : public PlayerTest {
+protected:
+    struct Run {
+        int status = -1;
+        std::string errors;
+        Size picture;
+    };
+    Run runKestrun(const std::string& path)
+    {
+        const std::string errors = hostPath("stderr.txt");
+        const std::string shot = hostPath("shot.png");
+        std::remove(shot.c_str());
+        const std::string command = "cd '" + m_registry->folder() + "' && VN_DISPLAY=headless VN_EXIT_AFTER_MS=300 VN_SCREENSHOT='"
+            + shot + "' " + KESTRUN_PROGRAM + " '" + path + "' 2>'" + errors + "'";
+        Run run;
+        run.status = runCommand(command);
+        run.errors = readFile(errors);
+        run.picture = pngSize(shot);
+        return run;
+    }
+};
+
+TEST_F(KestrunPlayer, PlaysAProjectInAWindowOfTheProjectsSize)
+{
+    registerServers();
+    TeskDocument doc = document({page("One", {handler("OnEnteringPage", "MsgBox \"entered \" & TeskDocument.Name")}),
+                                 page("Two")});
+    doc.windowWidth = 320;
+    doc.windowHeight = 200;
+    doc.handlers = {handler("OnLoadDocument", "MsgBox \"loaded\"")};
+    doc.pages[0].objects.push_back(object("NOSUCH.Control.1", "Ghost", {0, 0, 10, 10}));
+    doc.pages[0].objects.push_back(object(plugCompoProgId(), "Compo", {10, 10, 200, 80}));
+    const std::string project = writeDocument(doc);
+
+    TeskDocument old = document({page("Old", {handler("OnEnteringPage", "MsgBox \"old\"")})});
+    old.version = 0.94;
+    const std::string oldProject = writeDocument(old, "old.tsk");
+
+    struct Case {
+        std::string path;
+        std::string errors;
+        Size picture;
+    };
+    const Case cases[] = {
+        {project,
+         "[message box] Tesk Player Error | Error loading the project: missing controls\n"
+         "[message box] VBScript | loaded\n"
+         "[message box] VBScript | entered Test project\n",
+         {320, 200}},
+        {oldProject, "[message box] VBScript | old\n", {640, 480}},
+        {hostPath("missing.tsk"), "", {640, 480}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.path);
+        Run run = runKestrun(test.path);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.errors, test.errors);
+        EXPECT_EQ(run.picture, test.picture);
+    }
+}
+
+} // namespace
