@@ -1,0 +1,227 @@
+// The example projects: each generated document equals its source and opens through the
+// player's loader with every control creatable; their PlugCompo states, loaded into real
+// PlugCompo controls, rebuild networks that compute what the examples' scripts ask of them.
+#include "ExampleSupport.h"
+
+#include "tools/teskpack/ProjectSource.h"
+
+#include "platform/com/Activation.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/gui/MessageLoop.h"
+#include "platform/gui/Window.h"
+#include "platform/sys/Clock.h"
+
+#include <map>
+#include "player/TeskDocumentLoader.h"
+
+namespace examples_test {
+namespace {
+
+using vn::teskpack::ProjectSource;
+
+bool canCreate(const std::string& classString)
+{
+    plat::InterfacePtr<plat::IUnknown> object;
+    return plat::createInstance(classString, plat::IUnknown::iid, object.receiveVoid()) == plat::S_OK && object;
+}
+
+const vn::TeskPageRecord& pageNamed(const vn::TeskDocument& document, const std::string& name)
+{
+    for (const vn::TeskPageRecord& page : document.pages)
+        if (page.name == name)
+            return page;
+    throw std::runtime_error("no page " + name);
+}
+
+vn::TeskDocument openExample(const std::string& name)
+{
+    vn::TeskDocument document;
+    EXPECT_TRUE(vn::TeskDocumentLoader::open(documentPath(name), document, canCreate)) << name;
+    return document;
+}
+
+std::vector<std::string> namesOf(const std::vector<HeardEvent>& events, const std::string& object)
+{
+    std::vector<std::string> names;
+    for (const HeardEvent& event : events)
+        if (event.object == object)
+            names.push_back(event.event);
+    return names;
+}
+
+std::vector<int32_t> integersOf(const std::vector<HeardEvent>& events, const std::string& object)
+{
+    std::vector<int32_t> values;
+    for (const HeardEvent& event : events)
+        if (event.object == object && event.event == "SendInteger" && event.arguments.size() == 1)
+            values.push_back(event.arguments[0].i4());
+    return values;
+}
+
+using Examples = RegisteredEngine;
+
+TEST_F(Examples, EveryExampleIsGeneratedAndOpensWithNoMissingControl)
+{
+    std::vector<std::string> names = exampleNames();
+    ASSERT_GE(names.size(), 2u);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        vn::TeskDocument source = ProjectSource::parseFile(sourcePath(name));
+        vn::TeskDocument document = openExample(name);
+        EXPECT_EQ(document.objectCount(), source.objectCount()) << "no object was dropped";
+        EXPECT_GT(document.objectCount(), 0u);
+        EXPECT_EQ(document.name, source.name);
+        EXPECT_EQ(document.windowWidth, source.windowWidth);
+        EXPECT_EQ(document.mainPage, source.mainPage);
+        EXPECT_EQ(document.pages, source.pages) << "the document is made from the current source";
+        EXPECT_EQ(document.handlers, source.handlers);
+        EXPECT_TRUE(document.startPage());
+    }
+}
+
+// The processor type named by the stored record inside a PlugCompo state.
+std::string storedType(const std::vector<uint8_t>& state)
+{
+    std::string bytes(state.begin(), state.end());
+    const std::string mark = "  typeName<";
+    size_t start = bytes.find(mark);
+    if (start == std::string::npos)
+        return std::string();
+    start += mark.size();
+    return bytes.substr(start, bytes.find('>', start) - start);
+}
+
+TEST_F(Examples, EveryPlugCompoStateRebuildsItsProcessor)
+{
+    for (const std::string& name : exampleNames()) {
+        vn::TeskDocument document = openExample(name);
+        for (const vn::TeskPageRecord& page : document.pages) {
+            SCOPED_TRACE(name + " / " + page.name);
+            PageBench bench(page);
+            bench.idle();
+            EXPECT_EQ(bench.controlCount(), page.objects.size());
+            for (const vn::TeskObjectRecord& object : page.objects) {
+                std::string type = storedType(object.state);
+                EXPECT_FALSE(type.empty()) << object.name;
+                EXPECT_EQ(bench.processorType(object.name), type) << object.name << ": a registered type, loaded";
+            }
+        }
+    }
+}
+
+std::vector<HeardEvent> eventsOf(const std::vector<HeardEvent>& events, const std::string& object)
+{
+    std::vector<HeardEvent> found;
+    for (const HeardEvent& event : events)
+        if (event.object == object)
+            found.push_back(event);
+    return found;
+}
+
+// Each tour page: the Starter's signal reaches the script through Ready once the page is
+// linked; the values that Ready's handler injects make the network send its result back.
+TEST_F(Examples, TourPagesComputeWhatTheirScriptsInject)
+{
+    vn::TeskDocument document = openExample("tour");
+    {
+        PageBench words(pageNamed(document, "Words"));
+        words.idle();
+        EXPECT_EQ(namesOf(words.events(), "Ready"), std::vector<std::string>{"SendSignal"});
+        for (const char16_t* word : {u"one", u"two", u"three"})
+            words.injectText("Words", word);
+        EXPECT_EQ(words.integerShown("Count"), 3);
+        EXPECT_TRUE(eventsOf(words.events(), "Word").empty()) << "the sequence alone sends nothing";
+        words.injectInteger("Pick", 2);
+        words.idle();
+        std::vector<HeardEvent> sent = eventsOf(words.events(), "Word");
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].event, "SendText");
+        EXPECT_EQ(sent[0].arguments.at(0).text(), u"two");
+    }
+    {
+        PageBench dictionary(pageNamed(document, "Dictionary"));
+        dictionary.idle();
+        EXPECT_EQ(namesOf(dictionary.events(), "Ready"), std::vector<std::string>{"SendSignal"});
+        for (const char16_t* key : {u"one", u"two", u"three"})
+            dictionary.injectText("Keys", key);
+        for (const char16_t* definition : {u"un", u"deux", u"trois"})
+            dictionary.injectText("Definitions", definition);
+        dictionary.injectText("Ask", u"two");
+        dictionary.injectText("Ask", u"three");
+        dictionary.idle();
+        std::vector<HeardEvent> sent = eventsOf(dictionary.events(), "Answer");
+        ASSERT_EQ(sent.size(), 2u);
+        EXPECT_EQ(sent[0].arguments.at(0).text(), u"deux");
+        EXPECT_EQ(sent[1].arguments.at(0).text(), u"trois");
+    }
+    {
+        PageBench threshold(pageNamed(document, "Threshold"));
+        threshold.idle();
+        EXPECT_EQ(namesOf(threshold.events(), "Ready"), std::vector<std::string>{"SendSignal"});
+        for (int i = 1; i <= 5; ++i)
+            threshold.injectSignal("Up");
+        threshold.idle();
+        EXPECT_EQ(threshold.integerShown("Shown"), 35);
+        EXPECT_TRUE(namesOf(threshold.events(), "Reached").empty()) << "35 is below 40";
+        for (int i = 6; i <= 10; ++i)
+            threshold.injectSignal("Up");
+        threshold.idle();
+        EXPECT_EQ(threshold.integerShown("Shown"), 70);
+        EXPECT_EQ(namesOf(threshold.events(), "Reached"), std::vector<std::string>{"SendSignal"}) << "one rise";
+    }
+}
+
+// Clicks the calculator's keys by their captions.
+class Calculator {
+public:
+    explicit Calculator(PageBench& bench) : m_bench(bench) {}
+
+    void type(const std::string& keys)
+    {
+        static const std::map<char, std::string> names = {
+            {'0', "Zero"}, {'1', "One"},   {'2', "Two"},   {'3', "Three"},  {'4', "Four"},   {'5', "Five"},
+            {'6', "Six"},  {'7', "Seven"}, {'8', "Eight"}, {'9', "Nine"},   {'+', "Plus"},   {'-', "Minus"},
+            {'*', "Times"}, {'/', "Divide"}, {'=', "Equal"}, {'C', "Cancel"}};
+        for (char key : keys) {
+            plat::WindowHandle window = m_bench.controlWindow(names.at(key));
+            ASSERT_TRUE(window) << key;
+            plat::TestClock::advance(2000); // never a double click
+            plat::clickAt(window, {25, 20});
+            m_loop.pumpUntilIdle();
+            m_bench.idle(1);
+        }
+    }
+
+private:
+    PageBench& m_bench;
+    plat::MessageLoop m_loop;
+};
+
+struct Calculation {
+    const char* keys;
+    int32_t shown;
+};
+
+TEST_F(Examples, CalculatorComputesWhatItsKeysAreClicked)
+{
+    vn::TeskDocument document = openExample("calculator");
+    PageBench bench(pageNamed(document, "Calculator"));
+    bench.idle();
+    EXPECT_EQ(bench.processorType("Seven"), "Button");
+    EXPECT_EQ(bench.integerShown("Display"), 0);
+    plat::TestClock::enable(1000);
+    Calculator calculator(bench);
+    const Calculation table[] = {
+        {"7", 7},        {"C", 0},          {"123", 123},     {"C12+30", 30}, {"=", 42},
+        {"C7*6=", 42},   {"C9-12=", -3},    {"C84/4=", 21},   {"C5+", 0},     {"C6*7=8", 8},
+        {"C2147483647+1=", -2147483647 - 1}, {"C0009=", 0},   {"C1234567890", 1234567890},
+    };
+    for (const Calculation& calculation : table) {
+        calculator.type(calculation.keys);
+        EXPECT_EQ(bench.integerShown("Display"), calculation.shown) << calculation.keys;
+    }
+    plat::TestClock::disable();
+}
+
+} // namespace
+} // namespace examples_test

@@ -1,0 +1,148 @@
+#include "tools/teskpack/PlugCompoState.h"
+
+#include "platform/com/Archive.h"
+#include "platform/com/PropertyExchange.h"
+#include "platform/com/Stream.h"
+
+#include <map>
+
+namespace vn::teskpack {
+
+namespace {
+
+constexpr uint32_t plugCompoPropertyVersion = 0x00010000;
+
+// Writes blocks of a text object file, numbering instances per class.
+class ObjectFileText {
+public:
+    // Opens a block and answers its reference text ("Class#n").
+    std::string open(const std::string& className, bool main = false)
+    {
+        std::string reference = className + "#" + std::to_string(++m_counts[className]);
+        m_text += reference + (main ? " *" : "") + "\r\n{\r\n";
+        return reference;
+    }
+    void atom(const std::string& name, const std::string& value) { m_text += "  " + name + "<" + value + ">\r\n"; }
+    void link(const std::string& name, const std::string& reference) { m_text += "  " + name + "(" + reference + ")\r\n"; }
+    void list(const std::string& name, const std::vector<std::string>& references)
+    {
+        if (references.empty())
+            return;
+        m_text += "  " + name + "\r\n  (\r\n";
+        for (const std::string& reference : references)
+            m_text += "    " + reference + "\r\n";
+        m_text += "  )\r\n";
+    }
+    void close() { m_text += "}\r\n\r\n"; }
+    const std::string& text() const { return m_text; }
+
+private:
+    std::string m_text;
+    std::map<std::string, int> m_counts;
+};
+
+std::string writeNetList(ObjectFileText& file, const std::vector<StoredConnection>& connections)
+{
+    std::vector<std::string> references;
+    for (const StoredConnection& connection : connections) {
+        references.push_back(file.open("ConDef"));
+        file.atom("viewId", connection.peerId);
+        file.atom("from", connection.from);
+        file.atom("to", connection.to);
+        file.close();
+    }
+    std::string list = file.open("NetList");
+    file.list("conDefs", references);
+    file.close();
+    return list;
+}
+
+uint64_t fnv1a(const std::string& text, uint64_t basis)
+{
+    uint64_t hash = basis;
+    for (unsigned char c : text) {
+        hash ^= c;
+        hash *= 0x100000001B3ull;
+    }
+    return hash;
+}
+
+} // namespace
+
+std::string presentationText(const PlugCompoRecord& record)
+{
+    ObjectFileText file;
+    file.open("PlugObjPD", true);
+    file.atom("id", record.id);
+    file.atom("minimized", "0");
+    file.atom("normalSize", std::to_string(record.width) + "," + std::to_string(record.height));
+    file.atom("minimizedSize", "0,0");
+    file.atom("nestedEdit", "0");
+    file.atom("ownerName", record.layer);
+    file.close();
+    return file.text();
+}
+
+std::string storedText(const PlugCompoRecord& record)
+{
+    ObjectFileText file;
+    std::vector<std::string> attributes;
+    for (const StoredInput& input : record.inputs) {
+        std::string token = file.open(input.tokenClass);
+        file.atom("val", input.value);
+        file.close();
+        attributes.push_back(file.open("Attrib"));
+        file.atom("name", input.port);
+        file.link("val", token);
+        file.close();
+    }
+    std::string sequence = file.open("AttribSeq");
+    file.list("elts", attributes);
+    file.close();
+    std::string inputList = writeNetList(file, record.inputNets);
+    std::string outputList = writeNetList(file, record.outputNets);
+    file.open("PlugObjSD", true);
+    file.atom("typeName", record.processorType);
+    file.link("inAttribs", sequence);
+    file.link("inNL", inputList);
+    file.link("outNL", outputList);
+    file.close();
+    return file.text();
+}
+
+std::vector<uint8_t> plugCompoState(int32_t width, int32_t height, const std::string& presentation,
+                                    const std::string& stored)
+{
+    auto store = std::make_shared<plat::VectorByteStore>();
+    {
+        plat::Archive archive(plat::createStreamOnStore(store).get(), plat::Archive::Mode::store);
+        plat::PropertyExchange exchange(plat::PropertyExchange::Direction::save, &archive);
+        uint32_t version = plugCompoPropertyVersion;
+        exchange.exchangeVersion(version, plugCompoPropertyVersion);
+        exchange.exchangeExtent(width, height, width, height);
+        uint32_t stockMask = 0;
+        exchange.exchangeStockMask(stockMask, 0);
+        std::string texts[] = {presentation, stored, std::string(), std::string()};
+        for (std::string& text : texts)
+            exchange.exchangeText(text, "");
+        archive.close();
+    }
+    return store->bytes();
+}
+
+std::string stableViewId(const std::string& seed)
+{
+    uint64_t halves[2] = {fnv1a(seed, 0xCBF29CE484222325ull), fnv1a(seed, 0x84222325CBF29CE4ull)};
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string text;
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            text += '-';
+        uint8_t byte = uint8_t(halves[i / 8] >> (8 * (i % 8)));
+        text += digits[byte >> 4];
+        text += digits[byte & 0x0F];
+    }
+    return text;
+}
+
+} // namespace vn::teskpack

@@ -1,0 +1,503 @@
+#include "tools/teskpack/ProjectSource.h"
+
+#include "platform/com/Unknown.h"
+#include "control/PlugCompoIds.h"
+#include "tools/teskpack/PlugCompoState.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <optional>
+#include <sstream>
+
+namespace vn::teskpack {
+
+namespace {
+
+// Source files beyond this size are refused rather than read.
+constexpr size_t maximumSourceSize = 64u << 20;
+
+struct Line {
+    int number = 0;
+    std::string text;
+};
+
+// A pending connection, resolved when its page is complete.
+struct Connect {
+    int line = 0;
+    std::string output;
+    std::string target;
+    std::string input;
+};
+
+struct PendingObject {
+    TeskObjectRecord record;
+    bool plugCompo = false;
+    int line = 0;
+    PlugCompoRecord plug;
+    std::optional<std::string> presentation; // verbatim texts
+    std::optional<std::string> stored;
+    std::vector<Connect> connects;
+};
+
+bool isIdentifier(std::string_view name)
+{
+    if (name.empty() || !std::isalpha(static_cast<unsigned char>(name[0])))
+        return false;
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+            return false;
+    return true;
+}
+
+std::string trim(std::string_view text)
+{
+    size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return std::string();
+    size_t last = text.find_last_not_of(" \t");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+class Parser {
+public:
+    Parser(std::string_view text, std::string fileName)
+        : m_fileName(std::move(fileName))
+    {
+        int number = 0;
+        size_t start = 0;
+        while (start <= text.size()) {
+            size_t end = text.find('\n', start);
+            if (end == std::string_view::npos)
+                end = text.size();
+            std::string line(text.substr(start, end - start));
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            m_lines.push_back({++number, std::move(line)});
+            if (end == text.size())
+                break;
+            start = end + 1;
+        }
+    }
+
+    TeskDocument run()
+    {
+        m_document.version = 0.96;
+        m_document.windowWidth = 640;
+        m_document.windowHeight = 480;
+        while (auto words = nextStatement()) {
+            const std::string& keyword = (*words)[0];
+            if (keyword == "document") {
+                expectCount(*words, 2, "document \"NAME\"");
+                m_document.name = (*words)[1];
+            } else if (keyword == "version") {
+                expectCount(*words, 2, "version NUMBER");
+                double version = number((*words)[1], "version");
+                if (!(version > 0.0) || version > 100.0)
+                    fail("version must be a positive number such as 0.96");
+                m_document.version = version;
+            } else if (keyword == "window") {
+                expectCount(*words, 3, "window WIDTH HEIGHT");
+                m_document.windowWidth = integer((*words)[1], "window width", 1, 32767);
+                m_document.windowHeight = integer((*words)[2], "window height", 1, 32767);
+            } else if (keyword == "handler") {
+                m_document.handlers.push_back(handler());
+            } else if (keyword == "main") {
+                expectCount(*words, 2, "main \"NAME\"");
+                if (m_document.mainPage)
+                    fail("a second main page");
+                TeskPageRecord page;
+                page.name = (*words)[1];
+                pageBody(page, "main");
+                m_document.mainPage = std::move(page);
+            } else if (keyword == "page") {
+                if (words->size() != 2 && !(words->size() == 3 && (*words)[2] == "start"))
+                    fail("expected: page \"NAME\" [start]");
+                TeskPageRecord page;
+                page.name = (*words)[1];
+                page.startFlag = words->size() == 3 ? 1 : 0;
+                for (const TeskPageRecord& other : m_document.pages)
+                    if (other.name == page.name)
+                        fail("a second page named \"" + page.name + "\"");
+                pageBody(page, "page");
+                m_document.pages.push_back(std::move(page));
+            } else {
+                fail("unknown statement \"" + keyword + "\" (expected document, version, window, handler, main or page)");
+            }
+        }
+        // Documents of these versions always hold a main page; an empty one when none is given.
+        if (m_document.version > 0.92 && !m_document.mainPage)
+            m_document.mainPage = TeskPageRecord();
+        else if (m_document.version <= 0.92)
+            m_document.mainPage.reset();
+        return std::move(m_document);
+    }
+
+private:
+    [[noreturn]] void fail(const std::string& message, int line = 0) const
+    {
+        throw ProjectSourceError(m_fileName + ":" + std::to_string(line ? line : m_line) + ": " + message);
+    }
+
+    // The next line that is not blank nor a comment, split in words; none at the end.
+    std::optional<std::vector<std::string>> nextStatement()
+    {
+        while (m_next < m_lines.size()) {
+            const Line& line = m_lines[m_next++];
+            m_line = line.number;
+            std::string text = trim(line.text);
+            if (text.empty() || text[0] == '#')
+                continue;
+            return split(text);
+        }
+        m_line = m_lines.empty() ? 1 : m_lines.back().number;
+        return std::nullopt;
+    }
+
+    std::vector<std::string> split(const std::string& text) const
+    {
+        std::vector<std::string> words;
+        size_t i = 0;
+        while (i < text.size()) {
+            if (text[i] == ' ' || text[i] == '\t') {
+                ++i;
+                continue;
+            }
+            std::string word;
+            if (text[i] == '"') {
+                ++i;
+                bool closed = false;
+                while (i < text.size()) {
+                    char c = text[i++];
+                    if (c == '"') {
+                        closed = true;
+                        break;
+                    }
+                    if (c == '\\' && i < text.size() && (text[i] == '"' || text[i] == '\\'))
+                        c = text[i++];
+                    word += c;
+                }
+                if (!closed)
+                    fail("unterminated quoted text");
+                if (i < text.size() && text[i] != ' ' && text[i] != '\t')
+                    fail("a blank must follow the closing quote");
+            } else {
+                while (i < text.size() && text[i] != ' ' && text[i] != '\t')
+                    word += text[i++];
+            }
+            words.push_back(std::move(word));
+        }
+        return words;
+    }
+
+    void expectCount(const std::vector<std::string>& words, size_t count, const char* form) const
+    {
+        if (words.size() != count)
+            fail(std::string("expected: ") + form);
+    }
+
+    double number(const std::string& text, const char* what) const
+    {
+        errno = 0;
+        char* end = nullptr;
+        double value = std::strtod(text.c_str(), &end);
+        if (text.empty() || *end || errno == ERANGE || !std::isfinite(value))
+            fail(std::string("invalid ") + what + " \"" + text + "\"");
+        return value;
+    }
+
+    int32_t integer(const std::string& text, const char* what, int64_t low, int64_t high) const
+    {
+        errno = 0;
+        char* end = nullptr;
+        long long value = std::strtoll(text.c_str(), &end, 10);
+        if (text.empty() || *end || errno == ERANGE)
+            fail(std::string("invalid ") + what + " \"" + text + "\"");
+        if (value < low || value > high)
+            fail(std::string(what) + " " + text + " is out of range " + std::to_string(low) + " to " + std::to_string(high));
+        return int32_t(value);
+    }
+
+    // The lines up to the one that reads `terminator`, verbatim.
+    std::vector<std::string> block(const std::string& terminator, const char* what)
+    {
+        int opened = m_line;
+        std::vector<std::string> lines;
+        while (m_next < m_lines.size()) {
+            const Line& line = m_lines[m_next++];
+            m_line = line.number;
+            if (trim(line.text) == terminator)
+                return lines;
+            lines.push_back(line.text);
+        }
+        fail(std::string(what) + " opened here has no \"" + terminator + "\"", opened);
+    }
+
+    // "handler EVENT(PARAMETERS)" on the current line, then the body up to "end handler".
+    TeskHandler handler()
+    {
+        const std::string& text = m_lines[m_next - 1].text;
+        std::string rest = trim(trim(text).substr(std::string("handler").size()));
+        size_t open = rest.find('(');
+        size_t close = rest.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || close < open || trim(rest.substr(close + 1)) != "")
+            fail("expected: handler EVENT(PARAMETERS)");
+        TeskHandler result;
+        result.eventName = trim(rest.substr(0, open));
+        result.parameters = trim(rest.substr(open + 1, close - open - 1));
+        if (!isIdentifier(result.eventName))
+            fail("handler event \"" + result.eventName + "\" is not a script identifier");
+        std::vector<std::string> lines = block("end handler", "handler");
+        size_t indent = std::string::npos;
+        for (const std::string& line : lines) {
+            size_t first = line.find_first_not_of(" \t");
+            if (first != std::string::npos)
+                indent = std::min(indent, first);
+        }
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (i)
+                result.body += "\r\n";
+            if (indent != std::string::npos && lines[i].size() >= indent)
+                result.body += lines[i].substr(indent);
+            else
+                result.body += trim(lines[i]);
+        }
+        return result;
+    }
+
+    plat::Rect rectangle(const std::vector<std::string>& words, size_t first)
+    {
+        int32_t x = integer(words[first], "x", -32768, 32767);
+        int32_t y = integer(words[first + 1], "y", -32768, 32767);
+        int32_t width = integer(words[first + 2], "width", 0, 32767);
+        int32_t height = integer(words[first + 3], "height", 0, 32767);
+        return plat::Rect{x, y, x + width, y + height};
+    }
+
+    void pageBody(TeskPageRecord& page, const std::string& kind)
+    {
+        int opened = m_line;
+        std::vector<PendingObject> objects;
+        while (auto words = nextStatement()) {
+            const std::string& keyword = (*words)[0];
+            if (keyword == "end") {
+                if (words->size() != 2 || (*words)[1] != kind)
+                    fail("expected: end " + kind);
+                finishPage(page, objects);
+                return;
+            }
+            if (keyword == "handler") {
+                page.handlers.push_back(handler());
+            } else if (keyword == "object") {
+                expectCount(*words, 7, "object CLASS NAME X Y WIDTH HEIGHT");
+                PendingObject object;
+                object.line = m_line;
+                object.record.classString = (*words)[1];
+                if (object.record.classString.empty())
+                    fail("empty class string");
+                object.record.name = (*words)[2];
+                object.record.rectangle = rectangle(*words, 3);
+                objectBody(object, "object");
+                addObject(objects, std::move(object));
+            } else if (keyword == "plugcompo") {
+                expectCount(*words, 6, "plugcompo NAME X Y WIDTH HEIGHT");
+                PendingObject object;
+                object.line = m_line;
+                object.plugCompo = true;
+                object.record.classString = ProjectSource::plugCompoClassString();
+                object.record.name = (*words)[1];
+                object.record.rectangle = rectangle(*words, 2);
+                objectBody(object, "plugcompo");
+                if (object.plug.processorType.empty() && !object.stored)
+                    fail("plugcompo " + object.record.name + " names no processor", object.line);
+                addObject(objects, std::move(object));
+            } else {
+                fail("unknown statement \"" + keyword + "\" in a " + kind + " (expected handler, object, plugcompo or end " + kind + ")");
+            }
+        }
+        fail(kind + " opened here has no \"end " + kind + "\"", opened);
+    }
+
+    void addObject(std::vector<PendingObject>& objects, PendingObject object)
+    {
+        if (!isIdentifier(object.record.name))
+            fail("object name \"" + object.record.name + "\" is not a script identifier", object.line);
+        for (const PendingObject& other : objects)
+            if (other.record.name == object.record.name)
+                fail("a second object named " + object.record.name + " on this page", object.line);
+        objects.push_back(std::move(object));
+    }
+
+    void objectBody(PendingObject& object, const std::string& kind)
+    {
+        int opened = m_line;
+        while (auto words = nextStatement()) {
+            const std::string& keyword = (*words)[0];
+            if (keyword == "end") {
+                if (words->size() != 2 || (*words)[1] != kind)
+                    fail("expected: end " + kind);
+                return;
+            }
+            if (keyword == "handler") {
+                object.record.handlers.push_back(handler());
+            } else if (kind == "object" && keyword == "state") {
+                for (size_t i = 1; i < words->size(); ++i)
+                    appendHex(object.record.state, (*words)[i]);
+            } else if (kind == "plugcompo" && keyword == "processor") {
+                expectCount(*words, 2, "processor TYPE");
+                object.plug.processorType = (*words)[1];
+            } else if (kind == "plugcompo" && keyword == "layer") {
+                expectCount(*words, 2, "layer NAME");
+                object.plug.layer = (*words)[1];
+            } else if (kind == "plugcompo" && keyword == "input") {
+                expectCount(*words, 4, "input PORT integer|boolean|real|text VALUE");
+                object.plug.inputs.push_back(input(*words));
+            } else if (kind == "plugcompo" && keyword == "connect") {
+                if (words->size() != 4 || (*words)[2] != "->")
+                    fail("expected: connect OUTPUT -> OBJECT.INPUT");
+                const std::string& target = (*words)[3];
+                size_t point = target.find('.');
+                if (point == std::string::npos || point == 0 || point + 1 == target.size())
+                    fail("expected OBJECT.INPUT, found \"" + target + "\"");
+                object.connects.push_back({m_line, (*words)[1], target.substr(0, point), target.substr(point + 1)});
+            } else if (kind == "plugcompo" && keyword == "text") {
+                if (words->size() != 2 || ((*words)[1] != "presentation" && (*words)[1] != "stored"))
+                    fail("expected: text presentation|stored");
+                std::string text;
+                for (const std::string& line : block("end text", "text"))
+                    text += line + "\r\n";
+                ((*words)[1] == "presentation" ? object.presentation : object.stored) = std::move(text);
+            } else {
+                fail("unknown statement \"" + keyword + "\" in " + kind + " " + object.record.name);
+            }
+        }
+        fail(kind + " opened here has no \"end " + kind + "\"", opened);
+    }
+
+    StoredInput input(const std::vector<std::string>& words) const
+    {
+        StoredInput result;
+        result.port = words[1];
+        const std::string& kind = words[2];
+        const std::string& value = words[3];
+        if (kind == "integer") {
+            result.tokenClass = "IntVarTk";
+            result.value = std::to_string(integer(value, "integer", std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+        } else if (kind == "boolean") {
+            result.tokenClass = "BoolVarTk";
+            if (value != "true" && value != "false")
+                fail("a boolean input is true or false, not \"" + value + "\"");
+            result.value = value == "true" ? "1" : "0";
+        } else if (kind == "real") {
+            result.tokenClass = "RealVarTk";
+            double real = number(value, "real");
+            if (std::fabs(real) > std::numeric_limits<float>::max())
+                fail("real " + value + " is beyond the 32-bit float range");
+            result.value = value;
+        } else if (kind == "text") {
+            result.tokenClass = "TextVarTk";
+            if (value.find_first_of("<>\r\n") != std::string::npos)
+                fail("an input text cannot hold '<', '>' or a line break");
+            result.value = value;
+        } else {
+            fail("input kind \"" + kind + "\" is not integer, boolean, real or text");
+        }
+        return result;
+    }
+
+    void appendHex(std::vector<uint8_t>& bytes, const std::string& word) const
+    {
+        if (word.size() % 2)
+            fail("state bytes are pairs of hexadecimal digits");
+        for (size_t i = 0; i < word.size(); i += 2) {
+            auto digit = [&](char c) -> int {
+                if (c >= '0' && c <= '9')
+                    return c - '0';
+                if (c >= 'a' && c <= 'f')
+                    return c - 'a' + 10;
+                if (c >= 'A' && c <= 'F')
+                    return c - 'A' + 10;
+                fail(std::string("'") + c + "' is not a hexadecimal digit");
+            };
+            bytes.push_back(uint8_t(digit(word[i]) * 16 + digit(word[i + 1])));
+        }
+    }
+
+    // Resolves the page's connections, then gives each PlugCompo object its state.
+    void finishPage(TeskPageRecord& page, std::vector<PendingObject>& objects)
+    {
+        std::map<std::string, size_t> byName;
+        for (size_t i = 0; i < objects.size(); ++i) {
+            byName[objects[i].record.name] = i;
+            if (objects[i].plugCompo)
+                objects[i].plug.id = stableViewId(m_document.name + "\n" + page.name + "\n" + objects[i].record.name);
+        }
+        for (PendingObject& source : objects) {
+            for (const Connect& connect : source.connects) {
+                auto found = byName.find(connect.target);
+                if (found == byName.end())
+                    fail("connect: no object " + connect.target + " on this page", connect.line);
+                PendingObject& target = objects[found->second];
+                if (!target.plugCompo)
+                    fail("connect: " + connect.target + " is no plugcompo object", connect.line);
+                if (&target == &source)
+                    fail("connect: " + connect.target + " is the object itself", connect.line);
+                if (source.stored || target.stored || source.presentation || target.presentation)
+                    fail("connect: an object whose texts are given verbatim keeps its own connections", connect.line);
+                source.plug.outputNets.push_back({target.plug.id, connect.output, connect.input});
+                target.plug.inputNets.push_back({source.plug.id, connect.output, connect.input});
+            }
+        }
+        for (PendingObject& object : objects) {
+            if (object.plugCompo) {
+                object.plug.width = object.record.rectangle.right - object.record.rectangle.left;
+                object.plug.height = object.record.rectangle.bottom - object.record.rectangle.top;
+                std::string presentation = object.presentation ? *object.presentation : presentationText(object.plug);
+                std::string stored = object.stored ? *object.stored : storedText(object.plug);
+                object.record.state = plugCompoState(object.plug.width, object.plug.height, presentation, stored);
+            }
+            page.objects.push_back(std::move(object.record));
+        }
+    }
+
+    std::string m_fileName;
+    std::vector<Line> m_lines;
+    size_t m_next = 0;
+    int m_line = 0;
+    TeskDocument m_document;
+};
+
+} // namespace
+
+TeskDocument ProjectSource::parse(std::string_view text, const std::string& fileName)
+{
+    return Parser(text, fileName).run();
+}
+
+TeskDocument ProjectSource::parseFile(const std::string& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        throw ProjectSourceError(path + ":1: cannot read the file (no such file, or not a plain file)");
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw ProjectSourceError(path + ":1: cannot read the file");
+    file.seekg(0, std::ios::end);
+    std::streamoff size = file.tellg();
+    if (size < 0 || size_t(size) > maximumSourceSize)
+        throw ProjectSourceError(path + ":1: the file is not a readable project source (too large or not a file)");
+    file.seekg(0);
+    std::string text(size_t(size), '\0');
+    if (!file.read(text.data(), size))
+        throw ProjectSourceError(path + ":1: cannot read the file");
+    return parse(text, path);
+}
+
+std::string ProjectSource::plugCompoClassString() { return plugcompo::classId.text(); }
+
+} // namespace vn::teskpack

@@ -1,0 +1,55 @@
+// Readable project sources: a line-based text from which teskpack makes a Tesk project document.
+//
+//   # a comment (whole lines only); blank lines are ignored
+//   document "Name"                 the document name
+//   version 0.96                    the document version (default 0.96)
+//   window WIDTH HEIGHT             the project window's client size (default 640 480)
+//   handler EVENT(PARAMETERS)       a handler: the lines up to "end handler" are its body
+//     ...                           (the common indentation is removed, lines end with CR LF)
+//   end handler
+//   main "Name" ... end main        the main page (at most one)
+//   page "Name" [start] ... end page   a page of the list, in order; "start" marks the start page
+//
+// Inside a page (or the main page): handlers (the page's), and objects:
+//   object CLASS NAME X Y WIDTH HEIGHT ... end object
+//     handler ... end handler       the object's handlers
+//     state HEXBYTES                saved control state, any number of lines, concatenated
+//   plugcompo NAME X Y WIDTH HEIGHT ... end plugcompo     a PlugCompo control (class id text)
+//     processor TYPE                the registered processor type it carries
+//     input PORT KIND VALUE         an input value; KIND is integer, boolean, real or text
+//     connect OUTPUT -> OBJECT.INPUT   a connection to another PlugCompo object of the page
+//     layer NAME                    the view's layer (default "Main")
+//     text presentation|stored ... end text   a record's text given verbatim instead
+//     handler ... end handler
+//
+// Words are separated by blanks; a word in double quotes may hold blanks (\" and \\ inside).
+// Object and event names are script identifiers. Any fault is a ProjectSourceError whose
+// message starts with "FILE:LINE: ".
+#pragma once
+
+#include "player/TeskDocument.h"
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace vn::teskpack {
+
+class ProjectSourceError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class ProjectSource {
+public:
+    // The document that the source describes; `fileName` names the source in messages.
+    static TeskDocument parse(std::string_view text, const std::string& fileName);
+    // Reads the file first; a file that cannot be read is a ProjectSourceError too.
+    static TeskDocument parseFile(const std::string& path);
+
+    // The class string of PlugCompo objects: the control's class id text in upper case, so
+    // that the player connects the control's events to the scripts.
+    static std::string plugCompoClassString();
+};
+
+} // namespace vn::teskpack
