@@ -17,6 +17,7 @@
 #include "platform/sys/CodePage.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace vn {
 
@@ -139,20 +140,29 @@ void CPlayerCtrl::declareMembers()
         [this, answer](DispatchCall& call) { return answer(call, Variant(m_projectWidth)); });
     m_dispatchTable.property(u"ProjectWindowHeight", playerDispatch::projectWindowHeight,
         [this, answer](DispatchCall& call) { return answer(call, Variant(m_projectHeight)); });
+    // A page move that fails inside a control's activation comes back as an exception answer.
+    auto move = [](DispatchCall& call, auto body) -> HRESULT {
+        try {
+            call.setResult(Variant(body()));
+            return S_OK;
+        } catch (const std::exception& failure) {
+            return call.raise(E_FAIL, u"Player", utf16FromAnsi(failure.what()));
+        }
+    };
     m_dispatchTable.method(u"NextPage", playerDispatch::nextPage,
-        [this, answer](DispatchCall& call) { return answer(call, Variant(nextPage())); }, 0, 0);
+        [this, move](DispatchCall& call) { return move(call, [&] { return nextPage(); }); }, 0, 0);
     m_dispatchTable.method(u"PrevPage", playerDispatch::prevPage,
-        [this, answer](DispatchCall& call) { return answer(call, Variant(prevPage())); }, 0, 0);
+        [this, move](DispatchCall& call) { return move(call, [&] { return prevPage(); }); }, 0, 0);
     m_dispatchTable.method(u"FirstPage", playerDispatch::firstPage,
-        [this, answer](DispatchCall& call) { return answer(call, Variant(firstPage())); }, 0, 0);
+        [this, move](DispatchCall& call) { return move(call, [&] { return firstPage(); }); }, 0, 0);
     m_dispatchTable.method(u"LastPage", playerDispatch::lastPage,
-        [this, answer](DispatchCall& call) { return answer(call, Variant(lastPage())); }, 0, 0);
-    m_dispatchTable.method(u"GotoPage", playerDispatch::gotoPage, [this, answer](DispatchCall& call) {
+        [this, move](DispatchCall& call) { return move(call, [&] { return lastPage(); }); }, 0, 0);
+    m_dispatchTable.method(u"GotoPage", playerDispatch::gotoPage, [this, move](DispatchCall& call) {
         std::u16string name;
         HRESULT status = call.textArgument(0, name);
         if (failed(status))
             return status;
-        return answer(call, Variant(gotoPage(name)));
+        return move(call, [&] { return gotoPage(name); });
     }, 1, 1);
     m_dispatchTable.method(u"ReloadDocument", playerDispatch::reloadDocument, [this](DispatchCall&) {
         ReloadDocument();
@@ -319,7 +329,11 @@ LResult CPlayerCtrl::onMessage(MessageId message, WParam wParam, LParam lParam)
 {
     if (message == playerRunPendingMoveMessage) {
         m_hostMoveDeferred = false;
-        m_navigator.runPending();
+        try {
+            m_navigator.runPending();
+        } catch (const std::exception&) {
+            // The page stays as far as its entering got; the message loop goes on.
+        }
         return 0;
     }
     return ControlBase::onMessage(message, wParam, lParam);

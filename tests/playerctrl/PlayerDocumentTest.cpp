@@ -132,6 +132,40 @@ TEST_F(PlayerDocument, UrlSetBeforeTheWindowExistsIsOpenedOnceAtCreation)
     secondObject->SetClientSite(nullptr);
 }
 
+TEST_F(PlayerDocument, DocumentThatFailsAtWindowCreationIsReportedAndReset)
+{
+    std::vector<uint8_t> contents = test::TeskDocumentWriter::contents(announcingDocument());
+    contents.resize(contents.size() / 2);
+    const std::string broken = platformPathFromHost(hostPath("broken.tsk"));
+    ASSERT_TRUE(test::TeskDocumentWriter::writeBytes(broken, test::TeskDocumentWriter::compoundFile(contents)));
+    struct Case {
+        std::string path;
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {
+        {broken, {"box Player | Error in project loading"}},
+        {platformPathFromHost(hostPath("absent.tsk")), {}},
+    };
+    auto site = makeObject<BareSite>(m_container);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.path);
+        InterfacePtr<IUnknown> control;
+        ASSERT_EQ(createInstance(playerControlClassId, nullptr, CLSCTX_INPROC_SERVER, IUnknown::iid, control.receiveVoid()), S_OK);
+        auto object = InterfacePtr<IOleObject>::query(control.get());
+        m_dispatch = InterfacePtr<IDispatch>::query(control.get());
+        ASSERT_EQ(object->SetClientSite(site.get()), S_OK);
+        ASSERT_EQ(InterfacePtr<IPersistStreamInit>::query(control.get())->InitNew(), S_OK);
+        ASSERT_EQ(putUrl(test.path), S_OK);
+        ASSERT_EQ(object->DoVerb(OLEIVERB_INPLACEACTIVATE), S_OK);
+        EXPECT_EQ(m_log.take(), test.boxes);
+        EXPECT_EQ(url(), "");
+        EXPECT_EQ(currentPage(), "");
+        object->Close(OLECLOSE_NOSAVE);
+        object->SetClientSite(nullptr);
+        m_dispatch.reset();
+    }
+}
+
 TEST_F(PlayerDocument, UrlSetWhileTheWindowIsReadyOpensTheTrimmedPathAtOnce)
 {
     const std::string path = writeDocument(announcingDocument());
