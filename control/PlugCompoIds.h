@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/com/Guid.h"
+#include "platform/com/Unknown.h"
 
 namespace vn::plugcompo {
 
