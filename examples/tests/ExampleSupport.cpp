@@ -195,6 +195,17 @@ WindowHandle PageBench::controlWindow(const std::string& object) const
     return found == m_sites.end() ? WindowHandle() : found->second->window();
 }
 
+std::pair<std::string, std::string> PageBench::viewTexts(const std::string& object) const
+{
+    auto found = m_sites.find(object);
+    if (found == m_sites.end())
+        return {};
+    vn::CPlugCompoCtrl* control = plugCompoOf(found->second);
+    if (!control || !control->view())
+        return {};
+    return {control->view()->buildPresentationData().c_str(), control->view()->buildStoredData().c_str()};
+}
+
 const std::vector<HeardEvent>& PageBench::events() const { return *m_events; }
 
 void PageBench::clearEvents() { m_events->clear(); }

@@ -67,6 +67,8 @@ public:
     // The value an IntegerDisplay object shows; nullopt for another processor.
     std::optional<int32_t> integerShown(const std::string& object) const;
     plat::WindowHandle controlWindow(const std::string& object) const;
+    // The two texts the named object's view would store now (presentation, stored record).
+    std::pair<std::string, std::string> viewTexts(const std::string& object) const;
 
     const std::vector<HeardEvent>& events() const;
     void clearEvents();

@@ -6,6 +6,8 @@
 #include "tools/teskpack/ProjectSource.h"
 
 #include "platform/com/Activation.h"
+#include "platform/com/Archive.h"
+#include "platform/com/Stream.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/gui/MessageLoop.h"
 #include "platform/gui/Window.h"
@@ -106,6 +108,66 @@ TEST_F(Examples, EveryPlugCompoStateRebuildsItsProcessor)
                 EXPECT_EQ(bench.processorType(object.name), type) << object.name << ": a registered type, loaded";
             }
         }
+    }
+}
+
+// Texts read back from a PlugCompo state: presentation and stored record.
+std::pair<std::string, std::string> stateTexts(const std::vector<uint8_t>& state)
+{
+    auto store = std::make_shared<plat::VectorByteStore>(state);
+    plat::Archive archive(plat::createStreamOnStore(store).get(), plat::Archive::Mode::load);
+    archive.skip(16); // version, extent, stock mask
+    std::string presentation = archive.readText();
+    return {presentation, archive.readText()};
+}
+
+// A loaded and linked view stores again exactly the texts the generator wrote, when every
+// value input of the processor is given in the source.
+TEST_F(Examples, LinkedViewsStoreTheGeneratedTextsAgain)
+{
+    vn::TeskDocument document = ProjectSource::parse(R"(document "Same"
+page "P" start
+  plugcompo Count 10 10 60 30
+    processor IntCounter
+    input inc signal -
+    input dec signal -
+    input reset signal -
+    input step integer 4
+    connect val -> Sum.a
+  end plugcompo
+  plugcompo Sum 10 50 60 30
+    processor IntAdd
+    input a integer 0
+    input b integer -7
+    connect res -> Twice.a
+  end plugcompo
+  plugcompo Twice 80 50 60 30
+    processor IntMul
+    input a integer 0
+    input b integer 2
+    layer Back
+  end plugcompo
+  plugcompo Source 10 90 60 30
+    processor TextScriptSrc
+    connect val -> Words.append
+  end plugcompo
+  plugcompo Words 80 90 60 30
+    processor TextSeqMaker
+    input prepend text "mixed Case"
+    input append text ""
+    input clear signal -
+  end plugcompo
+end page
+)", "same.tesk");
+    const vn::TeskPageRecord& page = document.pages.at(0);
+    PageBench bench(page);
+    bench.idle();
+    for (const vn::TeskObjectRecord& object : page.objects) {
+        SCOPED_TRACE(object.name);
+        std::pair<std::string, std::string> generated = stateTexts(object.state);
+        std::pair<std::string, std::string> stored = bench.viewTexts(object.name);
+        EXPECT_EQ(stored.first, generated.first);
+        EXPECT_EQ(stored.second, generated.second);
     }
 }
 

@@ -89,7 +89,8 @@ std::string storedText(const PlugCompoRecord& record)
     std::vector<std::string> attributes;
     for (const StoredInput& input : record.inputs) {
         std::string token = file.open(input.tokenClass);
-        file.atom("val", input.value);
+        if (!input.tokenClass.empty() && input.tokenClass != "StatelessToken")
+            file.atom("val", input.value);
         file.close();
         attributes.push_back(file.open("Attrib"));
         file.atom("name", input.port);

@@ -14,8 +14,8 @@ namespace vn::teskpack {
 // One input value kept by the processor's stored record.
 struct StoredInput {
     std::string port;
-    std::string tokenClass; // IntVarTk, BoolVarTk, RealVarTk, TextVarTk
-    std::string value;      // the attribute's text form
+    std::string tokenClass; // IntVarTk, BoolVarTk, RealVarTk, TextVarTk, StatelessToken
+    std::string value;      // the attribute's text form (none for a signal)
 };
 
 // One connection seen from one end: the peer view's id and the two port names.

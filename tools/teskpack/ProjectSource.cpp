@@ -354,7 +354,7 @@ private:
                 expectCount(*words, 2, "layer NAME");
                 object.plug.layer = (*words)[1];
             } else if (kind == "plugcompo" && keyword == "input") {
-                expectCount(*words, 4, "input PORT integer|boolean|real|text VALUE");
+                expectCount(*words, 4, "input PORT integer|boolean|real|text|signal VALUE");
                 object.plug.inputs.push_back(input(*words));
             } else if (kind == "plugcompo" && keyword == "connect") {
                 if (words->size() != 4 || (*words)[2] != "->")
@@ -404,8 +404,12 @@ private:
             if (value.find_first_of("<>\r\n") != std::string::npos)
                 fail("an input text cannot hold '<', '>' or a line break");
             result.value = value;
+        } else if (kind == "signal") {
+            result.tokenClass = "StatelessToken";
+            if (value != "-")
+                fail("a signal input takes no value: write \"input " + result.port + " signal -\"");
         } else {
-            fail("input kind \"" + kind + "\" is not integer, boolean, real or text");
+            fail("input kind \"" + kind + "\" is not integer, boolean, real, text or signal");
         }
         return result;
     }

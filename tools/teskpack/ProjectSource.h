@@ -17,7 +17,10 @@
 //   plugcompo NAME X Y WIDTH HEIGHT ... end plugcompo     a PlugCompo control (class id text)
 //     processor TYPE                the registered processor type it carries
 //     input PORT KIND VALUE         an input value; KIND is integer, boolean, real or text
-//     connect OUTPUT -> OBJECT.INPUT   a connection to another PlugCompo object of the page
+//                                   (or signal, written "input PORT signal -")
+//     connect OUTPUT -> OBJECT.INPUT   a connection to another PlugCompo object of the page (stored
+//                                   at both ends; the engine drops, when it links the page, one
+//                                   whose ports differ in token type or flow, or do not exist)
 //     layer NAME                    the view's layer (default "Main")
 //     text presentation|stored ... end text   a record's text given verbatim instead
 //     handler ... end handler
