@@ -9,10 +9,12 @@
 //
 // The tables wait until every family has given its own; then all rows enter the engine manager's
 // processor types, and their categories are made, in the order of PaletteFamily and within a
-// family in table order. Where families share a category (the sequence widgets and the text
-// processors, the logic constants and the displays in "Hexa") their rows thus stand in one fixed
-// order, whatever the order in which the files' static initialisers run. Every family is part of
-// the engine library, whose start-up brings in all the tables.
+// family in table order. Where families share a category (the sequence widgets, the text
+// processors and the selectors in "Text Sequences", the logic constants and the displays in
+// "Hexa") their rows thus stand in one fixed order, whatever the order in which the files' static
+// initialisers run. A file whose rows must stand apart in the palette registers a table for each
+// place (the text processors, around the selectors). Every family is part of the engine library,
+// whose start-up brings in all the tables.
 #pragma once
 
 #include "core/Type.h"
@@ -24,15 +26,18 @@ namespace vn {
 
 // The families in palette order.
 enum class PaletteFamily : int {
-    ScriptBridges,     // control/BridgePalette.cpp
-    Logic,             // components/logic
-    SequenceWidgets,   // components/widgets/sequences: the first rows of the sequence categories
-    Text,              // components/text
-    Buttons,           // components/widgets/buttons
-    Displays,          // components/widgets/displays
-    Gauges,            // components/widgets/gauges
+    ScriptBridges,        // control/BridgePalette.cpp
+    Logic,                // components/logic
+    SequenceWidgets,      // components/widgets/sequences: the first rows of the sequence categories
+    Text,                 // components/text: the rows up to the text-sequence queries
+    TextSeqSelectors,     // components/widgets/gauges: the selectors, right after the queries
+    TextAfterSelectors,   // components/text: the text-sequence makers and iterators onwards
+    Buttons,              // components/widgets/buttons
+    Displays,             // components/widgets/displays
+    Gauges,               // components/widgets/gauges: the gauges and icons
 };
-inline constexpr int paletteFamilyCount = 7;
+inline constexpr int paletteFamilyCount = 9;
+static_assert(paletteFamilyCount == static_cast<int>(PaletteFamily::Gauges) + 1, "one table slot per family");
 
 struct PaletteRow {
     Type* type;

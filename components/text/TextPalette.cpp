@@ -1,6 +1,8 @@
 // The palette entries of the text, sequence and dictionary processors, one row per class in
-// palette order. PaletteFamily::Text comes after the sequence widgets, whose displays,
-// constants and editors open the sequence categories.
+// palette order, in two tables: PaletteFamily::Text, after the sequence widgets, whose displays,
+// constants and editors open the sequence categories, ends with the text-sequence queries; the
+// text-sequence selectors follow them, and PaletteFamily::TextAfterSelectors goes on with the
+// text-sequence maker and the rest.
 #include "components/text/BoolToTextSeq.h"
 #include "components/text/DicoConversions.h"
 #include "components/text/SequenceIterators.h"
@@ -21,7 +23,7 @@ struct TextPaletteRegistration {
         const char* const booleans = "Boolean Seq.";
         const char* const texts = "Text Sequences";
         const char* const international = "Internationalization";
-        const PaletteRow rows[] = {
+        const PaletteRow rowsBeforeSelectors[] = {
             paletteRow<BoolSeqSize>(booleans, "Nr of Elements in \"seq\""),
             paletteRow<BoolSeqIsEmpty>(booleans, "Is \"seq\" Empty ?"),
             paletteRow<BoolSeqNotEmpty>(booleans, "Is \"seq\" Not Empty ?"),
@@ -40,6 +42,8 @@ struct TextPaletteRegistration {
             paletteRow<TextSeqCompare>(texts, "Compare \"elt\" with texts in \"seq\""),
             paletteRow<TextSeqIncludesAll>(texts, "Is \"seq1\" including \"seq2\" ?"),
             paletteRow<TextSeqEq>(texts, "Is \"seq1\" the same as \"seq2\" ?"),
+        };
+        const PaletteRow rowsAfterSelectors[] = {
             paletteRow<TextSeqMaker>(texts, "Sequence of Text Maker"),
             paletteRow<BoolToTextSeq>(texts, "Boolean Sequence => Text Sequence"),
             paletteRow<TextSeqIterate>(texts, "Sequence of Text Iterator"),
@@ -54,7 +58,8 @@ struct TextPaletteRegistration {
             paletteRow<TextConcat>("Texts", "a + b"),
             paletteRow<TextLength>("Texts", "Nr of Characters in \"a\""),
         };
-        registerPaletteRows(PaletteFamily::Text, rows);
+        registerPaletteRows(PaletteFamily::Text, rowsBeforeSelectors);
+        registerPaletteRows(PaletteFamily::TextAfterSelectors, rowsAfterSelectors);
     }
 };
 

@@ -70,11 +70,11 @@ const SharedCategory s_shared[] = {
          "TextSeqCompare | Compare \"elt\" with texts in \"seq\"",
          "TextSeqIncludesAll | Is \"seq1\" including \"seq2\" ?",
          "TextSeqEq | Is \"seq1\" the same as \"seq2\" ?",
-         "TextSeqMaker | Sequence of Text Maker",
+         "TextSeqSelect | Select Elements in \"seq\"",   // selectors
+         "TextSeqSelectSorted | Select Elements in \"seq\" (alphabetically sorted)",
+         "TextSeqMaker | Sequence of Text Maker",   // text, after the selectors
          "BoolToTextSeq | Boolean Sequence => Text Sequence",
          "TextSeqIterate | Sequence of Text Iterator",
-         "TextSeqSelect | Select Elements in \"seq\"",   // gauges
-         "TextSeqSelectSorted | Select Elements in \"seq\" (alphabetically sorted)",
      }},
     {"Internationalization",
      {

@@ -1,6 +1,7 @@
 // The palette entries of the text sequence selectors, gauges and icons, one row per class in
-// palette order. PaletteFamily::Gauges comes after the text family, so the selectors follow
-// its rows in "Text Sequences".
+// palette order, in two tables: PaletteFamily::TextSeqSelectors puts the selectors between the
+// text-sequence queries and the text-sequence maker in "Text Sequences"; PaletteFamily::Gauges,
+// the last family, holds the gauges and icons.
 #include "components/widgets/gauges/Gauges.h"
 #include "components/widgets/gauges/Icons.h"
 #include "components/widgets/gauges/TextSeqSelector.h"
@@ -13,9 +14,11 @@ namespace {
 struct GaugesPaletteRegistration {
     GaugesPaletteRegistration()
     {
-        const PaletteRow rows[] = {
+        const PaletteRow selectorRows[] = {
             paletteRow<TextSeqSelect>("Text Sequences", "Select Elements in \"seq\""),
             paletteRow<TextSeqSelectSorted>("Text Sequences", "Select Elements in \"seq\" (alphabetically sorted)"),
+        };
+        const PaletteRow rows[] = {
             paletteRow<HGauge>("Gauges", "Horizontal Gauge"),
             paletteRow<VGauge>("Gauges", "Vertical Gauge"),
             paletteRow<Icon>("Icons", "Simple Icon"),
@@ -23,6 +26,7 @@ struct GaugesPaletteRegistration {
             paletteRow<DicoIcon>("Icons", "Icon with Dictionary"),
             paletteRow<DicoMultiIcon>("Icons", "Multiple Regions Icon with Dictionary"),
         };
+        registerPaletteRows(PaletteFamily::TextSeqSelectors, selectorRows);
         registerPaletteRows(PaletteFamily::Gauges, rows);
     }
 };

@@ -1,9 +1,12 @@
 // The palette rows of the text, sequence and dictionary processors: type name, description and
-// category, in palette order, and what can (and cannot) be made by name.
+// category, in palette order (two blocks, with the text-sequence selectors between them), and
+// what can (and cannot) be made by name.
 #include "TextTestSupport.h"
 
 #include "components/PaletteGolden.h"
 
+#include <iterator>
+#include <span>
 
 using namespace text_test;
 
@@ -11,7 +14,8 @@ namespace {
 
 using Row = component_test::GoldenRow;
 
-const Row s_golden[] = {
+// Up to the text-sequence queries.
+const Row s_goldenBeforeSelectors[] = {
     {"Boolean Seq.", "BoolSeqSize", "Nr of Elements in \"seq\""},
     {"Boolean Seq.", "BoolSeqIsEmpty", "Is \"seq\" Empty ?"},
     {"Boolean Seq.", "BoolSeqNotEmpty", "Is \"seq\" Not Empty ?"},
@@ -30,6 +34,10 @@ const Row s_golden[] = {
     {"Text Sequences", "TextSeqCompare", "Compare \"elt\" with texts in \"seq\""},
     {"Text Sequences", "TextSeqIncludesAll", "Is \"seq1\" including \"seq2\" ?"},
     {"Text Sequences", "TextSeqEq", "Is \"seq1\" the same as \"seq2\" ?"},
+};
+
+// From the text-sequence maker on, after the selectors.
+const Row s_goldenAfterSelectors[] = {
     {"Text Sequences", "TextSeqMaker", "Sequence of Text Maker"},
     {"Text Sequences", "BoolToTextSeq", "Boolean Sequence => Text Sequence"},
     {"Text Sequences", "TextSeqIterate", "Sequence of Text Iterator"},
@@ -45,20 +53,41 @@ const Row s_golden[] = {
     {"Texts", "TextLength", "Nr of Characters in \"a\""},
 };
 
-TEST(TextPalette, RowsOfTheFamilyInPaletteOrder)
+// The rows of another family that stand between the two blocks.
+const char* const s_selectors[] = {"TextSeqSelect", "TextSeqSelectSorted"};
+
+int palettePosition(const char* type)
 {
-    component_test::expectPaletteBlock(s_golden);
+    Ref<TypeSequence> palette = getVandrel()->plugObjTypes();
+    for (int position = 1; position <= palette->size(); ++position)
+        if (palette->at(position)->typeName() == Str(type))
+            return position;
+    return 0;
+}
+
+TEST(TextPalette, RowsOfTheFamilyInPaletteOrderInTwoBlocksAroundTheSelectors)
+{
+    component_test::expectPaletteBlock(s_goldenBeforeSelectors);
+    component_test::expectPaletteBlock(s_goldenAfterSelectors);
+    const int lastBefore = palettePosition(s_goldenBeforeSelectors[std::size(s_goldenBeforeSelectors) - 1].type);
+    ASSERT_GT(lastBefore, 0);
+    int position = lastBefore;
+    for (const char* selector : s_selectors)
+        EXPECT_EQ(palettePosition(selector), ++position) << selector;
+    EXPECT_EQ(palettePosition(s_goldenAfterSelectors[0].type), position + 1);
 }
 
 TEST(TextPalette, EveryRowMakesItsClassByNameWithoutWidgetOrProjectData)
 {
     TextNetwork network;
-    for (const Row& row : s_golden) {
-        Ref<Processor> made = network.add(row.type);
-        EXPECT_STREQ(made->getType()->name(), row.type);
-        EXPECT_FALSE(made->isWidget()) << row.type;
-        EXPECT_FALSE(made->getProjectData()) << row.type;
-    }
+    for (std::span<const Row> block : {std::span<const Row>(s_goldenBeforeSelectors),
+                                       std::span<const Row>(s_goldenAfterSelectors)})
+        for (const Row& row : block) {
+            Ref<Processor> made = network.add(row.type);
+            EXPECT_STREQ(made->getType()->name(), row.type);
+            EXPECT_FALSE(made->isWidget()) << row.type;
+            EXPECT_FALSE(made->getProjectData()) << row.type;
+        }
 }
 
 TEST(TextPalette, AbstractBasesAreNeitherInThePaletteNorMadeByName)

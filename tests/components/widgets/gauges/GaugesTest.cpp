@@ -3,6 +3,7 @@
 #include "GaugesTestSupport.h"
 
 #include "components/widgets/gauges/Gauges.h"
+#include "tests/components/PaletteGolden.h"
 
 #include <cmath>
 
@@ -170,11 +171,14 @@ TEST_F(GaugesTest, HugeValuesStayWithinThirtyTwoBits)
     EXPECT_EQ(at(gauge, 5, 19), kGrey);
 }
 
-TEST(GaugesPalette, RowsInPaletteOrder)
+TEST(GaugesPalette, RowsInPaletteOrderInTwoBlocks)
 {
-    const char* const expected[][3] = {
+    // The selectors stand among the text-sequence rows; the gauges and icons come last.
+    const component_test::GoldenRow selectors[] = {
         {"Text Sequences", "TextSeqSelect", "Select Elements in \"seq\""},
         {"Text Sequences", "TextSeqSelectSorted", "Select Elements in \"seq\" (alphabetically sorted)"},
+    };
+    const component_test::GoldenRow gaugesAndIcons[] = {
         {"Gauges", "HGauge", "Horizontal Gauge"},
         {"Gauges", "VGauge", "Vertical Gauge"},
         {"Icons", "Icon", "Simple Icon"},
@@ -182,20 +186,8 @@ TEST(GaugesPalette, RowsInPaletteOrder)
         {"Icons", "DicoIcon", "Icon with Dictionary"},
         {"Icons", "DicoMultiIcon", "Multiple Regions Icon with Dictionary"},
     };
-    Ref<TypeSequence> palette = getVandrel()->plugObjTypes();
-    std::vector<std::string> found;
-    for (int position = 1; position <= palette->size(); ++position) {
-        Ref<TypeRef> entry = palette->at(position);
-        for (const auto& row : expected)
-            if (entry->typeName() == Str(row[1])) {
-                found.push_back(std::string(entry->category().c_str()) + "|" + entry->typeName().c_str() + "|" +
-                                entry->description().c_str());
-            }
-    }
-    std::vector<std::string> wanted;
-    for (const auto& row : expected)
-        wanted.push_back(std::string(row[0]) + "|" + row[1] + "|" + row[2]);
-    EXPECT_EQ(found, wanted);
+    component_test::expectPaletteBlock(selectors);
+    component_test::expectPaletteBlock(gaugesAndIcons);
 }
 
 } // namespace
