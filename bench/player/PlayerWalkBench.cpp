@@ -174,7 +174,7 @@ void BM_WalkEveryPageWithNextPage(benchmark::State& state)
         state.SkipWithError("the walk did not reach the last page");
     closePlayer(site);
     setCounters(state);
-    state.counters["page moves"] = benchmark::Counter(double(pageCount), benchmark::Counter::kAvgIterations);
+    state.counters["per move"] = benchmark::Counter(double(pageCount), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_WalkEveryPageWithNextPage)->Unit(benchmark::kMillisecond);
 
@@ -199,6 +199,7 @@ void BM_WalkEveryPageWithGotoPage(benchmark::State& state)
         state.SkipWithError("the walk did not end on the first page");
     closePlayer(site);
     setCounters(state);
+    state.counters["per move"] = benchmark::Counter(double(pageCount), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_WalkEveryPageWithGotoPage)->Unit(benchmark::kMillisecond);
 
