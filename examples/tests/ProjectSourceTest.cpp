@@ -247,6 +247,25 @@ INSTANTIATE_TEST_SUITE_P(
                   "3: unknown statement \"state\" in plugcompo P"},
         BadSource{"page \"A\"\n  plugcompo P 0 0 1 1\n    text stored\n", "3: text opened here has no \"end text\""}));
 
+// Every cut of a real source either reads or is refused with a located message; never more.
+TEST(ProjectSource, EveryPrefixOfAnExampleReadsOrFailsCleanly)
+{
+    std::ifstream file(sourcePath("tour"), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_GT(text.size(), 1000u);
+    size_t refused = 0;
+    for (size_t length = 0; length <= text.size(); ++length) {
+        try {
+            ProjectSource::parse(std::string_view(text).substr(0, length), "cut.tesk");
+        } catch (const ProjectSourceError& error) {
+            ++refused;
+            ASSERT_EQ(std::string(error.what()).rfind("cut.tesk:", 0), 0u) << length;
+        }
+    }
+    EXPECT_GT(refused, 0u);
+    EXPECT_LT(refused, text.size());
+}
+
 TEST(Teskpack, ReportsAFaultySourceWithItsLineAndFails)
 {
     std::filesystem::path folder = std::filesystem::temp_directory_path() / "teskpack-tool-test";

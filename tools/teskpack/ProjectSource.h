@@ -7,7 +7,7 @@
 //   handler EVENT(PARAMETERS)       a handler: the lines up to "end handler" are its body
 //     ...                           (the common indentation is removed, lines end with CR LF)
 //   end handler
-//   main "Name" ... end main        the main page (at most one)
+//   main "Name" ... end main        the main page (at most one; an empty one when none is given)
 //   page "Name" [start] ... end page   a page of the list, in order; "start" marks the start page
 //
 // Inside a page (or the main page): handlers (the page's), and objects:
@@ -26,6 +26,7 @@
 //     handler ... end handler
 //
 // Words are separated by blanks; a word in double quotes may hold blanks (\" and \\ inside).
+// Texts are taken as they are written, byte for byte (the system's texts are Windows-1252).
 // Object and event names are script identifiers. Any fault is a ProjectSourceError whose
 // message starts with "FILE:LINE: ".
 #pragma once
