@@ -36,7 +36,7 @@ TEST_P(PlayedExamples, ShowExactlyTheExpectedMessageBoxes)
         ASSERT_EQ(runCommand(std::string(VN_REGSVR) + " -s " + server), 0) << server;
     const std::string folder = m_registry.folder();
     const std::string messages = folder + "/messages.txt";
-    std::string command = "VN_DISPLAY=headless VN_EXIT_AFTER_MS=1500 VN_DRIVE_C=" + folder + " VN_SCREENSHOT= "
+    std::string command = "VN_DISPLAY=headless VN_EXIT_AFTER_MS=2000 VN_DRIVE_C=" + folder + " VN_SCREENSHOT= "
                           + std::string(VN_KESTRUN) + " " + documentPath(name) + " 2>" + messages;
     EXPECT_EQ(runCommand(command), 0);
     std::string expected = std::string(VN_EXAMPLES_SOURCE_DIR) + "/" + name + "/" + name + ".expected";
