@@ -14,22 +14,6 @@ namespace vn {
 
 namespace {
 
-FunctionDescription member(DispId id, std::u16string name, std::vector<std::pair<std::u16string, VarType>> parameters)
-{
-    FunctionDescription description;
-    description.id = id;
-    description.name = std::move(name);
-    description.invokeKind = InvokeKind::Function;
-    for (auto& [parameterName, type] : parameters) {
-        ParameterDescription parameter;
-        parameter.name = parameterName;
-        parameter.type = TypeDescription::of(type);
-        description.parameters.push_back(std::move(parameter));
-    }
-    description.result = TypeDescription::of(VT_VOID);
-    return description;
-}
-
 TypeLibraryDefinition libraryDefinition()
 {
     TypeDefinition dispatch;
@@ -39,11 +23,11 @@ TypeLibraryDefinition libraryDefinition()
     dispatch.documentation = u"Dispatch interface for PlugCompo Control";
     dispatch.flags = TYPEFLAG_FHIDDEN | TYPEFLAG_FDISPATCHABLE;
     dispatch.functions = {
-        member(plugcompo::injectSignal, u"InjectSignal", {}),
-        member(plugcompo::injectBoolean, u"InjectBoolean", {{u"Val", VT_I4}}),
-        member(plugcompo::injectInteger, u"InjectInteger", {{u"Val", VT_I4}}),
-        member(plugcompo::injectReal, u"InjectReal", {{u"Val", VT_R8}}),
-        member(plugcompo::injectText, u"InjectText", {{u"Val", VT_BSTR}}),
+        describeMember(plugcompo::injectSignal, u"InjectSignal", InvokeKind::Function, VT_VOID),
+        describeMember(plugcompo::injectBoolean, u"InjectBoolean", InvokeKind::Function, VT_VOID, {{u"Val", VT_I4}}),
+        describeMember(plugcompo::injectInteger, u"InjectInteger", InvokeKind::Function, VT_VOID, {{u"Val", VT_I4}}),
+        describeMember(plugcompo::injectReal, u"InjectReal", InvokeKind::Function, VT_VOID, {{u"Val", VT_R8}}),
+        describeMember(plugcompo::injectText, u"InjectText", InvokeKind::Function, VT_VOID, {{u"Val", VT_BSTR}}),
     };
 
     TypeDefinition events;
@@ -52,13 +36,13 @@ TypeLibraryDefinition libraryDefinition()
     events.name = u"_DPlugCompoEvents";
     events.documentation = u"Event interface for PlugCompo Control";
     events.functions = {
-        member(plugcompo::insertControl, u"InsertControl",
-               {{u"ClassID", VT_BSTR}, {u"Mode", VT_I2}, {u"Width", VT_I2}, {u"Height", VT_I2}}),
-        member(plugcompo::sendSignal, u"SendSignal", {}),
-        member(plugcompo::sendBoolean, u"SendBoolean", {{u"Val", VT_I4}}),
-        member(plugcompo::sendInteger, u"SendInteger", {{u"Val", VT_I4}}),
-        member(plugcompo::sendReal, u"SendReal", {{u"Val", VT_R8}}),
-        member(plugcompo::sendText, u"SendText", {{u"Val", VT_BSTR}}),
+        describeMember(plugcompo::insertControl, u"InsertControl", InvokeKind::Function, VT_VOID,
+                       {{u"ClassID", VT_BSTR}, {u"Mode", VT_I2}, {u"Width", VT_I2}, {u"Height", VT_I2}}),
+        describeMember(plugcompo::sendSignal, u"SendSignal", InvokeKind::Function, VT_VOID),
+        describeMember(plugcompo::sendBoolean, u"SendBoolean", InvokeKind::Function, VT_VOID, {{u"Val", VT_I4}}),
+        describeMember(plugcompo::sendInteger, u"SendInteger", InvokeKind::Function, VT_VOID, {{u"Val", VT_I4}}),
+        describeMember(plugcompo::sendReal, u"SendReal", InvokeKind::Function, VT_VOID, {{u"Val", VT_R8}}),
+        describeMember(plugcompo::sendText, u"SendText", InvokeKind::Function, VT_VOID, {{u"Val", VT_BSTR}}),
     };
 
     TypeDefinition coclass;
@@ -100,6 +84,22 @@ CVNCoreApp s_application;
 
 void moduleMarker() {}
 
+// The PlugCompo control, as the server registers it.
+std::vector<ClassRegistration> serverClasses()
+{
+    ClassRegistration control;
+    control.classId = plugcompo::classId;
+    control.userTypeName = "PlugCompo Control";
+    control.threadingModel = "Apartment";
+    control.progId = plugcompo::progId;
+    control.control = true;
+    control.toolboxBitmap = 1;
+    control.miscStatus = plugcompo::miscStatus;
+    control.typeLibrary = plugcompo::libraryId;
+    control.typeLibraryVersion = "1.0";
+    return {control};
+}
+
 } // namespace
 
 } // namespace vn
@@ -116,42 +116,16 @@ extern "C" HRESULT DllCanUnloadNow() { return vn::CPlugCompoCtrl::serverModule()
 
 extern "C" HRESULT DllGetTypeLibrary(const Guid& libraryId, ITypeLib** result)
 {
-    if (!result)
-        return E_POINTER;
-    *result = nullptr;
-    if (libraryId != vn::plugcompo::libraryId)
-        return TYPE_E_LIBNOTREGISTERED;
-    vn::library()->AddRef();
-    *result = vn::library();
-    return S_OK;
+    return answerTypeLibrary(libraryId, vn::plugcompo::libraryId, vn::library(), result);
 }
 
 extern "C" HRESULT DllRegisterServer()
 {
-    const std::string path = modulePathOf(reinterpret_cast<const void*>(&vn::moduleMarker));
-    if (failed(registerTypeLibrary(vn::library(), path)))
-        return SELFREG_E_TYPELIB;
-    ClassRegistration registration;
-    registration.classId = vn::plugcompo::classId;
-    registration.userTypeName = "PlugCompo Control";
-    registration.serverPath = path;
-    registration.threadingModel = "Apartment";
-    registration.progId = vn::plugcompo::progId;
-    registration.control = true;
-    registration.toolboxBitmap = 1;
-    registration.miscStatus = vn::plugcompo::miscStatus;
-    registration.typeLibrary = vn::plugcompo::libraryId;
-    registration.typeLibraryVersion = "1.0";
-    if (failed(registerClass(registration)))
-        return SELFREG_E_CLASS;
-    return S_OK;
+    return registerServer(vn::library(), modulePathOf(reinterpret_cast<const void*>(&vn::moduleMarker)),
+                          vn::serverClasses());
 }
 
 extern "C" HRESULT DllUnregisterServer()
 {
-    if (failed(unregisterTypeLibrary(vn::plugcompo::libraryId, 1, 0, vn::library())))
-        return SELFREG_E_TYPELIB;
-    if (failed(unregisterClass(vn::plugcompo::classId, vn::plugcompo::progId)))
-        return SELFREG_E_CLASS;
-    return S_OK;
+    return unregisterServer(vn::plugcompo::libraryId, 1, 0, vn::library(), vn::serverClasses());
 }

@@ -1,6 +1,7 @@
 #include "platform/com/Registration.h"
 
 #include "platform/com/ClassRegistry.h"
+#include "platform/com/TypeLibrary.h"
 
 namespace plat {
 
@@ -52,6 +53,29 @@ HRESULT unregisterClass(const Guid& classId, const std::string& progId, const st
         ok = succeeded(deleteTree(progId)) && ok;
     if (!versionIndependentProgId.empty())
         ok = succeeded(deleteTree(versionIndependentProgId)) && ok;
+    return ok ? S_OK : SELFREG_E_CLASS;
+}
+
+HRESULT registerServer(ITypeLib* library, const std::string& serverPath, std::span<const ClassRegistration> classes)
+{
+    if (failed(registerTypeLibrary(library, serverPath)))
+        return SELFREG_E_TYPELIB;
+    for (ClassRegistration registration : classes) {
+        registration.serverPath = serverPath;
+        if (failed(registerClass(registration)))
+            return SELFREG_E_CLASS;
+    }
+    return S_OK;
+}
+
+HRESULT unregisterServer(const Guid& libraryId, uint16_t majorVersion, uint16_t minorVersion, ITypeLib* library,
+    std::span<const ClassRegistration> classes)
+{
+    if (failed(unregisterTypeLibrary(libraryId, majorVersion, minorVersion, library)))
+        return SELFREG_E_TYPELIB;
+    bool ok = true;
+    for (const ClassRegistration& registration : classes)
+        ok = succeeded(unregisterClass(registration.classId, registration.progId, registration.versionIndependentProgId)) && ok;
     return ok ? S_OK : SELFREG_E_CLASS;
 }
 

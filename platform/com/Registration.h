@@ -4,9 +4,11 @@
 
 #include "platform/com/Guid.h"
 #include "platform/com/HResult.h"
+#include "platform/com/TypeInfo.h"
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace plat {
@@ -30,5 +32,13 @@ struct ClassRegistration {
 HRESULT registerClass(const ClassRegistration& registration);
 // Removes the class key and the ProgID keys with everything below them.
 HRESULT unregisterClass(const Guid& classId, const std::string& progId, const std::string& versionIndependentProgId = {});
+
+// A server's self-registration: its type library, then each class with `serverPath` as its
+// server. SELFREG_E_TYPELIB or SELFREG_E_CLASS at the first failure.
+HRESULT registerServer(ITypeLib* library, const std::string& serverPath, std::span<const ClassRegistration> classes);
+// The reverse: the library's version key, then every class (each is tried). SELFREG_E_TYPELIB
+// when the library could not be removed, else SELFREG_E_CLASS when any class could not.
+HRESULT unregisterServer(const Guid& libraryId, uint16_t majorVersion, uint16_t minorVersion, ITypeLib* library,
+    std::span<const ClassRegistration> classes);
 
 } // namespace plat

@@ -325,6 +325,35 @@ InterfacePtr<ITypeLib> createTypeLibrary(TypeLibraryDefinition definition)
     return InterfacePtr<ITypeLib>::adopt(new TypeLibrary(std::move(definition)));
 }
 
+FunctionDescription describeMember(DispId id, std::u16string name, InvokeKind kind, VarType result,
+    const std::vector<std::pair<std::u16string, VarType>>& parameters)
+{
+    FunctionDescription description;
+    description.id = id;
+    description.name = std::move(name);
+    description.invokeKind = kind;
+    for (const auto& [parameterName, type] : parameters) {
+        ParameterDescription parameter;
+        parameter.name = parameterName;
+        parameter.type = TypeDescription::of(type);
+        description.parameters.push_back(std::move(parameter));
+    }
+    description.result = TypeDescription::of(result);
+    return description;
+}
+
+HRESULT answerTypeLibrary(const Guid& requested, const Guid& own, ITypeLib* library, ITypeLib** result)
+{
+    if (!result)
+        return E_POINTER;
+    *result = nullptr;
+    if (requested != own || !library)
+        return TYPE_E_LIBNOTREGISTERED;
+    library->AddRef();
+    *result = library;
+    return S_OK;
+}
+
 HRESULT registerTypeLibrary(ITypeLib* library, const std::string& serverPath)
 {
     if (!library)

@@ -10,6 +10,7 @@
 #include "platform/com/TypeInfo.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -45,6 +46,15 @@ struct TypeLibraryDefinition {
 
 // The library; references that point outside `types` are answered with TYPE_E_ELEMENTNOTFOUND.
 InterfacePtr<ITypeLib> createTypeLibrary(TypeLibraryDefinition definition);
+
+// One member of a dispatch interface: a method, or one accessor of a property, with its named
+// parameters and its result type.
+FunctionDescription describeMember(DispId id, std::u16string name, InvokeKind kind, VarType result,
+    const std::vector<std::pair<std::u16string, VarType>>& parameters = {});
+
+// The body of a server's DllGetTypeLibrary: its own library (AddRef'ed) when `requested` is
+// `own`, TYPE_E_LIBNOTREGISTERED for any other id.
+HRESULT answerTypeLibrary(const Guid& requested, const Guid& own, ITypeLib* library, ITypeLib** result);
 
 // Writes TypeLib\{id}\{major.minor} (default text: the library's documentation), with the
 // server path under 0\module, HELPDIR, FLAGS, and an Interface\{id} key for each interface.

@@ -16,29 +16,12 @@ namespace vn {
 
 namespace {
 
-FunctionDescription member(DispId id, std::u16string name, InvokeKind kind, VarType result,
-    std::vector<std::pair<std::u16string, VarType>> parameters = {})
-{
-    FunctionDescription description;
-    description.id = id;
-    description.name = std::move(name);
-    description.invokeKind = kind;
-    for (auto& [parameterName, type] : parameters) {
-        ParameterDescription parameter;
-        parameter.name = parameterName;
-        parameter.type = TypeDescription::of(type);
-        description.parameters.push_back(std::move(parameter));
-    }
-    description.result = TypeDescription::of(result);
-    return description;
-}
-
 // A property of a dispatch interface: its get and, when it can be written, its put.
 void addProperty(TypeDefinition& type, DispId id, std::u16string name, VarType valueType, bool writable)
 {
-    type.functions.push_back(member(id, name, InvokeKind::PropertyGet, valueType));
+    type.functions.push_back(describeMember(id, name, InvokeKind::PropertyGet, valueType));
     if (writable)
-        type.functions.push_back(member(id, name, InvokeKind::PropertyPut, VT_VOID, {{u"newValue", valueType}}));
+        type.functions.push_back(describeMember(id, name, InvokeKind::PropertyPut, VT_VOID, {{u"newValue", valueType}}));
 }
 
 TypeLibraryDefinition libraryDefinition()
@@ -54,15 +37,15 @@ TypeLibraryDefinition libraryDefinition()
     addProperty(dispatch, playerDispatch::mainEventHandler, u"MainEventHandler", VT_DISPATCH, true);
     addProperty(dispatch, playerDispatch::projectWindowWidth, u"ProjectWindowWidth", VT_I4, false);
     addProperty(dispatch, playerDispatch::projectWindowHeight, u"ProjectWindowHeight", VT_I4, false);
-    dispatch.functions.push_back(member(playerDispatch::nextPage, u"NextPage", InvokeKind::Function, VT_BOOL));
-    dispatch.functions.push_back(member(playerDispatch::prevPage, u"PrevPage", InvokeKind::Function, VT_BOOL));
-    dispatch.functions.push_back(member(playerDispatch::firstPage, u"FirstPage", InvokeKind::Function, VT_BOOL));
-    dispatch.functions.push_back(member(playerDispatch::lastPage, u"LastPage", InvokeKind::Function, VT_BOOL));
+    dispatch.functions.push_back(describeMember(playerDispatch::nextPage, u"NextPage", InvokeKind::Function, VT_BOOL));
+    dispatch.functions.push_back(describeMember(playerDispatch::prevPage, u"PrevPage", InvokeKind::Function, VT_BOOL));
+    dispatch.functions.push_back(describeMember(playerDispatch::firstPage, u"FirstPage", InvokeKind::Function, VT_BOOL));
+    dispatch.functions.push_back(describeMember(playerDispatch::lastPage, u"LastPage", InvokeKind::Function, VT_BOOL));
     dispatch.functions.push_back(
-        member(playerDispatch::gotoPage, u"GotoPage", InvokeKind::Function, VT_BOOL, {{u"pageName", VT_BSTR}}));
-    dispatch.functions.push_back(member(playerDispatch::reloadDocument, u"ReloadDocument", InvokeKind::Function, VT_VOID));
-    dispatch.functions.push_back(member(playerDispatch::resetDocument, u"ResetDocument", InvokeKind::Function, VT_VOID));
-    dispatch.functions.push_back(member(playerDispatch::aboutBox, u"AboutBox", InvokeKind::Function, VT_VOID));
+        describeMember(playerDispatch::gotoPage, u"GotoPage", InvokeKind::Function, VT_BOOL, {{u"pageName", VT_BSTR}}));
+    dispatch.functions.push_back(describeMember(playerDispatch::reloadDocument, u"ReloadDocument", InvokeKind::Function, VT_VOID));
+    dispatch.functions.push_back(describeMember(playerDispatch::resetDocument, u"ResetDocument", InvokeKind::Function, VT_VOID));
+    dispatch.functions.push_back(describeMember(playerDispatch::aboutBox, u"AboutBox", InvokeKind::Function, VT_VOID));
 
     TypeDefinition events;
     events.guid = player::eventsId;
@@ -70,8 +53,8 @@ TypeLibraryDefinition libraryDefinition()
     events.name = u"_DPlayerEvents";
     events.documentation = u"Event interface for Player Control";
     events.functions = {
-        member(playerEvents::onEnteringPage, u"OnEnteringPage", InvokeKind::Function, VT_VOID),
-        member(playerEvents::onExitingPage, u"OnExitingPage", InvokeKind::Function, VT_VOID),
+        describeMember(playerEvents::onEnteringPage, u"OnEnteringPage", InvokeKind::Function, VT_VOID),
+        describeMember(playerEvents::onExitingPage, u"OnExitingPage", InvokeKind::Function, VT_VOID),
     };
 
     TypeDefinition coclass;
@@ -109,30 +92,25 @@ CPlayerApp s_application;
 
 void moduleMarker() {}
 
-ClassRegistration controlRegistration(const std::string& path)
+// The control and its property page, as the server registers them.
+std::vector<ClassRegistration> serverClasses()
 {
-    ClassRegistration registration;
-    registration.classId = playerControlClassId;
-    registration.userTypeName = "Player Control";
-    registration.serverPath = path;
-    registration.threadingModel = "Apartment";
-    registration.progId = playerControlProgId;
-    registration.control = true;
-    registration.toolboxBitmap = 1;
-    registration.miscStatus = player::miscStatus;
-    registration.typeLibrary = player::libraryId;
-    registration.typeLibraryVersion = "1.0";
-    return registration;
-}
+    ClassRegistration control;
+    control.classId = playerControlClassId;
+    control.userTypeName = "Player Control";
+    control.threadingModel = "Apartment";
+    control.progId = playerControlProgId;
+    control.control = true;
+    control.toolboxBitmap = 1;
+    control.miscStatus = player::miscStatus;
+    control.typeLibrary = player::libraryId;
+    control.typeLibraryVersion = "1.0";
 
-ClassRegistration propertyPageRegistration(const std::string& path)
-{
-    ClassRegistration registration;
-    registration.classId = player::propertyPageClassId;
-    registration.userTypeName = "Player Property Page";
-    registration.serverPath = path;
-    registration.progId = player::propertyPageProgId;
-    return registration;
+    ClassRegistration page;
+    page.classId = player::propertyPageClassId;
+    page.userTypeName = "Player Property Page";
+    page.progId = player::propertyPageProgId;
+    return {control, page};
 }
 
 } // namespace
@@ -154,33 +132,16 @@ extern "C" HRESULT DllCanUnloadNow() { return vn::CPlayerCtrl::serverModule().ca
 
 extern "C" HRESULT DllGetTypeLibrary(const Guid& libraryId, ITypeLib** result)
 {
-    if (!result)
-        return E_POINTER;
-    *result = nullptr;
-    if (libraryId != vn::player::libraryId)
-        return TYPE_E_LIBNOTREGISTERED;
-    vn::library()->AddRef();
-    *result = vn::library();
-    return S_OK;
+    return answerTypeLibrary(libraryId, vn::player::libraryId, vn::library(), result);
 }
 
 extern "C" HRESULT DllRegisterServer()
 {
-    const std::string path = modulePathOf(reinterpret_cast<const void*>(&vn::moduleMarker));
-    if (failed(registerTypeLibrary(vn::library(), path)))
-        return SELFREG_E_TYPELIB;
-    if (failed(registerClass(vn::controlRegistration(path))) || failed(registerClass(vn::propertyPageRegistration(path))))
-        return SELFREG_E_CLASS;
-    return S_OK;
+    return registerServer(vn::library(), modulePathOf(reinterpret_cast<const void*>(&vn::moduleMarker)),
+                          vn::serverClasses());
 }
 
 extern "C" HRESULT DllUnregisterServer()
 {
-    if (failed(unregisterTypeLibrary(vn::player::libraryId, 1, 0, vn::library())))
-        return SELFREG_E_TYPELIB;
-    const HRESULT control = unregisterClass(vn::playerControlClassId, vn::playerControlProgId);
-    const HRESULT page = unregisterClass(vn::player::propertyPageClassId, vn::player::propertyPageProgId);
-    if (failed(control) || failed(page))
-        return SELFREG_E_CLASS;
-    return S_OK;
+    return unregisterServer(vn::player::libraryId, 1, 0, vn::library(), vn::serverClasses());
 }

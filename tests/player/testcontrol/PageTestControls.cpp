@@ -440,25 +440,17 @@ HRESULT DllCanUnloadNow() { return s_module.canUnloadNow(); }
 
 HRESULT DllGetTypeLibrary(const Guid& libraryId, ITypeLib** library)
 {
-    if (!library)
-        return E_POINTER;
-    *library = nullptr;
-    if (libraryId != pagetest::libraryId)
-        return TYPE_E_LIBNOTREGISTERED;
-    *library = typeLibrary().detach();
-    return *library ? S_OK : E_FAIL;
+    return answerTypeLibrary(libraryId, pagetest::libraryId, typeLibrary().get(), library);
 }
 
 HRESULT DllRegisterServer()
 {
-    std::string path = ownPath();
-    if (failed(registerTypeLibrary(typeLibrary().get(), path)))
-        return SELFREG_E_TYPELIB;
     struct Entry {
         Guid classId;
         const char* progId;
         bool withTypeLibrary;
     };
+    std::vector<ClassRegistration> classes;
     for (const Entry& entry : { Entry { pagetest::eventControlId, pagetest::eventControlProgId, true },
              Entry { pagetest::storageControlId, pagetest::storageControlProgId, false },
              Entry { pagetest::streamControlId, pagetest::streamControlProgId, false },
@@ -466,7 +458,6 @@ HRESULT DllRegisterServer()
         ClassRegistration registration;
         registration.classId = entry.classId;
         registration.userTypeName = entry.progId;
-        registration.serverPath = path;
         registration.threadingModel = "Apartment";
         registration.progId = entry.progId;
         registration.control = true;
@@ -474,10 +465,9 @@ HRESULT DllRegisterServer()
             registration.typeLibrary = pagetest::libraryId;
             registration.typeLibraryVersion = "1.0";
         }
-        if (failed(registerClass(registration)))
-            return SELFREG_E_CLASS;
+        classes.push_back(registration);
     }
-    return S_OK;
+    return registerServer(typeLibrary().get(), ownPath(), classes);
 }
 
 HRESULT DllUnregisterServer() { return S_OK; }

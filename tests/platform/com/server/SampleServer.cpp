@@ -399,25 +399,15 @@ extern "C" HRESULT DllCanUnloadNow()
 
 extern "C" HRESULT DllGetTypeLibrary(const Guid& libraryId, ITypeLib** result)
 {
-    if (!result)
-        return E_POINTER;
-    *result = nullptr;
-    if (libraryId != sample::libraryId)
-        return TYPE_E_LIBNOTREGISTERED;
-    library()->AddRef();
-    *result = library();
-    return S_OK;
+    return answerTypeLibrary(libraryId, sample::libraryId, library(), result);
 }
 
-extern "C" HRESULT DllRegisterServer()
+// The two classes of the sample server, as it registers them.
+static std::vector<ClassRegistration> serverClasses()
 {
-    std::string path = modulePathOf(reinterpret_cast<const void*>(&DllRegisterServer));
-    if (failed(registerTypeLibrary(library(), path)))
-        return SELFREG_E_TYPELIB;
     ClassRegistration registration;
     registration.classId = sample::classId;
     registration.userTypeName = "Sample Control";
-    registration.serverPath = path;
     registration.threadingModel = "Apartment";
     registration.progId = sample::progId;
     registration.versionIndependentProgId = sample::versionIndependentProgId;
@@ -425,29 +415,24 @@ extern "C" HRESULT DllRegisterServer()
     registration.miscStatus = 0x20191;
     registration.typeLibrary = sample::libraryId;
     registration.typeLibraryVersion = "1.0";
-    if (failed(registerClass(registration)))
-        return SELFREG_E_CLASS;
     ClassRegistration control;
     control.classId = sample::controlClassId;
     control.userTypeName = "Sample Painted Control";
-    control.serverPath = path;
     control.threadingModel = "Apartment";
     control.progId = sample::controlProgId;
     control.control = true;
     control.miscStatus = 0x20191;
     control.typeLibrary = sample::libraryId;
     control.typeLibraryVersion = "1.0";
-    if (failed(registerClass(control)))
-        return SELFREG_E_CLASS;
-    return S_OK;
+    return {registration, control};
+}
+
+extern "C" HRESULT DllRegisterServer()
+{
+    return registerServer(library(), modulePathOf(reinterpret_cast<const void*>(&DllRegisterServer)), serverClasses());
 }
 
 extern "C" HRESULT DllUnregisterServer()
 {
-    if (failed(unregisterTypeLibrary(sample::libraryId, 1, 0, library())))
-        return SELFREG_E_TYPELIB;
-    if (failed(unregisterClass(sample::classId, sample::progId, sample::versionIndependentProgId))
-        || failed(unregisterClass(sample::controlClassId, sample::controlProgId)))
-        return SELFREG_E_CLASS;
-    return S_OK;
+    return unregisterServer(sample::libraryId, 1, 0, library(), serverClasses());
 }
