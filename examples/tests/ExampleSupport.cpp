@@ -37,12 +37,6 @@ std::string sourcePath(const std::string& name)
 
 std::string documentPath(const std::string& name) { return std::string(VN_EXAMPLES_BINARY_DIR) + "/" + name + ".tsk"; }
 
-int runCommand(const std::string& command)
-{
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 void RegisteredEngine::SetUp()
 {
     if (!activeDisplay())

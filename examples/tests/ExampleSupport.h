@@ -3,6 +3,7 @@
 // PlugCompo objects as real controls with their saved states and records their events.
 #pragma once
 
+#include "tests/support/ProgramRun.h"
 #include "platform/com/TemporaryRegistry.h"
 
 #include "player/TeskDocument.h"
@@ -28,7 +29,7 @@ std::string sourcePath(const std::string& name);
 std::string documentPath(const std::string& name);
 
 // Runs a command; answers its exit status (-1 when it did not exit normally).
-int runCommand(const std::string& command);
+using vn::test::runCommand;
 
 // One event a hosted control fired: the object's name, the event's name and its arguments.
 struct HeardEvent {

@@ -2,6 +2,7 @@
 // the player's class id (or nothing registered), and small project files for the fake.
 #pragma once
 
+#include "tests/support/ProgramRun.h"
 #include "platform/com/TemporaryRegistry.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +15,7 @@
 
 namespace host_test {
 
-// The exit status of a shell command; -1 when it did not end normally.
-inline int runCommand(const std::string& command)
-{
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using vn::test::runCommand;
 
 class HostRegistry : public testing::Test {
 protected:

@@ -15,27 +15,10 @@
 
 using namespace plat;
 using namespace host_test;
+using vn::test::pngSize;
+using vn::test::readFile;
 
 namespace {
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
-
-// Width and height from a PNG file's header; zero when it is no PNG.
-Size pngSize(const std::string& path)
-{
-    std::string bytes = readFile(path);
-    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0)
-        return {};
-    auto big = [&](size_t at) {
-        return int32_t(uint32_t(uint8_t(bytes[at])) << 24 | uint32_t(uint8_t(bytes[at + 1])) << 16
-            | uint32_t(uint8_t(bytes[at + 2])) << 8 | uint32_t(uint8_t(bytes[at + 3])));
-    };
-    return { big(16), big(20) };
-}
 
 class KestrunProgram : public HostRegistry {
 protected:

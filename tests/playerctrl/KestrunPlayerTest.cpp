@@ -8,21 +8,9 @@
 
 using namespace plat;
 using namespace playerctrl_test;
+using vn::test::pngSize;
 
 namespace {
-
-// Width and height from a PNG file's header; zero when it is no PNG.
-Size pngSize(const std::string& path)
-{
-    std::string bytes = readFile(path);
-    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0)
-        return {};
-    auto big = [&](size_t at) {
-        return int32_t(uint32_t(uint8_t(bytes[at])) << 24 | uint32_t(uint8_t(bytes[at + 1])) << 16
-            | uint32_t(uint8_t(bytes[at + 2])) << 8 | uint32_t(uint8_t(bytes[at + 3])));
-    };
-    return {big(16), big(20)};
-}
 
 class KestrunPlayer : public PlayerTest {
 protected:

@@ -20,18 +20,6 @@ namespace playerctrl_test {
 
 using namespace plat;
 
-int runCommand(const std::string& command)
-{
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
-
 size_t EventLog::count(const std::string& line) const { return size_t(std::count(m_lines.begin(), m_lines.end(), line)); }
 
 ContainerEvents::ContainerEvents(EventLog& log)

@@ -4,6 +4,7 @@
 // documents written into a folder of the test's own.
 #pragma once
 
+#include "tests/support/ProgramRun.h"
 #include "platform/com/TemporaryRegistry.h"
 
 #include "player/PlayerControlIds.h"
@@ -26,8 +27,8 @@ namespace playerctrl_test {
 using namespace vn;
 
 // The exit status of a shell command; -1 when it did not end normally.
-int runCommand(const std::string& command);
-std::string readFile(const std::string& path);
+using vn::test::runCommand;
+using vn::test::readFile;
 
 // Every event the container hears and every box or dialog shown, in order: "event NAME",
 // "box CAPTION | TEXT", "about TITLE | TEXT", "page CAPTION | LABEL | VALUE".
