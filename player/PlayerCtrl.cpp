@@ -470,7 +470,14 @@ bool CPlayerCtrl::switchToPage(TeskPage* page)
     return true;
 }
 
-bool CPlayerCtrl::mustDefer() const { return m_switching > 0 || CDispatchSink::eventNesting() > 0; }
+bool CPlayerCtrl::deferWhileBusy(const std::function<void()>& request)
+{
+    if (m_switching == 0 && CDispatchSink::eventNesting() == 0)
+        return false;
+    request();
+    m_hostMoveDeferred = true;
+    return true;
+}
 
 void CPlayerCtrl::postDeferredMove()
 {
@@ -487,11 +494,8 @@ void CPlayerCtrl::runPendingMoveMessage()
 
 bool CPlayerCtrl::nextPage()
 {
-    if (mustDefer()) {
-        m_navigator.next();
-        m_hostMoveDeferred = true;
+    if (deferWhileBusy([&] { m_navigator.next(); }))
         return true;
-    }
     auto at = std::find_if(m_pages.begin(), m_pages.end(), [&](const auto& page) { return page.get() == m_currentPage; });
     if (at == m_pages.end() || at + 1 == m_pages.end())
         return false;
@@ -500,11 +504,8 @@ bool CPlayerCtrl::nextPage()
 
 bool CPlayerCtrl::prevPage()
 {
-    if (mustDefer()) {
-        m_navigator.prev();
-        m_hostMoveDeferred = true;
+    if (deferWhileBusy([&] { m_navigator.prev(); }))
         return true;
-    }
     auto at = std::find_if(m_pages.begin(), m_pages.end(), [&](const auto& page) { return page.get() == m_currentPage; });
     if (at == m_pages.end() || at == m_pages.begin())
         return false;
@@ -513,11 +514,8 @@ bool CPlayerCtrl::prevPage()
 
 bool CPlayerCtrl::firstPage()
 {
-    if (mustDefer()) {
-        m_navigator.first();
-        m_hostMoveDeferred = true;
+    if (deferWhileBusy([&] { m_navigator.first(); }))
         return true;
-    }
     if (m_pages.empty())
         return false;
     return switchToPage(m_pages.front().get());
@@ -525,11 +523,8 @@ bool CPlayerCtrl::firstPage()
 
 bool CPlayerCtrl::lastPage()
 {
-    if (mustDefer()) {
-        m_navigator.last();
-        m_hostMoveDeferred = true;
+    if (deferWhileBusy([&] { m_navigator.last(); }))
         return true;
-    }
     if (m_pages.empty())
         return false;
     return switchToPage(m_pages.back().get());
@@ -537,11 +532,8 @@ bool CPlayerCtrl::lastPage()
 
 bool CPlayerCtrl::gotoPage(std::u16string_view name)
 {
-    if (mustDefer()) {
-        m_navigator.gotoPage(name);
-        m_hostMoveDeferred = true;
+    if (deferWhileBusy([&] { m_navigator.gotoPage(name); }))
         return true;
-    }
     for (const auto& page : m_pages)
         if (page->name() == name)
             return switchToPage(page.get());

@@ -12,6 +12,7 @@
 #include "platform/com/ControlBase.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,7 +108,8 @@ private:
     // Page moves. A move the host asks while a control event runs or while a switch runs
     // waits in the navigator until that has ended.
     bool switchToPage(TeskPage* page);
-    bool mustDefer() const;
+    // While a switch or a control event runs: records the move with `request` for later, true.
+    bool deferWhileBusy(const std::function<void()>& request);
     // Posts the move the host asked during a switch once no switch and no event runs.
     void postDeferredMove();
     void fireEnteringPage();
