@@ -4,11 +4,8 @@
 #include "components/widgets/displays/BasicDisplays.h"
 #include "components/widgets/displays/BasicEditors.h"
 
-#include "core/Connection.h"
 #include "platform/gui/ControlMessages.h"
-#include "platform/gui/MessageLoop.h"
-#include "tests/ide/IdeTestSupport.h"
-#include "tests/ui/TextWidgetTestSupport.h"
+#include "tests/components/widgets/WidgetScreenFixture.h"
 #include "tokens/BasicTokens.h"
 
 #include <gtest/gtest.h>
@@ -82,12 +79,6 @@ const PaletteLine s_golden[] = {
     {"Basic Editors", "RealEdit", "Real Editor"},
     {"Basic Editors", "TextEdit", "Text Editor"},
 };
-
-// Test helpers live outside any container; connect them as loose processors.
-bool wire(const Ref<OutputPort>& output, const Ref<InputPort>& input)
-{
-    return bool(connectPorts(output, input, nullptr, nullptr));
-}
 
 std::string joined(const char* category, const char* type, const char* description)
 {
@@ -167,39 +158,9 @@ TEST(BasicWidgetsPalette, PortsInOrderWithTheirTokenTypes)
 
 // --- on a work screen -----------------------------------------------------------------------------
 
-class BasicWidgetsScreenTest : public ide_test::IdeFixture {
+class BasicWidgetsScreenTest : public WidgetScreenFixture {
 protected:
-    void SetUp() override
-    {
-        if (!plat::activeDisplay())
-            plat::setDisplay(std::make_unique<plat::HeadlessDisplay>());
-        IdeFixture::SetUp();
-        screen = page();
-    }
-    void TearDown() override
-    {
-        for (const Ref<Processor>& each : helpers)
-            each->disconnectAll();
-        for (const Ref<ProcessorView>& view : m_views)
-            if (Ref<Processor> processor = refCast<Processor>(view->getProcessor()))
-                processor->disconnectAll();
-        IdeFixture::TearDown();
-        hosts.clear();
-    }
-    // A control of that class on the page, as the palette places it, or loaded from stored data.
-    Ref<ProcessorView> place(const char* typeName, const Str* presentation = nullptr, const Str* stored = nullptr)
-    {
-        hosts.push_back(std::make_unique<HostWindow>(screen, plat::Rect{10, 10, 170, 40}));
-        Ref<ProcessorView> view;
-        if (presentation) {
-            view = makeObj<ProcessorView>(hosts.back()->handle(), &stateMan, nullptr, *presentation, *stored);
-        } else {
-            m_manager->setCurrentComponent(Str(typeName));
-            view = makeObj<ProcessorView>(hosts.back()->handle(), &stateMan, nullptr, true);
-        }
-        m_views.push_back(view);
-        return view;
-    }
+    BasicWidgetsScreenTest() : WidgetScreenFixture(plat::Rect{10, 10, 170, 40}) { }
     Ref<WidgetWatcher> watch(const Ref<Processor>& from, const char* output, const char* input)
     {
         Ref<WidgetWatcher> made = makeObj<WidgetWatcher>();
@@ -207,13 +168,6 @@ protected:
         EXPECT_TRUE(wire(from->findOutput(Str(output)), made->findInput(Str(input))));
         return made;
     }
-    void pump() { loop.pumpUntilIdle(); }
-
-    plat::WindowHandle screen;
-    ide_test::FakeStateMan stateMan;
-    std::vector<std::unique_ptr<HostWindow>> hosts;
-    std::vector<Ref<Processor>> helpers;
-    plat::MessageLoop loop;
 };
 
 std::string shown(const Ref<ProcessorView>& view)

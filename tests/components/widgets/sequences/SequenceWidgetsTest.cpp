@@ -4,13 +4,10 @@
 #include "components/widgets/sequences/DicoWidgets.h"
 #include "components/widgets/sequences/SequenceWidgets.h"
 
-#include "core/Connection.h"
 #include "core/Exceptions.h"
 #include "platform/gui/ControlMessages.h"
-#include "platform/gui/MessageLoop.h"
 #include "tests/components/PaletteGolden.h"
-#include "tests/ide/IdeTestSupport.h"
-#include "tests/ui/TextWidgetTestSupport.h"
+#include "tests/components/widgets/WidgetScreenFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -78,11 +75,6 @@ const component_test::GoldenRow s_golden[] = {
     {"Internationalization", "DicoEdit", "Dictionary Editor"},
 };
 
-bool wire(const Ref<OutputPort>& output, const Ref<InputPort>& input)
-{
-    return bool(connectPorts(output, input, nullptr, nullptr));
-}
-
 Lines portNames(Processor& processor)
 {
     Lines out;
@@ -136,12 +128,15 @@ TEST(SequenceWidgetsPalette, PortsInOrderWithTheirTokenTypes)
         Lines expected = each.widget ? base : Lines{};
         expected.insert(expected.end(), each.ports.begin(), each.ports.end());
         EXPECT_EQ(portNames(*made), expected) << each.type;
-        if (Ref<InputPort> value = made->findInput(Str("val")))
+        if (Ref<InputPort> value = made->findInput(Str("val"))) {
             EXPECT_TRUE(value->isDataFlow() && value->getDefaultToken()) << each.type;
-        if (Ref<InputPort> setter = made->findInput(Str("setVal")))
+        }
+        if (Ref<InputPort> setter = made->findInput(Str("setVal"))) {
             EXPECT_FALSE(setter->isDataFlow()) << each.type;
-        if (Ref<OutputPort> output = made->findOutput(Str("val")))
+        }
+        if (Ref<OutputPort> output = made->findOutput(Str("val"))) {
             EXPECT_TRUE(output->isDataFlow()) << each.type;
+        }
         made->disconnectAll();
     }
 }
@@ -156,38 +151,9 @@ TEST(SequenceWidgetsConversion, BooleansBecomeTrueFalseLines)
 
 // --- on a work screen -----------------------------------------------------------------------------
 
-class SequenceWidgetsScreenTest : public ide_test::IdeFixture {
+class SequenceWidgetsScreenTest : public WidgetScreenFixture {
 protected:
-    void SetUp() override
-    {
-        if (!plat::activeDisplay())
-            plat::setDisplay(std::make_unique<plat::HeadlessDisplay>());
-        IdeFixture::SetUp();
-        screen = page();
-    }
-    void TearDown() override
-    {
-        for (const Ref<Processor>& each : helpers)
-            each->disconnectAll();
-        for (const Ref<ProcessorView>& view : m_views)
-            if (Ref<Processor> processor = refCast<Processor>(view->getProcessor()))
-                processor->disconnectAll();
-        IdeFixture::TearDown();
-        hosts.clear();
-    }
-    Ref<ProcessorView> place(const char* typeName, const Str* presentation = nullptr, const Str* stored = nullptr)
-    {
-        hosts.push_back(std::make_unique<HostWindow>(screen, plat::Rect{10, 10, 170, 80}));
-        Ref<ProcessorView> view;
-        if (presentation) {
-            view = makeObj<ProcessorView>(hosts.back()->handle(), &stateMan, nullptr, *presentation, *stored);
-        } else {
-            m_manager->setCurrentComponent(Str(typeName));
-            view = makeObj<ProcessorView>(hosts.back()->handle(), &stateMan, nullptr, true);
-        }
-        m_views.push_back(view);
-        return view;
-    }
+    SequenceWidgetsScreenTest() : WidgetScreenFixture(plat::Rect{10, 10, 170, 80}) { }
     Ref<Processor> processorOf(const Ref<ProcessorView>& view) { return refCast<Processor>(view->getProcessor()); }
     Ref<SequenceWatcher> watch(const Ref<Processor>& from, const char* input)
     {
@@ -196,13 +162,6 @@ protected:
         EXPECT_TRUE(wire(from->findOutput(Str("val")), made->findInput(Str(input))));
         return made;
     }
-    void pump() { loop.pumpUntilIdle(); }
-
-    plat::WindowHandle screen;
-    ide_test::FakeStateMan stateMan;
-    std::vector<std::unique_ptr<HostWindow>> hosts;
-    std::vector<Ref<Processor>> helpers;
-    plat::MessageLoop loop;
 };
 
 RichTextEditor* editorOf(const Ref<ProcessorView>& view)
