@@ -142,20 +142,23 @@ IDispatch* PageBench::dispatchOf(const std::string& object) const
 
 void PageBench::injectSignal(const std::string& object)
 {
-    if (IDispatch* dispatch = dispatchOf(object))
+    if (IDispatch* dispatch = dispatchOf(object)) {
         EXPECT_EQ(invokeDispatch(dispatch, vn::plugcompo::injectSignal, DISPATCH_METHOD, {}), S_OK) << object;
+    }
 }
 
 void PageBench::injectInteger(const std::string& object, int32_t value)
 {
-    if (IDispatch* dispatch = dispatchOf(object))
+    if (IDispatch* dispatch = dispatchOf(object)) {
         EXPECT_EQ(invokeDispatch(dispatch, vn::plugcompo::injectInteger, DISPATCH_METHOD, {Variant(value)}), S_OK) << object;
+    }
 }
 
 void PageBench::injectText(const std::string& object, const std::u16string& value)
 {
-    if (IDispatch* dispatch = dispatchOf(object))
+    if (IDispatch* dispatch = dispatchOf(object)) {
         EXPECT_EQ(invokeDispatch(dispatch, vn::plugcompo::injectText, DISPATCH_METHOD, {Variant(value.c_str())}), S_OK) << object;
+    }
 }
 
 std::string PageBench::processorType(const std::string& object) const

@@ -51,15 +51,6 @@ std::vector<std::string> namesOf(const std::vector<HeardEvent>& events, const st
     return names;
 }
 
-std::vector<int32_t> integersOf(const std::vector<HeardEvent>& events, const std::string& object)
-{
-    std::vector<int32_t> values;
-    for (const HeardEvent& event : events)
-        if (event.object == object && event.event == "SendInteger" && event.arguments.size() == 1)
-            values.push_back(event.arguments[0].i4());
-    return values;
-}
-
 using Examples = RegisteredEngine;
 
 TEST_F(Examples, EveryExampleIsGeneratedAndOpensWithNoMissingControl)

@@ -359,8 +359,9 @@ TEST_F(ScriptHostTest, DefaultMainItemValidatesInsertControlEx)
         EXPECT_EQ(invokeDispatch(player.main.get(), 9997, DISPATCH_METHOD, cases[index].arguments), cases[index].result)
             << index;
         ASSERT_EQ(boxes.boxes().size(), before + (cases[index].box ? 1 : 0)) << index;
-        if (cases[index].box)
+        if (cases[index].box) {
             EXPECT_EQ(boxes.boxes().back(), std::make_pair(std::string("TeskVirtualObject"), usage));
+        }
     }
     EXPECT_EQ(invokeDispatch(player.main.get(), 9996, DISPATCH_METHOD, { Variant(u"{A}") }), S_OK);
     EXPECT_EQ(invokeDispatch(player.main.get(), 9996, DISPATCH_METHOD, {}), HRESULT(0xFFFFFFFF));

@@ -89,8 +89,9 @@ TEST_P(TokenTypesTest, RegisteredWithDisplayTextAndDefaultClass)
     // The port type is found by name; apart from the two valueless types it makes nothing.
     Type* portType = findType(each.type);
     ASSERT_NE(portType, nullptr);
-    if (std::string(each.type) != "StatelessToken" && std::string(each.type) != "UnknownToken")
+    if (std::string(each.type) != "StatelessToken" && std::string(each.type) != "UnknownToken") {
         EXPECT_FALSE(portType->isConcrete());
+    }
 }
 
 TEST_P(TokenTypesTest, DefaultTokenShowsItsValueAndReadsItBack)

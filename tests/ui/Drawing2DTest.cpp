@@ -46,10 +46,12 @@ TEST(ArrowHeadTest, RowsShrinkBySlopeAwayFromTheTip)
                 ASSERT_EQ(canvas.at(px, py), expected ? plat::rgbPixel(0, 0, 200) : kBackground)
                     << "slope " << c.slope << " height " << c.height << " at " << px << "," << py;
             }
-        if (c.slope == 0)
+        if (c.slope == 0) {
             EXPECT_EQ(drawn, 0);
-        if (c.height == 0)
+        }
+        if (c.height == 0) {
             EXPECT_EQ(drawn, c.slope) << "one row of slope pixels";
+        }
     }
 }
 

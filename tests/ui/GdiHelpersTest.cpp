@@ -260,8 +260,9 @@ TEST_F(GdiWindowTest, KeyStatesAreExactlyOneOrZero)
         pump();
         EXPECT_EQ(key.test(), 1) << int(key.code);
         for (const Key& other : keys)
-            if (other.code != key.code)
+            if (other.code != key.code) {
                 EXPECT_EQ(other.test(), 0);
+            }
         plat::injectKey(key.code, false);
         pump();
         EXPECT_EQ(key.test(), 0) << int(key.code);

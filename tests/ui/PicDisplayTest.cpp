@@ -157,8 +157,9 @@ TEST_F(PicDisplayTest, AutoSizingItemOnlyWithABuffer)
     for (const Case& c : {Case{false, {}, false, false}, Case{true, {0, 0}, true, true}, Case{true, {0, 4}, true, true},
                           Case{true, {10, 5}, true, false}}) {
         Ref<TestPicDisplay> other = makeObj<TestPicDisplay>();
-        if (c.withBuffer)
+        if (c.withBuffer) {
             ASSERT_NE(other->getBuffer(c.size), nullptr);
+        }
         PopupMenu menu;
         EXPECT_EQ(other->fillContextMenu(&menu), c.filled);
         ASSERT_EQ(menu.itemCount(), c.filled ? 1 : 0);

@@ -36,8 +36,9 @@ TEST(PictureTest, LayoutIsABottomUpDibWithRowsPaddedToFourBytes)
         EXPECT_EQ(win->header().bitCount, 24);
         EXPECT_EQ(win->header().imageSize, uint32_t(c.stride * c.height));
         EXPECT_FALSE(picture->query(0));
-        if (c.height > 1)
+        if (c.height > 1) {
             EXPECT_EQ(picture->getPixelAddress({0, 1}) - picture->getPixelAddress({0, 0}), c.stride);
+        }
     }
 }
 

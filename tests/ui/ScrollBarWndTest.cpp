@@ -98,8 +98,9 @@ TEST_F(ScrollBarWndTest, PositionsAreClampedAndReportedOnChangeOnly)
         EXPECT_DOUBLE_EQ(bar.getPos(), c.stored) << c.given;
         EXPECT_EQ(controller->positions.size(), c.reported ? 1u : 0u) << c.given;
         EXPECT_EQ(bar.upToDate, !c.reported) << c.given;
-        if (c.reported)
+        if (c.reported) {
             EXPECT_FLOAT_EQ(controller->positions[0], float(c.stored));
+        }
     }
 }
 

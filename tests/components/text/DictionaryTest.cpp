@@ -237,10 +237,10 @@ TEST_F(DictionaryFiles, ATranslatorFedAFileDictionaryUsesItAndABrokenFileTransla
     };
     const Case cases[] = {
         {"good.txt", whole, "chat", {"cat \t\"chat\""}},
-        {"truncated.txt", whole.substr(0, whole.size() / 2), "cat"},
-        {"garbage.txt", std::string("cat \t\"chat\"\n\x01\x02\xFF<<<>>>\n"), "cat"},
-        {"empty.txt", std::string(), "cat"},
-        {"binary.txt", std::string(4096, '\xFF'), "cat"},
+        {"truncated.txt", whole.substr(0, whole.size() / 2), "cat", {}},
+        {"garbage.txt", std::string("cat \t\"chat\"\n\x01\x02\xFF<<<>>>\n"), "cat", {}},
+        {"empty.txt", std::string(), "cat", {}},
+        {"binary.txt", std::string(4096, '\xFF'), "cat", {}},
     };
     for (const Case& each : cases) {
         Ref<DicoVarTk> fromFile = makeObj<DicoVarTk>();
