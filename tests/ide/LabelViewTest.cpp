@@ -3,7 +3,7 @@
 #include "IdeTestSupport.h"
 
 #include "ide/LabelView.h"
-#include "ide/ObjectInspector.h"
+#include "ide/ObjInspector.h"
 #include "ui/PopupMenu.h"
 #include "platform/gui/Input.h"
 #include "platform/gui/Menu.h"

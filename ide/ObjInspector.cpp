@@ -1,4 +1,4 @@
-#include "ide/ObjectInspector.h"
+#include "ide/ObjInspector.h"
 
 #include "core/Attribute.h"
 #include "core/Exceptions.h"

@@ -1,5 +1,5 @@
 #include "IdeProcessorsSupport.h"
-#include "ide/ObjectInspector.h"
+#include "ide/ObjInspector.h"
 
 namespace ide_test {
 
