@@ -16,12 +16,8 @@ namespace {
 
 TypeLibraryDefinition libraryDefinition()
 {
-    TypeDefinition dispatch;
-    dispatch.guid = plugcompo::dispatchId;
-    dispatch.kind = TypeKind::Dispatch;
-    dispatch.name = u"_DPlugCompo";
-    dispatch.documentation = u"Dispatch interface for PlugCompo Control";
-    dispatch.flags = TYPEFLAG_FHIDDEN | TYPEFLAG_FDISPATCHABLE;
+    TypeDefinition dispatch = describeDispatchInterface(plugcompo::dispatchId, u"_DPlugCompo",
+        u"Dispatch interface for PlugCompo Control", TYPEFLAG_FHIDDEN | TYPEFLAG_FDISPATCHABLE);
     dispatch.functions = {
         describeMember(plugcompo::injectSignal, u"InjectSignal", InvokeKind::Function, VT_VOID),
         describeMember(plugcompo::injectBoolean, u"InjectBoolean", InvokeKind::Function, VT_VOID, {{u"Val", VT_I4}}),
@@ -30,11 +26,8 @@ TypeLibraryDefinition libraryDefinition()
         describeMember(plugcompo::injectText, u"InjectText", InvokeKind::Function, VT_VOID, {{u"Val", VT_BSTR}}),
     };
 
-    TypeDefinition events;
-    events.guid = plugcompo::eventsId;
-    events.kind = TypeKind::Dispatch;
-    events.name = u"_DPlugCompoEvents";
-    events.documentation = u"Event interface for PlugCompo Control";
+    TypeDefinition events = describeDispatchInterface(plugcompo::eventsId, u"_DPlugCompoEvents",
+        u"Event interface for PlugCompo Control");
     events.functions = {
         describeMember(plugcompo::insertControl, u"InsertControl", InvokeKind::Function, VT_VOID,
                        {{u"ClassID", VT_BSTR}, {u"Mode", VT_I2}, {u"Width", VT_I2}, {u"Height", VT_I2}}),
@@ -45,14 +38,7 @@ TypeLibraryDefinition libraryDefinition()
         describeMember(plugcompo::sendText, u"SendText", InvokeKind::Function, VT_VOID, {{u"Val", VT_BSTR}}),
     };
 
-    TypeDefinition coclass;
-    coclass.guid = plugcompo::classId;
-    coclass.kind = TypeKind::Coclass;
-    coclass.name = u"PlugCompo";
-    coclass.documentation = u"PlugCompo Control";
-    coclass.flags = TYPEFLAG_FCANCREATE | TYPEFLAG_FCONTROL;
-    coclass.implemented = {ImplementedType{0, IMPLTYPEFLAG_FDEFAULT},
-                           ImplementedType{1, IMPLTYPEFLAG_FDEFAULT | IMPLTYPEFLAG_FSOURCE}};
+    TypeDefinition coclass = describeControlClass(plugcompo::classId, u"PlugCompo", u"PlugCompo Control");
 
     TypeLibraryDefinition library;
     library.guid = plugcompo::libraryId;

@@ -342,6 +342,32 @@ FunctionDescription describeMember(DispId id, std::u16string name, InvokeKind ki
     return description;
 }
 
+TypeDefinition describeDispatchInterface(const Guid& id, std::u16string name, std::u16string documentation,
+    uint16_t flags)
+{
+    TypeDefinition type;
+    type.guid = id;
+    type.kind = TypeKind::Dispatch;
+    type.name = std::move(name);
+    type.documentation = std::move(documentation);
+    type.flags = flags;
+    return type;
+}
+
+TypeDefinition describeControlClass(const Guid& classId, std::u16string name, std::u16string documentation,
+    HRefType dispatchIndex, HRefType eventsIndex)
+{
+    TypeDefinition type;
+    type.guid = classId;
+    type.kind = TypeKind::Coclass;
+    type.name = std::move(name);
+    type.documentation = std::move(documentation);
+    type.flags = TYPEFLAG_FCANCREATE | TYPEFLAG_FCONTROL;
+    type.implemented = {ImplementedType{dispatchIndex, IMPLTYPEFLAG_FDEFAULT},
+                        ImplementedType{eventsIndex, IMPLTYPEFLAG_FDEFAULT | IMPLTYPEFLAG_FSOURCE}};
+    return type;
+}
+
 HRESULT answerTypeLibrary(const Guid& requested, const Guid& own, ITypeLib* library, ITypeLib** result)
 {
     if (!result)

@@ -52,6 +52,14 @@ InterfacePtr<ITypeLib> createTypeLibrary(TypeLibraryDefinition definition);
 FunctionDescription describeMember(DispId id, std::u16string name, InvokeKind kind, VarType result,
     const std::vector<std::pair<std::u16string, VarType>>& parameters = {});
 
+// A dispatch interface: the methods and properties of a control, or its events.
+TypeDefinition describeDispatchInterface(const Guid& id, std::u16string name, std::u16string documentation,
+    uint16_t flags = 0);
+// The class of a control: creatable, a control, with the dispatch interface at `dispatchIndex`
+// of the library as its default and the event interface at `eventsIndex` as its default source.
+TypeDefinition describeControlClass(const Guid& classId, std::u16string name, std::u16string documentation,
+    HRefType dispatchIndex = 0, HRefType eventsIndex = 1);
+
 // The body of a server's DllGetTypeLibrary: its own library (AddRef'ed) when `requested` is
 // `own`, TYPE_E_LIBNOTREGISTERED for any other id.
 HRESULT answerTypeLibrary(const Guid& requested, const Guid& own, ITypeLib* library, ITypeLib** result);

@@ -26,12 +26,8 @@ void addProperty(TypeDefinition& type, DispId id, std::u16string name, VarType v
 
 TypeLibraryDefinition libraryDefinition()
 {
-    TypeDefinition dispatch;
-    dispatch.guid = player::dispatchId;
-    dispatch.kind = TypeKind::Dispatch;
-    dispatch.name = u"_DPlayer";
-    dispatch.documentation = u"Dispatch interface for Player Control";
-    dispatch.flags = TYPEFLAG_FHIDDEN | TYPEFLAG_FDISPATCHABLE;
+    TypeDefinition dispatch = describeDispatchInterface(player::dispatchId, u"_DPlayer",
+        u"Dispatch interface for Player Control", TYPEFLAG_FHIDDEN | TYPEFLAG_FDISPATCHABLE);
     addProperty(dispatch, playerDispatch::documentUrl, u"DocumentURL", VT_BSTR, true);
     addProperty(dispatch, playerDispatch::currentPage, u"CurrentPage", VT_BSTR, false);
     addProperty(dispatch, playerDispatch::mainEventHandler, u"MainEventHandler", VT_DISPATCH, true);
@@ -47,24 +43,14 @@ TypeLibraryDefinition libraryDefinition()
     dispatch.functions.push_back(describeMember(playerDispatch::resetDocument, u"ResetDocument", InvokeKind::Function, VT_VOID));
     dispatch.functions.push_back(describeMember(playerDispatch::aboutBox, u"AboutBox", InvokeKind::Function, VT_VOID));
 
-    TypeDefinition events;
-    events.guid = player::eventsId;
-    events.kind = TypeKind::Dispatch;
-    events.name = u"_DPlayerEvents";
-    events.documentation = u"Event interface for Player Control";
+    TypeDefinition events = describeDispatchInterface(player::eventsId, u"_DPlayerEvents",
+        u"Event interface for Player Control");
     events.functions = {
         describeMember(playerEvents::onEnteringPage, u"OnEnteringPage", InvokeKind::Function, VT_VOID),
         describeMember(playerEvents::onExitingPage, u"OnExitingPage", InvokeKind::Function, VT_VOID),
     };
 
-    TypeDefinition coclass;
-    coclass.guid = playerControlClassId;
-    coclass.kind = TypeKind::Coclass;
-    coclass.name = u"Player";
-    coclass.documentation = u"Player Control";
-    coclass.flags = TYPEFLAG_FCANCREATE | TYPEFLAG_FCONTROL;
-    coclass.implemented = {ImplementedType{0, IMPLTYPEFLAG_FDEFAULT},
-                           ImplementedType{1, IMPLTYPEFLAG_FDEFAULT | IMPLTYPEFLAG_FSOURCE}};
+    TypeDefinition coclass = describeControlClass(playerControlClassId, u"Player", u"Player Control");
 
     TypeLibraryDefinition library;
     library.guid = player::libraryId;

@@ -75,14 +75,7 @@ TypeLibraryDefinition libraryDefinition()
             { parameter(u"Count", TypeDescription::pointerTo(TypeDescription::of(VT_I4))) }, VT_VOID),
     };
 
-    TypeDefinition coclass;
-    coclass.guid = sample::classId;
-    coclass.kind = TypeKind::Coclass;
-    coclass.name = u"Sample";
-    coclass.documentation = u"Sample Control";
-    coclass.flags = TYPEFLAG_FCANCREATE | TYPEFLAG_FCONTROL;
-    coclass.implemented = { ImplementedType { 0, IMPLTYPEFLAG_FDEFAULT },
-        ImplementedType { 1, IMPLTYPEFLAG_FDEFAULT | IMPLTYPEFLAG_FSOURCE } };
+    TypeDefinition coclass = describeControlClass(sample::classId, u"Sample", u"Sample Control");
 
     TypeDefinition controlDispatch;
     controlDispatch.guid = sample::controlDispatchId;
@@ -97,12 +90,7 @@ TypeLibraryDefinition libraryDefinition()
     controlEvents.guid = sample::controlEventsId;
     controlEvents.name = u"_DSampleControlEvents";
     controlEvents.functions = { function(1, u"Fired", InvokeKind::Function, { parameter(u"Text", TypeDescription::of(VT_BSTR)) }, VT_VOID) };
-    TypeDefinition controlClass;
-    controlClass.guid = sample::controlClassId;
-    controlClass.kind = TypeKind::Coclass;
-    controlClass.name = u"SamplePainted";
-    controlClass.flags = TYPEFLAG_FCANCREATE | TYPEFLAG_FCONTROL;
-    controlClass.implemented = { ImplementedType { 3, IMPLTYPEFLAG_FDEFAULT }, ImplementedType { 4, IMPLTYPEFLAG_FDEFAULT | IMPLTYPEFLAG_FSOURCE } };
+    TypeDefinition controlClass = describeControlClass(sample::controlClassId, u"SamplePainted", {}, 3, 4);
 
     TypeLibraryDefinition library;
     library.guid = sample::libraryId;
