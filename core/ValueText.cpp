@@ -21,17 +21,6 @@ const char* skipSpace(const char* p)
     return p;
 }
 
-int hexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The longest run of number characters starting at p.
 const char* endOfNumberRun(const char* p)
 {
@@ -111,10 +100,10 @@ int32_t hexTextToInt(const Str& text)
         negative = *p == '-';
         ++p;
     }
-    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && hexDigitValue(p[2]) >= 0)
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && plat::hexDigitValue(static_cast<unsigned char>(p[2])) >= 0)
         p += 2;
     uint32_t value = 0;
-    for (int digit = hexDigitValue(*p); digit >= 0; digit = hexDigitValue(*++p))
+    for (int digit = plat::hexDigitValue(static_cast<unsigned char>(*p)); digit >= 0; digit = plat::hexDigitValue(static_cast<unsigned char>(*++p)))
         value = (value << 4) | static_cast<uint32_t>(digit);
     if (negative)
         value = 0u - value;

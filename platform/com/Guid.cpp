@@ -1,22 +1,13 @@
 #include "platform/com/Guid.h"
 
+#include "platform/sys/NumberText.h"
+
 #include <cstdio>
 #include <random>
 
 namespace plat {
 
 namespace {
-
-int hexValue(char32_t character)
-{
-    if (character >= '0' && character <= '9')
-        return int(character - '0');
-    if (character >= 'a' && character <= 'f')
-        return int(character - 'a' + 10);
-    if (character >= 'A' && character <= 'F')
-        return int(character - 'A' + 10);
-    return -1;
-}
 
 template <typename Char>
 std::optional<Guid> parseGuid(std::basic_string_view<Char> text)
@@ -40,8 +31,8 @@ std::optional<Guid> parseGuid(std::basic_string_view<Char> text)
             ++i;
             continue;
         }
-        int high = hexValue(char32_t(text[i]));
-        int low = i + 1 < text.size() ? hexValue(char32_t(text[i + 1])) : -1;
+        int high = plat::hexDigitValue(char32_t(text[i]));
+        int low = i + 1 < text.size() ? plat::hexDigitValue(char32_t(text[i + 1])) : -1;
         if (high < 0 || low < 0)
             return std::nullopt;
         bytes[byteIndex++] = uint8_t(high * 16 + low);

@@ -5,6 +5,7 @@
 // converted through its default (DISPID_VALUE) property.
 #include "platform/com/Dispatch.h"
 #include "platform/com/Variant.h"
+#include "platform/sys/NumberText.h"
 
 #include <cfloat>
 #include <cmath>
@@ -61,16 +62,8 @@ bool parseNumber(std::u16string_view input, Number& number)
         size_t digits = 0;
         for (size_t i = 2; i < text.size(); ++i) {
             char16_t c = text[i];
-            int digit;
-            if (c >= u'0' && c <= u'9')
-                digit = c - u'0';
-            else if (hex && c >= u'a' && c <= u'f')
-                digit = c - u'a' + 10;
-            else if (hex && c >= u'A' && c <= u'F')
-                digit = c - u'A' + 10;
-            else
-                return false;
-            if (!hex && digit > 7)
+            const int digit = hexDigitValue(c);
+            if (digit < 0 || (!hex && digit > 7))
                 return false;
             value = value * (hex ? 16 : 8) + uint64_t(digit);
             if (++digits > (hex ? 8u : 11u) || value > 0xFFFFFFFFull)

@@ -2,6 +2,7 @@
 
 #include "platform/script/DateTime.h"
 #include "platform/script/ScriptText.h"
+#include "platform/sys/NumberText.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -420,13 +421,7 @@ void Lexer::lexHexOrOctal(Token& token)
     bool overflow = false;
     while (true) {
         char16_t c = peek();
-        int digit = -1;
-        if (isDigit(c))
-            digit = c - u'0';
-        else if (base == 16 && c >= u'a' && c <= u'f')
-            digit = c - u'a' + 10;
-        else if (base == 16 && c >= u'A' && c <= u'F')
-            digit = c - u'A' + 10;
+        const int digit = plat::hexDigitValue(c);
         if (digit < 0 || digit >= base)
             break;
         value = value * base + digit;

@@ -1,5 +1,7 @@
 #include "platform/script/ScriptText.h"
 
+#include "platform/sys/NumberText.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -199,16 +201,8 @@ std::optional<double> parseNumber(std::u16string_view text)
         uint64_t value = 0;
         for (size_t index = start; index < text.size(); ++index) {
             char16_t c = text[index];
-            int digit;
-            if (c >= u'0' && c <= u'9')
-                digit = c - u'0';
-            else if (c >= u'a' && c <= u'f')
-                digit = c - u'a' + 10;
-            else if (c >= u'A' && c <= u'F')
-                digit = c - u'A' + 10;
-            else
-                return std::nullopt;
-            if (digit >= base)
+            const int digit = plat::hexDigitValue(c);
+            if (digit < 0 || digit >= base)
                 return std::nullopt;
             value = value * base + digit;
             if (value > 0xFFFFFFFFull)

@@ -97,16 +97,10 @@ int32_t parseHex(std::string_view text)
     uint32_t value = 0;
     for (; i < text.size(); ++i) {
         const char c = text[i];
-        uint32_t digit;
-        if (isDigit(c))
-            digit = static_cast<uint32_t>(c - '0');
-        else if (c >= 'a' && c <= 'f')
-            digit = static_cast<uint32_t>(c - 'a' + 10);
-        else if (c >= 'A' && c <= 'F')
-            digit = static_cast<uint32_t>(c - 'A' + 10);
-        else
+        const int digit = hexDigitValue(static_cast<unsigned char>(c));
+        if (digit < 0)
             break;
-        value = (value << 4) + digit;
+        value = (value << 4) + static_cast<uint32_t>(digit);
     }
     return static_cast<int32_t>(negative ? 0u - value : value);
 }

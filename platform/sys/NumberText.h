@@ -7,6 +7,18 @@
 
 namespace plat {
 
+// The value of a hexadecimal digit ('0'-'9', 'a'-'f', 'A'-'F'); -1 for any other character.
+constexpr int hexDigitValue(char32_t c)
+{
+    if (c >= '0' && c <= '9')
+        return int(c - '0');
+    if (c >= 'a' && c <= 'f')
+        return int(c - 'a' + 10);
+    if (c >= 'A' && c <= 'F')
+        return int(c - 'A' + 10);
+    return -1;
+}
+
 // "%g": `precision` significant digits (6 by default; 0 counts as 1), trailing zeros of the
 // fraction and a trailing point removed, exponent form when the exponent is below -4 or not
 // below the precision; the exponent has its sign and at least three digits (1e+006, 1e-006).

@@ -1,5 +1,7 @@
 #include "platform/sys/Uuid.h"
 
+#include "platform/sys/NumberText.h"
+
 #include <random>
 #include <sys/random.h>
 
@@ -27,17 +29,6 @@ void fillRandom(uint8_t* data, std::size_t size)
 bool isHyphenPosition(std::size_t i)
 {
     return i == 8 || i == 13 || i == 18 || i == 23;
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 } // namespace
@@ -80,8 +71,8 @@ std::optional<Uuid> parseUuid(std::string_view text)
             ++i;
             continue;
         }
-        const int high = hexValue(text[i]);
-        const int low = hexValue(text[i + 1]);
+        const int high = hexDigitValue(static_cast<unsigned char>(text[i]));
+        const int low = hexDigitValue(static_cast<unsigned char>(text[i + 1]));
         if (high < 0 || low < 0)
             return std::nullopt;
         uuid.bytes[byte++] = static_cast<uint8_t>(high * 16 + low);

@@ -1,7 +1,8 @@
 #include "tools/teskpack/ProjectSource.h"
 
-#include "platform/com/Unknown.h"
 #include "control/PlugCompoIds.h"
+#include "platform/com/Unknown.h"
+#include "platform/sys/NumberText.h"
 #include "tools/teskpack/PlugCompoState.h"
 
 #include <cerrno>
@@ -420,13 +421,10 @@ private:
             fail("state bytes are pairs of hexadecimal digits");
         for (size_t i = 0; i < word.size(); i += 2) {
             auto digit = [&](char c) -> int {
-                if (c >= '0' && c <= '9')
-                    return c - '0';
-                if (c >= 'a' && c <= 'f')
-                    return c - 'a' + 10;
-                if (c >= 'A' && c <= 'F')
-                    return c - 'A' + 10;
-                fail(std::string("'") + c + "' is not a hexadecimal digit");
+                const int value = plat::hexDigitValue(static_cast<unsigned char>(c));
+                if (value < 0)
+                    fail(std::string("'") + c + "' is not a hexadecimal digit");
+                return value;
             };
             bytes.push_back(uint8_t(digit(word[i]) * 16 + digit(word[i + 1])));
         }
