@@ -1,0 +1,1 @@
+vn_bench(bench_engine3d SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/engine3d/EngineHeapBench.cpp LIBS VNCore)

@@ -1,0 +1,34 @@
+// Limits of the 3D engine: every bound that protects it from what comes from outside
+// (universe files, picture files, panoramic tiles) lives here, so a reader and its tests name
+// one constant instead of repeating a number.
+#pragma once
+
+#include <cstdint>
+
+namespace vn::e3d {
+
+// Node names: longer names are refused by the name operations; lookups cut the query here.
+inline constexpr int kMaxNameLength = 199;
+// The buffer that holds a name and its terminator.
+inline constexpr int kNameBufferSize = kMaxNameLength + 1;
+
+// Width and height of texture pictures and IMAGE blocks.
+inline constexpr int kMaxPictureSide = 4096;
+
+// Items of one list read from a file (hooks, hot spots, neighbours, vertices, faces).
+inline constexpr int32_t kMaxListItems = 1000000;
+
+// Nesting of objects showing objects and of hook chains.
+inline constexpr int kMaxNestingDepth = 64;
+
+// Instances one render may visit.
+inline constexpr int32_t kMaxRenderInstances = 1000000;
+
+// Edge of a panoramic tile file.
+inline constexpr int kMinPanoramicEdge = 16;
+inline constexpr int kMaxPanoramicEdge = 16384;
+
+// Path buffers of picture files.
+inline constexpr int kMaxPathLength = 255;
+
+} // namespace vn::e3d

@@ -1,0 +1,108 @@
+#include "engine3d/TruePicture.h"
+
+#include "core/FatalLog.h"
+#include "engine3d/Limits.h"
+#include "platform/sys/File.h"
+#include "ui/BmpReader.h"
+
+#include <memory>
+#include <new>
+
+namespace vn::e3d {
+
+TruePicture::TruePicture(int w, int h)
+    : width(w), height(h), widthMinus1(w - 1), heightMinus1(h - 1), halfWidth(float(w) / 2), halfHeight(float(h) / 2)
+{
+    if (w < 1 || h < 1 || w > kMaxPictureSide || h > kMaxPictureSide)
+        return;
+    auto** rows = new (std::nothrow) uint8_t*[std::size_t(h)]();
+    if (!rows)
+        return;
+    for (int y = 0; y < h; ++y) {
+        rows[y] = new (std::nothrow) uint8_t[std::size_t(w) * 3]();
+        if (!rows[y]) {
+            for (int k = 0; k < y; ++k)
+                delete[] rows[k];
+            delete[] rows;
+            return;
+        }
+    }
+    m_rows = rows;
+}
+
+TruePicture::~TruePicture()
+{
+    if (!m_rows)
+        return;
+    for (int y = 0; y < height; ++y)
+        delete[] m_rows[y];
+    delete[] m_rows;
+}
+
+namespace {
+
+// Reads the sides from the bitmap's header so that an oversized picture is refused before its
+// pixels are read; false for a side beyond the limit (a header it cannot read is left to the
+// bitmap reader).
+bool sidesWithinLimit(plat::File& file)
+{
+    uint8_t header[26] = {};
+    if (file.read(header, sizeof header) != sizeof header || header[0] != 'B' || header[1] != 'M')
+        return true;
+    auto word32 = [&](int at) { return int32_t(header[at] | header[at + 1] << 8 | header[at + 2] << 16 | uint32_t(header[at + 3]) << 24); };
+    int64_t width, height;
+    if (word32(14) == 12) {
+        width = int16_t(header[18] | header[19] << 8);
+        height = int16_t(header[20] | header[21] << 8);
+    } else {
+        width = word32(18);
+        height = word32(22);
+    }
+    return width <= kMaxPictureSide && height <= kMaxPictureSide && -height <= kMaxPictureSide;
+}
+
+} // namespace
+
+TruePicture* BMPPictureFactory::createPicture(const char* fileName)
+{
+    {
+        std::unique_ptr<plat::File> file = plat::File::open(fileName, "rb");
+        if (!file)
+            return nullptr;
+        if (!sidesWithinLimit(*file)) {
+            fatalLog("BMPPictureFactory::createPicture : picture too large");
+            return nullptr;
+        }
+    }
+    static ConcretePictureFactory* const s_readerFactory = new ConcretePictureFactory();
+    std::unique_ptr<Picture24> source(readBmpPicture(Str(fileName), *s_readerFactory));
+    if (!source)
+        return nullptr;
+    Dims size = source->getDims();
+    if (size.width > kMaxPictureSide || size.height > kMaxPictureSide) {
+        fatalLog("BMPPictureFactory::createPicture : picture too large");
+        return nullptr;
+    }
+    auto picture = std::make_unique<TruePicture>(size.width, size.height);
+    if (!picture->isValid())
+        return nullptr;
+    for (int y = 0; y < size.height; ++y) {
+        uint8_t* row = picture->row(y);
+        for (int x = 0; x < size.width; ++x) {
+            Col24 pixel;
+            source->getPixel(Point16{int16_t(x), int16_t(y)}, pixel);
+            row[3 * x] = pixel.blue;
+            row[3 * x + 1] = pixel.green;
+            row[3 * x + 2] = pixel.red;
+        }
+    }
+    return picture.release();
+}
+
+BMPPictureFactory* bmpPictureFactory()
+{
+    static BMPPictureFactory s_factory;
+    return &s_factory;
+}
+
+} // namespace vn::e3d

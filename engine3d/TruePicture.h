@@ -1,0 +1,45 @@
+// Texture pictures: TruePicture is the engine's own 24-bit picture whose rows the renderer
+// reads as image textures (at most kMaxPictureSide rows and columns, three bytes a pixel in the
+// order blue, green, red); BMPPictureFactory loads a 24-bit bitmap file into one through the
+// system's bitmap reader.
+#pragma once
+
+#include <cstdint>
+
+namespace vn::e3d {
+
+class TruePicture {
+public:
+    // Sides from 1 to kMaxPictureSide; check isValid (rows that cannot be had leave none).
+    TruePicture(int width, int height);
+    virtual ~TruePicture();
+    TruePicture(const TruePicture&) = delete;
+    TruePicture& operator=(const TruePicture&) = delete;
+
+    bool isValid() const { return m_rows != nullptr; }
+    uint8_t* row(int y) { return m_rows[y]; }
+    const uint8_t* row(int y) const { return m_rows[y]; }
+
+    int width;
+    int height;
+    int widthMinus1;
+    int heightMinus1;
+    float halfWidth;
+    float halfHeight;
+
+private:
+    uint8_t** m_rows = nullptr;
+};
+
+class BMPPictureFactory {
+public:
+    virtual ~BMPPictureFactory() = default;
+    // The picture of a 24-bit BMP file (a path in the platform's form), or null: a file that
+    // cannot be opened is not read; a file the bitmap reader refuses, or whose sides exceed
+    // kMaxPictureSide (one fatal-log line), gives no picture.
+    virtual TruePicture* createPicture(const char* fileName);
+};
+
+BMPPictureFactory* bmpPictureFactory();
+
+} // namespace vn::e3d
