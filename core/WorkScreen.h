@@ -6,7 +6,7 @@
 
 #include "core/Reference.h"
 #include "core/Str.h"
-#include "platform/gui/Geometry.h"
+#include "platform/draw/Geometry.h"
 #include "platform/gui/WindowHandle.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Draws device-independent pixels from arbitrary bytes: a 40-byte header, eight 32-bit
 // drawing arguments, then the pixel rows. Drawing must never read outside the bytes or write
 // outside the surface, whatever the header claims.
-#include "platform/gui/DeviceContext.h"
+#include "platform/draw/DeviceContext.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as a text object file holding regions, then asks every region for
 // points, bounds and a drawing on a small surface.
 #include "core/ObjectFile.h"
-#include "platform/gui/DeviceContext.h"
+#include "platform/draw/DeviceContext.h"
 #include "ui/Regions.h"
 
 #include <cstddef>

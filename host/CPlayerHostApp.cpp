@@ -1,6 +1,6 @@
 #include "host/CPlayerHostApp.h"
 
-#include "platform/gui/MessageBox.h"
+#include "platform/gui/controls/MessageBox.h"
 #include "platform/gui/Paint.h"
 #include "platform/gui/Window.h"
 #include "platform/sys/PathMapping.h"

@@ -5,7 +5,7 @@
 
 #include "core/Reference.h"
 #include "core/ValueTypes.h"
-#include "platform/gui/Geometry.h"
+#include "platform/draw/Geometry.h"
 
 #include <functional>
 

@@ -3,7 +3,7 @@
 #include "platform/gui/MessageQueue.h"
 
 #include "core/Exceptions.h"
-#include "platform/gui/ControlMessages.h"
+#include "platform/gui/controls/ControlMessages.h"
 #include "platform/gui/Input.h"
 #include "platform/gui/WindowObject.h"
 

@@ -7,8 +7,8 @@
 #pragma once
 
 #include "core/Reference.h"
-#include "platform/gui/Font.h"
-#include "platform/gui/Geometry.h"
+#include "platform/draw/Font.h"
+#include "platform/draw/Geometry.h"
 #include "platform/gui/Window.h"
 #include "tokens/EnumProperty.h"
 #include "tokens/Property.h"

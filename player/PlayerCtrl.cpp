@@ -10,7 +10,7 @@
 #include "platform/com/Activation.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ControlSite.h"
-#include "platform/gui/DialogAbout.h"
+#include "platform/gui/controls/DialogAbout.h"
 #include "platform/gui/MessageQueue.h"
 #include "platform/gui/Paint.h"
 #include "platform/gui/SystemColors.h"

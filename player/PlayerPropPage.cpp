@@ -4,7 +4,7 @@
 #include "player/PlayerCtrl.h"
 
 #include "platform/com/ControlSite.h"
-#include "platform/gui/DialogPropertyPage.h"
+#include "platform/gui/controls/DialogPropertyPage.h"
 #include "platform/sys/CodePage.h"
 
 namespace vn {

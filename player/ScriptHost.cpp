@@ -2,7 +2,7 @@
 
 #include "platform/com/Activation.h"
 #include "platform/com/ClassRegistry.h"
-#include "platform/gui/MessageBox.h"
+#include "platform/gui/controls/MessageBox.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 #include "player/ScriptItems.h"
 
 #include "platform/com/Archive.h"
-#include "platform/gui/MessageBox.h"
+#include "platform/gui/controls/MessageBox.h"
 #include "platform/sys/CodePage.h"
 #include "player/TeskDocumentReader.h"
 

@@ -3,7 +3,7 @@
 // document's handlers.
 #pragma once
 
-#include "platform/gui/Geometry.h"
+#include "platform/draw/Geometry.h"
 
 #include <array>
 #include <cstdint>

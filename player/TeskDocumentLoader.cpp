@@ -2,7 +2,7 @@
 
 #include "player/TeskDocumentReader.h"
 
-#include "platform/gui/MessageBox.h"
+#include "platform/gui/controls/MessageBox.h"
 
 #include <algorithm>
 

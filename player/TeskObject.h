@@ -5,7 +5,7 @@
 #include "platform/com/Advise.h"
 #include "platform/com/ConnectionPoint.h"
 #include "platform/com/ControlSite.h"
-#include "platform/gui/Geometry.h"
+#include "platform/draw/Geometry.h"
 #include "platform/gui/WindowHandle.h"
 #include "platform/sys/MemoryBlock.h"
 #include "player/ScriptItems.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/Reference.h"
-#include "platform/gui/DeviceContext.h"
+#include "platform/draw/DeviceContext.h"
 #include "tokens/StyleOptions.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "ui/ComboBox.h"
 
-#include "platform/gui/ControlMessages.h"
+#include "platform/gui/controls/ControlMessages.h"
 #include "ui/TextEditor.h"
 
 namespace vn {

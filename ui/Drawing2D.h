@@ -8,7 +8,7 @@
 #include "core/Col24.h"
 #include "core/Links.h"
 #include "core/Type.h"
-#include "platform/gui/DeviceContext.h"
+#include "platform/draw/DeviceContext.h"
 
 #include <cstdint>
 

@@ -7,7 +7,7 @@
 
 #include "core/Col24.h"
 #include "core/ValueTypes.h"
-#include "platform/gui/DeviceContext.h"
+#include "platform/draw/DeviceContext.h"
 #include "platform/gui/WindowHandle.h"
 #include "tokens/FontTokens.h"
 

@@ -3,7 +3,7 @@
 // that recorded nothing (a null font leaves the selection alone), restores nothing.
 #pragma once
 
-#include "platform/gui/DeviceContext.h"
+#include "platform/draw/DeviceContext.h"
 
 #include <utility>
 #include <variant>

@@ -1,7 +1,7 @@
 #include "ui/ListBoxWind.h"
 
 #include "core/Exceptions.h"
-#include "platform/gui/ControlMessages.h"
+#include "platform/gui/controls/ControlMessages.h"
 #include "platform/gui/MessageQueue.h"
 #include "platform/gui/Paint.h"
 #include "ui/GdiHelpers.h"

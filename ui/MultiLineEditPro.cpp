@@ -1,6 +1,6 @@
 #include "ui/MultiLineEditPro.h"
 
-#include "platform/gui/ControlMessages.h"
+#include "platform/gui/controls/ControlMessages.h"
 #include "platform/gui/Input.h"
 #include "tokens/Sequences.h"
 #include "ui/StrEdit.h"

@@ -8,8 +8,8 @@
 
 #include "core/Col24.h"
 #include "core/ValueTypes.h"
-#include "platform/gui/DeviceContext.h"
-#include "platform/gui/Dib.h"
+#include "platform/draw/DeviceContext.h"
+#include "platform/draw/Dib.h"
 #include "tokens/PictureTokens.h"
 #include "ui/GdiHelpers.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/Str.h"
-#include "platform/gui/Menu.h"
+#include "platform/gui/controls/Menu.h"
 
 #include <cstdint>
 

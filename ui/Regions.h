@@ -12,7 +12,7 @@
 #include "core/Polygon.h"
 #include "core/Str.h"
 #include "core/Type.h"
-#include "platform/gui/DeviceContext.h"
+#include "platform/draw/DeviceContext.h"
 #include "tokens/RegionsTokens.h"
 
 namespace vn {

@@ -2,9 +2,9 @@
 
 #include "core/Exceptions.h"
 #include "core/Vandrel.h"
-#include "platform/gui/ControlMessages.h"
+#include "platform/gui/controls/ControlMessages.h"
 #include "platform/gui/Input.h"
-#include "platform/gui/Menu.h"
+#include "platform/gui/controls/Menu.h"
 #include "platform/gui/MessageQueue.h"
 #include "platform/gui/Paint.h"
 #include "tokens/Dictionaries.h"

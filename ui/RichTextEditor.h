@@ -9,7 +9,7 @@
 #pragma once
 
 #include "core/Reference.h"
-#include "platform/gui/Font.h"
+#include "platform/draw/Font.h"
 #include "platform/gui/WindowObject.h"
 #include "tokens/Sequences.h"
 #include "tokens/StyleTokens.h"

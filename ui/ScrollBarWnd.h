@@ -7,7 +7,7 @@
 
 #include "core/Reference.h"
 #include "core/ValueTypes.h"
-#include "platform/gui/DeviceContext.h"
+#include "platform/draw/DeviceContext.h"
 #include "platform/gui/WindowObject.h"
 #include "tokens/StyleTokens.h"
 #include "ui/UIObj.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/Reference.h"
-#include "platform/gui/DeviceContext.h"
+#include "platform/draw/DeviceContext.h"
 #include "tokens/StyleTokens.h"
 
 namespace vn {

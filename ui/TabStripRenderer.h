@@ -8,8 +8,8 @@
 #include "core/Atom.h"
 #include "core/Links.h"
 #include "core/Type.h"
-#include "platform/gui/DeviceContext.h"
-#include "platform/gui/Font.h"
+#include "platform/draw/DeviceContext.h"
+#include "platform/draw/Font.h"
 #include "tokens/Sequences.h"
 #include "tokens/StyleTokens.h"
 

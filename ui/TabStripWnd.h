@@ -9,8 +9,8 @@
 
 #include "core/Col24.h"
 #include "core/Reference.h"
-#include "platform/gui/DeviceContext.h"
-#include "platform/gui/Font.h"
+#include "platform/draw/DeviceContext.h"
+#include "platform/draw/Font.h"
 #include "platform/gui/WindowObject.h"
 #include "tokens/Sequences.h"
 #include "tokens/StyleTokens.h"

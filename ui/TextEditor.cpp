@@ -1,6 +1,6 @@
 #include "ui/TextEditor.h"
 
-#include "platform/gui/ControlMessages.h"
+#include "platform/gui/controls/ControlMessages.h"
 #include "ui/HandlerGuard.h"
 
 #include <cstring>

@@ -12,7 +12,7 @@
 
 #include "core/Processor.h"
 #include "core/Str.h"
-#include "platform/gui/Geometry.h"
+#include "platform/draw/Geometry.h"
 #include "tokens/BasicTokens.h"
 #include "tokens/StyleTokens.h"
 #include "ui/UIObj.h"

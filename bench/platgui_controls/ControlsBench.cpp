@@ -1,7 +1,7 @@
 // The cost of one keystroke in an edit control as its text grows (edit, notify, repaint), and
 // of filling and searching a sorted list box.
 #include "platform/display/HeadlessDisplay.h"
-#include "platform/gui/ControlMessages.h"
+#include "platform/gui/controls/ControlMessages.h"
 #include "platform/gui/MessageLoop.h"
 #include "platform/gui/MessageQueue.h"
 #include "platform/gui/Window.h"

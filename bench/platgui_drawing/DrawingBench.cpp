@@ -1,6 +1,6 @@
 // Drawing throughput: text through the glyph cache, blits against a plain memory copy of the
 // same bytes, pictures, fills and lines.
-#include "platform/gui/DeviceContext.h"
+#include "platform/draw/DeviceContext.h"
 
 #include <benchmark/benchmark.h>
 

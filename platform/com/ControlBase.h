@@ -13,7 +13,7 @@
 #include "platform/com/DispatchTable.h"
 #include "platform/com/Persist.h"
 #include "platform/com/PropertyExchange.h"
-#include "platform/gui/DeviceContext.h"
+#include "platform/draw/DeviceContext.h"
 #include "platform/gui/Window.h"
 
 #include <memory>

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "platform/com/Dispatch.h"
-#include "platform/gui/Geometry.h"
+#include "platform/draw/Geometry.h"
 #include "platform/gui/WindowHandle.h"
 
 namespace plat {

@@ -2,10 +2,9 @@
 // it a test creates windows, feeds synthetic input, pumps until idle and reads the pixels.
 #pragma once
 
-#include "platform/display/Display.h"
+#include "platform/gui/Display.h"
 #include "platform/gui/Input.h"
-
-#include <string>
+#include "platform/gui/Screenshot.h"
 
 namespace plat {
 
@@ -34,15 +33,5 @@ void moveMouseTo(WindowHandle window, Point client);
 void mouseButtonAt(WindowHandle window, Point client, MouseButton button, bool down);
 // Press and release of one key.
 void pressKey(uint8_t virtualKey);
-
-// A PNG of the top-level window's surface; false for no window or a file that cannot be written.
-bool writeScreenshot(WindowHandle window, const std::string& path);
-// When VN_SCREENSHOT names a file: writes the window (or, for no window, the topmost visible
-// top-level window) there. Answers whether a file was written.
-bool writeScreenshotIfAsked(WindowHandle window = {});
-// Run at program exit once a display has started: the screenshot, unless it was marked taken
-// (the application object takes it when its loop ends and marks it).
-void writeScreenshotAtExit();
-void setScreenshotTaken(bool taken);
 
 } // namespace plat

@@ -1,7 +1,7 @@
 #include "platform/gui/Application.h"
 
-#include "platform/display/HeadlessDisplay.h"
 #include "platform/gui/MessageQueue.h"
+#include "platform/gui/Screenshot.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 #include "platform/gui/Clipboard.h"
 
-#include "platform/display/Display.h"
+#include "platform/gui/Display.h"
 #include "platform/sys/CodePage.h"
 
 #include <SDL.h>

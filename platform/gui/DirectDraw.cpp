@@ -1,6 +1,6 @@
 #include "platform/gui/DirectDraw.h"
 
-#include "platform/display/Display.h"
+#include "platform/gui/Display.h"
 #include "platform/gui/Window.h"
 #include "platform/sys/Clock.h"
 

@@ -12,8 +12,8 @@
 // from several threads as long as its users take turns (the engine guards it with a semaphore).
 #pragma once
 
-#include "platform/gui/Geometry.h"
-#include "platform/gui/Surface.h"
+#include "platform/draw/Geometry.h"
+#include "platform/draw/Surface.h"
 #include "platform/gui/WindowHandle.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "platform/gui/DeviceContext.h"
+#include "platform/draw/DeviceContext.h"
 #include "platform/gui/DirectDraw.h"
 #include "platform/gui/Paint.h"
 #include "platform/gui/Window.h"

@@ -7,8 +7,8 @@
 // to the focus window (or the active window) and update the thread's key-state table.
 #pragma once
 
-#include "platform/gui/Geometry.h"
-#include "platform/gui/Surface.h"
+#include "platform/draw/Geometry.h"
+#include "platform/draw/Surface.h"
 #include "platform/gui/WindowHandle.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "platform/gui/MessageLoop.h"
 
-#include "platform/display/Display.h"
+#include "platform/gui/Display.h"
 #include "platform/gui/MessageQueue.h"
 #include "platform/gui/ThreadQueue.h"
 

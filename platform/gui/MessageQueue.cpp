@@ -1,6 +1,6 @@
 #include "platform/gui/MessageQueue.h"
 
-#include "platform/display/Display.h"
+#include "platform/gui/Display.h"
 #include "platform/gui/Paint.h"
 #include "platform/gui/ThreadQueue.h"
 #include "platform/gui/WindowTable.h"

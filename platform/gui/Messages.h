@@ -2,7 +2,7 @@
 // own values, because stored documents and cross-module calls name them (1324 is wm::user + 300).
 #pragma once
 
-#include "platform/gui/Geometry.h"
+#include "platform/draw/Geometry.h"
 #include "platform/gui/WindowHandle.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "platform/gui/Metrics.h"
 
-#include "platform/display/Display.h"
+#include "platform/gui/Display.h"
 
 namespace plat {
 

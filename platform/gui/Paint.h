@@ -10,8 +10,8 @@
 // window's visible part; both hold the top-level surface's lock while they live.
 #pragma once
 
-#include "platform/gui/DeviceContext.h"
-#include "platform/gui/Region.h"
+#include "platform/draw/DeviceContext.h"
+#include "platform/draw/Region.h"
 #include "platform/gui/Window.h"
 
 #include <memory>

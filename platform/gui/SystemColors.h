@@ -3,7 +3,7 @@
 // reader sees the change at its next read.
 #pragma once
 
-#include "platform/gui/Color.h"
+#include "platform/draw/Color.h"
 
 #include <cstdint>
 

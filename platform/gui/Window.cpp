@@ -1,6 +1,6 @@
 #include "platform/gui/Window.h"
 
-#include "platform/display/Display.h"
+#include "platform/gui/Display.h"
 #include "platform/gui/Input.h"
 #include "platform/gui/MessageQueue.h"
 #include "platform/gui/Metrics.h"

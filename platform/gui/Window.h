@@ -8,8 +8,8 @@
 // coordinates. Children are kept top of the z-order first; a new child goes to the bottom.
 #pragma once
 
-#include "platform/gui/Geometry.h"
-#include "platform/gui/Surface.h"
+#include "platform/draw/Geometry.h"
+#include "platform/draw/Surface.h"
 #include "platform/gui/WindowHandle.h"
 #include "platform/gui/WindowStyles.h"
 

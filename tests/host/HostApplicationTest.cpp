@@ -6,7 +6,7 @@
 #include "host/PlayerControlIds.h"
 #include "platform/com/DispatchTable.h"
 #include "platform/display/HeadlessDisplay.h"
-#include "platform/gui/MessageBox.h"
+#include "platform/gui/controls/MessageBox.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/Window.h"
 #include "platform/sys/CodePage.h"

@@ -2,7 +2,7 @@
 // its exit status, the DocumentURL the player receives and the size of the window it shows.
 #include "HostTestSupport.h"
 
-#include "platform/gui/Geometry.h"
+#include "platform/draw/Geometry.h"
 #include "platform/sys/PathMapping.h"
 
 #include <gtest/gtest.h>

@@ -6,10 +6,10 @@
 #include "ide/ObjInspector.h"
 #include "ui/PopupMenu.h"
 #include "platform/gui/Input.h"
-#include "platform/gui/Menu.h"
+#include "platform/gui/controls/Menu.h"
 #include "platform/gui/MessageQueue.h"
 #include "platform/gui/Paint.h"
-#include "platform/gui/Responder.h"
+#include "platform/gui/controls/Responder.h"
 #include "platform/gui/SystemColors.h"
 
 namespace ide_test {

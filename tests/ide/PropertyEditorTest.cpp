@@ -5,7 +5,7 @@
 #include "ide/PropertyEditor.h"
 
 #include "core/Exceptions.h"
-#include "platform/gui/ControlMessages.h"
+#include "platform/gui/controls/ControlMessages.h"
 #include "tests/ui/TextWidgetTestSupport.h"
 
 #include <gtest/gtest.h>

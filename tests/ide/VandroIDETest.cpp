@@ -1,7 +1,7 @@
 #include "IdeProcessorsSupport.h"
 #include "ide/VandroIDE.h"
 #include "ide/Wires.h"
-#include "platform/gui/Color.h"
+#include "platform/draw/Color.h"
 #include "platform/gui/Paint.h"
 #include "tokens/OptionTokens.h"
 #include "tokens/StyleTokens.h"

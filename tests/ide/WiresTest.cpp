@@ -3,10 +3,10 @@
 #include "IdeTestSupport.h"
 
 #include "ide/Wires.h"
-#include "platform/gui/Color.h"
-#include "platform/gui/DeviceContext.h"
+#include "platform/draw/Color.h"
+#include "platform/draw/DeviceContext.h"
 #include "platform/gui/Paint.h"
-#include "platform/gui/Surface.h"
+#include "platform/draw/Surface.h"
 #include "tokens/IdeTokens.h"
 #include "ui/Drawing2D.h"
 

@@ -5,7 +5,7 @@
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ControlSite.h"
 #include "platform/com/Persist.h"
-#include "platform/display/Display.h"
+#include "platform/gui/Display.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/gui/Paint.h"
 #include "platform/gui/Window.h"

@@ -4,7 +4,7 @@
 
 #include "player/TeskDocument.h"
 
-#include "platform/gui/Responder.h"
+#include "platform/gui/controls/Responder.h"
 
 #include <gtest/gtest.h>
 

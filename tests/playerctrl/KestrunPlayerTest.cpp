@@ -2,7 +2,7 @@
 // error and the window's client area exactly the project window size.
 #include "PlayerCtrlTestSupport.h"
 
-#include "platform/gui/Geometry.h"
+#include "platform/draw/Geometry.h"
 
 #include <cstdio>
 

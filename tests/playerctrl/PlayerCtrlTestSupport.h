@@ -13,7 +13,7 @@
 
 #include "platform/com/ControlSite.h"
 #include "platform/com/DispatchTable.h"
-#include "platform/gui/Responder.h"
+#include "platform/gui/controls/Responder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // bytes, and the size of the PNG a headless run wrote.
 #pragma once
 
-#include "platform/gui/Geometry.h"
+#include "platform/draw/Geometry.h"
 
 #include <cstdint>
 #include <cstdlib>

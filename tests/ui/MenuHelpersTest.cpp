@@ -1,5 +1,5 @@
 // Context menus: items, greyed items, separators, tracking at the cursor and the flag.
-#include "platform/gui/Responder.h"
+#include "platform/gui/controls/Responder.h"
 #include "platform/gui/WindowTestSupport.h"
 #include "ui/MenuHelpers.h"
 

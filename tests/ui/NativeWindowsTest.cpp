@@ -6,7 +6,7 @@
 #include "ui/TextEditor.h"
 
 #include "core/Exceptions.h"
-#include "platform/gui/ControlMessages.h"
+#include "platform/gui/controls/ControlMessages.h"
 #include "tests/ui/TextWidgetTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 
 #include "core/Exceptions.h"
 #include "platform/gui/Clipboard.h"
-#include "platform/gui/ControlMessages.h"
-#include "platform/gui/Responder.h"
+#include "platform/gui/controls/ControlMessages.h"
+#include "platform/gui/controls/Responder.h"
 #include "tests/ui/TextWidgetTestSupport.h"
 #include "tests/ui/UiTestSupport.h"
 

@@ -6,7 +6,7 @@
 #include "ui/StrDisplay.h"
 #include "ui/StrEdit.h"
 
-#include "platform/gui/ControlMessages.h"
+#include "platform/gui/controls/ControlMessages.h"
 #include "platform/gui/MessageLoop.h"
 #include "tests/ide/IdeTestSupport.h"
 #include "tests/ui/TextWidgetTestSupport.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/FatalLog.h"
-#include "platform/gui/DeviceContext.h"
+#include "platform/draw/DeviceContext.h"
 
 #include <gtest/gtest.h>
 

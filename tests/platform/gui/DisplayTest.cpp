@@ -2,7 +2,7 @@
 
 #include "platform/display/SdlDisplay.h"
 #include "platform/gui/Application.h"
-#include "platform/gui/PngWriter.h"
+#include "platform/draw/PngWriter.h"
 
 #include <chrono>
 #include <cstdio>

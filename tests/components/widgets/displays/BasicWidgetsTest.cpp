@@ -4,7 +4,7 @@
 #include "components/widgets/displays/BasicDisplays.h"
 #include "components/widgets/displays/BasicEditors.h"
 
-#include "platform/gui/ControlMessages.h"
+#include "platform/gui/controls/ControlMessages.h"
 #include "tests/components/widgets/WidgetScreenFixture.h"
 #include "tokens/BasicTokens.h"
 

@@ -5,7 +5,7 @@
 #include "components/widgets/gauges/TextSeqSelector.h"
 #include "core/Exceptions.h"
 #include "core/StdProcessor.h"
-#include "platform/gui/ControlMessages.h"
+#include "platform/gui/controls/ControlMessages.h"
 #include "platform/gui/MessageQueue.h"
 
 #include <string>

@@ -5,7 +5,7 @@
 #include "components/widgets/sequences/SequenceWidgets.h"
 
 #include "core/Exceptions.h"
-#include "platform/gui/ControlMessages.h"
+#include "platform/gui/controls/ControlMessages.h"
 #include "tests/components/PaletteGolden.h"
 #include "tests/components/widgets/WidgetScreenFixture.h"
 

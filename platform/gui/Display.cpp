@@ -1,0 +1,56 @@
+#include "platform/gui/Display.h"
+
+#include "platform/gui/Screenshot.h"
+#include "platform/gui/Window.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
+namespace plat {
+
+namespace {
+
+std::mutex s_mutex;
+std::atomic<DisplayBackend*> s_active{nullptr};
+// Replaced backends are kept: another thread may still hold the pointer it read.
+std::vector<std::unique_ptr<DisplayBackend>>* s_backends = new std::vector<std::unique_ptr<DisplayBackend>>;
+
+void registerExitScreenshot()
+{
+    static std::once_flag s_once;
+    std::call_once(s_once, [] { std::atexit(writeScreenshotAtExit); });
+}
+
+} // namespace
+
+DisplayBackend& display()
+{
+    if (auto* d = s_active.load())
+        return *d;
+    std::lock_guard lock(s_mutex);
+    if (!s_active.load()) {
+        s_backends->push_back(chooseDisplayBackend());
+        s_active = s_backends->back().get();
+        registerExitScreenshot();
+    }
+    return *s_active.load();
+}
+
+DisplayBackend* activeDisplay() { return s_active.load(); }
+
+Size displayScreenSize() { return display().screenSize(); }
+
+bool setDisplay(std::unique_ptr<DisplayBackend> backend)
+{
+    if (!backend || !topLevelWindows().empty())
+        return false;
+    std::lock_guard lock(s_mutex);
+    s_backends->push_back(std::move(backend));
+    s_active = s_backends->back().get();
+    registerExitScreenshot();
+    return true;
+}
+
+} // namespace plat

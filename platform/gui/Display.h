@@ -1,0 +1,56 @@
+// The display backend: what shows the top-level windows' surfaces and brings input in. One
+// backend per process, chosen on first use by VN_DISPLAY: "headless" (surfaces in memory,
+// input only from calls; the default of tests) or "sdl" (a native window per top-level
+// window); unset, "sdl" when a display exists, else "headless".
+#pragma once
+
+#include "platform/draw/Geometry.h"
+#include "platform/gui/WindowHandle.h"
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace plat {
+
+struct Cursor;
+
+enum class DisplayChange { Created, Shown, Hidden, Geometry, Title, Destroyed };
+
+class DisplayBackend {
+public:
+    virtual ~DisplayBackend() = default;
+
+    virtual std::string_view name() const = 0;
+    virtual Size screenSize() const = 0;
+    // A top-level window was made, shown, hidden, moved or sized, retitled or destroyed;
+    // called on the window's thread.
+    virtual void windowChanged(WindowHandle window, DisplayChange change) = 0;
+    // Shows what was drawn on top-level surfaces since the last call.
+    virtual void present() = 0;
+    // Turns waiting native events into raw input; answers whether any came.
+    virtual bool pollEvents() = 0;
+    // True on the thread that must wait through waitEvents (native events arrive there).
+    virtual bool isEventThread() const = 0;
+    // Waits until a native event arrives, wake() is called or the time passes.
+    virtual void waitEvents(uint32_t timeoutMs) = 0;
+    // Ends a waitEvents from any thread.
+    virtual void wake() = 0;
+    virtual void cursorChanged(const Cursor* cursor, bool visible) = 0;
+    virtual void cursorMoved(Point screen) = 0;
+};
+
+// The backend, started on first use.
+DisplayBackend& display();
+// The backend if one has started, else null.
+DisplayBackend* activeDisplay();
+// The screen size (1024 x 768 until a backend answers otherwise).
+Size displayScreenSize();
+// Installs a backend before any window exists (tests of the backends); answers false once
+// windows exist.
+bool setDisplay(std::unique_ptr<DisplayBackend> backend);
+// The backend VN_DISPLAY asks for; defined beside the backends (platform/display), which
+// include this interface and are linked into the same library.
+std::unique_ptr<DisplayBackend> chooseDisplayBackend();
+
+} // namespace plat

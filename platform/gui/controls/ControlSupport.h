@@ -1,0 +1,103 @@
+// What the native controls share: the per-window state table, notifications to the parent,
+// scroll-bar geometry and drawing (for the scroll-bar control and for the bars in a control's
+// frame), and case-insensitive text comparison of list items.
+#pragma once
+
+#include "platform/gui/controls/ControlMessages.h"
+#include "platform/draw/DeviceContext.h"
+#include "platform/gui/Window.h"
+
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <unordered_map>
+
+namespace plat {
+
+// The state object of each window of one control class, made at wm::create and dropped after
+// wm::nonClientDestroy. Every message of a window runs on its own thread; the lock guards only
+// the table itself.
+template <class T>
+class ControlTable {
+public:
+    std::shared_ptr<T> find(WindowHandle window)
+    {
+        std::lock_guard lock(m_mutex);
+        auto it = m_controls.find(window);
+        return it == m_controls.end() ? nullptr : it->second;
+    }
+    void add(WindowHandle window, std::shared_ptr<T> control)
+    {
+        std::lock_guard lock(m_mutex);
+        m_controls[window] = std::move(control);
+    }
+    void remove(WindowHandle window)
+    {
+        std::lock_guard lock(m_mutex);
+        m_controls.erase(window);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::unordered_map<WindowHandle, std::shared_ptr<T>> m_controls;
+};
+
+// wm::command with the window's id and the code to its parent (nothing for a window without one).
+LResult notifyParent(WindowHandle window, int32_t code);
+
+// Case-insensitive comparison of Windows-1252 texts (the letters of the code page fold).
+int32_t compareIgnoringCase(std::string_view a, std::string_view b);
+bool startsWithIgnoringCase(std::string_view text, std::string_view prefix);
+
+// --- scroll bars --------------------------------------------------------------------------------
+enum class ScrollPart { None, LineUp, PageUp, Thumb, PageDown, LineDown };
+
+// The geometry of one bar in a rectangle: arrow boxes at both ends, the thumb in the track
+// between them sized by the page.
+class ScrollBarModel {
+public:
+    ScrollInfo info;
+
+    // Keeps the range ordered and the position within minimum .. maximum - page + 1.
+    void normalise();
+    int32_t largestPosition() const;
+    Rect thumbRect(const Rect& bar, bool vertical) const;
+    ScrollPart hitTest(const Rect& bar, bool vertical, Point point) const;
+    // The position a thumb dragged by `offset` pixels from where it was at `startPosition` gives.
+    int32_t positionForDrag(const Rect& bar, bool vertical, int32_t startPosition, int32_t offset) const;
+    void paint(DeviceContext& dc, const Rect& bar, bool vertical, ScrollPart pressed = ScrollPart::None) const;
+};
+
+// The sb:: request code for a press on a part (lineUp for LineUp ...); -1 for the thumb and none.
+int32_t scrollCodeOfPart(ScrollPart part);
+
+// The scroll bars a control draws in its own frame (ws::verticalScroll / ws::horizontalScroll):
+// presses on them become wm::verticalScroll / wm::horizontalScroll to the control itself, with
+// lParam 0, as a window's own bars send them.
+class FrameScrollBars {
+public:
+    ScrollBarModel vertical;
+    ScrollBarModel horizontal;
+
+    // The bars' rectangles in the control's client coordinates (right of and below the client
+    // area); empty when the style has no such bar.
+    static Rect verticalRect(WindowHandle window);
+    static Rect horizontalRect(WindowHandle window);
+    // Draws the bars over the frame; call after the frame's default drawing.
+    void paint(WindowHandle window) const;
+    // Mouse messages in client coordinates; true when the bars took the message.
+    bool mouseDown(WindowHandle window, Point point);
+    bool mouseMove(WindowHandle window, Point point);
+    bool mouseUp(WindowHandle window, Point point);
+    bool tracking() const { return m_dragging != 0; }
+    // The thumb's position during a drag (the message carries only 16 bits of it).
+    int32_t trackPosition() const { return m_trackPosition; }
+
+private:
+    int32_t m_trackPosition = 0;
+    int32_t m_dragging = 0; // 0 none, 1 the vertical thumb, 2 the horizontal thumb
+    Point m_dragStart;
+    int32_t m_dragStartPosition = 0;
+};
+
+} // namespace plat

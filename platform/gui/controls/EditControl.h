@@ -1,0 +1,121 @@
+// The edit control ("EDIT") and the rich edit control ("RICHEDIT"): one 8-bit text with a
+// caret and a selection, edited by keys, mouse and clipboard, one line or many (lines end in
+// CR LF; a lone CR or LF also ends a line), scrolled through its frame's scroll bars.
+//
+// Change notification: every change made by typing, deleting, cutting, pasting or
+// em::replaceSelection sends en::change; a text set through wm::setText sends it from a
+// one-line control and not from a multi-line one. The rich edit control sends it only while
+// its event mask holds enm::change. The rich edit control adds the event mask, a default
+// character format (text colour), a background colour, tab stops from a paragraph format (in
+// twips) and range selection messages; its formats apply to the whole text.
+//
+// Texts are bounded by the control's limit (30,000 bytes for an edit control, 32,767 for a
+// rich edit control, at most maxEditTextLimit), a text set by the program included: whatever
+// goes beyond is cut off.
+#pragma once
+
+#include "platform/gui/controls/ControlSupport.h"
+#include "platform/draw/Font.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+constexpr int32_t defaultEditTextLimit = 30000;
+constexpr int32_t defaultRichEditTextLimit = 32767;
+constexpr int32_t maxEditTextLimit = 16 * 1024 * 1024;
+
+class EditControl {
+public:
+    EditControl(WindowHandle window, bool rich);
+    LResult handle(MessageId message, WParam wParam, LParam lParam);
+
+    static LResult editProcedure(WindowHandle window, MessageId message, WParam wParam, LParam lParam);
+    static LResult richEditProcedure(WindowHandle window, MessageId message, WParam wParam, LParam lParam);
+
+private:
+    enum class Origin { User, Program, SetText };
+
+    // --- text model (EditControl.cpp) -----------------------------------------------------
+    bool multiLine() const;
+    bool readOnly() const;
+    void rebuildLines();
+    int32_t lineCount() const { return int32_t(m_lineStarts.size()); }
+    int32_t lineOf(int32_t position) const;
+    int32_t lineEnd(int32_t line) const; // where its break (or the text) begins
+    int32_t breakLength(int32_t position) const;
+    int32_t normalise(int32_t position) const;
+    int32_t nextPosition(int32_t position) const;
+    int32_t previousPosition(int32_t position) const;
+    int32_t wordStart(int32_t position) const;
+    int32_t wordEnd(int32_t position) const;
+    int32_t selectionStart() const { return std::min(m_anchor, m_caret); }
+    int32_t selectionEnd() const { return std::max(m_anchor, m_caret); }
+
+    void setText(std::string_view text);
+    // Replaces start .. end by `insert` as far as the limit allows; answers whether anything changed.
+    bool replace(int32_t start, int32_t end, std::string_view insert, Origin origin, bool keepUndo = true);
+    void replaceSelection(std::string_view insert, Origin origin) { replace(selectionStart(), selectionEnd(), insert, origin); }
+    // Keys and the mouse bring the caret into view; selections set by messages do not (the
+    // caller asks with em::scrollCaret).
+    void select(int32_t anchor, int32_t caret, bool scroll = true);
+    void notify(int32_t code);
+    void copy();
+    void cut();
+    void paste();
+    void undo();
+    void keyDown(uint8_t key);
+    void character(uint8_t c);
+
+    // --- view (EditControlView.cpp) --------------------------------------------------------
+    int32_t lineHeight() const;
+    int32_t advance(uint8_t c) const;
+    int32_t nextTabStop(int32_t x) const;
+    // Pixel offset of a position from the start of its line.
+    int32_t xOf(int32_t position) const;
+    int32_t positionAtX(int32_t line, int32_t x) const;
+    int32_t positionAt(Point client) const;
+    int32_t visibleLines() const;
+    Rect textArea() const;
+    void updateScrollBars();
+    void scrollTo(int32_t firstLine, int32_t xOffset);
+    void ensureCaretVisible();
+    void placeCaret();
+    void invalidate();
+    void paint();
+    void drawLine(DeviceContext& dc, int32_t line, int32_t y, bool showSelection);
+    void scroll(bool vertical, int32_t code);
+    void mouse(MessageId message, WParam wParam, Point point);
+
+    WindowHandle m_window;
+    bool m_rich;
+    std::string m_text;
+    std::vector<int32_t> m_lineStarts{0};
+    int32_t m_widestLine = 0;
+    int32_t m_anchor = 0;
+    int32_t m_caret = 0;
+    int32_t m_desiredX = -1; // kept through up and down moves
+    int32_t m_limit;
+    bool m_modified = false;
+    struct UndoStep {
+        std::string text;
+        int32_t anchor = 0;
+        int32_t caret = 0;
+    };
+    std::optional<UndoStep> m_undo;
+
+    Font m_font;
+    uint32_t m_eventMask = 0;
+    CharacterFormat m_format{cfm::color, cfe::autoColor, 0};
+    std::optional<ColorRef> m_background; // none: the system's window colour
+    std::vector<int32_t> m_tabStops;       // pixels
+    int32_t m_firstLine = 0;
+    int32_t m_xOffset = 0;
+    FrameScrollBars m_bars;
+    bool m_selecting = false;
+    bool m_focused = false;
+};
+
+} // namespace plat

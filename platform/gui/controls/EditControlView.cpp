@@ -1,0 +1,298 @@
+// Layout, painting, caret placement, scrolling and the mouse of the edit controls.
+#include "platform/gui/controls/EditControl.h"
+
+#include "platform/draw/FontFace.h"
+#include "platform/gui/Input.h"
+#include "platform/gui/MessageQueue.h"
+#include "platform/gui/Paint.h"
+#include "platform/gui/SystemColors.h"
+
+#include <algorithm>
+
+namespace plat {
+
+namespace {
+constexpr int32_t margin = 1;           // between the frame and the text
+constexpr int32_t defaultRichTab = 48;  // 720 twips
+} // namespace
+
+int32_t EditControl::lineHeight() const { return std::max(m_font.metrics().height, 1); }
+
+int32_t EditControl::advance(uint8_t c) const
+{
+    FontFace* face = m_font.face();
+    return face ? face->advance(c) : 8;
+}
+
+int32_t EditControl::nextTabStop(int32_t x) const
+{
+    for (int32_t stop : m_tabStops)
+        if (stop > x)
+            return stop;
+    int32_t interval = m_rich ? defaultRichTab : 8 * std::max(m_font.metrics().averageCharWidth, 1);
+    int32_t base = m_tabStops.empty() ? 0 : m_tabStops.back();
+    return base + ((x - base) / interval + 1) * interval;
+}
+
+int32_t EditControl::xOf(int32_t position) const
+{
+    int32_t line = lineOf(position);
+    int32_t x = 0;
+    for (int32_t i = m_lineStarts[size_t(line)]; i < position; ++i) {
+        char c = m_text[size_t(i)];
+        x = c == '\t' ? nextTabStop(x) : x + advance(uint8_t(c));
+    }
+    return x;
+}
+
+int32_t EditControl::positionAtX(int32_t line, int32_t x) const
+{
+    line = std::clamp(line, 0, lineCount() - 1);
+    int32_t position = m_lineStarts[size_t(line)];
+    int32_t end = lineEnd(line);
+    int32_t left = 0;
+    for (; position < end; ++position) {
+        char c = m_text[size_t(position)];
+        int32_t right = c == '\t' ? nextTabStop(left) : left + advance(uint8_t(c));
+        // A click in the right half of a character puts the caret after it.
+        if (x < (left + right + 1) / 2)
+            break;
+        left = right;
+    }
+    return position;
+}
+
+Rect EditControl::textArea() const
+{
+    Rect client;
+    clientRect(m_window, client);
+    return {client.left + margin, client.top, std::max(client.right - margin, client.left + margin), client.bottom};
+}
+
+int32_t EditControl::positionAt(Point client) const
+{
+    Rect area = textArea();
+    int32_t line = multiLine() ? m_firstLine + (client.y - area.top) / lineHeight() - (client.y < area.top ? 1 : 0) : 0;
+    return positionAtX(line, client.x - area.left + m_xOffset);
+}
+
+int32_t EditControl::visibleLines() const { return std::max(textArea().height() / lineHeight(), 1); }
+
+void EditControl::updateScrollBars()
+{
+    Rect area = textArea();
+    m_bars.vertical.info = {0, std::max(lineCount() - 1, 0), uint32_t(visibleLines()), m_firstLine, m_firstLine};
+    m_bars.vertical.normalise();
+    m_bars.horizontal.info = {0, std::max(m_widestLine + 1, 0), uint32_t(std::max(area.width(), 1)), m_xOffset, m_xOffset};
+    m_bars.horizontal.normalise();
+}
+
+void EditControl::scrollTo(int32_t firstLine, int32_t xOffset)
+{
+    int32_t lastFirst = std::max(lineCount() - visibleLines(), 0);
+    firstLine = multiLine() ? std::clamp(firstLine, 0, lastFirst) : 0;
+    xOffset = std::clamp(xOffset, 0, std::max(m_widestLine + 1 - (multiLine() ? textArea().width() : 0), 0));
+    if (firstLine == m_firstLine && xOffset == m_xOffset)
+        return;
+    m_firstLine = firstLine;
+    m_xOffset = xOffset;
+    updateScrollBars();
+    placeCaret();
+    invalidate();
+}
+
+void EditControl::ensureCaretVisible()
+{
+    int32_t line = lineOf(m_caret);
+    int32_t first = m_firstLine;
+    if (multiLine()) {
+        if (line < first)
+            first = line;
+        else if (line >= first + visibleLines())
+            first = line - visibleLines() + 1;
+    }
+    int32_t width = textArea().width();
+    int32_t x = xOf(m_caret);
+    int32_t offset = m_xOffset;
+    if (x < offset)
+        offset = std::max(x - width / 3, 0);
+    else if (x >= offset + width)
+        offset = x - width + width / 3;
+    if (first != m_firstLine || offset != m_xOffset) {
+        // Scrolling of a one-line control may go past the widest line while typing at its end.
+        m_firstLine = first;
+        m_xOffset = std::max(offset, 0);
+        updateScrollBars();
+        invalidate();
+    }
+    placeCaret();
+}
+
+void EditControl::placeCaret()
+{
+    if (caretWindow() != m_window)
+        return;
+    Rect area = textArea();
+    int32_t line = lineOf(m_caret);
+    setCaretPosition({area.left + xOf(m_caret) - m_xOffset, area.top + (line - m_firstLine) * lineHeight()});
+}
+
+void EditControl::invalidate() { invalidateRect(m_window, nullptr, false); }
+
+void EditControl::paint()
+{
+    PaintContext context(m_window);
+    if (!context.isValid())
+        return;
+    DeviceContext& dc = context.dc();
+    Rect client;
+    clientRect(m_window, client);
+    bool enabled = isWindowEnabled(m_window);
+    ColorRef background = m_background.value_or(systemColor(readOnly() && !m_rich ? SystemColor::ButtonFace : SystemColor::Window));
+    dc.fillSolidRect(client, background);
+    dc.selectFont(m_font);
+    dc.setBackgroundMode(BackgroundMode::Transparent);
+    ColorRef text = (m_format.effects & cfe::autoColor) ? systemColor(SystemColor::WindowText) : m_format.textColor;
+    dc.setTextColor(enabled ? text : systemColor(SystemColor::GrayText));
+    bool showSelection = m_focused || (windowStyle(m_window) & es::noHideSelection);
+    Rect area = textArea();
+    dc.intersectClipRect(area);
+    int32_t last = std::min(lineCount(), m_firstLine + visibleLines() + 1);
+    for (int32_t line = multiLine() ? m_firstLine : 0; line < (multiLine() ? last : 1); ++line)
+        drawLine(dc, line, area.top + (line - (multiLine() ? m_firstLine : 0)) * lineHeight(), showSelection);
+}
+
+void EditControl::drawLine(DeviceContext& dc, int32_t line, int32_t y, bool showSelection)
+{
+    Rect area = textArea();
+    int32_t start = m_lineStarts[size_t(line)];
+    int32_t end = lineEnd(line);
+    int32_t selectedFrom = showSelection ? selectionStart() : end;
+    int32_t selectedTo = showSelection ? selectionEnd() : end;
+    ColorRef normal = dc.textColor();
+    int32_t left = area.left - m_xOffset;
+    int32_t x = 0;
+    // Runs of characters without tabs, each wholly inside or outside the selection.
+    for (int32_t i = start; i < end && x - m_xOffset <= area.width();) {
+        bool selected = i >= selectedFrom && i < selectedTo;
+        if (m_text[size_t(i)] == '\t') {
+            int32_t next = nextTabStop(x);
+            if (selected)
+                dc.fillSolidRect({left + x, y, left + next, y + lineHeight()}, systemColor(SystemColor::Highlight));
+            x = next;
+            ++i;
+            continue;
+        }
+        int32_t limit = std::min(selected ? selectedTo : (i < selectedFrom ? selectedFrom : end), end);
+        int32_t runEnd = i;
+        int32_t right = x;
+        while (runEnd < limit && m_text[size_t(runEnd)] != '\t')
+            right += advance(uint8_t(m_text[size_t(runEnd++)]));
+        if (right >= m_xOffset) {
+            if (selected) {
+                dc.fillSolidRect({left + x, y, left + right, y + lineHeight()}, systemColor(SystemColor::Highlight));
+                dc.setTextColor(systemColor(SystemColor::HighlightText));
+            }
+            dc.textOut(left + x, y, std::string_view(m_text).substr(size_t(i), size_t(runEnd - i)));
+            dc.setTextColor(normal);
+        }
+        x = right;
+        i = runEnd;
+    }
+}
+
+void EditControl::scroll(bool vertical, int32_t code)
+{
+    if (vertical) {
+        int32_t page = std::max(visibleLines() - 1, 1);
+        int32_t first = m_firstLine;
+        switch (code) {
+        case sb::lineUp: first -= 1; break;
+        case sb::lineDown: first += 1; break;
+        case sb::pageUp: first -= page; break;
+        case sb::pageDown: first += page; break;
+        case sb::top: first = 0; break;
+        case sb::bottom: first = lineCount(); break;
+        case sb::thumbTrack:
+        case sb::thumbPosition: first = m_bars.trackPosition(); break;
+        default: return;
+        }
+        scrollTo(first, m_xOffset);
+    } else {
+        int32_t step = std::max(m_font.metrics().averageCharWidth, 1);
+        int32_t page = std::max(textArea().width() - step, step);
+        int32_t offset = m_xOffset;
+        switch (code) {
+        case sb::lineUp: offset -= step; break;
+        case sb::lineDown: offset += step; break;
+        case sb::pageUp: offset -= page; break;
+        case sb::pageDown: offset += page; break;
+        case sb::top: offset = 0; break;
+        case sb::bottom: offset = m_widestLine; break;
+        case sb::thumbTrack:
+        case sb::thumbPosition: offset = m_bars.trackPosition(); break;
+        default: return;
+        }
+        scrollTo(m_firstLine, offset);
+    }
+}
+
+void EditControl::mouse(MessageId message, WParam wParam, Point point)
+{
+    Rect client;
+    clientRect(m_window, client);
+    if (message == wm::leftButtonDown && !client.contains(point) && !m_selecting) {
+        m_bars.mouseDown(m_window, point);
+        return;
+    }
+    if (m_bars.tracking()) {
+        if (message == wm::mouseMove)
+            m_bars.mouseMove(m_window, point);
+        else if (message == wm::leftButtonUp)
+            m_bars.mouseUp(m_window, point);
+        return;
+    }
+    switch (message) {
+    case wm::leftButtonDown: {
+        if (focusWindow() != m_window)
+            setFocus(m_window);
+        int32_t position = positionAt(point);
+        m_desiredX = -1;
+        select((wParam & mk::shift) ? m_anchor : position, position);
+        m_selecting = true;
+        setCapture(m_window);
+        break;
+    }
+    case wm::leftButtonDoubleClick: {
+        int32_t position = positionAt(point);
+        int32_t from = position;
+        int32_t to = position;
+        while (from > 0 && m_text[size_t(from) - 1] != ' ' && m_text[size_t(from) - 1] != '\t' &&
+               m_text[size_t(from) - 1] != '\n' && m_text[size_t(from) - 1] != '\r')
+            --from;
+        to = std::max(to, from);
+        while (to < int32_t(m_text.size()) && m_text[size_t(to)] != ' ' && m_text[size_t(to)] != '\t' &&
+               m_text[size_t(to)] != '\r' && m_text[size_t(to)] != '\n')
+            ++to;
+        select(from, to);
+        m_selecting = true;
+        setCapture(m_window);
+        break;
+    }
+    case wm::mouseMove:
+        if (m_selecting)
+            select(m_anchor, positionAt(point));
+        break;
+    case wm::leftButtonUp:
+        if (m_selecting) {
+            m_selecting = false;
+            if (captureWindow() == m_window)
+                releaseCapture();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace plat

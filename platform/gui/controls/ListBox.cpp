@@ -1,0 +1,428 @@
+#include "platform/gui/controls/ListBox.h"
+
+#include "platform/gui/Input.h"
+#include "platform/gui/MessageQueue.h"
+#include "platform/gui/Paint.h"
+#include "platform/gui/SystemColors.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace plat {
+
+namespace {
+
+ControlTable<ListBox> s_lists;
+
+constexpr int32_t textMargin = 2;
+
+} // namespace
+
+LResult ListBox::procedure(WindowHandle window, MessageId message, WParam wParam, LParam lParam)
+{
+    if (message == wm::create)
+        s_lists.add(window, std::make_shared<ListBox>(window));
+    auto control = s_lists.find(window);
+    if (!control)
+        return defaultWindowProcedure(window, message, wParam, lParam);
+    LResult result = control->handle(message, wParam, lParam);
+    if (message == wm::nonClientDestroy)
+        s_lists.remove(window);
+    return result;
+}
+
+ListBox::ListBox(WindowHandle window) : m_window(window), m_font(Font::defaultFont())
+{
+    WindowHandle owner = ownerOf(window);
+    m_dropList = !(windowStyle(window) & ws::child) && owner && compareIgnoringCase(windowClassName(owner), "COMBOBOX") == 0;
+}
+
+bool ListBox::multiple() const { return (windowStyle(m_window) & lbs::multipleSelection) != 0; }
+bool ListBox::notifies() const { return m_dropList || (windowStyle(m_window) & lbs::notify) != 0; }
+
+int32_t ListBox::itemHeight() const { return m_itemHeight > 0 ? m_itemHeight : std::max(m_font.metrics().height, 1); }
+
+int32_t ListBox::visibleRows() const
+{
+    Rect client;
+    clientRect(m_window, client);
+    return std::max(client.height() / itemHeight(), 1);
+}
+
+int32_t ListBox::insert(int32_t index, std::string_view text)
+{
+    if (index < 0 || index > count())
+        index = count();
+    m_items.insert(m_items.begin() + index, Item{std::string(text), 0, false});
+    if (m_current >= index)
+        ++m_current;
+    updateScrollBar();
+    invalidate();
+    return index;
+}
+
+int32_t ListBox::find(int32_t start, std::string_view text, bool exact) const
+{
+    int32_t n = count();
+    if (n == 0)
+        return int32_t(lb::error);
+    int32_t first = (start < 0 || start >= n) ? 0 : start + 1;
+    for (int32_t k = 0; k < n; ++k) {
+        int32_t i = (first + k) % n;
+        const std::string& item = m_items[size_t(i)].text;
+        if (exact ? compareIgnoringCase(item, text) == 0 : startsWithIgnoringCase(item, text))
+            return i;
+    }
+    return int32_t(lb::error);
+}
+
+void ListBox::setCurrent(int32_t index, bool byUser)
+{
+    if (index < -1 || index >= count())
+        index = -1;
+    bool changed = index != m_current;
+    if (!multiple()) {
+        for (auto& item : m_items)
+            item.selected = false;
+        if (index >= 0)
+            m_items[size_t(index)].selected = true;
+    }
+    m_current = index;
+    if (index >= 0)
+        ensureVisible(index);
+    invalidate();
+    if (byUser && changed && notifies())
+        notifyParent(m_window, lbn::selectionChange);
+}
+
+void ListBox::setTop(int32_t top)
+{
+    top = std::clamp(top, 0, std::max(count() - visibleRows(), 0));
+    if (top == m_top)
+        return;
+    m_top = top;
+    updateScrollBar();
+    invalidate();
+}
+
+void ListBox::ensureVisible(int32_t index)
+{
+    if (index < m_top)
+        setTop(index);
+    else if (index >= m_top + visibleRows())
+        setTop(index - visibleRows() + 1);
+}
+
+void ListBox::updateScrollBar()
+{
+    m_top = std::clamp(m_top, 0, std::max(count() - visibleRows(), 0));
+    m_bars.vertical.info = {0, std::max(count() - 1, 0), uint32_t(visibleRows()), m_top, m_top};
+    m_bars.vertical.normalise();
+}
+
+void ListBox::invalidate() { invalidateRect(m_window, nullptr, false); }
+
+void ListBox::paint()
+{
+    PaintContext context(m_window);
+    if (!context.isValid())
+        return;
+    DeviceContext& dc = context.dc();
+    Rect client;
+    clientRect(m_window, client);
+    dc.fillSolidRect(client, systemColor(SystemColor::Window));
+    dc.selectFont(m_font);
+    dc.setBackgroundMode(BackgroundMode::Transparent);
+    bool enabled = isWindowEnabled(m_window);
+    int32_t height = itemHeight();
+    for (int32_t i = m_top; i < count() && (i - m_top) * height < client.bottom; ++i) {
+        Rect row{0, (i - m_top) * height, client.right, (i - m_top + 1) * height};
+        bool selected = m_items[size_t(i)].selected;
+        if (selected)
+            dc.fillSolidRect(row, systemColor(SystemColor::Highlight));
+        dc.setTextColor(systemColor(!enabled ? SystemColor::GrayText
+                                             : selected ? SystemColor::HighlightText : SystemColor::WindowText));
+        dc.textOut(textMargin, row.top, m_items[size_t(i)].text);
+        if (m_focused && i == m_current)
+            dc.frameRect(row, Brush::solid(systemColor(selected ? SystemColor::HighlightText : SystemColor::WindowText)));
+    }
+}
+
+void ListBox::keyDown(uint8_t key)
+{
+    int32_t index = m_current;
+    int32_t page = std::max(visibleRows() - 1, 1);
+    switch (key) {
+    case vk::up: index = std::max(index - 1, 0); break;
+    case vk::down: index = index + 1; break;
+    case vk::prior: index = std::max(index - page, 0); break;
+    case vk::next: index = index + page; break;
+    case vk::home: index = 0; break;
+    case vk::end: index = count() - 1; break;
+    case vk::space:
+        if (multiple() && m_current >= 0) {
+            m_items[size_t(m_current)].selected = !m_items[size_t(m_current)].selected;
+            invalidate();
+            if (notifies())
+                notifyParent(m_window, lbn::selectionChange);
+        }
+        return;
+    default: return;
+    }
+    if (count() == 0)
+        return;
+    setCurrent(std::clamp(index, 0, count() - 1), true);
+}
+
+LResult ListBox::handle(MessageId message, WParam wParam, LParam lParam)
+{
+    const char* text = reinterpret_cast<const char*>(lParam);
+    switch (message) {
+    case wm::create:
+        updateScrollBar();
+        return defaultWindowProcedure(m_window, message, wParam, lParam);
+    case wm::size:
+        updateScrollBar();
+        return 0;
+    case wm::paint:
+        paint();
+        return 0;
+    case wm::eraseBackground:
+        return 1;
+    case wm::nonClientPaint:
+        defaultWindowProcedure(m_window, message, wParam, lParam);
+        m_bars.paint(m_window);
+        return 0;
+    case wm::setRedraw:
+        defaultWindowProcedure(m_window, message, wParam, lParam);
+        if (wParam)
+            invalidate();
+        return 0;
+    case wm::setFont: {
+        const Font* font = reinterpret_cast<const Font*>(wParam);
+        m_font = font && !font->isNull() ? *font : Font::defaultFont();
+        updateScrollBar();
+        if (lParam)
+            invalidate();
+        return 0;
+    }
+    case wm::getFont:
+        return LResult(&m_font);
+    case wm::activate:
+        // The list of a combo box leaves the keyboard focus with the combo box.
+        return m_dropList ? 0 : defaultWindowProcedure(m_window, message, wParam, lParam);
+    case wm::setFocus:
+    case wm::killFocus:
+        m_focused = message == wm::setFocus;
+        invalidate();
+        if (notifies())
+            notifyParent(m_window, m_focused ? lbn::setFocus : lbn::killFocus);
+        return 0;
+    case wm::leftButtonDown:
+    case wm::leftButtonDoubleClick:
+    case wm::mouseMove:
+    case wm::leftButtonUp: {
+        Point point = pointFromLParam(lParam);
+        Rect client;
+        clientRect(m_window, client);
+        if (m_bars.tracking()) {
+            if (message == wm::mouseMove)
+                m_bars.mouseMove(m_window, point);
+            else if (message == wm::leftButtonUp)
+                m_bars.mouseUp(m_window, point);
+            return 0;
+        }
+        if (message == wm::leftButtonDown && !client.contains(point)) {
+            m_bars.mouseDown(m_window, point);
+            return 0;
+        }
+        if (message == wm::mouseMove || message == wm::leftButtonUp)
+            return 0;
+        if (!m_dropList && focusWindow() != m_window)
+            setFocus(m_window);
+        int32_t index = m_top + point.y / itemHeight();
+        if (point.y < 0 || index >= count())
+            return 0;
+        if (multiple()) {
+            m_items[size_t(index)].selected = !m_items[size_t(index)].selected;
+            m_current = index;
+            invalidate();
+            if (notifies())
+                notifyParent(m_window, lbn::selectionChange);
+        } else if (m_dropList) {
+            // The combo box takes any click on an item as the choice of it.
+            setCurrent(index, false);
+            notifyParent(m_window, lbn::selectionChange);
+        } else {
+            setCurrent(index, true);
+        }
+        if (message == wm::leftButtonDoubleClick && notifies())
+            notifyParent(m_window, lbn::doubleClick);
+        return 0;
+    }
+    case wm::mouseWheel: {
+        int32_t delta = int16_t(highWord(wParam));
+        setTop(m_top - delta / 40);
+        return 0;
+    }
+    case wm::verticalScroll: {
+        int32_t page = std::max(visibleRows() - 1, 1);
+        switch (int32_t(lowWord(wParam))) {
+        case sb::lineUp: setTop(m_top - 1); break;
+        case sb::lineDown: setTop(m_top + 1); break;
+        case sb::pageUp: setTop(m_top - page); break;
+        case sb::pageDown: setTop(m_top + page); break;
+        case sb::top: setTop(0); break;
+        case sb::bottom: setTop(count()); break;
+        case sb::thumbTrack:
+        case sb::thumbPosition: setTop(m_bars.trackPosition()); break;
+        default: break;
+        }
+        return 0;
+    }
+    case wm::keyDown:
+        keyDown(uint8_t(wParam));
+        return 0;
+    case wm::character: {
+        // A typed character selects the next item that begins with it.
+        char c = char(wParam);
+        if (uint8_t(c) < 0x20)
+            return 0;
+        int32_t index = find(m_current, std::string_view(&c, 1), false);
+        if (index >= 0)
+            setCurrent(index, true);
+        return 0;
+    }
+
+    case lb::addString: {
+        std::string_view value = text ? text : "";
+        int32_t index = count();
+        if (windowStyle(m_window) & lbs::sort) {
+            auto it = std::upper_bound(m_items.begin(), m_items.end(), value,
+                                       [](std::string_view v, const Item& item) { return compareIgnoringCase(v, item.text) < 0; });
+            index = int32_t(it - m_items.begin());
+        }
+        return insert(index, value);
+    }
+    case lb::insertString:
+        return insert(int32_t(wParam), text ? text : "");
+    case lb::deleteString: {
+        int32_t index = int32_t(wParam);
+        if (index < 0 || index >= count())
+            return lb::error;
+        m_items.erase(m_items.begin() + index);
+        if (m_current == index)
+            m_current = -1;
+        else if (m_current > index)
+            --m_current;
+        updateScrollBar();
+        invalidate();
+        return count();
+    }
+    case lb::resetContent:
+        m_items.clear();
+        m_current = -1;
+        m_top = 0;
+        updateScrollBar();
+        invalidate();
+        return 0;
+    case lb::getCount:
+        return count();
+    case lb::getText:
+    case lb::getTextLength: {
+        int32_t index = int32_t(wParam);
+        if (index < 0 || index >= count())
+            return lb::error;
+        const std::string& item = m_items[size_t(index)].text;
+        if (message == lb::getText && lParam) {
+            std::memcpy(reinterpret_cast<char*>(lParam), item.data(), item.size());
+            reinterpret_cast<char*>(lParam)[item.size()] = 0;
+        }
+        return LResult(item.size());
+    }
+    case lb::getItemData:
+    case lb::setItemData: {
+        int32_t index = int32_t(wParam);
+        if (index < 0 || index >= count())
+            return lb::error;
+        if (message == lb::getItemData)
+            return LResult(m_items[size_t(index)].data);
+        m_items[size_t(index)].data = uintptr_t(lParam);
+        return 0;
+    }
+    case lb::setCurrentSelection: {
+        int32_t index = int32_t(wParam);
+        if (multiple())
+            return lb::error;
+        setCurrent(index, false);
+        return index >= 0 && index < count() ? index : lb::error;
+    }
+    case lb::getCurrentSelection:
+        if (multiple())
+            return m_current;
+        return m_current >= 0 ? m_current : lb::error;
+    case lb::setSelection: {
+        if (!multiple())
+            return lb::error;
+        int32_t index = int32_t(lParam);
+        if (index < -1 || index >= count())
+            return lb::error;
+        for (int32_t i = 0; i < count(); ++i)
+            if (index == -1 || i == index)
+                m_items[size_t(i)].selected = wParam != 0;
+        if (index >= 0)
+            m_current = index;
+        invalidate();
+        return 0;
+    }
+    case lb::getSelection: {
+        int32_t index = int32_t(wParam);
+        if (index < 0 || index >= count())
+            return lb::error;
+        return m_items[size_t(index)].selected ? 1 : 0;
+    }
+    case lb::getSelectionCount: {
+        if (!multiple())
+            return lb::error;
+        return std::count_if(m_items.begin(), m_items.end(), [](const Item& item) { return item.selected; });
+    }
+    case lb::findString:
+    case lb::findStringExact:
+        return find(int32_t(wParam), text ? text : "", message == lb::findStringExact);
+    case lb::selectString: {
+        int32_t index = find(int32_t(wParam), text ? text : "", false);
+        if (index >= 0 && !multiple())
+            setCurrent(index, false);
+        return index;
+    }
+    case lb::getTopIndex:
+        return m_top;
+    case lb::setTopIndex:
+        if (int32_t(wParam) < 0 || int32_t(wParam) >= std::max(count(), 1))
+            return lb::error;
+        setTop(int32_t(wParam));
+        return 0;
+    case lb::getItemHeight:
+        return itemHeight();
+    case lb::setItemHeight:
+        if (lParam <= 0 || lParam > 255)
+            return lb::error;
+        m_itemHeight = int32_t(lParam);
+        updateScrollBar();
+        invalidate();
+        return 0;
+    case lb::itemFromPoint: {
+        Point point = pointFromLParam(lParam);
+        Rect client;
+        clientRect(m_window, client);
+        int32_t index = m_top + std::max(point.y, 0) / itemHeight();
+        bool outside = !client.contains(point) || index >= count();
+        index = std::clamp(index, 0, std::max(count() - 1, 0));
+        return makeLParam(index, outside ? 1 : 0);
+    }
+    default:
+        return defaultWindowProcedure(m_window, message, wParam, lParam);
+    }
+}
+
+} // namespace plat

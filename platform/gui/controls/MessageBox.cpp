@@ -1,0 +1,178 @@
+#include "platform/gui/controls/MessageBox.h"
+
+#include "platform/draw/DeviceContext.h"
+#include "platform/gui/controls/DialogWindow.h"
+#include "platform/sys/CodePage.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace plat {
+
+std::vector<int32_t> messageBoxButtons(uint32_t type)
+{
+    switch (type & mb::typeMask) {
+    case mb::ok:
+        return {dialogId::ok};
+    case mb::okCancel:
+        return {dialogId::ok, dialogId::cancel};
+    case mb::abortRetryIgnore:
+        return {dialogId::abort, dialogId::retry, dialogId::ignore};
+    case mb::yesNoCancel:
+        return {dialogId::yes, dialogId::no, dialogId::cancel};
+    case mb::yesNo:
+        return {dialogId::yes, dialogId::no};
+    case mb::retryCancel:
+        return {dialogId::retry, dialogId::cancel};
+    default:
+        return {};
+    }
+}
+
+int32_t messageBoxDefault(uint32_t type)
+{
+    std::vector<int32_t> buttons = messageBoxButtons(type);
+    if (buttons.empty())
+        return 0;
+    size_t index = (type & mb::defaultMask) >> 8;
+    return index < buttons.size() ? buttons[index] : buttons.front();
+}
+
+std::string messageBoxLine(std::string_view caption, std::string_view text)
+{
+    std::string line = "[message box] ";
+    line += caption;
+    line += " | ";
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue; // the \n that follows writes the break
+        if (text[i] == '\n' || text[i] == '\r')
+            line += "\\n";
+        else
+            line += text[i];
+    }
+    return utf8FromAnsi(line); // the texts are 8-bit; the terminal reads UTF-8
+}
+
+namespace {
+
+const char* buttonText(int32_t id)
+{
+    switch (id) {
+    case dialogId::ok:
+        return "OK";
+    case dialogId::cancel:
+        return "Cancel";
+    case dialogId::abort:
+        return "&Abort";
+    case dialogId::retry:
+        return "&Retry";
+    case dialogId::ignore:
+        return "&Ignore";
+    case dialogId::yes:
+        return "&Yes";
+    case dialogId::no:
+        return "&No";
+    default:
+        return "";
+    }
+}
+
+// Escape and closing answer Cancel when the box has it, OK for a box with OK alone, and
+// nothing else (a Yes/No box must be answered with a button).
+int32_t cancelAnswer(const std::vector<int32_t>& buttons)
+{
+    if (std::find(buttons.begin(), buttons.end(), dialogId::cancel) != buttons.end())
+        return dialogId::cancel;
+    if (buttons.size() == 1)
+        return buttons.front();
+    return 0;
+}
+
+int32_t runMessageBoxWindow(WindowHandle owner, std::string_view text, std::string_view caption, uint32_t type)
+{
+    std::vector<int32_t> buttons = messageBoxButtons(type);
+    constexpr int32_t margin = 12;
+    constexpr int32_t buttonWidth = 75;
+    constexpr int32_t buttonHeight = 23;
+    constexpr int32_t gap = 6;
+    DeviceContext measure = DeviceContext::createMemory();
+    measure.selectFont(Font::defaultFont());
+    Rect textRect{0, 0, 400, 0};
+    measure.drawText(text, textRect,
+                     textFormat::wordBreak | textFormat::expandTabs | textFormat::noPrefix | textFormat::calculateRect);
+    int32_t rowWidth = int32_t(buttons.size()) * buttonWidth + int32_t(buttons.size() - 1) * gap;
+    int32_t width = std::max(textRect.width(), rowWidth) + 2 * margin;
+    width = std::max(width, 160);
+    int32_t height = margin + textRect.height() + margin + buttonHeight + margin;
+
+    // The icon's sign stands left of the text.
+    const char* sign = nullptr;
+    ColorRef signColor = 0;
+    switch (type & mb::iconMask) {
+    case mb::iconHand:
+        sign = "X", signColor = rgb(200, 0, 0);
+        break;
+    case mb::iconQuestion:
+        sign = "?", signColor = rgb(0, 64, 192);
+        break;
+    case mb::iconExclamation:
+        sign = "!", signColor = rgb(208, 160, 0);
+        break;
+    case mb::iconInformation:
+        sign = "i", signColor = rgb(0, 64, 192);
+        break;
+    default:
+        break;
+    }
+    constexpr int32_t signSide = 32;
+    int32_t textLeft = sign ? margin + signSide + margin : margin;
+    width += textLeft - margin;
+    height = std::max(height, margin + signSide + margin + buttonHeight + margin);
+
+    DialogWindow dialog(std::string(caption), {width, height}, owner);
+    if (sign)
+        dialog.addSign({margin, margin, margin + signSide, margin + signSide}, sign, signColor);
+    dialog.addText({textLeft, margin, width - margin, margin + textRect.height()}, std::string(text));
+    int32_t defaultButton = messageBoxDefault(type);
+    int32_t x = (width - rowWidth) / 2;
+    int32_t y = height - margin - buttonHeight;
+    for (int32_t id : buttons) {
+        dialog.addButton({x, y, x + buttonWidth, y + buttonHeight}, buttonText(id), id, id == defaultButton);
+        x += buttonWidth + gap;
+    }
+    int32_t cancel = cancelAnswer(buttons);
+    dialog.setCancelId(cancel);
+    int32_t answer = dialog.run();
+    // 0 only when the window could not be made or the program is quitting.
+    return answer != 0 ? answer : defaultButton;
+}
+
+} // namespace
+
+int32_t messageBox(WindowHandle owner, std::string_view text, std::string_view caption, uint32_t type)
+{
+    std::vector<int32_t> buttons = messageBoxButtons(type);
+    if (buttons.empty())
+        return 0;
+    int32_t defaultButton = messageBoxDefault(type);
+
+    DialogRequest request;
+    request.kind = DialogKind::MessageBox;
+    request.owner = owner;
+    request.caption = caption;
+    request.text = text;
+    request.flags = type;
+    if (auto answer = askResponder(request)) {
+        bool known = std::find(buttons.begin(), buttons.end(), answer->result) != buttons.end();
+        return known ? answer->result : defaultButton;
+    }
+    if (useDialogWindows())
+        return runMessageBoxWindow(owner, text, caption, type);
+    std::string line = messageBoxLine(caption, text) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+    return defaultButton;
+}
+
+} // namespace plat

@@ -1,0 +1,196 @@
+#include "tests/platform/gui/controls/ControlTestSupport.h"
+
+#include "platform/gui/controls/ControlSupport.h"
+#include "platform/draw/Font.h"
+
+namespace plat::testing {
+namespace {
+
+using ListBoxTest = ControlTest;
+
+constexpr uint32_t listStyle = ws::verticalScroll | lbs::notify | lbs::noIntegralHeight;
+
+void add(WindowHandle list, std::initializer_list<const char*> items)
+{
+    for (const char* item : items)
+        sendMessage(list, lb::addString, 0, LParam(item));
+}
+
+std::vector<std::string> items(WindowHandle list)
+{
+    std::vector<std::string> out;
+    for (LResult i = 0; i < sendMessage(list, lb::getCount); ++i) {
+        std::string text(size_t(sendMessage(list, lb::getTextLength, WParam(i))) + 1, '\0');
+        sendMessage(list, lb::getText, WParam(i), LParam(text.data()));
+        text.resize(text.size() - 1);
+        out.push_back(text);
+    }
+    return out;
+}
+
+int32_t rowHeight() { return Font::defaultFont().metrics().height; }
+
+TEST_F(ListBoxTest, SortedListsCollateWithoutCase)
+{
+    WindowHandle sorted = makeControl("LISTBOX", listStyle | lbs::sort, {0, 0, 150, 100});
+    add(sorted, {"banana", "Cherry", "apple", "Banana", "Apple pie"});
+    EXPECT_EQ(items(sorted), (std::vector<std::string>{"apple", "Apple pie", "banana", "Banana", "Cherry"}));
+    WindowHandle plain = makeControl("LISTBOX", listStyle, {150, 0, 300, 100});
+    add(plain, {"b", "a"});
+    EXPECT_EQ(sendMessage(plain, lb::insertString, 1, LParam("c")), 1);
+    EXPECT_EQ(items(plain), (std::vector<std::string>{"b", "c", "a"}));
+    EXPECT_EQ(sendMessage(plain, lb::deleteString, 0), 2);
+    EXPECT_EQ(sendMessage(plain, lb::deleteString, 5), lb::error);
+    sendMessage(plain, lb::setItemData, 1, 1234);
+    EXPECT_EQ(sendMessage(plain, lb::getItemData, 1), 1234);
+    EXPECT_EQ(sendMessage(plain, lb::getItemData, 2), lb::error);
+    EXPECT_EQ(sendMessage(plain, lb::getTextLength, 9), lb::error);
+}
+
+TEST_F(ListBoxTest, SearchesByPrefixAndExactTextIgnoringCase)
+{
+    WindowHandle list = makeControl("LISTBOX", listStyle, {0, 0, 150, 100});
+    EXPECT_EQ(sendMessage(list, lb::findString, WParam(-1), LParam("a")), lb::error);
+    add(list, {"Apple", "apricot", "Banana", "banana split", "Cherry", "\xC9t\xE9"});
+    struct Case {
+        MessageId message;
+        int32_t start;
+        const char* text;
+        LResult found;
+    };
+    const Case cases[] = {
+        {lb::findString, -1, "ap", 0},          {lb::findString, 0, "ap", 1},
+        {lb::findString, 1, "AP", 0},           {lb::findString, -1, "BANANA", 2},
+        {lb::findString, 2, "banana", 3},       {lb::findString, -1, "", 0},
+        {lb::findString, 4, "", 5},             {lb::findString, -1, "kiwi", lb::error},
+        {lb::findString, -1, "\xE9T", 5},       {lb::findStringExact, -1, "BANANA", 2},
+        {lb::findStringExact, 2, "banana", 2},  {lb::findStringExact, -1, "banan", lb::error},
+        {lb::findStringExact, -1, "cherry ", lb::error}, {lb::findStringExact, -1, "banana SPLIT", 3},
+        {lb::findStringExact, 99, "apple", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sendMessage(list, c.message, WParam(c.start), LParam(c.text)), c.found)
+            << (c.message == lb::findString ? "prefix " : "exact ") << c.start << " '" << c.text << "'";
+
+    log.clear();
+    EXPECT_EQ(sendMessage(list, lb::selectString, WParam(-1), LParam("ch")), 4);
+    EXPECT_EQ(sendMessage(list, lb::getCurrentSelection), 4);
+    EXPECT_EQ(sendMessage(list, lb::selectString, WParam(-1), LParam("zzz")), lb::error);
+    EXPECT_EQ(sendMessage(list, lb::getCurrentSelection), 4);
+    EXPECT_TRUE(notifications(list).empty());
+}
+
+TEST_F(ListBoxTest, UserSelectionsAreReportedAndProgramSelectionsAreNot)
+{
+    WindowHandle list = makeControl("LISTBOX", listStyle | ws::border, {0, 0, 150, 100});
+    add(list, {"zero", "one", "two", "three"});
+    log.clear();
+    EXPECT_EQ(sendMessage(list, lb::setCurrentSelection, 2), 2);
+    EXPECT_EQ(sendMessage(list, lb::setCurrentSelection, 9), lb::error);
+    EXPECT_EQ(sendMessage(list, lb::getCurrentSelection), lb::error);
+    EXPECT_TRUE(notifications(list).empty());
+
+    clickAt(list, {10, rowHeight() + 2});
+    pump();
+    EXPECT_EQ(sendMessage(list, lb::getCurrentSelection), 1);
+    EXPECT_EQ(notifications(list), (std::vector<int32_t>{lbn::setFocus, lbn::selectionChange}));
+    clickAt(list, {10, rowHeight() + 2}); // the second press of a double click on the same item
+    pump();
+    EXPECT_EQ(notifications(list), (std::vector<int32_t>{lbn::doubleClick}));
+    TestClock::advance(1000);
+    clickAt(list, {10, rowHeight() + 2}); // the same item again: no change
+    clickAt(list, {10, 4 * rowHeight() + 2}); // below the last item
+    pump();
+    EXPECT_TRUE(notifications(list).empty());
+
+    press(vk::down);
+    press(vk::end);
+    press(vk::end);
+    EXPECT_EQ(sendMessage(list, lb::getCurrentSelection), 3);
+    EXPECT_EQ(notifications(list), (std::vector<int32_t>{lbn::selectionChange, lbn::selectionChange}));
+    type("o");
+    EXPECT_EQ(sendMessage(list, lb::getCurrentSelection), 1);
+
+    WindowHandle quiet = makeControl("LISTBOX", ws::verticalScroll, {200, 0, 300, 100});
+    add(quiet, {"a", "b"});
+    clickAt(quiet, {10, 2});
+    pump();
+    EXPECT_EQ(sendMessage(quiet, lb::getCurrentSelection), 0);
+    EXPECT_TRUE(notifications(quiet).empty());
+}
+
+TEST_F(ListBoxTest, ScrollsByTopIndexKeysAndItsBar)
+{
+    int32_t rows = 4;
+    WindowHandle list = makeControl("LISTBOX", listStyle, {0, 0, 150, rows * rowHeight()});
+    for (int i = 0; i < 20; ++i)
+        sendMessage(list, lb::addString, 0, LParam(("item " + std::to_string(i)).c_str()));
+    EXPECT_EQ(sendMessage(list, lb::getItemHeight), rowHeight());
+    EXPECT_EQ(sendMessage(list, lb::setTopIndex, 10), 0);
+    EXPECT_EQ(sendMessage(list, lb::getTopIndex), 10);
+    sendMessage(list, lb::setTopIndex, 19);
+    EXPECT_EQ(sendMessage(list, lb::getTopIndex), 20 - rows);
+    EXPECT_EQ(sendMessage(list, lb::itemFromPoint, 0, makeLParam(5, rowHeight() + 1)), makeLParam(20 - rows + 1, 0));
+
+    sendMessage(list, lb::setCurrentSelection, 0);
+    EXPECT_EQ(sendMessage(list, lb::getTopIndex), 0);
+    setFocus(list);
+    press(vk::next);
+    EXPECT_EQ(sendMessage(list, lb::getCurrentSelection), rows - 1);
+    press(vk::down);
+    EXPECT_EQ(sendMessage(list, lb::getTopIndex), 1);
+
+    Rect client;
+    clientRect(list, client);
+    clickAt(list, {client.right + 8, client.bottom - 4}); // the bar's down arrow
+    pump();
+    EXPECT_EQ(sendMessage(list, lb::getTopIndex), 2);
+    sendMessage(list, wm::verticalScroll, sb::bottom);
+    EXPECT_EQ(sendMessage(list, lb::getTopIndex), 20 - rows);
+    // Dragging the bar's thumb to the top and past it.
+    sendMessage(list, lb::setTopIndex, 8);
+    ScrollBarModel model;
+    model.info = {0, 19, uint32_t(rows), 8, 8};
+    Rect bar = FrameScrollBars::verticalRect(list);
+    Rect thumb = model.thumbRect(bar, true);
+    ASSERT_FALSE(thumb.isEmpty());
+    Point grip{bar.left + 8, (thumb.top + thumb.bottom) / 2};
+    mouseButtonAt(list, grip, MouseButton::Left, true);
+    pump();
+    moveMouseTo(list, {grip.x, grip.y - 1000});
+    pump();
+    EXPECT_EQ(sendMessage(list, lb::getTopIndex), 0);
+    mouseButtonAt(list, {grip.x, grip.y - 1000}, MouseButton::Left, false);
+    pump();
+    EXPECT_EQ(sendMessage(list, lb::getTopIndex), 0);
+    EXPECT_EQ(captureWindow(), WindowHandle{});
+
+    EXPECT_EQ(sendMessage(list, lb::setItemHeight, 0, 30), 0);
+    EXPECT_EQ(sendMessage(list, lb::getItemHeight), 30);
+    EXPECT_EQ(sendMessage(list, lb::setItemHeight, 0, 0), lb::error);
+}
+
+TEST_F(ListBoxTest, RefillWithRedrawOffPaintsOnceWhenRedrawComesBack)
+{
+    auto counter = std::make_shared<size_t>(0);
+    size_t& paints = *counter;
+    WindowHandle list = makeControl("LISTBOX", listStyle, {0, 0, 150, 100});
+    WindowProcedure inner = classProcedureOf(list);
+    setWindowProcedure(list, [counter, inner](WindowHandle w, MessageId m, WParam wp, LParam lp) {
+        *counter += m == wm::paint;
+        return inner(w, m, wp, lp);
+    });
+    pump();
+    paints = 0;
+    sendMessage(list, wm::setRedraw, 0);
+    sendMessage(list, lb::resetContent);
+    add(list, {"a", "b", "c"});
+    pump();
+    EXPECT_EQ(paints, 0u);
+    sendMessage(list, wm::setRedraw, 1);
+    pump();
+    EXPECT_EQ(paints, 1u);
+}
+
+} // namespace
+} // namespace plat::testing
