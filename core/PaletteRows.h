@@ -35,9 +35,10 @@ enum class PaletteFamily : int {
     Buttons,              // components/widgets/buttons
     Displays,             // components/widgets/displays
     Gauges,               // components/widgets/gauges: the gauges and icons
+    Quantities,           // components/quantities
 };
-inline constexpr int paletteFamilyCount = 9;
-static_assert(paletteFamilyCount == static_cast<int>(PaletteFamily::Gauges) + 1, "one table slot per family");
+inline constexpr int paletteFamilyCount = 10;
+static_assert(paletteFamilyCount == static_cast<int>(PaletteFamily::Quantities) + 1, "one table slot per family");
 
 struct PaletteRow {
     Type* type;
