@@ -30,6 +30,12 @@ void StrDisplay::refresh()
         editor->redraw();
 }
 
+void StrDisplay::showText(const Str& text)
+{
+    if (editor)
+        editor->setText(text);
+}
+
 void StrDisplay::onLook(Ref<WidgetLookToken> token) { setLook(token->getLook()); }
 
 void StrDisplay::onStyle(Ref<EditStyleToken> token)

@@ -35,6 +35,9 @@ protected:
     void placeWidget(const plat::Rect& inner) override;
     void onLook(Ref<WidgetLookToken> token);
     void onStyle(Ref<EditStyleToken> token);
+    // Replaces the whole text shown; nothing before the window exists (values reach a display
+    // only once its view made the window).
+    void showText(const Str& text);
 
     std::unique_ptr<RichTextEditor> editor;
 };

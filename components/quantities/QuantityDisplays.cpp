@@ -4,17 +4,6 @@
 
 namespace vn {
 
-namespace {
-
-// Values arrive only after the view made the window; a display without one shows nothing.
-void show(RichTextEditor* editor, const Str& text)
-{
-    if (editor)
-        editor->setText(text);
-}
-
-} // namespace
-
 template <class Kind>
 PoolNameDisplay<Kind>::PoolNameDisplay()
 {
@@ -24,7 +13,7 @@ PoolNameDisplay<Kind>::PoolNameDisplay()
 template <class Kind>
 void PoolNameDisplay<Kind>::onVal(Ref<typename Kind::TokenClass> token)
 {
-    show(editor.get(), Kind::shownText(Kind::valueOf(*token)));
+    this->showText(Kind::shownText(Kind::valueOf(*token)));
 }
 
 template class PoolNameDisplay<UnitKind>;
@@ -54,7 +43,7 @@ void MeasureDisplay::showMeasure()
         return;
     double converted = 0.0;
     curUnit->getTransform()->forward(value.get(), converted);
-    show(editor.get(), realToText(converted) + Str(" ") + curUnit->getSymbol());
+    showText(realToText(converted) + Str(" ") + curUnit->getSymbol());
 }
 
 } // namespace vn

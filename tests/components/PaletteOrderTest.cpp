@@ -26,6 +26,7 @@ const char* const s_familyCategories[] = {
     "Buttons",                                                                            // buttons
     "Basic Displays", "Basic Editors",                                                    // displays
     "Gauges", "Icons",                                                                    // gauges and icons
+    "Quantities & Units",                                                                 // quantities
 };
 
 struct SharedCategory {

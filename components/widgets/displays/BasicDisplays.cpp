@@ -4,23 +4,12 @@
 
 namespace vn {
 
-namespace {
-
-// Values arrive only after the view made the window; a display without one keeps the value.
-void show(RichTextEditor* editor, const Str& text)
-{
-    if (editor)
-        editor->setText(text);
-}
-
-} // namespace
-
 BooleanDisplay::BooleanDisplay() { declareInput<&BooleanDisplay::onVal>(val, "BooleanToken"); }
 
 void BooleanDisplay::onVal(Ref<BooleanToken> token)
 {
     value = token->value();
-    show(editor.get(), boolToText(value));
+    showText(boolToText(value));
 }
 
 IntegerDisplay::IntegerDisplay() { declareInput<&IntegerDisplay::onVal>(val, "IntegerToken"); }
@@ -28,7 +17,7 @@ IntegerDisplay::IntegerDisplay() { declareInput<&IntegerDisplay::onVal>(val, "In
 void IntegerDisplay::onVal(Ref<IntegerToken> token)
 {
     value = token->value();
-    show(editor.get(), intToText(value.get()));
+    showText(intToText(value.get()));
 }
 
 HexaDisplay::HexaDisplay() { declareInput<&HexaDisplay::onVal>(val, "IntegerToken"); }
@@ -36,7 +25,7 @@ HexaDisplay::HexaDisplay() { declareInput<&HexaDisplay::onVal>(val, "IntegerToke
 void HexaDisplay::onVal(Ref<IntegerToken> token)
 {
     value = token->value();
-    show(editor.get(), intToHexText(value.get()));
+    showText(intToHexText(value.get()));
 }
 
 RealDisplay::RealDisplay() { declareInput<&RealDisplay::onVal>(val, "RealToken"); }
@@ -44,7 +33,7 @@ RealDisplay::RealDisplay() { declareInput<&RealDisplay::onVal>(val, "RealToken")
 void RealDisplay::onVal(Ref<RealToken> token)
 {
     value = token->value();
-    show(editor.get(), floatToText(value.get()));
+    showText(floatToText(value.get()));
 }
 
 TextDisplay::TextDisplay() { declareInput<&TextDisplay::onVal>(val, "TextToken"); }
@@ -52,7 +41,7 @@ TextDisplay::TextDisplay() { declareInput<&TextDisplay::onVal>(val, "TextToken")
 void TextDisplay::onVal(Ref<TextToken> token)
 {
     curStr = token->value();
-    show(editor.get(), curStr.get());
+    showText(curStr.get());
 }
 
 } // namespace vn
