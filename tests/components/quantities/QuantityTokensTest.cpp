@@ -5,7 +5,7 @@
 
 #include "core/Vandrel.h"
 #include "ide/PropertyEditor.h"
-#include "platform/gui/ControlMessages.h"
+#include "platform/gui/controls/ControlMessages.h"
 #include "tests/ui/TextWidgetTestSupport.h"
 #include "tokens/TokenText.h"
 
