@@ -1,1 +1,2 @@
-vn_bench(bench_engine3d SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/engine3d/EngineHeapBench.cpp LIBS VNCore)
+vn_bench(bench_engine3d SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/engine3d/EngineHeapBench.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/engine3d/NoiseBench.cpp LIBS VNCore)

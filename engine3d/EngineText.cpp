@@ -206,6 +206,8 @@ void parseShortPair(int16_t pair[2], const char* text)
     pair[1] = comma ? int16_t(std::atol(comma + 1)) : 0;
 }
 
+Str gText(double value) { return realToText(value); }
+
 // ---- measure texts -----------------------------------------------------------------------
 
 void formatLength(float x, char* out, short decimals, bool centimetres)

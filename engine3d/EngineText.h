@@ -5,6 +5,8 @@
 // is acquireDirectDraw / releaseDirectDraw of ui/DDrawWrapper.h.
 #pragma once
 
+#include "core/Str.h"
+
 #include <cstdint>
 
 namespace vn::e3d {
@@ -49,6 +51,9 @@ int roundUpToMultiple(int a, int b);
 // Pairs of 16-bit integers: "%d,%d"; reading splits at the first comma (missing parts 0).
 void formatShortPair(char* buffer, const int16_t pair[2]);
 void parseShortPair(int16_t pair[2], const char* text);
+
+// "%g" of a value as the engine writes numbers (at least three exponent digits).
+Str gText(double value);
 
 // Measure texts (lengths in millimetres, angles in radians).
 // Centimetres: x / 10 with 2 decimals and " cm"; else " mm" below 1,000, " m" below

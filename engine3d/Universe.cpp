@@ -1,0 +1,334 @@
+#include "engine3d/Universe.h"
+
+#include "core/CriticalSection.h"
+#include "core/RealTimeFactory.h"
+#include "engine3d/ColorMap.h"
+#include "engine3d/DPicture.h"
+#include "engine3d/EngineContext.h"
+#include "engine3d/Limits.h"
+#include "engine3d/LightSource.h"
+#include "engine3d/Material.h"
+#include "engine3d/NoiseGenerator.h"
+#include "engine3d/SceneObjectBase.h"
+#include "engine3d/SolidTexture.h"
+#include "engine3d/TovColor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace vn::e3d {
+
+Universe::Universe(Refresher* nextRefresher, RealTimeFactory* factory)
+{
+    Refresher::next = nextRefresher;
+    workLighting.next = this;
+    realLighting.next = this;
+    notifyAppModified();
+    m_lock = (factory ? factory : theApplication()->realTimeFactory())->createCriticalSection();
+    sharedPerlinNoise().initTables();
+    palette = new UniNodeList(this);
+    colorMaps = new UniNodeList(this);
+    noiseGenerators = new UniNodeList(this);
+    solidTextures = new UniNodeList(this);
+    pictures = new UniNodeList(this);
+    materials = new UniNodeList(this);
+    renderingConfigs = new UniNodeList(this);
+    shapes = new UniNodeList(this);
+    lightSources = new UniNodeList(this);
+    objects = new UniNodeList(this);
+    defaultColor = newColor("*DEFAULTCOL", nullptr);
+    defaultColor->setColor(Vect3{1, 1, 1});
+    defaultMaterial = newMaterial("*DEFAULTMAT", nullptr, true);
+}
+
+Universe::~Universe()
+{
+    notifyAppModified();
+    // Objects go before what they use: their parts and lights point at colours and materials.
+    for (UniNodeList* list : {objects, lightSources, shapes, renderingConfigs, materials, solidTextures, pictures,
+                              noiseGenerators, colorMaps, palette})
+        list->clear();
+    for (UniNodeList* list : {palette, colorMaps, noiseGenerators, pictures, solidTextures, materials,
+                              renderingConfigs, shapes, lightSources, objects})
+        delete list;
+    delete m_lock;
+}
+
+// ---- creation ----------------------------------------------------------------------------
+
+template <class T>
+T* Universe::linkNamed(UniNodeList& list, T* node, const char* name, bool atHead, bool notifyUniverse)
+{
+    if (atHead)
+        list.prepend(node);
+    else
+        list.append(node);
+    if (node->rename(&list, name) != 0) {
+        delete node;
+        return nullptr;
+    }
+    if (notifyUniverse)
+        notify();
+    return node;
+}
+
+TovColor* Universe::newColor(const char* name, const TovColor* source, bool atHead)
+{
+    return linkNamed(*palette, new TovColor(palette, source), name, atHead, true);
+}
+
+ColorMap* Universe::newColorMap(const char* name, const ColorMap* source)
+{
+    auto* map = source ? new ColorMap(colorMaps, *source) : new ColorMap(colorMaps);
+    return linkNamed(*colorMaps, map, name, false, true);
+}
+
+NoiseGenerator* Universe::newNoiseGenerator(const char* name, const NoiseGenerator* source)
+{
+    return linkNamed(*noiseGenerators, new NoiseGenerator(noiseGenerators, &sharedPerlinNoise(), source), name, false,
+                     true);
+}
+
+SolidTexture* Universe::newSolidTexture(const char* name, const SolidTexture* source)
+{
+    auto* texture = source ? new SolidTexture(solidTextures, *source) : new SolidTexture(solidTextures, 1.0f);
+    return linkNamed(*solidTextures, texture, name, false, true);
+}
+
+DPicture* Universe::newPicture(const char* name, const DPicture* source)
+{
+    return linkNamed(*pictures, new DPicture(pictures, source), name, false, true);
+}
+
+Material* Universe::newMaterial(const char* name, const Material* source, bool quiet)
+{
+    return linkNamed(*materials, new Material(materials, source), name, false, !quiet);
+}
+
+LightSource* Universe::newNamedLightSource(const char* name, const LightSource* source)
+{
+    return linkNamed(*lightSources, new LightSource(lightSources, source), name, false, true);
+}
+
+LightSource* Universe::newLightSource(bool spot)
+{
+    auto* light = new LightSource(lightSources, nullptr);
+    light->setSpot(spot ? 1 : 0);
+    lightSources->append(light);
+    notify();
+    return light;
+}
+
+RenderingConfig* Universe::newRenderingConfig(const char* name)
+{
+    return static_cast<RenderingConfig*>(addNumbered(*renderingConfigs, new RenderingConfig(renderingConfigs), name, true));
+}
+
+UniNode* Universe::addNumbered(UniNodeList& list, UniNode* node, const char* name, bool quiet)
+{
+    if (name) {
+        char numbered[kNameBufferSize];
+        list.nextNumberedName(name, numbered);
+        node->setName(numbered);
+    }
+    node->owner = &list;
+    list.append(node);
+    if (!quiet)
+        notify();
+    return node;
+}
+
+SceneObjectBase* Universe::addObject(SceneObjectBase* object, const char* name, bool byNumber)
+{
+    if (name) {
+        char unique[kNameBufferSize];
+        if (byNumber)
+            objects->nextNumberedName(name, unique);
+        else
+            objects->freeVariantName(name, unique);
+        if (!object->setName(unique)) {
+            delete object;
+            return nullptr;
+        }
+    }
+    object->owner = objects;
+    objects->append(object);
+    notify();
+    return object;
+}
+
+source* Universe::addWorkSource()
+{
+    auto* light = new source();
+    workLighting.sources.append(light);
+    notify();
+    return light;
+}
+
+source* Universe::ensureWorkSource()
+{
+    if (Node* first = workLighting.sources.first())
+        return static_cast<source*>(first);
+    source* light = addWorkSource();
+    float scale = workLighting.saturation * 0.8f / 1.5f;
+    light->position = {-1 * scale, -1 * scale, -0.5f * scale, 0};
+    light->update(true);
+    notifyChain(&workLighting, 0);
+    return light;
+}
+
+// ---- lookups -----------------------------------------------------------------------------
+
+TovColor* Universe::findColor(const char* name) const { return static_cast<TovColor*>(palette->findByUpperName(name)); }
+ColorMap* Universe::findColorMap(const char* name) const { return static_cast<ColorMap*>(colorMaps->findByUpperName(name)); }
+NoiseGenerator* Universe::findNoiseGenerator(const char* name) const
+{
+    return static_cast<NoiseGenerator*>(noiseGenerators->findByUpperName(name));
+}
+SolidTexture* Universe::findSolidTexture(const char* name) const
+{
+    return static_cast<SolidTexture*>(solidTextures->findByUpperName(name));
+}
+DPicture* Universe::findPicture(const char* name) const { return static_cast<DPicture*>(pictures->findByUpperName(name)); }
+Material* Universe::findMaterial(const char* name) const { return static_cast<Material*>(materials->findByUpperName(name)); }
+LightSource* Universe::findLightSource(const char* name) const
+{
+    return static_cast<LightSource*>(lightSources->findByUpperName(name));
+}
+SceneObjectBase* Universe::findObject(const char* name) const
+{
+    return static_cast<SceneObjectBase*>(objects->findByUpperName(name));
+}
+
+SceneObjectBase* Universe::firstUnusedObject() const
+{
+    for (SceneObjectBase* object : NodesOf<SceneObjectBase>(*objects))
+        if (!object->isInUse())
+            return object;
+    return nullptr;
+}
+
+// ---- merging -----------------------------------------------------------------------------
+
+// Every node of source moves to the tail of the matching list here (renamed when its name is
+// taken); then the source's default colour and material give way to this universe's and are
+// removed unless something still uses them. Pairs made by name are resolved by the caller.
+bool Universe::mergeFrom(Universe& source, bool pairByName)
+{
+    notifyAppModified();
+    const std::pair<UniNodeList*, UniNodeList*> lists[] = {
+        {palette, source.palette},           {colorMaps, source.colorMaps},   {noiseGenerators, source.noiseGenerators},
+        {solidTextures, source.solidTextures}, {pictures, source.pictures},   {materials, source.materials},
+        {renderingConfigs, source.renderingConfigs}, {shapes, source.shapes}, {lightSources, source.lightSources},
+        {objects, source.objects},
+    };
+    for (auto [mine, theirs] : lists)
+        if (!mine->mergeFrom(theirs, pairByName))
+            return false;
+    TovColor* theirColor = source.defaultColor;
+    Material* theirMaterial = source.defaultMaterial;
+    source.defaultColor = nullptr;
+    source.defaultMaterial = nullptr;
+    if (theirColor) {
+        theirColor->replaceIfDistinct(defaultColor);
+        theirColor->removeUnlessUsed(false);
+    }
+    if (theirMaterial) {
+        theirMaterial->replaceIfDistinct(defaultMaterial);
+        theirMaterial->removeUnlessUsed(false);
+    }
+    return true;
+}
+
+void Universe::resolveAllPairs()
+{
+    for (UniNodeList* list : {colorMaps, noiseGenerators, solidTextures, pictures, materials, renderingConfigs,
+                              lightSources, palette, shapes})
+        list->resolvePairs();
+    notify();
+}
+
+// ---- colour users ------------------------------------------------------------------------
+
+bool Universe::isColorUsed(const TovColor* color) const
+{
+    if (realLighting.ambientColor == color || realLighting.fogColor == color)
+        return true;
+    for (ColorMap* map : NodesOf<ColorMap>(*colorMaps))
+        if (map->usesColour(color))
+            return true;
+    for (Material* material : NodesOf<Material>(*materials))
+        if (material->usesColour(color))
+            return true;
+    for (SceneObjectBase* object : NodesOf<SceneObjectBase>(*objects)) {
+        object->ensureLoaded();
+        if (object->usesColor(color))
+            return true;
+    }
+    return false;
+}
+
+void Universe::notifyColorUsers(const TovColor* color, int32_t stampValue)
+{
+    if (realLighting.ambientColor == color || realLighting.fogColor == color)
+        notifyChain(&realLighting, stampValue);
+    for (ColorMap* map : NodesOf<ColorMap>(*colorMaps))
+        if (map->usesColour(color))
+            map->notifyWith(stampValue);
+    for (Material* material : NodesOf<Material>(*materials))
+        if (material->usesColour(color))
+            material->notifyWith(stampValue);
+    for (SceneObjectBase* object : NodesOf<SceneObjectBase>(*objects))
+        object->notifyColorUse(color, stampValue);
+}
+
+void Universe::replaceColor(TovColor* old, TovColor* replacement)
+{
+    notifyAppModified();
+    realLighting.replaceColor(old, replacement);
+    for (ColorMap* map : NodesOf<ColorMap>(*colorMaps))
+        map->replaceColour(old, replacement);
+    for (SceneObjectBase* object : NodesOf<SceneObjectBase>(*objects)) {
+        object->ensureLoaded();
+        object->replaceColor(old, replacement);
+    }
+}
+
+void Universe::replaceColorMap(ColorMap* old, ColorMap* replacement)
+{
+    for (Material* material : NodesOf<Material>(*materials))
+        material->replaceColorMap(old, replacement);
+}
+
+void Universe::removeTexts(const Ref<Language>& language)
+{
+    for (UniNodeList* list : {objects, materials, renderingConfigs})
+        for (UniNode* node : NodesOf<UniNode>(*list))
+            if (node->messages)
+                e3d::removeTexts(*node->messages, language);
+}
+
+// ---- files -------------------------------------------------------------------------------
+
+void Universe::prepareAfterRead()
+{
+    ensureWorkSource();
+    for (source* light : NodesOf<source>(workLighting.sources))
+        light->update(false);
+    for (TovColor* color : NodesOf<TovColor>(*palette)) {
+        float largest = std::max({color->red, color->green, color->blue});
+        if (largest > 1) {
+            float divisor = std::max({std::fabs(color->red), std::fabs(color->green), std::fabs(color->blue)});
+            color->setColor(Vect3{color->red / divisor, color->green / divisor, color->blue / divisor});
+        }
+    }
+}
+
+void Universe::setFileInfo(const Str& fileName, int32_t stampValue)
+{
+    settings.fileName = fileName;
+    settings.loadedStamp = stampValue;
+}
+
+} // namespace vn::e3d

@@ -1,0 +1,108 @@
+#include "engine3d/DPicture.h"
+#include "engine3d/EngineContext.h"
+#include "engine3d/Material.h"
+#include "engine3d/TruePicture.h"
+#include "engine3d/Universe.h"
+
+#include "Engine3dTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+
+namespace vn::e3d {
+namespace {
+
+using testing::scratchFolder;
+
+std::array<uint8_t, 3> fixturePixel(int x, int y) { return {uint8_t(10 * x + 1), uint8_t(20 * y), uint8_t(x + y)}; }
+
+TEST(TexturePictures, A24BitBitmapLoadsWithItsPixels)
+{
+    std::string path = scratchFolder() + "/wood.bmp";
+    testing::writeBmp24(path, 5, 3, fixturePixel);
+    std::unique_ptr<TruePicture> picture(bmpPictureFactory()->createPicture(path.c_str()));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->width, 5);
+    EXPECT_EQ(picture->heightMinus1, 2);
+    EXPECT_EQ(picture->halfWidth, 2.5f);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) {
+            auto expected = fixturePixel(x, y);
+            const uint8_t* pixel = picture->row(y) + 3 * x;
+            EXPECT_EQ((std::array<uint8_t, 3>{pixel[0], pixel[1], pixel[2]}), expected) << x << "," << y;
+        }
+}
+
+TEST(TexturePictures, RefusedFilesGiveNoPicture)
+{
+    testing::FatalLogCapture log;
+    EXPECT_EQ(bmpPictureFactory()->createPicture((scratchFolder() + "/missing.bmp").c_str()), nullptr);
+    std::string wide = scratchFolder() + "/wide.bmp";
+    testing::writeBmp24(wide, 4097, 1, [](int, int) { return std::array<uint8_t, 3>{1, 2, 3}; });
+    EXPECT_EQ(bmpPictureFactory()->createPicture(wide.c_str()), nullptr);
+    std::string atLimit = scratchFolder() + "/limit.bmp";
+    testing::writeBmp24(atLimit, 4096, 1, [](int, int) { return std::array<uint8_t, 3>{1, 2, 3}; });
+    std::unique_ptr<TruePicture> picture(bmpPictureFactory()->createPicture(atLimit.c_str()));
+    EXPECT_NE(picture, nullptr);
+    std::string eightBit = scratchFolder() + "/eight.bmp";
+    testing::writeBmp24(eightBit, 2, 2, fixturePixel, 8);
+    EXPECT_EQ(bmpPictureFactory()->createPicture(eightBit.c_str()), nullptr);
+    EXPECT_EQ(log.lines().front(), "BMPPictureFactory::createPicture : picture too large");
+}
+
+TEST(UniversePictures, PathsAreBuiltFromTheBaseFolder)
+{
+    theApplication()->setBasePath(Str("c:\\textures"));
+    const std::pair<const char*, const char*> rows[] = {
+        {"wood", "c:\\textures\\wood.BMP"}, {"C:\\maps\\wood", "C:\\maps\\wood.BMP"},
+        {"wood.bmp", "c:\\textures\\wood.bmp"}, {"maps\\wood.gif", "maps\\wood.gif"},
+    };
+    for (auto [name, path] : rows) {
+        char out[256];
+        DPicture::buildPath(name, out);
+        EXPECT_STREQ(out, path) << name;
+    }
+    theApplication()->setBasePath(Str(""));
+}
+
+TEST(UniversePictures, AMissingFileIsTriedOnceUntilTheNameChanges)
+{
+    std::string folder = scratchFolder() + "/pics";
+    std::filesystem::create_directories(folder);
+    std::filesystem::remove(folder + "/late.bmp");
+    theApplication()->setBasePath(Str(folder.c_str()));
+    Universe universe;
+    DPicture* picture = universe.newPicture("LATE", nullptr);
+    Material* material = universe.newMaterial("M", nullptr);
+    material->setPicture(picture);
+    picture->setFileName("late.bmp");
+    EXPECT_EQ(picture->pixels(), nullptr);
+    testing::writeBmp24(folder + "/late.bmp", 6, 4, fixturePixel);
+    EXPECT_EQ(picture->pixels(), nullptr);   // not tried again
+    int32_t stamp = material->stamp;
+    picture->setFileName("late.bmp");        // the same name: nothing
+    EXPECT_EQ(material->stamp, stamp);
+    picture->setFileName("LATE.BMP");        // another name: tried again (names ignore case on disk)
+    EXPECT_NE(material->stamp, stamp);
+    ASSERT_NE(picture->pixels(), nullptr);
+    // The material's next refresh takes the picture's size as its tiles.
+    material->notify();
+    EXPECT_EQ(material->picTilesDims, (TileDims{6, 4}));
+    material->setPicTilesX(2);
+    material->notify();
+    EXPECT_EQ(material->picTilesDims.width, 2);
+    EXPECT_TRUE(picture->isInUse());
+
+    Universe other;
+    DPicture* copy = picture->copyInto(other);
+    char name[64];
+    copy->getFileName(name);
+    EXPECT_STREQ(name, "LATE.BMP");
+    EXPECT_EQ(copy->picture, nullptr);
+    theApplication()->setBasePath(Str(""));
+}
+
+} // namespace
+} // namespace vn::e3d
