@@ -39,7 +39,8 @@ private:
 // name does not exist and create is false, or when shared memory cannot be had.
 std::shared_ptr<SharedEvent> openSharedEvent(std::string_view name, bool create, bool initiallySignalled);
 
-// Starts watching the other processes' changes for the event (a thread per shared event).
-void watchSharedEvent(const std::shared_ptr<SharedEvent>& shared, const std::shared_ptr<EventObject>& event);
+// Starts watching the other processes' changes for the event (a thread per shared event). The
+// watcher reaches the event only until the event ends; it never keeps it alive.
+void watchSharedEvent(const std::shared_ptr<SharedEvent>& shared, EventObject& event);
 
 } // namespace plat::detail

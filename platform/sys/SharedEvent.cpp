@@ -6,7 +6,9 @@
 // thread that sleeps on the sequence word; when another process sets or pulses the event, the
 // watcher releases the threads of its own process that wait on it at that moment, which is what
 // a set or a pulse does to waiters on the platform. A process's own sets and pulses release its
-// waiters directly; the watcher recognises them by their numbers and skips them.
+// waiters directly; the watcher recognises them by their numbers and skips them. The watcher
+// never owns the event: it reaches it through a pointer that the event clears when its last
+// handle closes, so the event and its name end exactly then, never later on the watcher thread.
 //
 // The object lists the processes that have it open and is removed when the last one closes it
 // (under a file lock, so that a process opening the name at that moment makes a fresh one rather
@@ -25,6 +27,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <linux/futex.h>
+#include <mutex>
 #include <set>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -134,9 +137,21 @@ public:
         leave();
     }
 
-    // The watcher thread's loop; it holds the SharedEvent and a weak reference to the event.
-    static void watch(std::shared_ptr<SharedEvent> self, std::weak_ptr<EventObject> event,
-        uint32_t seenSets, uint32_t seenPulses, uint32_t seenSequence)
+    // The event whose waiters the watcher releases; the event clears it when it ends.
+    void attach(EventObject* event)
+    {
+        std::lock_guard lock(m_eventMutex);
+        m_event = event;
+    }
+
+    void detach()
+    {
+        std::lock_guard lock(m_eventMutex);
+        m_event = nullptr;
+    }
+
+    // The watcher thread's loop; it holds the SharedEvent, not the event.
+    static void watch(std::shared_ptr<SharedEvent> self, uint32_t seenSets, uint32_t seenPulses, uint32_t seenSequence)
     {
         SharedState* state = self->m_state;
         while (!self->m_stopping.load()) {
@@ -147,16 +162,15 @@ public:
             if (sequence == seenSequence)
                 continue;
             seenSequence = sequence;
-            auto strong = event.lock();
-            if (!strong)
+            std::lock_guard lock(kernelMutex());
+            bool foreign = self->consume(self->m_ownSets, seenSets, state->setCount.load());
+            foreign |= self->consume(self->m_ownPulses, seenPulses, state->pulseCount.load());
+            // Taken after kernelMutex, always in that order; the event's end takes this one alone.
+            std::lock_guard eventLock(self->m_eventMutex);
+            if (!self->m_event)
                 break;
-            {
-                std::lock_guard lock(kernelMutex());
-                bool foreign = self->consume(self->m_ownSets, seenSets, state->setCount.load());
-                foreign |= self->consume(self->m_ownPulses, seenPulses, state->pulseCount.load());
-                if (foreign)
-                    strong->releaseWaiters();
-            }
+            if (foreign)
+                self->m_event->releaseWaiters();
         }
     }
 
@@ -205,6 +219,8 @@ private:
     std::atomic<bool> m_left{false};
     std::set<uint32_t> m_ownSets;
     std::set<uint32_t> m_ownPulses;
+    std::mutex m_eventMutex;
+    EventObject* m_event = nullptr;
 };
 
 std::shared_ptr<SharedEvent> openSharedEvent(std::string_view name, bool create, bool initiallySignalled)
@@ -260,16 +276,17 @@ std::shared_ptr<SharedEvent> openSharedEvent(std::string_view name, bool create,
     return nullptr;
 }
 
-void watchSharedEvent(const std::shared_ptr<SharedEvent>& shared, const std::shared_ptr<EventObject>& event)
+void watchSharedEvent(const std::shared_ptr<SharedEvent>& shared, EventObject& event)
 {
     SharedState* state = shared->state();
+    shared->attach(&event);
     // Read under kernelMutex, so that no own set or pulse slips between these and the watch.
     std::lock_guard lock(kernelMutex());
     const uint32_t sequence = state->sequence.load();
     const uint32_t sets = state->setCount.load();
     const uint32_t pulses = state->pulseCount.load();
     try {
-        std::thread(&SharedEvent::watch, shared, std::weak_ptr<EventObject>(event), sets, pulses, sequence).detach();
+        std::thread(&SharedEvent::watch, shared, sets, pulses, sequence).detach();
     } catch (const std::system_error&) {
         // Without a watcher the event still works inside this process.
     }
@@ -279,8 +296,10 @@ EventObject::EventObject(std::shared_ptr<SharedEvent> shared) : m_mode(ResetMode
 
 EventObject::~EventObject()
 {
-    if (m_shared)
+    if (m_shared) {
+        m_shared->detach();
         m_shared->stop();
+    }
 }
 
 bool EventObject::isSignalled() const

@@ -273,7 +273,7 @@ std::shared_ptr<EventObject> makeNamedEvent(std::string_view name, ResetMode mod
     if (mode == ResetMode::manual) {
         if (auto shared = openSharedEvent(name, create, initiallySignalled)) {
             auto event = std::make_shared<EventObject>(shared);
-            watchSharedEvent(shared, event);
+            watchSharedEvent(shared, *event);
             return event;
         }
     }

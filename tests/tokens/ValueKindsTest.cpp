@@ -204,17 +204,19 @@ TEST(IdeTokensTest, ObjectAndControlTokens)
 
 TEST(IdeTokensTest, EventTokenOpensOrCreatesItsNamedEvent)
 {
+    // Named events are seen machine-wide: the name is this process's own.
+    const std::string name = "vn-tokens-test-event-" + std::to_string(::getpid());
     Ref<EventObjVarTk> token = makeObj<EventObjVarTk>();
     EXPECT_FALSE(token->getHandle());
-    ASSERT_TRUE(token->setText("\"vn-tokens-test-event\""));
+    ASSERT_TRUE(token->setText(("\"" + name + "\"").c_str()));
     plat::Handle first = token->getHandle();
     ASSERT_TRUE(first);
     EXPECT_EQ(plat::waitForObject(first, 0), plat::WaitStatus::timeout);   // not signalled
-    ASSERT_TRUE(token->setText("vn-tokens-test-event"));
+    ASSERT_TRUE(token->setText(name.c_str()));
     EXPECT_EQ(token->getHandle(), first);   // the same name changes nothing
     // A second token opens the same event.
     Ref<EventObjVarTk> other = makeObj<EventObjVarTk>();
-    other->setText("vn-tokens-test-event");
+    other->setText(name.c_str());
     plat::setEvent(other->getHandle());
     EXPECT_EQ(plat::waitForObject(first, 0), plat::WaitStatus::signalled);
     ASSERT_TRUE(token->setText(""));

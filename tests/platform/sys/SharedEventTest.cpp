@@ -53,7 +53,7 @@ int childAction()
         Handle release = openWhenThere(std::string(name) + ".release");
         if (!release || waitForObject(release, 10000) != WaitStatus::signalled)
             std::_Exit(5);
-        std::_Exit(0);
+        std::_Exit(0); // without closing the event, as a process that dies would
     }
     std::_Exit(6);
 }
@@ -140,6 +140,26 @@ TEST(SharedEvent, NameLivesWhileAnyProcessHoldsIt)
     closeHandle(again);
     closeHandle(event);
     EXPECT_FALSE(openEvent(name)) << "no process holds it any more";
+}
+
+TEST(SharedEvent, TheLastHoldersExitRemovesTheName)
+{
+    const std::string name = uniqueName("exit");
+    Child child("create-set-wait", name);
+    Handle event = openWhenThere(name);
+    ASSERT_TRUE(event);
+    EXPECT_EQ(waitForObject(event, 10000), WaitStatus::signalled);
+    closeHandle(event);
+    Handle held = openEvent(name);
+    EXPECT_TRUE(held) << "the child still holds it";
+    closeHandle(held);
+    {
+        Event release(ResetMode::manual, true, name + ".release");
+        EXPECT_EQ(child.finish(), 0) << "the child ends without closing its handle";
+    }
+    EXPECT_FALSE(openEvent(name)) << "its last holder has ended";
+    Event fresh(ResetMode::manual, false, name);
+    EXPECT_EQ(fresh.wait(0), WaitStatus::timeout) << "a new event of the name starts afresh";
 }
 
 TEST(SharedEvent, AutoResetNamedEventStaysInItsProcess)

@@ -4,6 +4,9 @@
 #include "platform/sys/SysTestSupport.h"
 
 #include <atomic>
+#include <cctype>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace plat;
@@ -105,14 +108,19 @@ TEST(Event, PulseWithoutWaitersIsLost)
 
 TEST(Event, NamedEventIsSharedAndLivesWhileAHandleDoes)
 {
-    EXPECT_FALSE(openEvent("SysTest.Named"));
-    Event first(ResetMode::manual, false, "SysTest.Named");
-    Handle opened = openEvent("SysTest.Named");
+    // Named manual-reset events are seen machine-wide: the name is this process's own.
+    const std::string name = "SysTest.Named." + std::to_string(::getpid());
+    std::string otherCase = name;
+    for (char& c : otherCase)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_FALSE(openEvent(name));
+    Event first(ResetMode::manual, false, name);
+    Handle opened = openEvent(name);
     ASSERT_TRUE(opened);
     EXPECT_NE(opened, first.handle());
-    EXPECT_FALSE(openEvent("systest.named")) << "names are case-sensitive";
+    EXPECT_FALSE(openEvent(otherCase)) << "names are case-sensitive";
     // Creating it again opens the existing event, whose state is kept.
-    Event again(ResetMode::automatic, true, "SysTest.Named");
+    Event again(ResetMode::automatic, true, name);
     EXPECT_EQ(again.wait(0), WaitStatus::timeout);
     setEvent(opened);
     EXPECT_EQ(first.wait(0), WaitStatus::signalled);
@@ -120,7 +128,7 @@ TEST(Event, NamedEventIsSharedAndLivesWhileAHandleDoes)
     closeHandle(opened);
     first.close();
     again.close();
-    EXPECT_FALSE(openEvent("SysTest.Named"));
+    EXPECT_FALSE(openEvent(name)) << "the last close ends the event at once";
 }
 
 TEST(Semaphore, CountsAndMaximum)
