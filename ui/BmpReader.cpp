@@ -122,16 +122,22 @@ private:
         if (colors == 0 && (info.bitCount == 1 || info.bitCount == 4 || info.bitCount == 8))
             colors = int64_t(1) << info.bitCount;
 
-        int64_t imageSize = info.imageSize;
+        // The block the image would need is refused when it cannot be counted (negative sides)
+        // or could not be had in one block. The sides are checked before any product, and the
+        // height against the row before they are multiplied, so that no size here overflows.
+        if (info.width < 0)
+            return fail("Not enough memory");
+        // A 31-bit width times a 16-bit depth: below 2^47.
         const int64_t rowBytes = (int64_t(info.width) * info.bitCount + 31) / 32 * 4;
-        if (info.compression == kPlainPixels || info.compression == kBitFields)
+        int64_t imageSize = info.imageSize;
+        if (info.compression == kPlainPixels || info.compression == kBitFields) {
+            if (info.height < 0 || (info.height != 0 && rowBytes > kMaxBlockBytes / info.height))
+                return fail("Not enough memory");
             imageSize = int64_t(info.height) * rowBytes;
-
-        // The block the image would need: refused when it cannot be counted (negative
-        // sizes) or could not be had in one block.
+        }
         const int64_t masks = info.compression == kBitFields ? 12 : 0;
         const int64_t block = 40 + masks + 4 * colors + imageSize;
-        if (imageSize < 0 || rowBytes < 0 || block > kMaxBlockBytes)
+        if (block > kMaxBlockBytes)
             return fail("Not enough memory");
 
         if (masks && !skipBytes(masks))

@@ -158,6 +158,10 @@ TEST(BmpReaderTest, BadFilesAreLoggedAndGiveNoPicture)
         {"negative height", spec([](BmpLayout& s) { s.height = -2; }), {"Not enough memory", fail}},
         {"negative width", spec([](BmpLayout& s) { s.width = -3; }), {"Not enough memory", fail}},
         {"image of 4 GB", spec([](BmpLayout& s) { s.width = 0x7FFFFFF; s.height = 40000; s.imageBytes = 0; }), {"Not enough memory", fail}},
+        // Products of the header's fields that once overflowed before they were checked.
+        {"negative height times a huge row", spec([](BmpLayout& s) { s.width = 2000000000; s.bitCount = 200; s.height = -721420288; s.cutAt = 54; }), {"Not enough memory", fail}},
+        {"row of 8 GB times 2^31 rows", spec([](BmpLayout& s) { s.width = 0x7FFFFFFF; s.bitCount = 32; s.height = 0x7FFFFFFF; s.imageBytes = 0; s.cutAt = 54; }), {"Not enough memory", fail}},
+        {"widest row of the deepest pixels", spec([](BmpLayout& s) { s.width = 0x7FFFFFFF; s.bitCount = 0xFFFF; s.height = 1; s.imageBytes = 0; s.cutAt = 54; }), {"Not enough memory", fail}},
         {"colour table of 16 GB", spec([](BmpLayout& s) { s.colorsUsed = 0xFFFFFFFF; s.cutAt = 54; }), {"Not enough memory", fail}},
         {"masks cut", spec([](BmpLayout& s) { s.compression = 3; s.cutAt = 60; }), {"Could not read DIB color mask", fail}},
         {"colour table cut", spec([](BmpLayout& s) { s.bitCount = 8; s.cutAt = 54 + 100; }), {"Could not read DIB color table", fail}},
