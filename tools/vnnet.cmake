@@ -2,6 +2,7 @@
 if(TARGET VNCore)
   add_executable(vnnet
     ${CMAKE_CURRENT_LIST_DIR}/vnnet/main.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/vnnet/ScriptPage.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vnnet/ScriptRunner.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vnnet/TestProcessors.cpp)
   target_link_libraries(vnnet PRIVATE VNCore)

@@ -4,6 +4,8 @@
 //   # expect: LINE           the next line vnnet prints on standard output (all of them, in order)
 //   # expect-exit: N         the exit status (0 when not given)
 //   # expect-stderr: TEXT    a line vnnet prints on standard error
+#include "platform/draw/PngWriter.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -41,10 +43,11 @@ struct VnnetRun {
     std::vector<std::string> errors;
 };
 
-VnnetRun runVnnet(const std::string& arguments)
+// environment: "NAME=VALUE ..." settings for this run alone.
+VnnetRun runVnnet(const std::string& arguments, const std::string& environment = "")
 {
     std::string base = (fs::temp_directory_path() / ("vnnet-test-" + std::to_string(getpid()))).string();
-    std::string command = std::string("'") + VNNET_PATH + "' " + arguments + " >'" + base + ".out' 2>'" + base + ".err'";
+    std::string command = environment + " '" + VNNET_PATH + "' " + arguments + " >'" + base + ".out' 2>'" + base + ".err'";
     VnnetRun run;
     int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -125,6 +128,64 @@ TEST(Vnnet, PaletteListsEveryProcessorTypeInPaletteOrder)
         EXPECT_NE(line.find(" | ", first + 3), std::string::npos) << line;
     }
 }
+
+// The page of tests/tools/scripts/widgets_on_the_page.vnnet: a gauge and a text display in the
+// grid's first two cells, an adder that takes no cell, a text display put at (8, 60, 200 x 30).
+// Taken at once after the script, and after the page stayed for VN_EXIT_AFTER_MS.
+class VnnetScreenshot : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(VnnetScreenshot, ShowsTheWidgetsAtTheirPlaces)
+{
+    const std::string picture = (fs::temp_directory_path() / ("vnnet-page-" + std::to_string(getpid()) + ".png")).string();
+    const fs::path script = testsFolder / "tools/scripts/widgets_on_the_page.vnnet";
+    VnnetRun run = runVnnet("'" + script.string() + "'",
+                            std::string("VN_DISPLAY=headless VN_EXIT_AFTER_MS=") + GetParam() + " VN_SCREENSHOT='" + picture + "'");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, std::vector<std::string>{});
+    plat::Surface page;
+    ASSERT_TRUE(plat::readPng(picture, page)) << "no screenshot";
+    fs::remove(picture);
+    ASSERT_EQ(page.width(), 344) << "the page holds the widest row and a margin";
+    ASSERT_EQ(page.height(), 98) << "the page holds the lowest view and a margin";
+
+    const plat::Pixel background = page.pixel(2, 2);
+    auto isBackground = [&](int32_t x, int32_t y) { return page.pixel(x, y) == background; };
+    // Pixels darker than mid grey inside the rectangle: the text of a display.
+    auto darkPixels = [&](plat::Rect r) {
+        int count = 0;
+        for (int32_t y = r.top; y < r.bottom; ++y)
+            for (int32_t x = r.left; x < r.right; ++x) {
+                const plat::Pixel p = page.pixel(x, y);
+                count += plat::pixelRed(p) < 100 && plat::pixelGreen(p) < 100 && plat::pixelBlue(p) < 100;
+            }
+        return count;
+    };
+
+    // The gauge in the first cell (8, 8)-(168, 48) at three quarters of its range: a bar of
+    // 120 pixels from its left edge in the default style's colour, the rest in its back colour.
+    const plat::Pixel bar = page.pixel(8, 8);
+    EXPECT_NE(bar, background);
+    for (int32_t y = 8; y < 48; ++y)
+        for (int32_t x = 8; x < 168; ++x)
+            ASSERT_EQ(page.pixel(x, y) == bar, x < 128) << "gauge pixel " << x << "," << y;
+    for (plat::Point outside : {plat::Point{7, 20}, plat::Point{60, 7}, plat::Point{60, 48}})
+        EXPECT_TRUE(isBackground(outside.x, outside.y)) << "beside the gauge " << outside.x << "," << outside.y;
+    EXPECT_TRUE(isBackground(4, 4)) << "the hidden adder shows nothing";
+
+    // The text display of the second cell (176, 8)-(336, 48) shows its text, and so does the one
+    // put at (8, 60)-(208, 90); nothing dark lies between them.
+    EXPECT_GT(darkPixels({180, 12, 332, 44}), 20) << "the second cell's text";
+    EXPECT_GT(darkPixels({12, 63, 204, 87}), 20) << "the placed display's text";
+    EXPECT_TRUE(isBackground(172, 28)) << "between the cells";
+    EXPECT_TRUE(isBackground(340, 28)) << "after the row";
+    EXPECT_EQ(darkPixels({0, 49, 344, 59}), 0) << "between the rows";
+    EXPECT_EQ(darkPixels({212, 52, 344, 98}), 0) << "beside the placed display";
+}
+
+INSTANTIATE_TEST_SUITE_P(Vnnet, VnnetScreenshot, ::testing::Values("", "30"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return *info.param ? std::string("AfterExitTime") : std::string("AtTheScriptsEnd");
+                         });
 
 TEST(Vnnet, MissingScriptOrArgumentsAreUsageErrors)
 {

@@ -5,11 +5,11 @@
 #include "ide/WorkScreenContainer.h"
 #include "platform/gui/MessageLoop.h"
 #include "platform/gui/Window.h"
-#include "platform/gui/WindowStyles.h"
 #include "tokens/TokenText.h"
 
 #include <chrono>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <thread>
@@ -41,12 +41,33 @@ std::string firstWord(std::string text, std::string& rest)
     return text.substr(0, end);
 }
 
+// The largest coordinate or side of a place on the page.
+constexpr int maximumPlace = 4096;
+
 bool parseCount(const std::string& text, int& value)
 {
     if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
         return false;
     value = std::stoi(text);
     return true;
+}
+
+// "at X Y W H": a place on the page, in its client coordinates; nothing for other words.
+std::optional<plat::Rect> parsePlace(const std::string& text)
+{
+    std::istringstream words(text);
+    std::string at;
+    std::string numbers[4];
+    std::string extra;
+    if (!(words >> at >> numbers[0] >> numbers[1] >> numbers[2] >> numbers[3]) || at != "at" || (words >> extra))
+        return std::nullopt;
+    int value[4];
+    for (int i = 0; i < 4; ++i)
+        if (!parseCount(numbers[i], value[i]) || value[i] > maximumPlace)
+            return std::nullopt;
+    if (value[2] == 0 || value[3] == 0)
+        return std::nullopt;
+    return plat::Rect{value[0], value[1], value[0] + value[2], value[1] + value[3]};
 }
 
 // The controls of a script have nobody who saves them.
@@ -89,13 +110,8 @@ ScriptRunner::~ScriptRunner()
     m_watchers.clear();
     for (auto& [name, processor] : m_processors)
         processor->disconnectAll();
-    for (const Ref<ProcessorView>& view : m_views) {
-        plat::WindowHandle control = view->getControlWindow();
-        view->close();
-        plat::destroyWindow(control);
-    }
-    if (m_page)
-        plat::destroyWindow(m_page);
+    m_views.clear();
+    m_page.reset();
 }
 
 int ScriptRunner::run(std::istream& script)
@@ -133,8 +149,11 @@ void ScriptRunner::execute(const std::string& command, const std::string& argume
     std::string first = firstWord(arguments, rest);
     if (command == "new") {
         std::string type = firstWord(rest, rest);
-        if (first.empty() || type.empty() || !rest.empty())
-            throw ScriptError{"usage: new NAME TYPE"};
+        std::optional<plat::Rect> place;
+        if (!rest.empty())
+            place = parsePlace(rest);
+        if (first.empty() || type.empty() || (!rest.empty() && !place))
+            throw ScriptError{"usage: new NAME TYPE [at X Y W H]"};
         if (first.find('.') != std::string::npos)
             throw ScriptError{"a processor name holds no '.': '" + first + "'"};
         if (m_processors.count(first))
@@ -144,19 +163,13 @@ void ScriptRunner::execute(const std::string& command, const std::string& argume
             throw ScriptError{"unknown processor type '" + type + "'"};
         if (!m_page) {
             installWorkScreens();
-            plat::CreateParams page;
-            page.style = plat::ws::visible | plat::ws::popup | plat::ws::thickFrame;
-            page.rect = {0, 0, 800, 600};
-            m_page = plat::createWindow(page);
+            m_page = std::make_unique<ScriptPage>();
             m_stateMan = std::make_unique<UntrackedState>();
         }
-        plat::CreateParams params;
-        params.style = plat::ws::visible | plat::ws::child;
-        params.rect = {0, 0, 80, 40};
-        params.parent = m_page;
         const std::string stored = "PlugObjSD#1 *\r\n{\r\n  typeName<" + type + ">\r\n}\r\n\r\n";
         Ref<ProcessorView> view =
-            makeObj<ProcessorView>(plat::createWindow(params), m_stateMan.get(), nullptr, Str(), Str(stored.c_str()));
+            makeObj<ProcessorView>(m_page->addHost(), m_stateMan.get(), nullptr, Str(), Str(stored.c_str()));
+        m_page->place(view, place);
         m_views.push_back(view);
         Ref<Processor> processor = refCast<Processor>(view->getProcessor());
         m_processors[first] = processor;
@@ -206,8 +219,9 @@ void ScriptRunner::execute(const std::string& command, const std::string& argume
         for (int stage = 1; stage <= 3; ++stage)
             for (const Ref<ProcessorView>& view : m_views)
                 view->relink(stage);
-        if (Ref<ProViewContainer> screen = getVandrel()->findContainerOfParent(m_page))
-            screen->clearNeedsLinking();
+        if (m_page)
+            if (Ref<ProViewContainer> screen = getVandrel()->findContainerOfParent(m_page->screen()))
+                screen->clearNeedsLinking();
     } else if (command == "inject") {
         Ref<InputPort> input = inputNamed(first);
         Ref<Token> token;

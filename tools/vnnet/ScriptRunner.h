@@ -1,6 +1,8 @@
 // ScriptRunner: the interpreter of vnnet scripts, one command a line, '#' for comments:
-//   new NAME TYPE            a processor by registered type name, in a view of its own on one
-//                            headless work screen, built as a loaded control (not yet linked)
+//   new NAME TYPE [at X Y W H]
+//                            a processor by registered type name, in a view of its own on one
+//                            work screen, built as a loaded control (not yet linked); the view
+//                            goes to that place of the page, else where ScriptPage lays it out
 //   data NAME TEXT           its project data: "attribute=value" pairs joined by ';'
 //   default NAME.PORT TEXT   an input's default token from the token type's text form
 //   connect A.OUT B.IN       a connection (refused ones are errors)
@@ -18,6 +20,7 @@
 
 #include "core/Processor.h"
 #include "ide/ProcessorView.h"
+#include "tools/vnnet/ScriptPage.h"
 
 #include <iosfwd>
 #include <map>
@@ -33,6 +36,9 @@ public:
     ~ScriptRunner();
 
     int run(std::istream& script);
+
+    // The page that shows the script's processors; null before the first new.
+    ScriptPage* page() const { return m_page.get(); }
 
     // "CATEGORY | TYPE | DESCRIPTION" per registered processor type, in palette order.
     static void printPalette(std::ostream& out);
@@ -53,8 +59,8 @@ private:
     std::map<std::string, vn::Ref<vn::Processor>> m_processors;
     std::vector<std::string> m_creationOrder;
     std::vector<std::unique_ptr<Watcher>> m_watchers;
-    // The work screen (made by the first new) and the views, in creation order.
-    plat::WindowHandle m_page;
+    // The work screen and its views, made by the first new.
+    std::unique_ptr<ScriptPage> m_page;
     std::vector<vn::Ref<vn::ProcessorView>> m_views;
     std::unique_ptr<vn::IStateMan> m_stateMan;
 };

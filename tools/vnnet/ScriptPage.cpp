@@ -1,0 +1,221 @@
+#include "tools/vnnet/ScriptPage.h"
+
+#include "core/Vandrel.h"
+#include "platform/gui/MessageLoop.h"
+#include "platform/gui/MessageQueue.h"
+#include "platform/gui/Paint.h"
+#include "platform/gui/SystemColors.h"
+#include "platform/gui/Window.h"
+#include "platform/gui/WindowObject.h"
+#include "platform/gui/WindowStyles.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace vnnet {
+
+using namespace vn;
+
+namespace {
+
+constexpr uint32_t pageStyle = plat::ws::visible | plat::ws::overlappedWindow | plat::ws::clipChildren;
+// The work screen before any view is placed, and at least.
+constexpr int32_t smallestWidth = 160;
+constexpr int32_t smallestHeight = 80;
+
+} // namespace
+
+// The top-level window: closing it ends a run of the page.
+class ScriptPage::PageWindow : public plat::WindowObject {
+public:
+    bool running = false;
+
+protected:
+    void onDestroy() override
+    {
+        if (running)
+            plat::postQuitMessage(0);
+        defaultHandling();
+    }
+};
+
+// The work screen: the window colour wherever no view covers it.
+class ScriptPage::ScreenWindow : public plat::WindowObject {
+protected:
+    void onPaint() override
+    {
+        plat::PaintContext paint(handle());
+        plat::Rect client;
+        plat::clientRect(handle(), client);
+        paint.dc().fillSolidRect(client, plat::systemColor(plat::SystemColor::Window));
+    }
+};
+
+// A view's window: its size and paint messages reach the view. The notifications of the
+// processors' own controls are not handed back to them: a script drives its processors by
+// what it injects, and a text a processor sets in its control is not taken for an edit.
+class ScriptPage::Host : public plat::WindowObject {
+public:
+    explicit Host(plat::WindowHandle screen)
+    {
+        plat::CreateParams params;
+        params.style = plat::ws::visible | plat::ws::child;
+        params.rect = {0, 0, 80, 40};
+        params.parent = screen;
+        create(params);
+    }
+
+    void setView(ProcessorView* view) { m_view = view; }
+
+    // Unplugs the view's processor, once: when the host goes, as a control's view does.
+    void closeView()
+    {
+        if (ProcessorView* view = std::exchange(m_view, nullptr))
+            view->close();
+    }
+
+protected:
+    plat::LResult windowProcedure(plat::MessageId message, plat::WParam wParam, plat::LParam lParam) override
+    {
+        if (message == plat::wm::command)
+            return defaultHandling();
+        return WindowObject::windowProcedure(message, wParam, lParam);
+    }
+
+    void onDestroy() override
+    {
+        closeView();
+        defaultHandling();
+    }
+
+    void onSize(uint32_t, int32_t, int32_t) override
+    {
+        defaultHandling();
+        if (m_view)
+            m_view->onSize();
+    }
+
+    void onPaint() override
+    {
+        plat::PaintContext paint(handle());
+        if (m_view)
+            m_view->onPaint(&paint.dc());
+    }
+
+private:
+    ProcessorView* m_view = nullptr;
+};
+
+ScriptPage::ScriptPage() : m_window(std::make_unique<PageWindow>()), m_screen(std::make_unique<ScreenWindow>())
+{
+    plat::CreateParams page;
+    page.text = "vnnet";
+    page.style = pageStyle;
+    page.rect = plat::windowRectForClient({0, 0, smallestWidth, smallestHeight}, pageStyle, 0);
+    page.rect = {0, 0, page.rect.width(), page.rect.height()};
+    m_window->create(page);
+    plat::CreateParams screen;
+    screen.style = plat::ws::visible | plat::ws::child | plat::ws::clipChildren;
+    screen.rect = {0, 0, smallestWidth, smallestHeight};
+    screen.parent = m_window->handle();
+    m_screen->create(screen);
+    m_width = smallestWidth;
+    m_height = smallestHeight;
+}
+
+ScriptPage::~ScriptPage()
+{
+    for (const auto& host : m_hosts)
+        host->closeView();
+    m_hosts.clear();
+    m_screen.reset();
+    m_window.reset();
+}
+
+plat::WindowHandle ScriptPage::handle() const { return m_window->handle(); }
+
+plat::WindowHandle ScriptPage::screen() const { return m_screen->handle(); }
+
+bool ScriptPage::isOpen() const { return plat::isWindow(handle()); }
+
+void ScriptPage::run(uint32_t milliseconds)
+{
+    if (!isOpen())
+        return;
+    const uintptr_t timer = milliseconds == 0 ? 0
+        : plat::setTimer({}, 0, milliseconds, [](plat::WindowHandle, uintptr_t, uint32_t) { plat::postQuitMessage(0); });
+    m_window->running = true;
+    plat::MessageLoop().run();
+    m_window->running = false;
+    if (timer)
+        plat::killTimer({}, timer);
+}
+
+void ScriptPage::settle()
+{
+    // No idle pass: views the script left unlinked stay so, and nothing more is sent. The first
+    // refresh hides the views with nothing to show, which has the work screen painted again
+    // where they were; the second draws the widgets that this painting reached.
+    for (int pass = 0; pass < 2; ++pass) {
+        plat::MessageLoop().pump();
+        if (Vandrel* manager = Vandrel::existing()) {
+            manager->requestRepaint();
+            manager->refreshWorkScreens();
+        }
+    }
+}
+
+plat::WindowHandle ScriptPage::addHost()
+{
+    m_hosts.push_back(std::make_unique<Host>(screen()));
+    return m_hosts.back()->handle();
+}
+
+void ScriptPage::place(const Ref<ProcessorView>& view, const std::optional<plat::Rect>& where)
+{
+    Host& host = *m_hosts.back();
+    m_views.push_back(view);
+    Ref<Processor> processor = refCast<Processor>(view->getProcessor());
+    plat::Rect rect;
+    if (where)
+        rect = *where;
+    else if (processor && processor->isWidget())
+        rect = nextCell(widgetSize);
+    else
+        rect = {0, 0, 80, 40};
+    host.setView(view.get());
+    plat::moveWindow(host.handle(), rect);
+    // A host already of that size gets no size message: the view fits its processor anyway.
+    view->onSize();
+    fitTo(rect);
+}
+
+plat::Rect ScriptPage::nextCell(Dims size)
+{
+    if (m_cellX > spacing && m_cellX + size.width > rowWidth) {
+        m_cellX = spacing;
+        m_cellY += m_rowHeight + spacing;
+        m_rowHeight = 0;
+    }
+    plat::Rect cell{m_cellX, m_cellY, m_cellX + size.width, m_cellY + size.height};
+    m_cellX += size.width + spacing;
+    m_rowHeight = std::max<int32_t>(m_rowHeight, size.height);
+    return cell;
+}
+
+void ScriptPage::fitTo(const plat::Rect& rect)
+{
+    const int32_t width = std::max(m_width, rect.right + spacing);
+    const int32_t height = std::max(m_height, rect.bottom + spacing);
+    if (width == m_width && height == m_height)
+        return;
+    m_width = width;
+    m_height = height;
+    plat::Rect outer;
+    plat::windowRect(handle(), outer);
+    const plat::Rect frame = plat::windowRectForClient({0, 0, width, height}, pageStyle, 0);
+    plat::moveWindow(handle(), {outer.left, outer.top, outer.left + frame.width(), outer.top + frame.height()});
+    plat::moveWindow(screen(), {0, 0, width, height});
+}
+
+} // namespace vnnet
