@@ -19,6 +19,8 @@ PseudoApp::~PseudoApp()
 {
     m_fallOff = nullptr;
     m_projections = nullptr;
+    delete m_pictures;
+    delete m_timing;
 }
 
 Ref<Language> PseudoApp::getLanguage() { return makeObj<Language>(Str("Pseudo")); }

@@ -52,6 +52,15 @@ AlignedFloats::AlignedFloats(int count) : m_size(paddedToFour(std::max(count, 0)
 
 // ---- pools -------------------------------------------------------------------------------
 
+OneShotPool::~OneShotPool()
+{
+    while (OneShotChunk* chunk = m_freeChunks) {
+        m_freeChunks = chunk->next;
+        alignedFree(chunk->data);
+        delete chunk;
+    }
+}
+
 OneShotChunk* OneShotPool::takeChunk()
 {
     std::lock_guard<std::mutex> guard(m_lock);

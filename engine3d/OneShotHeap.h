@@ -20,6 +20,12 @@ struct OneShotChunk {
 
 class OneShotPool {
 public:
+    OneShotPool() = default;
+    // Frees the chunks on the free list (the process-wide pools are never destroyed).
+    ~OneShotPool();
+    OneShotPool(const OneShotPool&) = delete;
+    OneShotPool& operator=(const OneShotPool&) = delete;
+
     // Pops a free chunk or makes a new one ("OneShotChunk::OneShotChunk : alloc failed" when
     // its data cannot be allocated; the chunk then has no data).
     OneShotChunk* takeChunk();
