@@ -79,7 +79,7 @@ PageBench::PageBench(const vn::TeskPageRecord& page)
 {
     CreateParams params;
     params.style = ws::popup | ws::visible;
-    params.rect = {0, 0, 400, 300};
+    params.rect = {0, 0, 640, 480}; // a project window's size when its source gives none
     m_window = createWindow(params);
     EXPECT_TRUE(m_window);
     vn::getVandrel()->onIdle();
@@ -172,18 +172,31 @@ std::string PageBench::processorType(const std::string& object) const
     return control->view()->processor->getType()->name();
 }
 
-std::optional<int32_t> PageBench::integerShown(const std::string& object) const
+// The processor of the named object's control as a T; null when it is none.
+template <class T>
+T* processorAs(const std::map<std::string, plat::InterfacePtr<plat::ControlSite>>& sites, const std::string& object)
 {
-    auto found = m_sites.find(object);
-    if (found == m_sites.end())
-        return std::nullopt;
+    auto found = sites.find(object);
+    if (found == sites.end())
+        return nullptr;
     vn::CPlugCompoCtrl* control = plugCompoOf(found->second);
     if (!control || !control->view())
-        return std::nullopt;
-    auto* display = dynamic_cast<vn::IntegerDisplay*>(control->view()->processor.get());
-    if (!display)
-        return std::nullopt;
-    return display->value.get();
+        return nullptr;
+    return dynamic_cast<T*>(control->view()->processor.get());
+}
+
+std::optional<int32_t> PageBench::integerShown(const std::string& object) const
+{
+    if (auto* display = processorAs<vn::IntegerDisplay>(m_sites, object))
+        return display->value.get();
+    return std::nullopt;
+}
+
+std::optional<std::string> PageBench::textShown(const std::string& object) const
+{
+    if (auto* display = processorAs<vn::TextDisplay>(m_sites, object))
+        return std::string(display->curStr.get().c_str());
+    return std::nullopt;
 }
 
 WindowHandle PageBench::controlWindow(const std::string& object) const

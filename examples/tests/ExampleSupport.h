@@ -67,6 +67,8 @@ public:
     std::string processorType(const std::string& object) const;
     // The value an IntegerDisplay object shows; nullopt for another processor.
     std::optional<int32_t> integerShown(const std::string& object) const;
+    // The text a TextDisplay object shows; nullopt for another processor.
+    std::optional<std::string> textShown(const std::string& object) const;
     plat::WindowHandle controlWindow(const std::string& object) const;
     // The two texts the named object's view would store now (presentation, stored record).
     std::pair<std::string, std::string> viewTexts(const std::string& object) const;

@@ -183,6 +183,7 @@ TEST_F(Examples, TourPagesComputeWhatTheirScriptsInject)
         for (const char16_t* word : {u"one", u"two", u"three"})
             words.injectText("Words", word);
         EXPECT_EQ(words.integerShown("Count"), 3);
+        EXPECT_EQ(words.textShown("Picked"), "two");
         EXPECT_TRUE(eventsOf(words.events(), "Word").empty()) << "the sequence alone sends nothing";
         words.injectInteger("Pick", 2);
         words.idle();
@@ -190,6 +191,14 @@ TEST_F(Examples, TourPagesComputeWhatTheirScriptsInject)
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].event, "SendText");
         EXPECT_EQ(sent[0].arguments.at(0).text(), u"two");
+        // The captions say what happens; the page stays until Next is clicked.
+        for (const char* caption : {"Caption1", "Caption2", "Caption3"})
+            EXPECT_NE(words.textShown(caption).value_or(""), "") << caption;
+        EXPECT_TRUE(namesOf(words.events(), "Leave").empty());
+        plat::clickAt(words.controlWindow("Next"), {60, 15});
+        plat::MessageLoop().pumpUntilIdle();
+        words.idle(1);
+        EXPECT_EQ(namesOf(words.events(), "Leave"), std::vector<std::string>{"SendSignal"});
     }
     {
         PageBench dictionary(pageNamed(document, "Dictionary"));
