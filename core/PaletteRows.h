@@ -10,9 +10,9 @@
 // The tables wait until every family has given its own; then all rows enter the engine manager's
 // processor types, and their categories are made, in the order of PaletteFamily and within a
 // family in table order. Where families share a category (the sequence widgets, the text
-// processors and the selectors in "Text Sequences", the logic constants and the displays in
-// "Hexa") their rows thus stand in one fixed order, whatever the order in which the files' static
-// initialisers run. A file whose rows must stand apart in the palette registers a table for each
+// processors and the selectors in "Text Sequences", the logic constants, the displays and the
+// converters in "Hexa") their rows thus stand in one fixed order, whatever the order in which
+// the files' static initialisers run. A file whose rows must stand apart in the palette registers a table for each
 // place (the text processors, around the selectors). Every family is part of the engine library,
 // whose start-up brings in all the tables.
 #pragma once
@@ -35,9 +35,10 @@ enum class PaletteFamily : int {
     Buttons,              // components/widgets/buttons
     Displays,             // components/widgets/displays
     Gauges,               // components/widgets/gauges: the gauges and icons
+    Conversion,           // components/conversion: converters, colours, ranges and sizes
     Quantities,           // components/quantities
 };
-inline constexpr int paletteFamilyCount = 10;
+inline constexpr int paletteFamilyCount = 11;
 static_assert(paletteFamilyCount == static_cast<int>(PaletteFamily::Quantities) + 1, "one table slot per family");
 
 struct PaletteRow {

@@ -26,6 +26,7 @@ const char* const s_familyCategories[] = {
     "Buttons",                                                                            // buttons
     "Basic Displays", "Basic Editors",                                                    // displays
     "Gauges", "Icons",                                                                    // gauges and icons
+    "Colors", "Ranges", "Sizes", "Converters / Basic", "Converters / Spec",              // conversion
     "Quantities & Units",                                                                 // quantities
 };
 
@@ -41,6 +42,8 @@ const SharedCategory s_shared[] = {
          "HexaConstant | Integer Constant (hexadecimal)",   // logic
          "HexaDisplay | Integer Display (hexadecimal)",     // displays
          "HexaEdit | Integer Editor (hexadecimal)",
+         "HexaIntToText | Integer => Text (hexadecimal)",   // conversion
+         "HexaTextToInt | Text (hexadecimal) => Integer",
      }},
     {"Boolean Seq.",
      {
