@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ public:
     // The variable the expression names, for by-reference passing; null when it names none.
     virtual Value* storage(Frame& frame) { return nullptr; }
     virtual bool isNumericLiteral() const { return false; }
+    // The value of a literal, signed or in parentheses, known without running anything.
+    virtual std::optional<Value> constantValue() const { return std::nullopt; }
 };
 using ExpressionPointer = std::unique_ptr<Expression>;
 using ExpressionList = std::vector<ExpressionPointer>;
@@ -61,6 +64,7 @@ public:
     }
     Value evaluate(Frame&) override { return m_value; }
     bool isNumericLiteral() const override { return m_numeric; }
+    std::optional<Value> constantValue() const override { return m_value; }
     void dump(std::u16string& out) const override;
     const Value& value() const { return m_value; }
 
@@ -93,6 +97,7 @@ public:
     // Filled when the enclosing procedure is complete.
     int32_t localSlot = -1; // a declared local or parameter
     int32_t implicitSlot = -1; // where an undeclared name lives as an implicit local
+    int32_t classMember = -1; // in a class's method: the member of `Me` the name stands for
     bool constantLocal = false;
     // Global cache.
     uint64_t generation = ~uint64_t(0);
@@ -156,6 +161,7 @@ public:
     }
     Value evaluate(Frame& frame) override { return m_inner->evaluate(frame); }
     bool isNumericLiteral() const override { return m_inner->isNumericLiteral(); }
+    std::optional<Value> constantValue() const override { return m_inner->constantValue(); }
     void dump(std::u16string& out) const override;
 
 private:
@@ -180,6 +186,7 @@ public:
     }
     Value evaluate(Frame& frame) override;
     bool isNumericLiteral() const override { return m_operation != UnaryOperator::Not && m_operand->isNumericLiteral(); }
+    std::optional<Value> constantValue() const override;
     void dump(std::u16string& out) const override;
 
 private:
@@ -206,6 +213,29 @@ private:
     ExpressionPointer m_right;
     bool m_leftLiteral;
     bool m_rightLiteral;
+};
+
+// `Me`: the instance a class's method runs for.
+class MeExpression : public Expression {
+public:
+    Value evaluate(Frame& frame) override;
+    void dump(std::u16string& out) const override { out += u"Me"; }
+};
+
+// `New Name`: a new instance of one of the script's classes.
+class NewExpression : public Expression {
+public:
+    NewExpression(std::u16string name, std::u16string key)
+        : m_name(std::move(name))
+        , m_key(std::move(key))
+    {
+    }
+    Value evaluate(Frame& frame) override;
+    void dump(std::u16string& out) const override;
+
+private:
+    std::u16string m_name;
+    std::u16string m_key;
 };
 
 std::u16string_view operatorName(BinaryOperator operation);

@@ -142,6 +142,13 @@ void UnaryExpression::dump(std::u16string& out) const
     out += u')';
 }
 
+void NewExpression::dump(std::u16string& out) const
+{
+    out += u"(new ";
+    out += m_name;
+    out += u')';
+}
+
 void BinaryExpression::dump(std::u16string& out) const
 {
     out += u'(';
@@ -331,7 +338,9 @@ void OnErrorStatement::dump(std::u16string& out) const
 
 void Procedure::dump(std::u16string& out) const
 {
-    out += isFunction ? u"(function " : u"(sub ";
+    static constexpr std::u16string_view kinds[] = { u"(sub ", u"(function ", u"(property-get ", u"(property-let ",
+        u"(property-set " };
+    out += kinds[size_t(kind)];
     out += name;
     out += u" (";
     for (size_t index = 0; index < parameters.size(); ++index) {
@@ -346,9 +355,47 @@ void Procedure::dump(std::u16string& out) const
     out += u')';
 }
 
+void ClassDefinition::dump(std::u16string& out) const
+{
+    out += u"(class ";
+    out += name;
+    for (size_t index = 0; index < members.size(); ++index) {
+        const ClassMember& member = members[index];
+        out += u"\n  ";
+        if (!member.isPublic)
+            out += u"private ";
+        if (defaultMember == int32_t(index + 1))
+            out += u"default ";
+        if (member.field >= 0) {
+            out += u"(field ";
+            out += member.name;
+            if (fields[size_t(member.field)].isArray) {
+                out += u" (";
+                for (size_t bound = 0; bound < fields[size_t(member.field)].bounds.size(); ++bound) {
+                    if (bound)
+                        out += u' ';
+                    out += toUtf16(std::to_string(fields[size_t(member.field)].bounds[bound]));
+                }
+                out += u')';
+            }
+            out += u')';
+            continue;
+        }
+        for (const auto* procedure : { &member.method, &member.getter, &member.letter, &member.setter }) {
+            if (*procedure)
+                (*procedure)->dump(out);
+        }
+    }
+    out += u')';
+}
+
 std::u16string Module::dump() const
 {
     std::u16string out;
+    for (const auto& definition : classes) {
+        definition->dump(out);
+        out += u'\n';
+    }
     for (const auto& procedure : procedures) {
         procedure->dump(out);
         out += u'\n';

@@ -203,6 +203,21 @@ private:
     StatementList m_body;
 };
 
+// Stop: a breakpoint for a debugger; with none attached it does nothing. A Sub or host member
+// named Stop is called instead, as scripts written for such hosts expect.
+class StopStatement : public Statement {
+public:
+    explicit StopStatement(std::unique_ptr<NameExpression> name)
+        : m_name(std::move(name))
+    {
+    }
+    Flow execute(Frame& frame) override;
+    void dump(std::u16string& out) const override { out += u"(stop)"; }
+
+private:
+    std::unique_ptr<NameExpression> m_name;
+};
+
 class OnErrorStatement : public Statement {
 public:
     explicit OnErrorStatement(bool resumeNext)

@@ -24,6 +24,7 @@ const std::unordered_map<std::u16string_view, const Builtin*>& builtinMap()
 struct NumberConstant {
     std::u16string_view name;
     int32_t value;
+    bool isLong = false; // a Long even where the value fits an Integer (the colours)
 };
 
 constexpr NumberConstant s_numberConstants[] = {
@@ -43,6 +44,10 @@ constexpr NumberConstant s_numberConstants[] = {
     { u"vbdefaultbutton4", 768 },
     { u"vbapplicationmodal", 0 },
     { u"vbsystemmodal", 4096 },
+    { u"vbmsgboxhelpbutton", 16384 },
+    { u"vbmsgboxsetforeground", 65536 },
+    { u"vbmsgboxright", 524288 },
+    { u"vbmsgboxrtlreading", 1048576 },
     { u"vbok", 1 },
     { u"vbcancel", 2 },
     { u"vbabort", 3 },
@@ -52,6 +57,7 @@ constexpr NumberConstant s_numberConstants[] = {
     { u"vbno", 7 },
     { u"vbbinarycompare", 0 },
     { u"vbtextcompare", 1 },
+    { u"vbdatabasecompare", 2 },
     { u"vbusedefault", -2 },
     { u"vbtrue", -1 },
     { u"vbfalse", 0 },
@@ -69,6 +75,7 @@ constexpr NumberConstant s_numberConstants[] = {
     { u"vbboolean", 11 },
     { u"vbvariant", 12 },
     { u"vbdataobject", 13 },
+    { u"vbdecimal", 14 },
     { u"vbbyte", 17 },
     { u"vbarray", 8192 },
     { u"vbsunday", 1 },
@@ -79,21 +86,24 @@ constexpr NumberConstant s_numberConstants[] = {
     { u"vbfriday", 6 },
     { u"vbsaturday", 7 },
     { u"vbusesystemdayofweek", 0 },
+    { u"vbusesystem", 0 },
     { u"vbfirstjan1", 1 },
+    { u"vbfirstfourdays", 2 },
+    { u"vbfirstfullweek", 3 },
     { u"vbgeneraldate", 0 },
     { u"vblongdate", 1 },
     { u"vbshortdate", 2 },
     { u"vblongtime", 3 },
     { u"vbshorttime", 4 },
     { u"vbobjecterror", int32_t(0x80040000u) },
-    { u"vbblack", 0 },
-    { u"vbred", 0xFF },
-    { u"vbgreen", 0xFF00 },
-    { u"vbblue", 0xFF0000 },
-    { u"vbwhite", 0xFFFFFF },
-    { u"vbyellow", 0xFFFF },
-    { u"vbcyan", 0xFFFF00 },
-    { u"vbmagenta", 0xFF00FF },
+    { u"vbblack", 0, true },
+    { u"vbred", 0xFF, true },
+    { u"vbgreen", 0xFF00, true },
+    { u"vbblue", 0xFF0000, true },
+    { u"vbwhite", 0xFFFFFF, true },
+    { u"vbyellow", 0xFFFF, true },
+    { u"vbcyan", 0xFFFF00, true },
+    { u"vbmagenta", 0xFF00FF, true },
 };
 
 struct TextConstant {
@@ -123,7 +133,8 @@ const Builtin* findBuiltin(std::u16string_view key)
 void defineBuiltinConstants(Interpreter& interpreter)
 {
     for (const auto& constant : s_numberConstants)
-        *interpreter.defineGlobal(std::u16string(constant.name), true) = Value::fromInteger(constant.value);
+        *interpreter.defineGlobal(std::u16string(constant.name), true)
+            = constant.isLong ? Value::longInteger(constant.value) : Value::fromInteger(constant.value);
     for (const auto& constant : s_textConstants)
         *interpreter.defineGlobal(std::u16string(constant.name), true) = Value::string(constant.value);
     *interpreter.defineGlobal(u"vbnullchar", true) = Value::string(std::u16string(1, u'\0'));

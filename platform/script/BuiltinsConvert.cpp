@@ -1,5 +1,6 @@
 // Conversions (CStr, CInt ...), type tests (IsNumeric, TypeName ...), arrays (Array, UBound,
-// LBound), the boxes (MsgBox, InputBox) and the functions this engine refuses.
+// LBound), number texts (FormatNumber, FormatCurrency, FormatPercent), the boxes (MsgBox,
+// InputBox), the engine's name and version, and the functions this engine refuses.
 #include "platform/script/Builtins.h"
 #include "platform/script/DateTime.h"
 #include "platform/script/Interpreter.h"
@@ -27,7 +28,14 @@ Value clngFunction(Interpreter&, std::span<Value> a) { return Value::longInteger
 Value cdblFunction(Interpreter&, std::span<Value> a) { return Value::real(toDouble(requireNotNull(a[0]))); }
 Value csngFunction(Interpreter&, std::span<Value> a) { return Value::single(toSingle(requireNotNull(a[0]))); }
 Value cboolFunction(Interpreter&, std::span<Value> a) { return Value::boolean(toBoolean(requireNotNull(a[0]))); }
-Value cbyteFunction(Interpreter&, std::span<Value> a) { return Value::byte(toByte(requireNotNull(a[0]))); }
+Value cbyteFunction(Interpreter&, std::span<Value> a)
+{
+    Value value = requireNotNull(a[0]);
+    // True is all bits set: 255 as a Byte.
+    if (value.type() == VarType::Boolean)
+        return Value::byte(value.booleanBits() ? 255 : 0);
+    return Value::byte(toByte(value));
+}
 
 Value ccurFunction(Interpreter&, std::span<Value> a)
 {
@@ -47,7 +55,17 @@ Value cdateFunction(Interpreter&, std::span<Value> a)
 
 Value isNumericFunction(Interpreter&, std::span<Value> a)
 {
-    Value value = a[0].isObject() ? Value() : a[0];
+    Value value = a[0];
+    if (value.isObject()) {
+        // An object counts by its default value; Nothing and objects without one are no numbers.
+        if (value.isNothing())
+            return Value::boolean(false);
+        try {
+            value = primitive(value);
+        } catch (const ScriptError&) {
+            return Value::boolean(false);
+        }
+    }
     switch (value.type()) {
     case VarType::Empty:
     case VarType::Integer:
@@ -193,18 +211,27 @@ Value unsupportedFunction(Interpreter&, std::span<Value>)
     throw ScriptError(ObjectDoesNotSupportAction, u"Execute");
 }
 
-Value formatNumberFunction(Interpreter&, std::span<Value> a)
+// FormatNumber, FormatCurrency and FormatPercent: the number with `digits` decimals (-1: two),
+// a leading zero before the point unless `leadingZero` is 0, digits grouped by thousands unless
+// `grouping` is 0, and a negative number in parentheses when `parentheses` is -1 (or, for
+// currency, left to the default -2: the usual way of writing a negative amount).
+enum class NumberStyle { Plain, Currency, Percent };
+
+Value formatStyled(std::span<Value> a, NumberStyle style)
 {
     if (a[0].isNull())
-        return Value::null();
-    double number = toDouble(a[0]);
+        throw ScriptError(TypeMismatch);
+    double number = toDouble(primitive(a[0]));
+    if (style == NumberStyle::Percent)
+        number *= 100;
     int32_t digits = given(a, 1) ? toLong(a[1]) : -1;
     if (digits == -1)
         digits = 2;
     if (digits < 0 || digits > 30)
         throw ScriptError(InvalidProcedureCall);
     int32_t leadingZero = given(a, 2) ? toLong(a[2]) : -2;
-    bool parentheses = given(a, 3) && toLong(a[3]) == -1;
+    int32_t parenthesesChoice = given(a, 3) ? toLong(a[3]) : -2;
+    bool parentheses = parenthesesChoice == -1 || (style == NumberStyle::Currency && parenthesesChoice == -2);
     bool grouping = !given(a, 4) || toLong(a[4]) != 0;
     bool negative = number < 0;
     char buffer[400];
@@ -227,10 +254,24 @@ Value formatNumberFunction(Interpreter&, std::span<Value> a)
     if (whole == "0" && leadingZero == 0 && !fraction.empty())
         whole.clear();
     text = whole + fraction;
+    if (style == NumberStyle::Currency)
+        text = "$" + text;
+    else if (style == NumberStyle::Percent)
+        text += "%";
     if (negative)
         text = parentheses ? "(" + text + ")" : "-" + text;
     return Value::string(toUtf16(text));
 }
+
+Value formatNumberFunction(Interpreter&, std::span<Value> a) { return formatStyled(a, NumberStyle::Plain); }
+Value formatCurrencyFunction(Interpreter&, std::span<Value> a) { return formatStyled(a, NumberStyle::Currency); }
+Value formatPercentFunction(Interpreter&, std::span<Value> a) { return formatStyled(a, NumberStyle::Percent); }
+
+// The engine's name and version, as scripts that test for features ask them.
+Value scriptEngineFunction(Interpreter&, std::span<Value>) { return Value::string(u"VBScript"); }
+Value scriptEngineMajorFunction(Interpreter&, std::span<Value>) { return Value::longInteger(5); }
+Value scriptEngineMinorFunction(Interpreter&, std::span<Value>) { return Value::longInteger(8); }
+Value scriptEngineBuildFunction(Interpreter&, std::span<Value>) { return Value::longInteger(16384); }
 
 constexpr Builtin s_builtins[] = {
     { u"cstr", 1, 1, cstrFunction },
@@ -261,6 +302,12 @@ constexpr Builtin s_builtins[] = {
     { u"executeglobal", 1, 1, unsupportedFunction },
     { u"eval", 1, 1, unsupportedFunction },
     { u"formatnumber", 1, 5, formatNumberFunction },
+    { u"formatcurrency", 1, 5, formatCurrencyFunction },
+    { u"formatpercent", 1, 5, formatPercentFunction },
+    { u"scriptengine", 0, 0, scriptEngineFunction },
+    { u"scriptenginemajorversion", 0, 0, scriptEngineMajorFunction },
+    { u"scriptengineminorversion", 0, 0, scriptEngineMinorFunction },
+    { u"scriptenginebuildversion", 0, 0, scriptEngineBuildFunction },
 };
 
 } // namespace

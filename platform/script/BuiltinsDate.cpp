@@ -110,6 +110,8 @@ Interval intervalOf(const Value& value, bool* weekdayUnit = nullptr)
 Value dateAddFunction(Interpreter&, std::span<Value> a)
 {
     Interval interval = intervalOf(a[0]);
+    if (a[1].isNull() || a[2].isNull())
+        return Value::null();
     double count = std::trunc(toDouble(a[1]));
     // More than ten million of any interval leaves the calendar the language knows.
     if (!(std::fabs(count) <= 1e7 * 86400.0))
@@ -198,12 +200,10 @@ Value dateDiffFunction(Interpreter&, std::span<Value> a)
 
 Value monthNameFunction(Interpreter&, std::span<Value> a)
 {
-    static const char16_t* const names[] = { u"January", u"February", u"March", u"April", u"May", u"June", u"July",
-        u"August", u"September", u"October", u"November", u"December" };
     int32_t month = toLong(a[0]);
     if (month < 1 || month > 12)
         throw ScriptError(InvalidProcedureCall);
-    std::u16string name = names[month - 1];
+    std::u16string name(monthName(month));
     if (given(a, 1) && toBoolean(a[1]))
         name = name.substr(0, 3);
     return Value::string(std::move(name));
@@ -211,17 +211,29 @@ Value monthNameFunction(Interpreter&, std::span<Value> a)
 
 Value weekdayNameFunction(Interpreter&, std::span<Value> a)
 {
-    static const char16_t* const names[] = { u"Sunday", u"Monday", u"Tuesday", u"Wednesday", u"Thursday", u"Friday", u"Saturday" };
     int32_t day = toLong(a[0]);
     int32_t first = given(a, 2) ? toLong(a[2]) : 1;
     if (first == 0)
         first = 1;
     if (day < 1 || day > 7 || first < 1 || first > 7)
         throw ScriptError(InvalidProcedureCall);
-    std::u16string name = names[(day - 1 + first - 1) % 7];
+    std::u16string name(weekdayName((day - 1 + first - 1) % 7 + 1));
     if (given(a, 1) && toBoolean(a[1]))
         name = name.substr(0, 3);
     return Value::string(std::move(name));
+}
+
+Value formatDateTimeFunction(Interpreter&, std::span<Value> a)
+{
+    if (a[0].isNull())
+        throw ScriptError(TypeMismatch);
+    double date = toDateNumber(primitive(a[0]));
+    int32_t format = given(a, 1) ? toLong(a[1]) : 0;
+    if (format < 0 || format > 4)
+        throw ScriptError(InvalidProcedureCall);
+    if (!isValidDate(date))
+        throw ScriptError(Overflow);
+    return Value::string(formatDate(date, static_cast<DateFormat>(format)));
 }
 
 constexpr Builtin s_builtins[] = {
@@ -244,6 +256,7 @@ constexpr Builtin s_builtins[] = {
     { u"datediff", 3, 5, dateDiffFunction },
     { u"monthname", 1, 2, monthNameFunction },
     { u"weekdayname", 1, 3, weekdayNameFunction },
+    { u"formatdatetime", 1, 2, formatDateTimeFunction },
 };
 
 } // namespace

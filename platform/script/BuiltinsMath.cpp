@@ -1,8 +1,9 @@
-// Numeric functions: Int, Fix, Abs, Sgn, Sqr, Exp, Log, trigonometry, Rnd, Randomize, Round.
+// Numeric functions: Int, Fix, Abs, Sgn, Sqr, Exp, Log, trigonometry, Rnd, Randomize, Round, RGB.
 #include "platform/script/Builtins.h"
 #include "platform/script/Interpreter.h"
 #include "platform/script/ValueOps.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace plat::script {
@@ -29,6 +30,8 @@ Value roundKeepingType(const Value& input, Rounding rounding)
         return Value::single(float(rounding(double(value.singleBits()))));
     case VarType::Date:
         return Value::date(rounding(value.doubleBits()));
+    case VarType::Currency:
+        return Value::currency(rounding(value.doubleBits()));
     default:
         return Value::real(rounding(toDouble(value)));
     }
@@ -63,6 +66,8 @@ Value absFunction(Interpreter&, std::span<Value> a)
         return value;
     case VarType::Single:
         return Value::single(std::fabs(value.singleBits()));
+    case VarType::Currency:
+        return Value::currency(std::fabs(value.doubleBits()));
     default:
         return Value::real(std::fabs(toDouble(value)));
     }
@@ -71,7 +76,7 @@ Value absFunction(Interpreter&, std::span<Value> a)
 Value sgnFunction(Interpreter&, std::span<Value> a)
 {
     if (a[0].isNull())
-        return Value::null();
+        throw ScriptError(InvalidUseOfNull);
     double number = toDouble(a[0]);
     return Value::integer(int16_t(number > 0 ? 1 : (number < 0 ? -1 : 0)));
 }
@@ -143,6 +148,19 @@ Value roundFunction(Interpreter&, std::span<Value> a)
     });
 }
 
+Value rgbFunction(Interpreter&, std::span<Value> a)
+{
+    // Each part above 255 counts as 255; a negative part is refused.
+    int32_t colour = 0;
+    for (size_t index = 0; index < 3; ++index) {
+        int32_t part = toLong(a[index]);
+        if (part < 0)
+            throw ScriptError(InvalidProcedureCall);
+        colour |= std::min(part, 255) << (8 * index);
+    }
+    return Value::longInteger(colour);
+}
+
 constexpr Builtin s_builtins[] = {
     { u"int", 1, 1, intFunction },
     { u"fix", 1, 1, fixFunction },
@@ -158,6 +176,7 @@ constexpr Builtin s_builtins[] = {
     { u"rnd", 0, 1, rndFunction },
     { u"randomize", 0, 1, randomizeFunction },
     { u"round", 1, 2, roundFunction },
+    { u"rgb", 3, 3, rgbFunction },
 };
 
 } // namespace

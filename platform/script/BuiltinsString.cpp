@@ -10,9 +10,23 @@ namespace plat::script {
 
 namespace {
 
+// The compare argument: 0 (binary, the default) or 1 (text); any other mode is refused.
 bool textCompare(std::span<Value> arguments, size_t index)
 {
-    return given(arguments, index) && toLong(arguments[index]) == 1;
+    if (!given(arguments, index))
+        return false;
+    int32_t mode = toLong(arguments[index]);
+    if (mode != 0 && mode != 1)
+        throw ScriptError(InvalidProcedureCall);
+    return mode == 1;
+}
+
+// A text argument that must not be Null.
+std::u16string requiredText(const Value& value)
+{
+    if (value.isNull())
+        throw ScriptError(InvalidUseOfNull);
+    return toText(value);
 }
 
 // The position of `needle` in `haystack` from `start` (0-based), or npos.
@@ -94,11 +108,11 @@ Value inStrFunction(Interpreter&, std::span<Value> a)
     }
     if (a.size() < first + 2)
         throw ScriptError(WrongNumberOfArguments, u"InStr");
+    bool ignoreCase = textCompare(a, first + 2);
     if (a[first].isNull() || a[first + 1].isNull())
         return Value::null();
     std::u16string haystack = toText(a[first]);
     std::u16string needle = toText(a[first + 1]);
-    bool ignoreCase = textCompare(a, first + 2);
     if (size_t(start) > haystack.size())
         return Value::longInteger(needle.empty() && size_t(start) == haystack.size() + 1 ? 0 : 0);
     if (needle.empty())
@@ -109,13 +123,12 @@ Value inStrFunction(Interpreter&, std::span<Value> a)
 
 Value inStrRevFunction(Interpreter&, std::span<Value> a)
 {
-    if (a[0].isNull() || a[1].isNull())
-        return Value::null();
-    std::u16string haystack = toText(a[0]);
-    std::u16string needle = toText(a[1]);
+    std::u16string haystack = requiredText(a[0]);
+    std::u16string needle = requiredText(a[1]);
     int32_t start = given(a, 2) ? toLong(a[2]) : -1;
     if (start == 0 || start < -1)
         throw ScriptError(InvalidProcedureCall);
+    bool ignoreCase = textCompare(a, 3);
     if (start == -1)
         start = int32_t(haystack.size());
     if (size_t(start) > haystack.size())
@@ -124,7 +137,7 @@ Value inStrRevFunction(Interpreter&, std::span<Value> a)
         return Value::longInteger(start);
     if (needle.size() > size_t(start))
         return Value::longInteger(0);
-    size_t found = findTextBackward(haystack, needle, size_t(start) - needle.size(), textCompare(a, 3));
+    size_t found = findTextBackward(haystack, needle, size_t(start) - needle.size(), ignoreCase);
     return Value::longInteger(found == std::u16string::npos ? 0 : int32_t(found + 1));
 }
 
@@ -187,9 +200,7 @@ Value stringFunction(Interpreter& interpreter, std::span<Value> a)
 
 Value replaceFunction(Interpreter& interpreter, std::span<Value> a)
 {
-    if (a[0].isNull())
-        return Value::null();
-    std::u16string text = toText(a[0]);
+    std::u16string text = requiredText(a[0]);
     std::u16string find = toText(a[1]);
     std::u16string with = toText(a[2]);
     int32_t start = given(a, 3) ? toLong(a[3]) : 1;
@@ -232,9 +243,7 @@ Value makeTextArray(std::vector<std::u16string> parts)
 
 Value splitFunction(Interpreter& interpreter, std::span<Value> a)
 {
-    if (a[0].isNull())
-        return Value::null();
-    std::u16string text = toText(a[0]);
+    std::u16string text = requiredText(a[0]);
     std::u16string delimiter = given(a, 1) ? toText(a[1]) : std::u16string(u" ");
     int32_t limit = given(a, 2) ? toLong(a[2]) : -1;
     if (limit < -1)
@@ -278,16 +287,15 @@ Value joinFunction(Interpreter& interpreter, std::span<Value> a)
 
 Value strCompFunction(Interpreter&, std::span<Value> a)
 {
+    bool ignoreCase = textCompare(a, 2);
     if (a[0].isNull() || a[1].isNull())
         return Value::null();
-    return Value::integer(int16_t(compareText(toText(a[0]), toText(a[1]), textCompare(a, 2))));
+    return Value::integer(int16_t(compareText(toText(a[0]), toText(a[1]), ignoreCase)));
 }
 
 Value strReverseFunction(Interpreter&, std::span<Value> a)
 {
-    if (a[0].isNull())
-        throw ScriptError(InvalidUseOfNull);
-    std::u16string text = toText(a[0]);
+    std::u16string text = requiredText(a[0]);
     std::reverse(text.begin(), text.end());
     return Value::string(std::move(text));
 }

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <vector>
 
@@ -83,24 +84,59 @@ DateParts dateParts(double date)
     return parts;
 }
 
-std::u16string formatDate(double date)
+std::u16string_view monthName(int32_t month)
+{
+    static constexpr std::u16string_view names[] = { u"January", u"February", u"March", u"April", u"May", u"June",
+        u"July", u"August", u"September", u"October", u"November", u"December" };
+    return month >= 1 && month <= 12 ? names[month - 1] : std::u16string_view();
+}
+
+std::u16string_view weekdayName(int32_t weekday)
+{
+    static constexpr std::u16string_view names[] = { u"Sunday", u"Monday", u"Tuesday", u"Wednesday", u"Thursday",
+        u"Friday", u"Saturday" };
+    return weekday >= 1 && weekday <= 7 ? names[weekday - 1] : std::u16string_view();
+}
+
+std::u16string formatDate(double date, DateFormat format)
 {
     DateParts parts = dateParts(date);
-    std::string text;
-    double whole = std::trunc(date);
-    bool hasTime = parts.hour || parts.minute || parts.second;
-    if (whole != 0 || !hasTime)
-        text = std::to_string(parts.month) + "/" + std::to_string(parts.day) + "/" + std::to_string(parts.year);
-    if (hasTime) {
-        if (!text.empty())
-            text += " ";
+    auto shortDate = [&] {
+        return toUtf16(std::to_string(parts.month) + "/" + std::to_string(parts.day) + "/" + std::to_string(parts.year));
+    };
+    auto longTime = [&] {
         int hour12 = parts.hour % 12 == 0 ? 12 : parts.hour % 12;
         char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%d:%02d:%02d %s", hour12, parts.minute, parts.second,
-            parts.hour < 12 ? "AM" : "PM");
-        text += buffer;
+        std::snprintf(buffer, sizeof buffer, "%d:%02d:%02d %s", hour12, parts.minute, parts.second, parts.hour < 12 ? "AM" : "PM");
+        return toUtf16(buffer);
+    };
+    switch (format) {
+    case DateFormat::LongDate:
+        return std::u16string(weekdayName(parts.weekday)) + u", " + std::u16string(monthName(parts.month)) + u" "
+            + toUtf16(std::to_string(parts.day) + ", " + std::to_string(parts.year));
+    case DateFormat::ShortDate:
+        return shortDate();
+    case DateFormat::LongTime:
+        return longTime();
+    case DateFormat::ShortTime: {
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "%02d:%02d", parts.hour, parts.minute);
+        return toUtf16(buffer);
     }
-    return toUtf16(text);
+    case DateFormat::General:
+        break;
+    }
+    // The date part unless it is day zero, the time part unless it is midnight.
+    bool hasTime = parts.hour || parts.minute || parts.second;
+    std::u16string text;
+    if (std::trunc(date) != 0 || !hasTime)
+        text = shortDate();
+    if (hasTime) {
+        if (!text.empty())
+            text += u' ';
+        text += longTime();
+    }
+    return text;
 }
 
 bool isValidDate(double date) { return std::isfinite(date) && date >= -657434 && date < 2958466; }

@@ -28,7 +28,12 @@ double timeFromParts(int64_t hour, int64_t minute, int64_t second);
 double combineDateTime(double datePart, double timePart);
 // The calendar parts of a date; a number outside the dates the language knows is an Overflow error.
 DateParts dateParts(double date);
-std::u16string formatDate(double date);
+// The date's text in one of FormatDateTime's forms; General is what CStr gives.
+enum class DateFormat { General = 0, LongDate = 1, ShortDate = 2, LongTime = 3, ShortTime = 4 };
+std::u16string formatDate(double date, DateFormat format = DateFormat::General);
+// English names: month 1 = January, weekday 1 = Sunday.
+std::u16string_view monthName(int32_t month);
+std::u16string_view weekdayName(int32_t weekday);
 std::optional<double> parseDate(std::u16string_view text);
 // The local date and time now.
 double currentDate();

@@ -215,45 +215,19 @@ std::shared_ptr<ScriptObject> objectOf(IDispatch* dispatch)
 
 ScriptError errorFromCall(HRESULT result, const ExcepInfo& exception, std::u16string_view member)
 {
-    std::u16string name(member);
-    switch (result) {
-    case DISP_E_EXCEPTION: {
+    if (result == DISP_E_EXCEPTION) {
         int32_t code = exception.scode;
         if (code == 0)
             code = exception.code ? int32_t(0x800A0000u | exception.code) : E_FAIL;
-        int32_t number = (uint32_t(code) & 0xFFFF0000u) == 0x800A0000u ? int32_t(uint32_t(code) & 0xFFFF) : code;
+        int32_t number = errorNumberOfStatus(code);
         std::u16string description = exception.description ? std::u16string(bstrView(exception.description))
                                                             : std::u16string(errorDescription(number));
         std::u16string source = exception.source ? std::u16string(bstrView(exception.source)) : std::u16string(runtimeErrorSource);
         return ScriptError(number, std::move(description), std::move(source));
     }
-    case DISP_E_MEMBERNOTFOUND:
-    case DISP_E_UNKNOWNNAME:
-        return ScriptError(ObjectDoesNotSupportMember, name);
-    case DISP_E_BADPARAMCOUNT:
-    case DISP_E_PARAMNOTOPTIONAL:
-    case DISP_E_NONAMEDARGS:
-        return ScriptError(WrongNumberOfArguments, name);
-    case DISP_E_TYPEMISMATCH:
-    case DISP_E_BADVARTYPE:
-        return ScriptError(TypeMismatch, name);
-    case DISP_E_OVERFLOW:
-        return ScriptError(Overflow, name);
-    case DISP_E_BADINDEX:
-        return ScriptError(SubscriptOutOfRange, name);
-    case DISP_E_DIVBYZERO:
-        return ScriptError(DivisionByZero, name);
-    case DISP_E_NOTACOLLECTION:
-        return ScriptError(ObjectNotACollection, name);
-    case E_INVALIDARG:
-        return ScriptError(InvalidProcedureCall, name);
-    case E_OUTOFMEMORY:
-        return ScriptError(OutOfMemory, name);
-    default:
-        break;
-    }
-    if ((uint32_t(result) & 0xFFFF0000u) == 0x800A0000u)
-        return ScriptError(int32_t(uint32_t(result) & 0xFFFF), name);
+    int32_t number = errorNumberOfStatus(result);
+    if (number != result)
+        return ScriptError(number, std::u16string(member));
     return ScriptError(result, std::u16string(errorDescription(result)), std::u16string(runtimeErrorSource));
 }
 

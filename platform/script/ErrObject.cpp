@@ -42,6 +42,8 @@ void ErrObject::set(const ScriptError& error)
     m_number = error.number();
     m_description = error.description();
     m_source = error.source();
+    m_helpFile = error.helpFile();
+    m_helpContext = error.helpContext();
 }
 
 void ErrObject::clear()
@@ -100,17 +102,23 @@ Value ErrObject::invoke(int32_t member, uint16_t flags, std::span<Value> argumen
         if (arguments.empty() || arguments[0].deref().isMissing())
             throw ScriptError(WrongNumberOfArguments);
         int32_t number = toLong(arguments[0]);
-        if (number == 0)
+        // The language's numbers go up to 65535; larger ones must be failure statuses.
+        if (number == 0 || number > 0xFFFF)
             throw ScriptError(InvalidProcedureCall);
-        std::u16string source = arguments.size() > 1 && !arguments[1].deref().isMissing() ? toText(arguments[1]) : std::u16string(u"VBScript");
-        std::u16string description = arguments.size() > 2 && !arguments[2].deref().isMissing()
-            ? toText(arguments[2])
-            : std::u16string(errorDescription(number));
-        if (arguments.size() > 3 && !arguments[3].deref().isMissing())
-            m_helpFile = toText(arguments[3]);
-        if (arguments.size() > 4 && !arguments[4].deref().isMissing())
-            m_helpContext = toLong(arguments[4]);
-        throw ScriptError(number, description, source);
+        number = errorNumberOfStatus(number);
+        auto givenText = [&](size_t index) { return index < arguments.size() && !arguments[index].deref().isMissing(); };
+        // What is not given keeps what Err holds from an earlier error that was not cleared.
+        std::u16string source = givenText(1) ? toText(arguments[1])
+            : !m_source.empty()               ? m_source
+                                              : std::u16string(u"VBScript");
+        std::u16string description = givenText(2) ? toText(arguments[2])
+            : !m_description.empty()                 ? m_description
+                                                     : std::u16string(errorDescription(number));
+        std::u16string helpFile = givenText(3) ? toText(arguments[3]) : m_helpFile;
+        int32_t helpContext = givenText(4) ? toLong(arguments[4]) : m_helpContext;
+        ScriptError error(number, std::move(description), std::move(source));
+        error.setHelp(std::move(helpFile), helpContext);
+        throw error;
     }
     default:
         throw ScriptError(ObjectDoesNotSupportMember);

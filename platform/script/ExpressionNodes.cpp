@@ -1,6 +1,7 @@
 // Evaluation of expressions: names, members, calls and element access, operators.
 #include "platform/script/Ast.h"
 #include "platform/script/Builtins.h"
+#include "platform/script/ClassInstance.h"
 #include "platform/script/Interpreter.h"
 #include "platform/script/ScriptText.h"
 
@@ -164,9 +165,12 @@ Value invokeTarget(Frame& frame, Expression* target, ExpressionList& arguments, 
         // Inside Function F, F(...) calls F again; F alone is its result variable.
         if (frame.procedure && name->localSlot >= 0 && name->localSlot == frame.procedure->resultSlot
             && (!arguments.empty() || statement)) {
-            auto procedure = interpreter.findProcedure(name->key());
-            if (procedure)
+            if (frame.self) {
+                if (auto id = frame.self->definition().findMember(name->key()))
+                    return invokeMember(frame, frame.self->shared_from_this(), *id | privateAccess, arguments, flags);
+            } else if (auto procedure = interpreter.findProcedure(name->key())) {
                 return callProcedureWithArguments(frame, procedure, arguments);
+            }
         }
         Resolution resolution = interpreter.resolve(frame, *name);
         switch (resolution.kind) {
@@ -389,7 +393,32 @@ void CallExpression::assign(Frame& frame, Value value, bool isSet)
     pack.finish();
 }
 
+// ---- Classes ----
+
+Value MeExpression::evaluate(Frame& frame)
+{
+    if (!frame.self)
+        throw ScriptError(ObjectRequired, u"Me");
+    return Value::object(frame.self->shared_from_this());
+}
+
+Value NewExpression::evaluate(Frame& frame)
+{
+    auto definition = frame.interpreter.findClass(m_key);
+    if (!definition)
+        throw ScriptError(ClassNotDefined, m_name);
+    return ClassInstance::create(frame.interpreter, std::move(definition));
+}
+
 // ---- Operators ----
+
+std::optional<Value> UnaryExpression::constantValue() const
+{
+    auto value = m_operand->constantValue();
+    if (m_operation == UnaryOperator::Not || !value || !value->isNumber())
+        return std::nullopt;
+    return m_operation == UnaryOperator::Negate ? negate(*value) : *value;
+}
 
 Value UnaryExpression::evaluate(Frame& frame)
 {

@@ -1,6 +1,7 @@
 #include "platform/script/Interpreter.h"
 
 #include "platform/script/Builtins.h"
+#include "platform/script/ClassInstance.h"
 #include "platform/script/ErrObject.h"
 #include "platform/script/Parser.h"
 #include "platform/script/DateTime.h"
@@ -44,7 +45,61 @@ Interpreter::Interpreter(InterpreterHost* host)
     *defineGlobal(u"err", true) = Value::object(m_err);
 }
 
-Interpreter::~Interpreter() = default;
+Interpreter::~Interpreter() { releaseInstances(); }
+
+void Interpreter::releaseInstances()
+{
+    // The script's variables go first, while everything here still works: the instances they
+    // held run Class_Terminate. A Class_Terminate may store new objects: a few passes.
+    for (int pass = 0; pass < 4; ++pass) {
+        bool released = false;
+        for (size_t index = 0; index < m_globals.size(); ++index) {
+            Global& global = m_globals[index];
+            if (global.constant || (!global.value.isObject() && !global.value.isArray()))
+                continue;
+            Value old = std::move(global.value);
+            global.value = Value();
+            released = true;
+        }
+        if (!released)
+            break;
+    }
+    // What is left (instances that refer to each other, or that the host still holds) loses its
+    // fields without running more script.
+    std::vector<std::shared_ptr<InstanceData>> left;
+    for (const auto& weak : m_instances) {
+        if (auto data = weak.lock()) {
+            data->interpreter = nullptr;
+            data->terminated = true;
+            left.push_back(std::move(data));
+        }
+    }
+    for (const auto& data : left) {
+        std::vector<Value> fields = std::move(data->fields);
+        fields.clear();
+    }
+}
+
+void Interpreter::addInstance(const std::shared_ptr<InstanceData>& instance)
+{
+    if (m_instances.size() >= m_instancesCompacted) {
+        std::erase_if(m_instances, [](const auto& weak) { return weak.expired(); });
+        m_instancesCompacted = std::max<size_t>(64, m_instances.size() * 2);
+    }
+    m_instances.push_back(instance);
+}
+
+void Interpreter::reportUncaughtError(const ScriptError& error)
+{
+    if (m_host)
+        m_host->reportError(error);
+}
+
+std::shared_ptr<const ClassDefinition> Interpreter::findClass(const std::u16string& key) const
+{
+    auto found = m_classes.find(key);
+    return found == m_classes.end() ? nullptr : found->second;
+}
 
 std::unique_ptr<Module> Interpreter::compile(std::u16string_view text, int32_t startLine)
 {
@@ -154,15 +209,19 @@ void Interpreter::run(const Module& module)
         if (!findGlobal(declaration.key))
             defineGlobal(declaration.key, false);
     }
+    for (const auto& [key, value] : module.constants)
+        *defineGlobal(key, true) = value;
     for (const auto& procedure : module.procedures) {
         m_procedures[procedure->key] = procedure;
         newGeneration();
     }
+    for (const auto& definition : module.classes)
+        m_classes[definition->key] = definition;
     Frame frame(*this, nullptr, module.source.get(), module.optionExplicit);
     executeBlock(module.statements, frame);
 }
 
-Value Interpreter::callProcedure(const std::shared_ptr<Procedure>& procedure, std::span<Value> arguments)
+Value Interpreter::callProcedure(const std::shared_ptr<Procedure>& procedure, std::span<Value> arguments, ClassInstance* self)
 {
     RunScope scope(*this);
     checkStack();
@@ -170,6 +229,9 @@ Value Interpreter::callProcedure(const std::shared_ptr<Procedure>& procedure, st
         throw ScriptError(WrongNumberOfArguments, procedure->name);
     std::shared_ptr<Procedure> keepAlive = procedure; // a redefinition while it runs must not free it
     Frame frame(*this, procedure.get(), procedure->source.get(), procedure->optionExplicit);
+    frame.self = self;
+    for (const auto& [slot, value] : procedure->constants)
+        frame.slots[size_t(slot)] = value;
     for (size_t index = 0; index < arguments.size(); ++index) {
         Value& argument = arguments[index];
         if (procedure->parameters[index].byReference && argument.isReference())
@@ -192,6 +254,18 @@ Resolution Interpreter::resolve(Frame& frame, NameExpression& name)
         result.kind = Resolution::Kind::Variable;
         result.variable = &frame.slots[size_t(name.localSlot)];
         result.constant = name.constantLocal;
+        return result;
+    }
+    if (name.classMember >= 0 && frame.self) {
+        // A member of the instance the method runs for: a field in place, else a call on Me.
+        const ClassMember* member = frame.self->definition().member(name.classMember);
+        if (member && member->field >= 0) {
+            result.kind = Resolution::Kind::Variable;
+            result.variable = &frame.self->field(member->field);
+            return result;
+        }
+        result.kind = Resolution::Kind::External;
+        result.external = { frame.self->shared_from_this(), name.classMember | privateAccess };
         return result;
     }
     if (name.generation == m_generation && name.global) {
@@ -238,9 +312,10 @@ Resolution Interpreter::resolve(Frame& frame, NameExpression& name)
 
 float Interpreter::nextRandom(std::optional<double> argument)
 {
-    // The language's generator: a 24-bit linear congruence.
+    // The language's generator: a 24-bit linear congruence. Rnd(0) answers the number the
+    // seed stands for now: the last one drawn, or the first seed's before any draw.
     if (argument && *argument == 0)
-        return m_lastRandom;
+        return static_cast<float>(m_randomSeed) / 16777216.0f;
     if (argument && *argument < 0) {
         float single = static_cast<float>(*argument);
         uint32_t bits;
@@ -248,8 +323,7 @@ float Interpreter::nextRandom(std::optional<double> argument)
         m_randomSeed = (bits + (bits >> 24)) & 0xFFFFFF;
     }
     m_randomSeed = (m_randomSeed * 1140671485u + 12820163u) & 0xFFFFFF;
-    m_lastRandom = static_cast<float>(m_randomSeed) / 16777216.0f;
-    return m_lastRandom;
+    return static_cast<float>(m_randomSeed) / 16777216.0f;
 }
 
 void Interpreter::randomize(std::optional<double> seed)

@@ -1,8 +1,9 @@
 // The run-time state of one script engine: its global variables and constants, its procedures
-// (a procedure defined again replaces the old one; a call in progress keeps the old version
+// and classes (one defined again replaces the old one; a call in progress keeps the old version
 // alive through its shared pointer), the Err object, the random generator and the loop guard.
-// Statements run on a Frame: the procedure's slots, its On Error mode and With objects. Host
-// calls may enter while a script runs (re-entrancy): every entry gets its own Frame.
+// Statements run on a Frame: the procedure's slots, its On Error mode, With objects and, in a
+// class's method, the instance it runs for. Host calls may enter while a script runs
+// (re-entrancy): every entry gets its own Frame.
 #pragma once
 
 #include "platform/script/Program.h"
@@ -21,8 +22,10 @@
 
 namespace plat::script {
 
+class ClassInstance;
 class ErrObject;
 struct Builtin;
+struct InstanceData;
 
 // A name the script does not define itself, found through the host: an object, or one of its
 // members when `member` is set.
@@ -45,6 +48,9 @@ public:
     {
         return std::nullopt;
     }
+    // An error no caller receives: one raised in Class_Terminate, which runs as the last
+    // reference to an instance goes.
+    virtual void reportError(const ScriptError& error) { }
 };
 
 // Limits of one outermost run (a host call into the script and everything inside it).
@@ -68,6 +74,7 @@ public:
     std::vector<uint8_t> implicitCreated;
     std::vector<Value> withObjects;
     const SourceText* source;
+    ClassInstance* self = nullptr; // `Me` in a class's method
     bool optionExplicit;
     bool resumeNext = false;
 };
@@ -94,8 +101,13 @@ public:
     // Throws ScriptError with the position where it happened.
     void run(const Module& module);
     std::shared_ptr<Procedure> findProcedure(std::u16string_view key) const;
-    // Calls a procedure with arguments (References are passed by reference). Throws ScriptError.
-    Value callProcedure(const std::shared_ptr<Procedure>& procedure, std::span<Value> arguments);
+    // Calls a procedure with arguments (References are passed by reference), a class's method
+    // with the instance it runs for. Throws ScriptError.
+    Value callProcedure(const std::shared_ptr<Procedure>& procedure, std::span<Value> arguments, ClassInstance* self = nullptr);
+    std::shared_ptr<const ClassDefinition> findClass(const std::u16string& key) const;
+    // Instances of the script's classes, emptied when the interpreter closes (see ClassInstance.h).
+    void addInstance(const std::shared_ptr<InstanceData>& instance);
+    void reportUncaughtError(const ScriptError& error);
     // The names of all procedures, for the script dispatch.
     std::vector<std::shared_ptr<Procedure>> procedures() const;
 
@@ -140,6 +152,7 @@ public:
 private:
     void checkLimits();
     void newGeneration();
+    void releaseInstances();
 
     struct Global {
         Value value;
@@ -150,6 +163,9 @@ private:
     std::deque<Global> m_globals;
     std::unordered_map<std::u16string, size_t> m_globalIndex;
     std::unordered_map<std::u16string, std::shared_ptr<Procedure>> m_procedures;
+    std::unordered_map<std::u16string, std::shared_ptr<const ClassDefinition>> m_classes;
+    std::vector<std::weak_ptr<InstanceData>> m_instances;
+    size_t m_instancesCompacted = 64; // the list's size after which expired entries are dropped
     uint64_t m_generation = 0;
     std::shared_ptr<ErrObject> m_err;
     ScriptLimits m_limits;
@@ -159,8 +175,10 @@ private:
     std::chrono::steady_clock::time_point m_runStart;
     const char* m_stackBase = nullptr;
     uint32_t m_randomSeed = 0x50000;
-    float m_lastRandom = 0;
 };
+
+// A new array with these upper bounds (none: a dynamic array not yet sized).
+std::shared_ptr<ArrayData> newArray(Interpreter& interpreter, std::span<const int32_t> upperBounds);
 
 // Calls shared by call statements and call expressions: `target(arguments)` with the given
 // invoke flags, arguments passed by reference where the language says so.

@@ -45,6 +45,7 @@ constexpr KeywordEntry s_keywords[] = {
     { u"is", TokenKind::Is },
     { u"let", TokenKind::Let },
     { u"loop", TokenKind::Loop },
+    { u"me", TokenKind::Me },
     { u"mod", TokenKind::Mod },
     { u"new", TokenKind::New },
     { u"next", TokenKind::Next },
@@ -56,12 +57,10 @@ constexpr KeywordEntry s_keywords[] = {
     { u"or", TokenKind::Or },
     { u"preserve", TokenKind::Preserve },
     { u"private", TokenKind::Private },
-    { u"property", TokenKind::Property },
     { u"public", TokenKind::Public },
     { u"redim", TokenKind::ReDim },
     { u"select", TokenKind::Select },
     { u"set", TokenKind::Set },
-    { u"step", TokenKind::Step },
     { u"sub", TokenKind::Sub },
     { u"then", TokenKind::Then },
     { u"to", TokenKind::To },
@@ -247,8 +246,7 @@ std::vector<Token> Lexer::tokenize()
             tokens.push_back(std::move(token));
             continue;
         }
-        if (c == u'&' && (peek(1) == u'H' || peek(1) == u'h' || peek(1) == u'O' || peek(1) == u'o' || isDigit(peek(1)))) {
-            lexHexOrOctal(token);
+        if (c == u'&' && lexHexOrOctal(token)) {
             tokens.push_back(std::move(token));
             continue;
         }
@@ -301,7 +299,16 @@ std::vector<Token> Lexer::tokenize()
             token.kind = TokenKind::Ampersand;
             break;
         case u'=':
-            token.kind = TokenKind::Equal;
+            // "=>" and "=<" are the comparisons written the other way round.
+            if (peek() == u'>') {
+                advance();
+                token.kind = TokenKind::GreaterEqual;
+            } else if (peek() == u'<') {
+                advance();
+                token.kind = TokenKind::LessEqual;
+            } else {
+                token.kind = TokenKind::Equal;
+            }
             break;
         case u'<':
             if (peek() == u'>') {
@@ -318,6 +325,9 @@ std::vector<Token> Lexer::tokenize()
             if (peek() == u'=') {
                 advance();
                 token.kind = TokenKind::GreaterEqual;
+            } else if (peek() == u'<') {
+                advance();
+                token.kind = TokenKind::NotEqual;
             } else {
                 token.kind = TokenKind::Greater;
             }
@@ -406,8 +416,12 @@ void Lexer::lexNumber(Token& token)
     token.kind = !real && token.number <= 2147483647.0 ? TokenKind::IntegerLiteral : TokenKind::RealLiteral;
 }
 
-void Lexer::lexHexOrOctal(Token& token)
+bool Lexer::lexHexOrOctal(Token& token)
 {
+    // "&H1F", "&O17" and "&17" are numbers only when a name does not go on after the digits:
+    // "x" &Hour(Now) and "h=" &height are concatenations.
+    const size_t start = m_position;
+    const int32_t startColumn = m_column;
     advance(); // '&'
     int base = 8;
     if (peek() == u'H' || peek() == u'h') {
@@ -420,8 +434,7 @@ void Lexer::lexHexOrOctal(Token& token)
     size_t digits = 0;
     bool overflow = false;
     while (true) {
-        char16_t c = peek();
-        const int digit = plat::hexDigitValue(c);
+        const int digit = plat::hexDigitValue(peek());
         if (digit < 0 || digit >= base)
             break;
         value = value * base + digit;
@@ -430,16 +443,26 @@ void Lexer::lexHexOrOctal(Token& token)
         ++digits;
         advance();
     }
-    if (peek() == u'&') // an old type suffix some scripts keep: &HFF&
+    if (digits == 0 || isNameCharacter(peek())) {
+        m_position = start;
+        m_column = startColumn;
+        return false;
+    }
+    // The '&' type suffix makes the literal a Long: &HFFFF& is 65535, &HFFFF is -1.
+    bool longSuffix = false;
+    if (peek() == u'&') {
+        longSuffix = true;
         advance();
-    if (digits == 0 || overflow) {
+    }
+    if (overflow) {
         addError(InvalidNumber, token.line, token.column);
         value = 0;
     }
     token.kind = TokenKind::IntegerLiteral;
-    // Up to four hex digits are a 16-bit pattern (&HFFFF is -1), longer ones 32-bit.
-    token.number = value <= 0xFFFF ? double(int16_t(uint16_t(value))) : double(int32_t(uint32_t(value)));
-    token.text = value <= 0xFFFF ? u"%" : u"&"; // the literal's type: 16-bit or 32-bit
+    bool shortLiteral = !longSuffix && value <= 0xFFFF;
+    token.number = shortLiteral ? double(int16_t(uint16_t(value))) : double(int32_t(uint32_t(value)));
+    token.text = shortLiteral ? u"%" : u"&"; // the literal's type: 16-bit or 32-bit
+    return true;
 }
 
 void Lexer::lexString(Token& token)

@@ -1,7 +1,9 @@
 // Turns script text into tokens: case-insensitive keywords and names, numbers (16-bit integer
 // literals where they fit, then 32-bit, then doubles), texts with doubled quotes, #date#
 // literals, comments (' and Rem), " _" line continuations and ':' separators. Bad characters
-// and unterminated texts are recorded as errors with their position; lexing goes on.
+// and unterminated texts are recorded as errors with their position; lexing goes on. Words the
+// language reserves only in one place (Step, Property, Default, Stop) are names: the parser
+// knows them by their text where they have their meaning, so scripts may use them as names.
 #pragma once
 
 #include "platform/script/ScriptError.h"
@@ -68,6 +70,7 @@ enum class TokenKind : uint8_t {
     Is,
     Let,
     Loop,
+    Me,
     Mod,
     New,
     Next,
@@ -79,12 +82,10 @@ enum class TokenKind : uint8_t {
     Or,
     Preserve,
     Private,
-    Property,
     Public,
     ReDim,
     Select,
     Set,
-    Step,
     Sub,
     Then,
     To,
@@ -130,7 +131,7 @@ private:
     void skipToLineEnd();
     bool previousAllowsNumber(const std::vector<Token>& tokens) const;
     void lexNumber(Token& token);
-    void lexHexOrOctal(Token& token);
+    bool lexHexOrOctal(Token& token);
     void lexString(Token& token);
     void lexDate(Token& token);
     void lexWord(Token& token);

@@ -108,6 +108,23 @@ std::u16string Parser::expectMemberName()
     return name;
 }
 
+bool Parser::atWord(std::u16string_view word) const
+{
+    return at(TokenKind::Identifier) && equalsFolded(current().text, word);
+}
+
+bool Parser::atPropertyDefinition() const
+{
+    TokenKind next = peekToken().kind;
+    return atWord(u"property") && (next == TokenKind::Get || next == TokenKind::Let || next == TokenKind::Set);
+}
+
+bool Parser::atEndWord(std::u16string_view word) const
+{
+    const Token& next = peekToken();
+    return at(TokenKind::End_) && next.kind == TokenKind::Identifier && equalsFolded(next.text, word);
+}
+
 std::unique_ptr<NameExpression> Parser::makeName(const std::u16string& name, ErrorPosition position)
 {
     auto node = std::make_unique<NameExpression>(name, foldCase(name));
@@ -166,7 +183,10 @@ bool Parser::endsFor() const { return at(TokenKind::Next); }
 bool Parser::endsLoop() const { return at(TokenKind::Loop); }
 bool Parser::endsWend() const { return at(TokenKind::Wend); }
 bool Parser::endsWith() const { return atEnd(TokenKind::With); }
-bool Parser::endsProcedure() const { return atEnd(TokenKind::Sub) || atEnd(TokenKind::Function); }
+bool Parser::endsProcedure() const
+{
+    return atEnd(TokenKind::Sub) || atEnd(TokenKind::Function) || atEndWord(u"property");
+}
 
 StatementList Parser::parseBlock(Terminator terminator)
 {
@@ -204,12 +224,8 @@ StatementPointer Parser::parseStatement()
     case TokenKind::Public:
     case TokenKind::Private:
         ++m_index;
-        if (at(TokenKind::Sub) || at(TokenKind::Function)) {
-            if (m_scope || m_depth > 2)
-                fail(SyntaxError);
-            bool isFunction = at(TokenKind::Function);
-            ++m_index;
-            parseProcedure(isFunction);
+        if (at(TokenKind::Sub) || at(TokenKind::Function) || atPropertyDefinition()) {
+            parseTopLevelProcedure();
             return nullptr;
         }
         if (at(TokenKind::Const)) {
@@ -220,14 +236,12 @@ StatementPointer Parser::parseStatement()
         statement = parseDeclarations(DeclarationKind::Dim);
         break;
     case TokenKind::Sub:
-    case TokenKind::Function: {
-        if (m_scope || m_depth > 2)
-            fail(SyntaxError);
-        bool isFunction = at(TokenKind::Function);
-        ++m_index;
-        parseProcedure(isFunction);
+    case TokenKind::Function:
+        parseTopLevelProcedure();
         return nullptr;
-    }
+    case TokenKind::Class:
+        parseClass();
+        return nullptr;
     case TokenKind::Dim:
         ++m_index;
         statement = parseDeclarations(DeclarationKind::Dim);
@@ -281,13 +295,23 @@ StatementPointer Parser::parseStatement()
         statement = parseOnError();
         break;
     case TokenKind::Identifier:
-    case TokenKind::Dot:
+        if (atPropertyDefinition())
+            fail(MustBeInsideClass);
+        if (atWord(u"stop")) {
+            const Token& next = peekToken();
+            if (next.kind == TokenKind::NewLine || next.kind == TokenKind::Colon || next.kind == TokenKind::End
+                || (next.kind == TokenKind::Else && m_singleLineIf > 0)) {
+                statement = std::make_unique<StopStatement>(makeName(current().text, position));
+                ++m_index;
+                break;
+            }
+        }
         statement = parseCallStatement(false);
         break;
-    case TokenKind::Class:
-    case TokenKind::Property:
-        skipUnsupportedBlock();
-        return nullptr;
+    case TokenKind::Dot:
+    case TokenKind::Me:
+        statement = parseCallStatement(false);
+        break;
     case TokenKind::Loop:
         fail(LoopWithoutDo);
     case TokenKind::Option:
@@ -300,25 +324,55 @@ StatementPointer Parser::parseStatement()
     return statement;
 }
 
-void Parser::skipUnsupportedBlock()
+Parser::ProcedureHeader Parser::parseProcedureKind(ProcedureHeader header)
 {
-    // Classes and properties are outside this engine: one error, then the block is passed over.
-    TokenKind opener = kind();
-    m_errors.push_back({ NotSupportedStatement, here() });
-    while (!at(TokenKind::End)) {
-        if (atEnd(opener)) {
-            m_index += 2;
-            return;
-        }
+    if (at(TokenKind::Sub) || at(TokenKind::Function)) {
+        header.kind = at(TokenKind::Sub) ? ProcedureKind::Sub : ProcedureKind::Function;
         ++m_index;
+        return header;
     }
+    ++m_index; // Property
+    switch (kind()) {
+    case TokenKind::Get:
+        header.kind = ProcedureKind::PropertyGet;
+        break;
+    case TokenKind::Let:
+        header.kind = ProcedureKind::PropertyLet;
+        break;
+    case TokenKind::Set:
+        header.kind = ProcedureKind::PropertySet;
+        break;
+    default:
+        fail(ExpectedPropertyKind);
+    }
+    ++m_index;
+    return header;
 }
 
-void Parser::parseProcedure(bool isFunction)
+void Parser::parseTopLevelProcedure()
+{
+    if (m_scope || m_depth > 2)
+        fail(SyntaxError);
+    const Token start = current();
+    ProcedureHeader header = parseProcedureKind({});
+    if (header.kind >= ProcedureKind::PropertyGet)
+        failAt(MustBeInsideClass, start);
+    auto procedure = parseProcedure(header);
+    if (!procedure)
+        return;
+    // A later definition of the same name in one text replaces the earlier one.
+    auto& list = m_module->procedures;
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& other) { return other->key == procedure->key; }), list.end());
+    list.push_back(std::move(procedure));
+}
+
+std::shared_ptr<Procedure> Parser::parseProcedure(ProcedureHeader header)
 {
     auto procedure = std::make_shared<Procedure>();
     procedure->position = here();
-    procedure->isFunction = isFunction;
+    procedure->kind = header.kind;
+    procedure->isFunction = header.kind == ProcedureKind::Function || header.kind == ProcedureKind::PropertyGet;
+    procedure->isPublic = header.isPublic;
     procedure->name = expectName();
     procedure->key = foldCase(procedure->name);
     procedure->source = m_module->source;
@@ -361,22 +415,34 @@ void Parser::parseProcedure(bool isFunction)
     m_loopDoDepth = savedDo;
     bool closed = false;
     if (at(TokenKind::End_)) {
-        TokenKind closer = peekToken().kind;
+        const Token& closer = peekToken();
+        bool matches = false;
+        int32_t expected = ExpectedSub;
+        switch (header.kind) {
+        case ProcedureKind::Sub:
+            matches = closer.kind == TokenKind::Sub;
+            break;
+        case ProcedureKind::Function:
+            matches = closer.kind == TokenKind::Function;
+            expected = ExpectedFunction;
+            break;
+        default:
+            matches = closer.kind == TokenKind::Identifier && equalsFolded(closer.text, u"property");
+            expected = ExpectedProperty;
+            break;
+        }
+        if (!matches)
+            m_errors.push_back({ expected, { closer.line, closer.column } });
         m_index += 2;
         closed = true;
-        if (closer != (isFunction ? TokenKind::Function : TokenKind::Sub))
-            m_errors.push_back({ isFunction ? ExpectedFunction : ExpectedSub, { m_tokens[m_index - 1].line, m_tokens[m_index - 1].column } });
     }
     finishProcedureScope();
     m_scope = nullptr;
     if (!closed) {
         m_errors.push_back({ ExpectedEnd, here() });
-        return;
+        return nullptr;
     }
-    // A later definition of the same name in one text replaces the earlier one.
-    auto& list = m_module->procedures;
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& other) { return other->key == procedure->key; }), list.end());
-    list.push_back(std::move(procedure));
+    return procedure;
 }
 
 void Parser::finishProcedureScope()
@@ -411,7 +477,11 @@ void Parser::finishProcedureScope()
             procedure.constantSlots.push_back(0);
         }
         name->implicitSlot = it->second;
+        if (m_class)
+            m_classNames.push_back(name);
     }
+    for (auto& [key, value] : m_scope->constants)
+        procedure.constants.emplace_back(procedure.locals.at(key), std::move(value));
 }
 
 StatementPointer Parser::parseDeclarations(DeclarationKind declarationKind)
@@ -454,6 +524,12 @@ StatementPointer Parser::parseConst()
         expect(TokenKind::Equal, ExpectedEquals);
         declaration.value = parseExpression();
         declare(name, true);
+        if (auto value = declaration.value->constantValue(); value && !value->isObject()) {
+            if (m_scope)
+                m_scope->constants.emplace_back(foldCase(name), std::move(*value));
+            else
+                m_module->constants.emplace_back(foldCase(name), std::move(*value));
+        }
         declarations.push_back(std::move(declaration));
     } while (accept(TokenKind::Comma));
     return std::make_unique<DeclarationStatement>(DeclarationKind::Const, std::move(declarations));
@@ -622,8 +698,10 @@ StatementPointer Parser::parseFor()
     expect(TokenKind::To, ExpectedTo);
     ExpressionPointer to = parseExpression();
     ExpressionPointer step;
-    if (accept(TokenKind::Step))
+    if (atWord(u"step")) {
+        ++m_index;
         step = parseExpression();
+    }
     if (!atEndOfStatement())
         fail(ExpectedEndOfStatement);
     ++m_loopForDepth;
@@ -693,12 +771,17 @@ StatementPointer Parser::parseExit()
         flow = Flow::ExitFor;
         break;
     case TokenKind::Sub:
-        if (!m_scope || m_scope->procedure->isFunction)
+        if (!m_scope || m_scope->procedure->kind != ProcedureKind::Sub)
             fail(InvalidExit);
         flow = Flow::ExitProcedure;
         break;
     case TokenKind::Function:
-        if (!m_scope || !m_scope->procedure->isFunction)
+        if (!m_scope || m_scope->procedure->kind != ProcedureKind::Function)
+            fail(InvalidExit);
+        flow = Flow::ExitProcedure;
+        break;
+    case TokenKind::Identifier:
+        if (!atWord(u"property") || !m_scope || m_scope->procedure->kind < ProcedureKind::PropertyGet)
             fail(InvalidExit);
         flow = Flow::ExitProcedure;
         break;
@@ -766,6 +849,9 @@ StatementPointer Parser::parseAssignment(bool isSet)
         ++m_index;
         target = std::make_unique<MemberExpression>(nullptr, expectMemberName());
         target->position = position;
+    } else if (accept(TokenKind::Me)) {
+        target = std::make_unique<MeExpression>();
+        target->position = position;
     } else {
         target = makeName(expectName(), position);
     }
@@ -782,6 +868,8 @@ StatementPointer Parser::parseCallStatement(bool explicitCall)
     if (at(TokenKind::Dot)) {
         ++m_index;
         target = std::make_unique<MemberExpression>(nullptr, expectMemberName());
+    } else if (accept(TokenKind::Me)) {
+        target = std::make_unique<MeExpression>();
     } else {
         target = makeName(expectName(), position);
     }

@@ -1,5 +1,9 @@
 // Builds a Module from script text by recursive descent. Operators bind as the language says:
-// ^, unary -, * /, \, Mod, + -, &, comparisons and Is, Not, And, Or, Xor, Eqv, Imp. A statement
+// unary -, ^, * /, \, Mod, + -, &, comparisons and Is, Not, And, Or, Xor, Eqv, Imp (so -3^2 is
+// 9). Constants with a literal value are gathered so that they hold from the start of their
+// scope, wherever they stand. A class's methods are parsed as procedures; when the class is
+// complete, the names in them that are neither locals nor parameters and name a member of the
+// class are bound to that member. A statement
 // with a syntax error is recorded with its position and skipped to the end of its line, and
 // parsing goes on, so one run reports every error it can.
 #pragma once
@@ -63,13 +67,29 @@ private:
     void skipSeparators();
     std::u16string expectName();
     std::u16string expectMemberName();
+    // A word the language reserves in one place only (Step, Property, Default ...).
+    bool atWord(std::u16string_view word) const;
+    bool atEndWord(std::u16string_view word) const;
+    bool atPropertyDefinition() const; // Property Get/Let/Set
     ErrorPosition here() const { return { current().line, current().column }; }
 
     // Statements.
     using Terminator = bool (Parser::*)() const;
     StatementList parseBlock(Terminator terminator);
     StatementPointer parseStatement();
-    void parseProcedure(bool isFunction);
+    struct ProcedureHeader {
+        ProcedureKind kind = ProcedureKind::Sub;
+        bool isPublic = true;
+        bool isDefault = false;
+    };
+    std::shared_ptr<Procedure> parseProcedure(ProcedureHeader header);
+    void parseTopLevelProcedure();
+    ProcedureHeader parseProcedureKind(ProcedureHeader header);
+    void parseClass();
+    void parseClassMember(ClassDefinition& definition);
+    void addClassMethod(ClassDefinition& definition, const ProcedureHeader& header, std::shared_ptr<Procedure> procedure,
+        const Token& nameToken);
+    void addClassField(ClassDefinition& definition, bool isPublic);
     StatementPointer parseDeclarations(DeclarationKind kind);
     StatementPointer parseConst();
     StatementPointer parseIf();
@@ -83,7 +103,6 @@ private:
     StatementPointer parseOnError();
     StatementPointer parseCallStatement(bool explicitCall);
     StatementPointer parseAssignment(bool isSet);
-    void skipUnsupportedBlock();
 
     bool endsIfBlock() const;
     bool endsSelectCase() const;
@@ -99,7 +118,6 @@ private:
     ExpressionPointer parseExpression();
     ExpressionPointer parseBinaryLevel(int level);
     ExpressionPointer parseNot();
-    ExpressionPointer parseUnary();
     ExpressionPointer parsePower();
     ExpressionPointer parsePowerOperand();
     ExpressionPointer parsePostfix(ExpressionPointer primary);
@@ -114,6 +132,7 @@ private:
         Procedure* procedure = nullptr;
         std::vector<NameExpression*> names;
         std::vector<std::pair<std::u16string, bool>> declared; // key, constant
+        std::vector<std::pair<std::u16string, Value>> constants; // literal constants: key, value
     };
     void declare(const std::u16string& name, bool constant);
     void finishProcedureScope();
@@ -123,6 +142,8 @@ private:
     std::unique_ptr<Module> m_module;
     std::vector<CompileError> m_errors;
     ProcedureScope* m_scope = nullptr;
+    ClassDefinition* m_class = nullptr; // the class whose members are being parsed
+    std::vector<NameExpression*> m_classNames; // names in its methods that may name its members
     int m_depth = 0;
     int m_chainDepth = 0;
     int m_loopForDepth = 0;

@@ -1,6 +1,8 @@
 // The expression half of the parser: operator levels, postfix chains, primaries.
 #include "platform/script/Parser.h"
 
+#include "platform/script/ScriptText.h"
+
 namespace plat::script {
 
 ExpressionList Parser::parseParenArguments()
@@ -118,7 +120,7 @@ ExpressionPointer Parser::parseBinaryLevel(int level)
     if (level == 5)
         return parseNot();
     if (level == 12)
-        return parseUnary();
+        return parsePower();
     ExpressionPointer left = parseBinaryLevel(level + 1);
     BinaryOperator operation;
     ChainGuard chain(*this);
@@ -146,23 +148,10 @@ ExpressionPointer Parser::parseNot()
     return parseBinaryLevel(6);
 }
 
-ExpressionPointer Parser::parseUnary()
-{
-    if (at(TokenKind::Minus) || at(TokenKind::Plus)) {
-        ErrorPosition position = here();
-        UnaryOperator operation = at(TokenKind::Minus) ? UnaryOperator::Negate : UnaryOperator::Plus;
-        ++m_index;
-        NestingGuard guard(*this);
-        auto node = std::make_unique<UnaryExpression>(operation, parseUnary());
-        node->position = position;
-        return node;
-    }
-    return parsePower();
-}
-
 ExpressionPointer Parser::parsePower()
 {
-    ExpressionPointer left = parsePostfix(parsePrimary());
+    // A sign binds tighter than ^: -3 ^ 2 is 9, 2 ^ -1 is 0.5.
+    ExpressionPointer left = parsePowerOperand();
     ChainGuard chain(*this);
     while (at(TokenKind::Caret)) {
         ErrorPosition position = here();
@@ -271,9 +260,16 @@ ExpressionPointer Parser::parsePrimary()
         node = std::make_unique<ParenExpression>(std::move(inner));
         break;
     }
-    case TokenKind::New:
-        m_errors.push_back({ NotSupportedStatement, position });
-        throw Abort {};
+    case TokenKind::New: {
+        ++m_index;
+        std::u16string name = expectName();
+        node = std::make_unique<NewExpression>(name, foldCase(name));
+        break;
+    }
+    case TokenKind::Me:
+        ++m_index;
+        node = std::make_unique<MeExpression>();
+        break;
     default:
         fail(ExpectedExpression);
     }

@@ -187,7 +187,8 @@ ScriptEngine::ScriptEngine()
 {
 }
 
-ScriptEngine::~ScriptEngine() = default;
+// The interpreter goes first: Class_Terminate of the script's objects may still use the engine.
+ScriptEngine::~ScriptEngine() { m_interpreter.reset(); }
 
 HRESULT ScriptEngine::SetScriptSite(IActiveScriptSite* site)
 {
@@ -261,10 +262,11 @@ HRESULT ScriptEngine::GetScriptState(ScriptState* state)
 
 HRESULT ScriptEngine::Close()
 {
-    // A script still running keeps its interpreter alive through its own reference.
+    // A script still running keeps its interpreter alive through its own reference. The
+    // interpreter goes while the items are still there for the objects' Class_Terminate.
     m_pending.clear();
-    m_items.clear();
     m_interpreter.reset();
+    m_items.clear();
     m_nameIds.clear();
     m_idNames.clear();
     if (m_site)

@@ -63,7 +63,8 @@ private:
     template <typename Show>
     auto withOwnerWindow(Show show);
     std::shared_ptr<ScriptObject> itemObject(size_t index);
-    void reportError(const ScriptError& error);
+    // Tells the site of an error (also one raised in a Class_Terminate that no caller receives).
+    void reportError(const ScriptError& error) override;
     void changeState(ScriptState state);
     bool isRunning() const { return m_state == ScriptState::Started || m_state == ScriptState::Connected; }
 

@@ -1,5 +1,7 @@
 #include "platform/script/ScriptError.h"
 
+#include "platform/com/HResult.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -28,17 +30,21 @@ constexpr ErrorText s_errorTexts[] = {
     { 35, u"Sub or Function not defined" },
     { 48, u"Error in loading DLL" },
     { 51, u"Internal error" },
+    { 53, u"File not found" },
+    { 70, u"Permission denied" },
     { 91, u"Object variable not set" },
     { 92, u"For loop not initialized" },
     { 94, u"Invalid use of Null" },
     { 424, u"Object required" },
     { 429, u"ActiveX component can't create object" },
+    { 430, u"Class doesn't support Automation" },
     { 438, u"Object doesn't support this property or method" },
     { 445, u"Object doesn't support this action" },
     { 450, u"Wrong number of arguments or invalid property assignment" },
     { 451, u"Object not a collection" },
     { 500, u"Variable is undefined" },
     { 501, u"Illegal assignment" },
+    { 506, u"Class not defined" },
     { 1001, u"Out of memory" },
     { 1002, u"Syntax error" },
     { 1003, u"Expected ':'" },
@@ -74,10 +80,59 @@ constexpr ErrorText s_errorTexts[] = {
     { 1044, u"Cannot use parentheses when calling a Sub" },
     { 1045, u"Expected literal constant" },
     { 1046, u"Expected 'In'" },
-    { 1099, u"Statement not supported by this engine" },
+    { 1047, u"Expected 'Class'" },
+    { 1048, u"Must be defined inside a Class" },
+    { 1049, u"Expected Let or Set or Get in property declaration" },
+    { 1050, u"Expected 'Property'" },
+    { 1051, u"Number of arguments must be consistent across properties specification" },
+    { 1052, u"Cannot have multiple default property/method in a Class" },
+    { 1053, u"Class initialize or terminate do not have arguments" },
+    { 1054, u"Property set or let must have at least one argument" },
+    { 1057, u"'Default' specification must also specify 'Public'" },
+    { 1058, u"'Default' specification can only be on Property Get" },
+};
+
+struct StatusNumber {
+    HRESULT status;
+    int32_t number;
+};
+
+// Failure statuses of the component layer that the language reports as its own errors.
+constexpr StatusNumber s_statusNumbers[] = {
+    { E_NOTIMPL, 445 },
+    { E_NOINTERFACE, 430 },
+    { E_ACCESSDENIED, 70 },
+    { E_OUTOFMEMORY, 7 },
+    { E_INVALIDARG, 5 },
+    { STG_E_FILENOTFOUND, 53 },
+    { STG_E_ACCESSDENIED, 70 },
+    { REGDB_E_CLASSNOTREG, 429 },
+    { CO_E_CLASSSTRING, 429 },
+    { DISP_E_MEMBERNOTFOUND, 438 },
+    { DISP_E_TYPEMISMATCH, 13 },
+    { DISP_E_UNKNOWNNAME, 438 },
+    { DISP_E_NONAMEDARGS, 450 },
+    { DISP_E_BADVARTYPE, 13 },
+    { DISP_E_OVERFLOW, 6 },
+    { DISP_E_BADINDEX, 9 },
+    { DISP_E_BADPARAMCOUNT, 450 },
+    { DISP_E_PARAMNOTOPTIONAL, 450 },
+    { DISP_E_NOTACOLLECTION, 451 },
+    { DISP_E_DIVBYZERO, 11 },
 };
 
 } // namespace
+
+int32_t errorNumberOfStatus(int32_t status)
+{
+    if ((uint32_t(status) & 0xFFFF0000u) == 0x800A0000u)
+        return int32_t(uint32_t(status) & 0xFFFFu);
+    for (const auto& entry : s_statusNumbers) {
+        if (entry.status == status)
+            return entry.number;
+    }
+    return status;
+}
 
 std::u16string_view errorDescription(int32_t number)
 {

@@ -23,14 +23,15 @@ enum ErrorNumber : int32_t {
     OutOfStackSpace = 28,
     ObjectVariableNotSet = 91,
     InvalidUseOfNull = 94,
-    CannotCreateObject = 429,
     ObjectRequired = 424,
+    CannotCreateObject = 429,
     ObjectDoesNotSupportMember = 438,
     ObjectDoesNotSupportAction = 445,
     WrongNumberOfArguments = 450,
     ObjectNotACollection = 451,
     VariableIsUndefined = 500,
     IllegalAssignment = 501,
+    ClassNotDefined = 506,
     SyntaxError = 1002,
     ExpectedColon = 1003,
     ExpectedOpenParen = 1005,
@@ -65,13 +66,25 @@ enum ErrorNumber : int32_t {
     CannotUseParentheses = 1044,
     ExpectedLiteralConstant = 1045,
     ExpectedIn = 1046,
-    NotSupportedStatement = 1099, // this engine's own: a statement form it does not run (classes, New)
+    ExpectedClass = 1047,
+    MustBeInsideClass = 1048,
+    ExpectedPropertyKind = 1049,
+    ExpectedProperty = 1050,
+    InconsistentPropertyArguments = 1051,
+    MultipleDefaults = 1052,
+    InitializeOrTerminateArguments = 1053,
+    PropertyLetNeedsArgument = 1054,
+    DefaultNeedsPublic = 1057,
+    DefaultOnlyOnPropertyGet = 1058,
     // A run stopped by the host's loop guard (not catchable by On Error Resume Next).
     ScriptStopped = 0x7FFF,
 };
 
 // The description of a known number; "Unknown runtime error" for any other.
 std::u16string_view errorDescription(int32_t number);
+// The language's number for a failure status of the component layer (E_OUTOFMEMORY is 7,
+// 0x800A0000 | n is n ...); the status itself when the language has none for it.
+int32_t errorNumberOfStatus(int32_t status);
 // The HRESULT a script error with this number is reported as.
 int32_t errorHresult(int32_t number);
 
@@ -95,6 +108,14 @@ public:
     std::u16string reportText() const;
     const std::u16string& source() const { return m_source; }
     void setSource(std::u16string source) { m_source = std::move(source); }
+    // Err.HelpFile and Err.HelpContext: only Err.Raise gives them; other errors clear them.
+    const std::u16string& helpFile() const { return m_helpFile; }
+    int32_t helpContext() const { return m_helpContext; }
+    void setHelp(std::u16string file, int32_t context)
+    {
+        m_helpFile = std::move(file);
+        m_helpContext = context;
+    }
     // The HRESULT to report: an error raised with a full HRESULT keeps it.
     int32_t hresult() const;
 
@@ -120,6 +141,8 @@ private:
     std::u16string m_description;
     std::u16string m_detail;
     std::u16string m_source;
+    std::u16string m_helpFile;
+    int32_t m_helpContext = 0;
     ErrorPosition m_position;
     int32_t m_startLine = 0;
     std::u16string m_lineText;

@@ -94,12 +94,11 @@ Flow AssignStatement::execute(Frame& frame)
     return Flow::Normal;
 }
 
-namespace {
-
-std::shared_ptr<ArrayData> makeArray(Interpreter& interpreter, const std::vector<int32_t>& upperBounds)
+std::shared_ptr<ArrayData> newArray(Interpreter& interpreter, std::span<const int32_t> upperBounds)
 {
     auto array = std::make_shared<ArrayData>();
-    uint64_t total = 1;
+    // Dim a(): a dynamic array not yet sized holds no element.
+    uint64_t total = upperBounds.empty() ? 0 : 1;
     for (int32_t upper : upperBounds) {
         if (upper < -1)
             throw ScriptError(SubscriptOutOfRange);
@@ -113,6 +112,8 @@ std::shared_ptr<ArrayData> makeArray(Interpreter& interpreter, const std::vector
     array->elements.resize(size_t(total));
     return array;
 }
+
+namespace {
 
 std::vector<int32_t> evaluateBounds(Frame& frame, const ExpressionList& bounds)
 {
@@ -151,7 +152,7 @@ Flow DeclarationStatement::execute(Frame& frame)
                 throw ScriptError(NameRedefined, name.name());
             if (!declaration.isArray)
                 break;
-            auto array = makeArray(interpreter, evaluateBounds(frame, declaration.bounds));
+            auto array = newArray(interpreter, evaluateBounds(frame, declaration.bounds));
             array->fixed = !declaration.bounds.empty();
             variable->deref() = Value::array(std::move(array));
             break;
@@ -165,7 +166,7 @@ Flow DeclarationStatement::execute(Frame& frame)
             ArrayData* old = target.arrayPointer();
             if (old && (old->fixed || old->locks > 0))
                 throw ScriptError(ArrayFixedOrLocked, name.name());
-            auto array = makeArray(interpreter, evaluateBounds(frame, declaration.bounds));
+            auto array = newArray(interpreter, evaluateBounds(frame, declaration.bounds));
             if (m_kind == DeclarationKind::ReDimPreserve && old && !old->counts.empty())
                 preserveElements(*old, *array);
             target = Value::array(std::move(array));
@@ -350,6 +351,16 @@ Flow WithStatement::execute(Frame& frame)
         ~Pop() { frame.withObjects.pop_back(); }
     } pop { frame };
     return executeBlock(m_body, frame);
+}
+
+Flow StopStatement::execute(Frame& frame)
+{
+    Resolution resolution = frame.interpreter.resolve(frame, *m_name);
+    if (resolution.kind == Resolution::Kind::Procedure || resolution.kind == Resolution::Kind::External) {
+        ExpressionList none;
+        invokeTarget(frame, m_name.get(), none, InvokeMethod, true);
+    }
+    return Flow::Normal;
 }
 
 Flow OnErrorStatement::execute(Frame& frame)

@@ -104,6 +104,17 @@ uint8_t toByte(const Value& value)
     return static_cast<uint8_t>(number);
 }
 
+std::optional<bool> booleanText(std::u16string_view input)
+{
+    // "True" and "False", and the forms "#TRUE#" and "#FALSE#" that Boolean values are stored as.
+    auto text = trimSpaces(input);
+    if (equalsFolded(text, u"true") || equalsFolded(text, u"#true#"))
+        return true;
+    if (equalsFolded(text, u"false") || equalsFolded(text, u"#false#"))
+        return false;
+    return std::nullopt;
+}
+
 bool toBoolean(const Value& input)
 {
     const Value& value = input.deref();
@@ -112,10 +123,8 @@ bool toBoolean(const Value& input)
         return value.booleanBits();
     case VarType::String: {
         auto text = trimSpaces(value.text());
-        if (equalsFolded(text, u"true"))
-            return true;
-        if (equalsFolded(text, u"false"))
-            return false;
+        if (auto flag = booleanText(text))
+            return *flag;
         auto number = parseNumber(text);
         if (!number)
             throw ScriptError(TypeMismatch);
@@ -346,8 +355,8 @@ Bits toBits(const Value& input)
     case VarType::Integer:
         return { Rank::Integer, false, value.integerBits() };
     case VarType::String:
-        if (equalsFolded(trimSpaces(value.text()), u"true") || equalsFolded(trimSpaces(value.text()), u"false"))
-            return { Rank::Integer, true, toBoolean(value) ? -1 : 0 };
+        if (auto flag = booleanText(value.text()))
+            return { Rank::Integer, true, *flag ? -1 : 0 };
         return { Rank::Long, false, toLong(value) };
     default:
         return { Rank::Long, false, toLong(value) };
@@ -457,6 +466,15 @@ int compareValues(const Value& leftInput, const Value& rightInput, bool ignoreCa
         int32_t a = left.integerBits();
         int32_t b = right.integerBits();
         return a < b ? -1 : (a > b ? 1 : 0);
+    }
+    // A Single meets a Double at the Single's precision: CSng(0.001 * 0.001) = 0.000001.
+    if ((left.type() == VarType::Single && right.type() == VarType::Double)
+        || (left.type() == VarType::Double && right.type() == VarType::Single)) {
+        double a = toDouble(left);
+        double b = toDouble(right);
+        if (std::fabs(a) <= 3.402823466e38 && std::fabs(b) <= 3.402823466e38)
+            return compareNumbers(static_cast<float>(a), static_cast<float>(b));
+        return compareNumbers(a, b);
     }
     return compareNumbers(toDouble(left), toDouble(right));
 }

@@ -6,7 +6,9 @@
 #include "platform/script/Value.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace plat::script {
 
@@ -19,6 +21,8 @@ int32_t toLong(const Value& value);
 int16_t toInteger(const Value& value);
 uint8_t toByte(const Value& value);
 bool toBoolean(const Value& value);
+// The truth a text names ("True", "#FALSE#" ...), nothing for any other text.
+std::optional<bool> booleanText(std::u16string_view text);
 std::u16string toText(const Value& value);
 double toDateNumber(const Value& value);
 // A condition's truth: Null counts as false.

@@ -2,7 +2,7 @@
 MsgBox 1 + 2 * 3            ' expect: 7
 MsgBox (1 + 2) * 3          ' expect: 9
 MsgBox 2 ^ 3 ^ 2            ' expect: 64
-MsgBox -2 ^ 2               ' expect: -4
+MsgBox -2 ^ 2               ' expect: 4
 MsgBox 2 ^ -1               ' expect: 0.5
 MsgBox 7 \ 2                ' expect: 3
 MsgBox 7 Mod 3              ' expect: 1

@@ -106,3 +106,9 @@ Sub Inner(ByRef value)
 End Sub
 Outer
 ' expect: 10
+' A Sub named Stop is called by the Stop statement (with none, Stop does nothing).
+Sub Stop()
+    MsgBox "a Sub named Stop"
+End Sub
+If True Then Stop
+' expect: a Sub named Stop

@@ -1,0 +1,16 @@
+// Runs a script the way the case files are run and answers what it showed: one line per
+// MsgBox, "compile error N line L col C" for the first syntax error, "error N line L" for an
+// error that ended the run, "reported N" for an error the host was told of (one raised in a
+// Class_Terminate). The interpreter is closed before the lines are answered, so what the
+// script's objects show as they terminate at the end is there too. The host offers "Bag", an
+// object with a default property, an indexed Item, Count, Add, Self and Make, and For Each.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace plat::script::testing {
+
+std::vector<std::string> runScriptCase(const std::string& source);
+
+} // namespace plat::script::testing
