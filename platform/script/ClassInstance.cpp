@@ -112,14 +112,15 @@ std::optional<int32_t> ClassInstance::memberId(std::u16string_view name)
 
 Value ClassInstance::callProcedure(const std::shared_ptr<Procedure>& procedure, std::span<Value> arguments)
 {
-    Interpreter* interpreter = m_data->interpreter;
-    if (!interpreter) // the script engine has closed
-        throw ScriptError(ObjectVariableNotSet, m_data->definition->name);
-    return interpreter->callProcedure(procedure, arguments, this);
+    return m_data->interpreter->callProcedure(procedure, arguments, this);
 }
 
 Value ClassInstance::invoke(int32_t memberId, uint16_t flags, std::span<Value> arguments)
 {
+    // Once the interpreter has closed, an instance the host still holds has no fields and
+    // nothing to run its methods.
+    if (!m_data->interpreter)
+        throw ScriptError(ObjectVariableNotSet, m_data->definition->name);
     bool inside = (memberId & privateAccess) != 0;
     const ClassMember* member = m_data->definition->member(memberId & ~privateAccess);
     if (!member)

@@ -78,7 +78,11 @@ INSTANTIATE_TEST_SUITE_P(Statements, ParserDump,
         DumpCase { u"On Error Resume Next\nOn Error GoTo 0", "(block (on-error resume-next) (on-error goto-0))" },
         DumpCase { u"x = 1 _\n + 2 ' note\nRem also a note", "(block (assign x (+ %1 %2)))" },
         DumpCase { u"Sub S(ByVal a, b)\nExit Sub\nEnd Sub", "(sub S (byval a b) (block (exit procedure)))\n(block)" },
-        DumpCase { u"Function F()\nF = 1\nEnd Function", "(function F () (block (assign F %1)))\n(block)" }));
+        DumpCase { u"Function F()\nF = 1\nEnd Function", "(function F () (block (assign F %1)))\n(block)" },
+        DumpCase { u"Class C\nPrivate m, a(2)\nPublic Default Property Get V\nV = m\nEnd Property\n"
+                   u"Property Let V(x)\nm = x\nEnd Property\nSub S\nExit Sub\nEnd Sub\nEnd Class",
+            "(class C\n  private (field m)\n  private (field a (2))\n  default (property-get V () (block (assign V m)))"
+            "(property-let V (x) (block (assign m x)))\n  (sub S () (block (exit procedure))))\n(block)" }));
 
 struct ErrorCase {
     const char16_t* source;

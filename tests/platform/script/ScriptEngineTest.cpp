@@ -3,6 +3,7 @@
 
 #include "platform/com/Activation.h"
 #include "platform/com/ClassRegistry.h"
+#include "platform/script/ScriptError.h"
 #include "platform/script/ScriptText.h"
 #include "platform/sys/Registry.h"
 
@@ -347,6 +348,50 @@ TEST_F(ScriptEngineTest, CloseWhileAScriptRunsIsSafe)
     EXPECT_EQ(parse(u"Say \"a\" : Stop : x = 1 + 1"), S_OK);
     EXPECT_EQ(log, std::vector<std::string>({ "a" }));
     EXPECT_EQ(parse(u"Say \"c\""), E_UNEXPECTED);
+}
+
+TEST_F(ScriptEngineTest, ScriptClassInstancesServeTheHostAndTerminateWhenTheEngineCloses)
+{
+    InterfacePtr<IDispatch> kept;
+    form->add(u"Keep", [&](uint16_t, std::vector<Variant*>& arguments, Variant*) {
+        kept = InterfacePtr<IDispatch>(arguments[0]->dereferenced().dispatch());
+        return S_OK;
+    });
+    ASSERT_EQ(parse(u"Class Greeter\n"
+                    u"  Public Name\n"
+                    u"  Function Hello(x) : Hello = Name & \" greets \" & x : End Function\n"
+                    u"  Sub Class_Terminate : Say \"bye \" & Name : x = 1 / 0 : End Sub\n"
+                    u"End Class\n"
+                    u"Set kept = New Greeter : kept.Name = \"kept\" : Keep kept : Set kept = Nothing\n"
+                    u"Set held = New Greeter : held.Name = \"held\""),
+        S_OK);
+    ASSERT_TRUE(kept);
+    // The host calls the script's object by name, as it calls its own objects.
+    DispId id = idOf(kept.get(), u"Hello");
+    Variant argument(u"host");
+    DispParams parameters;
+    parameters.arguments = &argument;
+    parameters.argumentCount = 1;
+    Variant result;
+    ASSERT_EQ(kept->Invoke(id, Guid {}, LOCALE_SYSTEM_DEFAULT, DISPATCH_METHOD, &parameters, &result, nullptr, nullptr), S_OK);
+    EXPECT_EQ(textOf(result), "kept greets host");
+    EXPECT_EQ(idOf(kept.get(), u"Missing"), DISPID_UNKNOWN);
+    DispId nameId = idOf(kept.get(), u"Name");
+    // Closing terminates what the script still holds; its error goes to the site. What the host
+    // holds answers an error from then on, and is let go without running script.
+    site->errors.clear();
+    engine->Close();
+    EXPECT_EQ(log, std::vector<std::string>({ "bye held" }));
+    ASSERT_EQ(site->errors.size(), 1u);
+    EXPECT_EQ(site->errors[0].code, errorHresult(DivisionByZero));
+    ExcepInfo exception;
+    EXPECT_EQ(kept->Invoke(id, Guid {}, LOCALE_SYSTEM_DEFAULT, DISPATCH_METHOD, &parameters, &result, &exception, nullptr),
+        DISP_E_EXCEPTION);
+    DispParams none;
+    EXPECT_EQ(kept->Invoke(nameId, Guid {}, LOCALE_SYSTEM_DEFAULT, DISPATCH_PROPERTYGET, &none, &result, &exception, nullptr),
+        DISP_E_EXCEPTION);
+    kept.reset();
+    EXPECT_EQ(log.size(), 1u);
 }
 
 TEST(ScriptEngineRegistration, CreatedByTheLanguageNameThroughTheClassRegistry)
