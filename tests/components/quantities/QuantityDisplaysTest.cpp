@@ -108,6 +108,7 @@ TEST_F(QuantityDisplaysTest, MeasureShowsTheLastValueInTheLastUnit)
         {"unit", unit("kilometer"), "1.5 km"},
         {"unit", unit("millimeter"), "1.5e+006 mm"},
         {"unit", unit("meter"), "1500 m"},
+        // A unit of another quantity is not refused: only its transform is applied.
         {"unit", unit("degree Celsius"), "1226.85 \xB0" "C"},
         {"val", real(300), "26.85 \xB0" "C"},
         {"unit", unit("degree Fahrenheit"), "80.33 \xB0" "F"},
