@@ -37,9 +37,10 @@ enum class PaletteFamily : int {
     Gauges,               // components/widgets/gauges: the gauges and icons
     Conversion,           // components/conversion: converters, colours, ranges and sizes
     Quantities,           // components/quantities
+    Generic,              // components/generic: the typed routing, coupling, inspection and file processors
 };
-inline constexpr int paletteFamilyCount = 11;
-static_assert(paletteFamilyCount == static_cast<int>(PaletteFamily::Quantities) + 1, "one table slot per family");
+inline constexpr int paletteFamilyCount = 12;
+static_assert(paletteFamilyCount == static_cast<int>(PaletteFamily::Generic) + 1, "one table slot per family");
 
 struct PaletteRow {
     Type* type;

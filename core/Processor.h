@@ -65,9 +65,21 @@ protected:
     Processor() = default;
 
     template <auto Handler, class Attribute>
-    void declareInput(Attribute& attribute, const char* tokenTypeName);
+    void declareInput(Attribute& attribute, const char* tokenTypeName)
+    {
+        declareInput<Handler>(attribute, tokenTypeNamed(tokenTypeName));
+    }
     template <class Attribute>
-    void declareOutput(Attribute& attribute, const char* tokenTypeName, bool sharable = true);
+    void declareOutput(Attribute& attribute, const char* tokenTypeName, bool sharable = true)
+    {
+        declareOutput(attribute, tokenTypeNamed(tokenTypeName), sharable);
+    }
+    // The same with the token type's entry itself (processors whose token type is given to
+    // their constructor).
+    template <auto Handler, class Attribute>
+    void declareInput(Attribute& attribute, const Ref<TypeRef>& tokenType);
+    template <class Attribute>
+    void declareOutput(Attribute& attribute, const Ref<TypeRef>& tokenType, bool sharable = true);
 
 private:
     template <class P>
@@ -94,7 +106,7 @@ private:
 };
 
 template <auto Handler, class Attribute>
-void Processor::declareInput(Attribute& attribute, const char* tokenTypeName)
+void Processor::declareInput(Attribute& attribute, const Ref<TypeRef>& tokenType)
 {
     using PortClass = std::remove_pointer_t<decltype(portKindOf(attribute))>;
     using Traits = HandlerTraits<decltype(Handler)>;
@@ -109,17 +121,16 @@ void Processor::declareInput(Attribute& attribute, const char* tokenTypeName)
             manager = new DataInputManager<P, typename Traits::TokenClass>(Handler);
         return manager;
     }();
-    Ref<PortClass> port = makeObj<PortClass>(Ref<IProcessor>(this), Str(attribute.name()), tokenTypeNamed(tokenTypeName));
+    Ref<PortClass> port = makeObj<PortClass>(Ref<IProcessor>(this), Str(attribute.name()), tokenType);
     attribute = port;
     installInput(port, s_manager);
 }
 
 template <class Attribute>
-void Processor::declareOutput(Attribute& attribute, const char* tokenTypeName, bool sharable)
+void Processor::declareOutput(Attribute& attribute, const Ref<TypeRef>& tokenType, bool sharable)
 {
     using PortClass = std::remove_pointer_t<decltype(portKindOf(attribute))>;
-    Ref<PortClass> port =
-        makeObj<PortClass>(Ref<IProcessor>(this), Str(attribute.name()), tokenTypeNamed(tokenTypeName), sharable);
+    Ref<PortClass> port = makeObj<PortClass>(Ref<IProcessor>(this), Str(attribute.name()), tokenType, sharable);
     attribute = port;
     addOutput(port);
 }

@@ -15,7 +15,15 @@ Ref<Obj> loadStoredObjectFile(const Str& storedName)
 {
     if (storedName.isEmpty())
         return Ref<Obj>();
-    std::filesystem::path path = plat::mapPath(getVandrel()->resolvePath(storedName).c_str());
+    return loadObjectFile(getVandrel()->resolvePath(storedName));
+}
+
+Ref<Obj> loadObjectFile(const Str& platformPath)
+{
+    const std::string hostPath = plat::mapPath(platformPath.c_str());
+    if (hostPath.empty())
+        return Ref<Obj>();
+    std::filesystem::path path = hostPath;
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error) || error)
         return Ref<Obj>();

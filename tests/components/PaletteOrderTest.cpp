@@ -28,6 +28,9 @@ const char* const s_familyCategories[] = {
     "Gauges", "Icons",                                                                    // gauges and icons
     "Colors", "Ranges", "Sizes", "Converters / Basic", "Converters / Spec",              // conversion
     "Quantities & Units",                                                                 // quantities
+    "Switches <T>", "Data Muxes <T>", "Event Muxes <T>", "Relays <T>", "EvRelays <T>",      // generic
+    "Samplers <T>", "Signalers <T>", "Holders  <T>", "Event Makers <T>", "Watchers <T>",
+    "Dumpers <T>", "Spies <T>", "Writers <T>", "Readers <T>",
 };
 
 struct SharedCategory {

@@ -1,0 +1,43 @@
+// The generic file bases: one token as a text object file (saveObj, loadObj). Other families
+// derive their own readers and writers and replace only read or write.
+//   Writer  keeps the last token of data val; each text at event fileName writes it to that
+//           file, the name used as it stands (not resolved against the base path); created or
+//           truncated, CR LF line ends
+//   Reader  each text at event fileName is resolved against the engine manager's base path and
+//           read; a token read is emitted on event val, whatever its kind, and not kept
+// Neither reports a file it cannot use: nothing is written, nothing is emitted.
+#pragma once
+
+#include "core/StdProcessor.h"
+#include "tokens/BasicTokens.h"
+
+namespace vn {
+
+class Writer : public StdProcessor {
+public:
+    VN_DATA_INPUT(val);
+    VN_EV_INPUT(fileName);
+    VN_LINK(Token, curDataTk);   // empty until a token reaches val
+
+    void onVal(Ref<Token> token);
+    void onFileName(Ref<TextToken> token);
+    virtual void write(Ref<Token> token, const Str& fileName);
+
+protected:
+    explicit Writer(const Ref<TypeRef>& tokenType);
+};
+
+class Reader : public StdProcessor {
+public:
+    VN_EV_INPUT(fileName);
+    VN_EV_OUTPUT(val);
+
+    void onFileName(Ref<TextToken> token);
+    // The token of the file at that resolved path; empty when none.
+    virtual Ref<Token> read(const Str& path);
+
+protected:
+    explicit Reader(const Ref<TypeRef>& tokenType);
+};
+
+} // namespace vn
