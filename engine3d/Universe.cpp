@@ -9,7 +9,8 @@
 #include "engine3d/LightSource.h"
 #include "engine3d/Material.h"
 #include "engine3d/NoiseGenerator.h"
-#include "engine3d/SceneObjectBase.h"
+#include "engine3d/SceneObject.h"
+#include "engine3d/Shape.h"
 #include "engine3d/SolidTexture.h"
 #include "engine3d/TovColor.h"
 
@@ -158,6 +159,16 @@ SceneObjectBase* Universe::addObject(SceneObjectBase* object, const char* name, 
     return object;
 }
 
+objet* Universe::newObject(const char* name, bool byNumber)
+{
+    return static_cast<objet*>(addObject(new objet(objects), name, byNumber));
+}
+
+Shape* Universe::newShape(const char* name, bool quiet)
+{
+    return static_cast<Shape*>(addNumbered(*shapes, new Shape(shapes), name, quiet));
+}
+
 source* Universe::addWorkSource()
 {
     auto* light = new source();
@@ -301,6 +312,15 @@ void Universe::replaceColorMap(ColorMap* old, ColorMap* replacement)
         material->replaceColorMap(old, replacement);
 }
 
+void Universe::replaceShape(Shape* old, Shape* replacement)
+{
+    for (SceneObjectBase* node : NodesOf<SceneObjectBase>(*objects)) {
+        auto* object = dynamic_cast<objet*>(node);
+        if (object && object->shape == old)
+            object->setShape(replacement);
+    }
+}
+
 void Universe::removeTexts(const Ref<Language>& language)
 {
     for (UniNodeList* list : {objects, materials, renderingConfigs})
@@ -313,6 +333,15 @@ void Universe::removeTexts(const Ref<Language>& language)
 
 void Universe::prepareAfterRead()
 {
+    for (SceneObjectBase* node : NodesOf<SceneObjectBase>(*objects)) {
+        node->ensureLoaded();
+        auto* object = dynamic_cast<objet*>(node);
+        if (Shape* own = object ? object->shape : nullptr; own && !object->parts.isEmpty()) {
+            object->setShape(nullptr);
+            own->removeUnlessUsed(true);
+        }
+    }
+    prepareUniverseShapes(*this);
     ensureWorkSource();
     for (source* light : NodesOf<source>(workLighting.sources))
         light->update(false);

@@ -33,7 +33,9 @@ class Material;
 class NoiseGenerator;
 class RenderingConfig;
 class SceneObjectBase;
+class Shape;
 class SolidTexture;
+class objet;
 class TovColor;
 
 struct UniverseSettings {
@@ -77,6 +79,12 @@ public:
     // Links a node under the list's next numbered name of `name` (unnamed when null); notifies
     // unless quiet. The shapes are added this way.
     UniNode* addNumbered(UniNodeList& list, UniNode* node, const char* name, bool quiet);
+    // A new object under a unique name (numbered, or the first free variant); notifies. Null
+    // only when memory runs out.
+    objet* newObject(const char* name, bool byNumber);
+    // A new shape named with the list's next numbered name (unnamed for null); notifies unless
+    // quiet.
+    Shape* newShape(const char* name, bool quiet);
     // A new work light appended to the work lighting's sources; notifies.
     source* addWorkSource();
     // The first work source, made with its default placement when there is none.
@@ -103,10 +111,13 @@ public:
     void notifyColorUsers(const TovColor* color, int32_t stamp);
     void replaceColor(TovColor* old, TovColor* replacement);
     void replaceColorMap(ColorMap* old, ColorMap* replacement);
+    // Every object whose shape is old takes replacement (none for null).
+    void replaceShape(Shape* old, Shape* replacement);
     // Objects, materials and rendering configurations forget the language's texts.
     void removeTexts(const Ref<Language>& language);
 
-    // After a file was read: work sources placed, 0-255 colours brought into 0-1.
+    // After a file was read: objects with both a shape and parts lose the shape, shapes are
+    // prepared (split, normals, edges), work sources placed, 0-255 colours brought into 0-1.
     void prepareAfterRead();
     void setFileInfo(const Str& fileName, int32_t stamp);
 

@@ -1,0 +1,189 @@
+#include "engine3d/SceneObject.h"
+
+#include "engine3d/EngineText.h"
+#include "engine3d/Hooks.h"
+#include "engine3d/Limits.h"
+#include "engine3d/LightSource.h"
+#include "engine3d/Material.h"
+#include "engine3d/ScenePart.h"
+#include "engine3d/TovColor.h"
+#include "engine3d/Universe.h"
+#include "engine3d/render/TableShapes.h"
+
+#include "engine3d/Engine3dTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace vn::e3d {
+namespace {
+
+constexpr float kPi = 3.1415927f;
+
+const Vect4 kCube[8] = {{1, -1, 1, 0},  {-1, -1, 1, 0},  {-1, 1, 1, 0},  {1, 1, 1, 0},
+                        {1, -1, -1, 0}, {-1, -1, -1, 0}, {-1, 1, -1, 0}, {1, 1, -1, 0}};
+const int16_t kCubeFaces[] = {1, 4, 3, 2, -1, 1, 5, 8, 4, -1, 4, 8, 7, 3, -1,
+                              2, 3, 7, 6, -1, 1, 2, 6, 5, -1, 6, 7, 8, 5, -1, -2};
+
+// A universe with a cube object "BOX" (6 faces, corners at +-1).
+struct CubeWorld {
+    CubeWorld()
+    {
+        cube = shapeFromTables(universe, kCube, 8, kCubeFaces, "CUBE");
+        box = universe.newObject("BOX", false);
+        box->setShape(cube);
+    }
+    objet* compound(const char* name) { return universe.newObject(name, false); }
+
+    Universe universe;
+    Shape* cube;
+    objet* box;
+};
+
+TEST(Object, ConnectingAPartToItsOwnerOrAboveIsRefusedWith70)
+{
+    CubeWorld w;
+    objet* a = w.compound("A");
+    objet* b = w.compound("B");
+    ASSERT_NE(a->createSO(b), nullptr);
+    SO* loop = b->createSO(nullptr);
+    ASSERT_NE(loop, nullptr);
+    EXPECT_EQ(loop->connectObj(b), 70);   // itself
+    EXPECT_EQ(loop->connectObj(a), 70);   // A contains B
+    EXPECT_EQ(loop->shownObject, nullptr);
+    EXPECT_EQ(b->createSO(a), nullptr);   // the new part is deleted again
+    EXPECT_EQ(b->parts.count(), 1);
+    EXPECT_EQ(loop->connectObj(w.box), 0);
+    EXPECT_EQ(loop->connectObj(w.box), 0);   // already shown
+    EXPECT_EQ(w.box->firstInstance, loop);
+}
+
+TEST(Object, PolygonCountsCountAnObjectShownTwiceTwice)
+{
+    CubeWorld w;
+    objet* pair = w.compound("PAIR");
+    pair->createSO(w.box);
+    pair->createSO(w.box);
+    objet* top = w.compound("TOP");
+    top->createSO(pair);
+    top->createSO(w.box);
+    EXPECT_EQ(w.box->polygonCount(), 6);
+    EXPECT_EQ(pair->polygonCount(), 12);
+    EXPECT_EQ(top->polygonCount(), 18);
+    // Cached per universe stamp: a change anywhere is seen.
+    pair->createSO(w.box);
+    EXPECT_EQ(top->polygonCount(), 24);
+    EXPECT_EQ(top->depth(), 0);
+    EXPECT_EQ(pair->depth(), 1);
+    EXPECT_EQ(w.box->depth(), 2);
+}
+
+TEST(Object, BoxesAndRadiiComeFromThePlacedParts)
+{
+    CubeWorld w;
+    objet* empty = w.compound("EMPTY");
+    EXPECT_EQ(empty->boundingRadius(), 0);
+    EXPECT_TRUE(empty->bounds.valid);
+
+    EXPECT_FLOAT_EQ(w.box->boundingRadius(), std::sqrt(3.0f));
+    objet* row = w.compound("ROW");
+    row->createPlacedSO({10, 0, 0}, {}, {1, 1, 1}, 1, w.box);
+    row->createPlacedSO({-4, 0, 0}, {}, {1, 2, 1}, 0.5f, w.box);
+    row->computeBounds();
+    EXPECT_FLOAT_EQ(row->bounds.min.x, -4.5f);
+    EXPECT_FLOAT_EQ(row->bounds.max.x, 11);
+    EXPECT_FLOAT_EQ(row->bounds.min.y, -1);
+    EXPECT_FLOAT_EQ(row->bounds.max.z, 1);
+    EXPECT_FLOAT_EQ(row->boundingRadius(), std::sqrt(11.0f * 11 + 1 + 1));
+    // Moving a part drops the box of every object above.
+    objet* top = w.compound("TOP");
+    top->createSO(row);
+    EXPECT_FLOAT_EQ(top->boundingRadius(), row->boundingRadius());
+    static_cast<SO*>(row->parts.first())->setPosition({20, 0, 0});
+    EXPECT_FALSE(top->computed);
+    EXPECT_FLOAT_EQ(top->boundingRadius(), std::sqrt(21.0f * 21 + 1 + 1));
+}
+
+TEST(Object, NestingStopsAtTheDepthLimit)
+{
+    testing::FatalLogCapture log;
+    CubeWorld w;
+    std::vector<objet*> chain{w.box};
+    for (int i = 1; i <= kMaxNestingDepth; ++i) {
+        objet* next = w.compound(("LEVEL" + std::to_string(i)).c_str());
+        ASSERT_NE(next->createSO(chain.back()), nullptr) << i;
+        chain.push_back(next);
+    }
+    EXPECT_EQ(w.box->depth(), kMaxNestingDepth);
+    objet* tooDeep = w.compound("TOODEEP");
+    EXPECT_EQ(tooDeep->createSO(chain.back()), nullptr);
+    // Above the chain as well as below it.
+    objet* leaf = w.compound("LEAF");
+    SO* below = w.box->createSO(nullptr);
+    EXPECT_EQ(below->connectObj(leaf), 70);
+    EXPECT_EQ(chain.back()->polygonCount(), 6);
+    EXPECT_EQ(log.lines().back(), "SO::connectObj : objects nested too deep");
+}
+
+TEST(Object, SharedObjectsKeepQueriesLinear)
+{
+    // Each level shows the one below twice: 2^40 instances, but every object is worked out once.
+    CubeWorld w;
+    objet* below = w.box;
+    for (int i = 0; i < 40; ++i) {
+        objet* level = w.compound(("TWICE" + std::to_string(i)).c_str());
+        level->createSO(below);
+        level->createSO(below);
+        below = level;
+    }
+    EXPECT_EQ(below->polygonCount(), 6.0 * double(1ull << 40));
+    EXPECT_FALSE(below->isLit());
+    EXPECT_FLOAT_EQ(below->boundingRadius(), std::sqrt(3.0f));
+    EXPECT_FALSE(below->reaches(w.compound("ELSEWHERE")));
+    EXPECT_TRUE(below->reaches(w.box));
+}
+
+TEST(Object, LightsAreCountedThroughTheParts)
+{
+    CubeWorld w;
+    objet* lamp = w.compound("LAMP");
+    lamp->lightRef.setLight(w.universe.newLightSource(true));
+    objet* bulb = w.compound("BULB");
+    bulb->lightRef.setLight(w.universe.newLightSource(false));
+    objet* room = w.compound("ROOM");
+    room->createSO(lamp);
+    room->createSO(lamp);
+    room->createSO(bulb);
+    room->createSO(w.box);
+    double omni = 0, spot = 0;
+    room->countLights(omni, spot);
+    EXPECT_EQ(omni, 1);
+    EXPECT_EQ(spot, 2);
+    EXPECT_TRUE(room->isLit());
+    EXPECT_FALSE(w.box->isLit());
+}
+
+TEST(Object, SettersClampAndWrap)
+{
+    CubeWorld w;
+    objet* holder = w.compound("HOLDER");
+    SO* part = holder->createSO(w.box);
+    part->setPosition({2e13f, -3e13f, 5});
+    EXPECT_EQ(part->position.x, 1e13f);
+    EXPECT_EQ(part->position.y, -1e13f);
+    part->setAttitude({-kPi / 2, 2e6f, 0});
+    EXPECT_FLOAT_EQ(part->attitude.x, 3 * kPi / 2);
+    EXPECT_FLOAT_EQ(part->attitude.y, wrapAngle(1e6f));
+    part->setScale(0);
+    EXPECT_EQ(part->scale, 1e-9f);
+    w.box->setLocking(true);
+    EXPECT_EQ(w.box->locking, 0);   // an object with a shape cannot be locked
+    holder->setLocking(true);
+    EXPECT_EQ(holder->locking, 1);
+}
+
+} // namespace
+} // namespace vn::e3d
