@@ -1,0 +1,242 @@
+// Writers and readers: a token written byte for byte as a text object file with CR LF line
+// ends and read back as a new object of its class; writers use names as they stand, readers
+// resolve them against the base path; missing, empty and broken files are read as nothing.
+#include "GenericTestSupport.h"
+
+#include "core/ObjectFile.h"
+#include "platform/sys/PathMapping.h"
+#include "tokens/SceneTokens.h"
+#include "tokens/SequenceTokens.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <unistd.h>
+
+using namespace generic_test;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A scratch folder with the current directory in "cwd" and drive D in "d"; the base path
+// empty. Everything is put back afterwards.
+class GenericFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "vn-generic-files-XXXXXX").string();
+        ASSERT_TRUE(::mkdtemp(pattern.data()));
+        m_top = pattern;
+        fs::create_directories(m_top / "cwd" / "data");
+        fs::create_directories(m_top / "d" / "proj" / "data");
+        const char* drive = std::getenv("VN_DRIVE_D");
+        m_savedDrive = drive ? std::optional<std::string>(drive) : std::nullopt;
+        ::setenv("VN_DRIVE_D", (m_top / "d").c_str(), 1);
+        m_savedDirectory = plat::currentDirectory();
+        ASSERT_TRUE(plat::setCurrentDirectory((m_top / "cwd").string()));
+        m_savedBase = getVandrel()->getBasePath();
+        getVandrel()->setBasePath(Str());
+    }
+    void TearDown() override
+    {
+        getVandrel()->setBasePath(m_savedBase);
+        plat::setCurrentDirectory(m_savedDirectory);
+        if (m_savedDrive)
+            ::setenv("VN_DRIVE_D", m_savedDrive->c_str(), 1);
+        else
+            ::unsetenv("VN_DRIVE_D");
+        fs::remove_all(m_top);
+    }
+
+    fs::path host(const std::string& relative) const { return m_top / relative; }
+    static std::string bytesOf(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    static void writeBytes(const fs::path& path, const std::string& bytes)
+    {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    // A writer of that class holding the token, given each name in turn.
+    void write(const char* writer, const Ref<Token>& token, std::initializer_list<const char*> names)
+    {
+        GenericNetwork network;
+        Ref<Processor> made = network.add(writer);
+        if (token)
+            network.inject(made, "val", token);
+        for (const char* name : names)
+            network.inject(made, "fileName", text(name));
+    }
+    // What a reader of that class emits for each name.
+    std::vector<Ref<Token>> read(const char* reader, std::initializer_list<const char*> names)
+    {
+        GenericNetwork network;
+        Ref<Processor> made = network.add(reader);
+        Ref<TokenProbe> out = network.watch(made, "val");
+        for (const char* name : names)
+            network.inject(made, "fileName", text(name));
+        return out->tokens;
+    }
+
+private:
+    fs::path m_top;
+    std::optional<std::string> m_savedDrive;
+    std::string m_savedDirectory;
+    Str m_savedBase;
+};
+
+TEST_F(GenericFiles, ABooleanIsWrittenWithCrLfAndReadBackAsANewToken)
+{
+    Ref<Token> written = boolean(true);
+    write("BooleanWriter", written, {"flag.txt"});
+    EXPECT_EQ(bytesOf(host("cwd/flag.txt")), "BoolTk#1 *\r\n{\r\n  val<1>\r\n}\r\n\r\n");
+    std::vector<Ref<Token>> tokens = read("BooleanReader", {"flag.txt", "flag.txt"});
+    ASSERT_EQ(tokens.size(), 2u);
+    for (const Ref<Token>& token : tokens) {
+        EXPECT_STREQ(token->getType()->name(), "BoolTk");
+        auto* value = dynamic_cast<BooleanToken*>(token.get());
+        ASSERT_TRUE(value);
+        EXPECT_TRUE(value->value());
+        EXPECT_NE(token.get(), written.get());
+    }
+    EXPECT_NE(tokens[0].get(), tokens[1].get()) << "each read makes its own object";
+}
+
+TEST_F(GenericFiles, EveryTypeReadsBackWhatItsWriterWrote)
+{
+    struct Case {
+        const char* word;
+        Ref<Token> token;
+    };
+    const Case cases[] = {
+        {"Integer", integer(-12)},
+        {"Real", real(0.25f)},
+        {"Text", text("two words")},
+        {"TextSeq", makeObj<TextSeqTk>(makeObj<TextSequence>())},
+    };
+    for (const Case& each : cases) {
+        const std::string writer = std::string(each.word) + "Writer";
+        const std::string reader = std::string(each.word) + "Reader";
+        write(writer.c_str(), each.token, {"value.txt"});
+        std::ostringstream expected;
+        saveObj(Ref<Obj>(each.token.get()), expected);
+        EXPECT_EQ(bytesOf(host("cwd/value.txt")), expected.str()) << each.word;
+        std::vector<Ref<Token>> tokens = read(reader.c_str(), {"value.txt"});
+        ASSERT_EQ(tokens.size(), 1u) << each.word;
+        EXPECT_STREQ(tokens[0]->getType()->name(), each.token->getType()->name());
+        std::ostringstream again;
+        saveObj(Ref<Obj>(tokens[0].get()), again);
+        EXPECT_EQ(again.str(), expected.str()) << each.word;
+    }
+}
+
+TEST_F(GenericFiles, AWriterWithoutATokenTouchesNothing)
+{
+    write("TextWriter", Ref<Token>(), {"never.txt"});
+    EXPECT_FALSE(fs::exists(host("cwd/never.txt")));
+}
+
+TEST_F(GenericFiles, EachNameWritesTheWholeFileAgain)
+{
+    writeBytes(host("cwd/second.txt"), std::string(500, 'z'));
+    write("IntegerWriter", integer(7), {"first.txt", "second.txt"});
+    const std::string expected = "IntTk#1 *\r\n{\r\n  val<7>\r\n}\r\n\r\n";
+    EXPECT_EQ(bytesOf(host("cwd/first.txt")), expected);
+    EXPECT_EQ(bytesOf(host("cwd/second.txt")), expected) << "truncated";
+}
+
+TEST_F(GenericFiles, AWriterTakesAnyToken)
+{
+    write("IntegerWriter", text("not an integer"), {"any.txt"});
+    EXPECT_EQ(bytesOf(host("cwd/any.txt")), "TextTk#1 *\r\n{\r\n  val<not an integer>\r\n}\r\n\r\n");
+}
+
+TEST_F(GenericFiles, WritersUseNamesAsTheyStandReadersResolveThemAgainstTheBasePath)
+{
+    struct Case {
+        const char* basePath;
+        const char* name;
+        const char* writtenAt;   // below the scratch folder
+        const char* readFrom;
+    };
+    const Case cases[] = {
+        {"", "data\\x.txt", "cwd/data/x.txt", "cwd/data/x.txt"},
+        {"D:\\proj\\", "data\\x.txt", "cwd/data/x.txt", "d/proj/data/x.txt"},
+        {"D:\\proj\\", "D:\\y.txt", "d/y.txt", "d/y.txt"},
+        {"D:\\proj\\", "D:z.txt", "d/z.txt", "d/z.txt"},   // a colon anywhere: unchanged
+    };
+    int n = 0;
+    for (const Case& each : cases) {
+        getVandrel()->setBasePath(Str(each.basePath));
+        fs::remove(host(each.writtenAt));
+        write("IntegerWriter", integer(++n), {each.name});
+        EXPECT_TRUE(fs::exists(host(each.writtenAt))) << each.name << " with " << each.basePath;
+        writeBytes(host(each.readFrom), "IntTk#1 *\n{\n  val<" + std::to_string(100 + n) + ">\n}\n\n");
+        std::vector<Ref<Token>> tokens = read("IntegerReader", {each.name});
+        ASSERT_EQ(tokens.size(), 1u) << each.name << " with " << each.basePath;
+        EXPECT_EQ(valueText(tokens[0].get()), std::to_string(100 + n)) << each.name;
+    }
+}
+
+TEST_F(GenericFiles, FilesThatHoldNoTokenAreReadAsNothing)
+{
+    std::ostringstream sequence;
+    Ref<TextSequence> notAToken = makeObj<TextSequence>();
+    notAToken->append(Str("a"));
+    saveObj(Ref<Obj>(notAToken.get()), sequence);
+    const std::string good = "BoolTk#1 *\r\n{\r\n  val<1>\r\n}\r\n\r\n";
+    struct Case {
+        const char* name;
+        std::optional<std::string> bytes;   // none: no file
+    };
+    const Case cases[] = {
+        {"missing.txt", std::nullopt},
+        {"empty.txt", std::string()},
+        {"garbage.txt", std::string("\x01\x02{{}}}#*\r\n\xff(((", 17)},
+        {"no-main.txt", std::string("BoolTk#1\r\n{\r\n  val<1>\r\n}\r\n\r\n")},
+        {"unknown-class.txt", std::string("NoSuchTk#1 *\r\n{\r\n}\r\n\r\n")},
+        {"not-a-token.txt", sequence.str()},
+        {"truncated.txt", good.substr(0, 6)},
+        {"data", std::nullopt},   // a folder
+        {"", std::nullopt},        // the base path alone
+    };
+    for (const Case& each : cases) {
+        if (each.bytes)
+            writeBytes(host(std::string("cwd/") + each.name), *each.bytes);
+        EXPECT_TRUE(read("BooleanReader", {each.name}).empty()) << each.name;
+    }
+    EXPECT_FALSE(fs::exists(host("cwd/missing.txt"))) << "a reader creates nothing";
+}
+
+TEST_F(GenericFiles, AReaderEmitsATokenOfAnotherKindToWhoeverTakesIt)
+{
+    write("BooleanWriter", boolean(false), {"flag.txt"});
+    GenericNetwork network;
+    Ref<Processor> reader = network.add("IntegerReader");
+    Ref<Processor> relay = network.add("IntegerEvRelay");   // takes any token
+    network.connect(reader, "val", relay, "src");
+    Ref<TokenProbe> out = network.watch(relay, "val");
+    network.inject(reader, "fileName", text("flag.txt"));
+    ASSERT_EQ(out->count(), 1u);
+    EXPECT_STREQ(out->at(0)->getType()->name(), "BoolTk");
+}
+
+TEST_F(GenericFiles, UniverseTokensAreWrittenAsEmptyBlocksAndOnlyNullOnesReadBack)
+{
+    write("UniverseWriter", makeObj<UniTk>(nullptr), {"uni.txt"});
+    EXPECT_EQ(bytesOf(host("cwd/uni.txt")), "UniTk#1 *\r\n{\r\n}\r\n\r\n");
+    EXPECT_TRUE(read("UniverseReader", {"uni.txt"}).empty());
+
+    write("UniverseWriter", makeObj<NullUni>(), {"null.txt"});
+    EXPECT_EQ(bytesOf(host("cwd/null.txt")), "NullUni#1 *\r\n{\r\n}\r\n\r\n");
+    std::vector<Ref<Token>> tokens = read("UniverseReader", {"null.txt"});
+    ASSERT_EQ(tokens.size(), 1u);
+    EXPECT_STREQ(tokens[0]->getType()->name(), "NullUni");
+}
+
+} // namespace
