@@ -13,6 +13,7 @@
 #include "core/Processor.h"
 #include "core/TypeRegistry.h"
 #include "core/WorkScreen.h"
+#include "mainobject/WorkScreenManager.h"
 
 #include <functional>
 #include <memory>

@@ -6,6 +6,7 @@
 
 #include "core/Reference.h"
 #include "core/Str.h"
+#include "core/ValueTypes.h"
 #include "platform/draw/Geometry.h"
 #include "platform/gui/WindowHandle.h"
 
@@ -34,6 +35,8 @@ public:
     virtual ProViewContainer* getContainer() = 0;
     virtual void onMouseEnter() = 0;
     virtual void onMouseLeave() = 0;
+    // Sizes the hosting control to `size`, keeping its place (a processor's auto sizing).
+    virtual void setDims(Dims size) = 0;
 };
 
 // The view of one processor as the engine manager sees it.
@@ -166,14 +169,6 @@ public:
     virtual Ref<Obj> getObject() = 0;
     // Inspects that object (none for an empty reference).
     virtual void setObject(Ref<Obj> object) = 0;
-};
-
-// The repaint request the main COM object forwards from the player; the device context is
-// not used.
-class IWorkScreenManager {
-public:
-    virtual ~IWorkScreenManager() = default;
-    virtual void requestRepaint(void* deviceContext) = 0;
 };
 
 } // namespace vn

@@ -6,8 +6,8 @@
 
 #include "core/Processor.h"
 #include "core/WorkScreen.h"
-#include "ide/Layers.h"
 #include "ide/LabelsView.h"
+#include "ide/Layers.h"
 #include "ide/StoredRecords.h"
 
 namespace vn {
@@ -66,8 +66,8 @@ public:
     ProViewContainer* getContainer() override { return myContainer.get(); }
     void onMouseEnter() override;
     void onMouseLeave() override;
+    void setDims(Dims size) override;
     bool canTakeFocus();
-    void setDims(Dims size);
     void setPosDims(PosDims place);
     void feedDefaultTokens();
 

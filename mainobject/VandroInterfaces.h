@@ -5,6 +5,7 @@
 // creation picks the kind.
 #pragma once
 
+#include "mainobject/WorkScreenManager.h"
 #include "platform/com/Unknown.h"
 
 namespace plat {
@@ -12,9 +13,6 @@ class DeviceContext;
 }
 
 namespace vn {
-
-// The engine manager's repaint interface (core/WorkScreen.h): a plain interface, no IUnknown.
-class IWorkScreenManager;
 
 constexpr plat::Guid vandroMainClassId =
     plat::makeGuid(0x3F6A9C10, 0x52B7, 0x4E0D, 0x8A, 0x61, 0x0C, 0x94, 0xD2, 0x1B, 0x7E, 0x25);

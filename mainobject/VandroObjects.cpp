@@ -1,7 +1,7 @@
 #include "mainobject/VandroObjects.h"
 
-#include "core/WorkScreen.h"
 #include "mainobject/MainModule.h"
+#include "mainobject/WorkScreenManager.h"
 
 namespace vn {
 

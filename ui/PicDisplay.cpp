@@ -2,7 +2,6 @@
 
 #include "core/ColorMath.h"
 #include "core/Exceptions.h"
-#include "ide/ProcessorView.h"
 #include "platform/gui/Paint.h"
 #include "ui/GdiHelpers.h"
 #include "ui/PopupMenu.h"
@@ -119,9 +118,8 @@ void PicDisplay::onContextCommand(const Ref<IRefreshable>&, int commandId)
 {
     if (commandId != kAutoSizingCommand || !m_buffer)
         return;
-    Ref<IProView> view = getView();
-    if (auto* processorView = dynamic_cast<ProcessorView*>(view.get()))
-        processorView->setDims(m_buffer->getDims());
+    if (Ref<IProView> view = getView())
+        view->setDims(m_buffer->getDims());
 }
 
 } // namespace vn

@@ -1,6 +1,5 @@
 // The repaint request every player control makes on every paint: an engine object of the main
 // object server relaying it to the stored manager, and doing nothing while none is stored.
-#include "core/WorkScreen.h"
 #include "mainobject/VandroInterfaces.h"
 #include "platform/com/Activation.h"
 

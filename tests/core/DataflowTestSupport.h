@@ -130,6 +130,7 @@ class FakeView : public IProcessorView, public IProView {
     ProViewContainer* getContainer() override { return container; }
     void onMouseEnter() override { trace().push_back(std::string(name.c_str()) + ":enter"); }
     void onMouseLeave() override { trace().push_back(std::string(name.c_str()) + ":leave"); }
+    void setDims(Dims size) override { trace().push_back(std::string(name.c_str()) + ":size " + std::to_string(size.width) + "x" + std::to_string(size.height)); }
 
     plat::WindowHandle getParentWindow() override { return parent; }
     plat::WindowHandle getControlWindow() override { return control; }

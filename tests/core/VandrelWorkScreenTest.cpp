@@ -29,6 +29,7 @@ class ModifiedView : public IProView {
     ProViewContainer* getContainer() override { return nullptr; }
     void onMouseEnter() override {}
     void onMouseLeave() override {}
+    void setDims(Dims) override {}
     int modified = 0;
 };
 

@@ -3,7 +3,7 @@
 // forwarding of repaint requests to the stored manager.
 #include "MainServerLibrary.h"
 
-#include "core/WorkScreen.h"
+#include "mainobject/WorkScreenManager.h"
 #include "platform/com/Dispatch.h"
 
 #include <gtest/gtest.h>
