@@ -3,7 +3,6 @@
 #include "platform/gui/Paint.h"
 #include "platform/gui/WindowTable.h"
 
-#include <cstring>
 
 namespace plat {
 
@@ -78,15 +77,8 @@ LResult defaultWindowProcedure(WindowHandle window, MessageId message, WParam wP
         return setWindowText(window, lParam ? reinterpret_cast<const char*>(lParam) : "") ? 1 : 0;
     case wm::getTextLength:
         return LResult(windowText(window).size());
-    case wm::getText: {
-        if (!lParam || wParam == 0)
-            return 0;
-        std::string text = windowText(window);
-        size_t n = std::min<size_t>(text.size(), wParam - 1);
-        std::memcpy(reinterpret_cast<char*>(lParam), text.data(), n);
-        reinterpret_cast<char*>(lParam)[n] = 0;
-        return LResult(n);
-    }
+    case wm::getText:
+        return copyTextOut(windowText(window), wParam, lParam);
     case wm::setCursor: {
         WindowHandle parent = (windowStyle(window) & ws::child) ? parentOf(window) : WindowHandle{};
         if (parent && sendMessage(parent, wm::setCursor, wParam, lParam))

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cstring>
 #include <utility>
 
 namespace plat {
@@ -611,6 +612,16 @@ std::string windowText(WindowHandle window)
     std::lock_guard lock(table().mutex);
     auto* r = lookup(window);
     return r ? r->text : std::string();
+}
+
+LResult copyTextOut(std::string_view text, WParam capacity, LParam buffer)
+{
+    if (!buffer || capacity == 0)
+        return 0;
+    size_t n = std::min<size_t>(text.size(), capacity - 1);
+    std::memcpy(reinterpret_cast<char*>(buffer), text.data(), n);
+    reinterpret_cast<char*>(buffer)[n] = 0;
+    return LResult(n);
 }
 
 bool setWindowText(WindowHandle window, std::string_view text)

@@ -103,6 +103,9 @@ uint32_t windowClassStyle(WindowHandle window);
 // Window texts are 8-bit (Windows-1252) as the engine holds them.
 std::string windowText(WindowHandle window);
 bool setWindowText(WindowHandle window, std::string_view text);
+// The answer to wm::getText: copies as much of `text` as `capacity` bytes hold, with the
+// closing zero, into the buffer `lParam` points to; answers the bytes copied.
+LResult copyTextOut(std::string_view text, WParam capacity, LParam buffer);
 uintptr_t windowUserData(WindowHandle window);
 bool setWindowUserData(WindowHandle window, uintptr_t data);
 // Replaces the window's procedure; answers the previous one (null for no window).

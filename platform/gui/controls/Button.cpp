@@ -11,8 +11,6 @@ namespace plat {
 
 namespace {
 
-ControlTable<Button> s_buttons;
-
 constexpr int32_t boxSide = 13;
 
 bool isRadio(uint32_t type) { return type == bs::radioButton || type == bs::autoRadioButton; }
@@ -27,26 +25,13 @@ void edge3d(DeviceContext& dc, const Rect& r, ColorRef topLeft, ColorRef bottomR
 
 } // namespace
 
-LResult Button::procedure(WindowHandle window, MessageId message, WParam wParam, LParam lParam)
-{
-    if (message == wm::create)
-        s_buttons.add(window, std::make_shared<Button>(window));
-    auto control = s_buttons.find(window);
-    if (!control)
-        return defaultWindowProcedure(window, message, wParam, lParam);
-    LResult result = control->handle(message, wParam, lParam);
-    if (message == wm::nonClientDestroy)
-        s_buttons.remove(window);
-    return result;
-}
-
 uint32_t Button::type() const { return windowStyle(m_window) & bs::typeMask; }
 
 void Button::setPushed(bool pushed)
 {
     if (pushed != m_pushed) {
         m_pushed = pushed;
-        invalidateRect(m_window, nullptr, false);
+        invalidate();
     }
 }
 
@@ -57,7 +42,7 @@ void Button::click()
         return;
     if (kind == bs::autoCheckBox) {
         m_check = m_check ? 0 : 1;
-        invalidateRect(m_window, nullptr, false);
+        invalidate();
     } else if (kind == bs::autoRadioButton) {
         // Clear the other radio buttons of the group: the siblings from the group's first
         // (ws::group) up to the next group.
@@ -75,24 +60,18 @@ void Button::click()
                 sendMessage(*it, bm::setCheck, 0);
         }
         m_check = 1;
-        invalidateRect(m_window, nullptr, false);
+        invalidate();
     }
     notifyParent(m_window, bn::clicked);
 }
 
-void Button::paint()
+void Button::paint(DeviceContext& dc, const Rect& client)
 {
-    PaintContext context(m_window);
-    if (!context.isValid())
-        return;
-    DeviceContext& dc = context.dc();
-    Rect client;
-    clientRect(m_window, client);
     uint32_t kind = type();
     dc.fillSolidRect(client, systemColor(SystemColor::ButtonFace));
     dc.selectFont(m_font);
     dc.setBackgroundMode(BackgroundMode::Transparent);
-    dc.setTextColor(systemColor(isWindowEnabled(m_window) ? SystemColor::ButtonText : SystemColor::GrayText));
+    dc.setTextColor(textColor(SystemColor::ButtonText));
     std::string text = windowText(m_window);
     if (kind == bs::pushButton || kind == bs::defaultPushButton) {
         Rect face = client;
@@ -133,38 +112,38 @@ void Button::paint()
     dc.drawText(text, label, textFormat::verticalCenter | textFormat::singleLine);
 }
 
-LResult Button::handle(MessageId message, WParam wParam, LParam lParam)
+std::optional<LResult> Button::handleMessage(MessageId message, WParam wParam, LParam lParam)
 {
     switch (message) {
-    case wm::paint:
-        paint();
-        return 0;
-    case wm::eraseBackground:
-        return 1;
-    case wm::setText: {
-        LResult result = defaultWindowProcedure(m_window, message, wParam, lParam);
-        invalidateRect(m_window, nullptr, false);
-        return result;
-    }
-    case wm::setFont: {
-        const Font* font = reinterpret_cast<const Font*>(wParam);
-        m_font = font && !font->isNull() ? *font : Font::defaultFont();
-        if (lParam)
-            invalidateRect(m_window, nullptr, false);
-        return 0;
-    }
-    case wm::getFont:
-        return LResult(&m_font);
-    case wm::enable:
-        invalidateRect(m_window, nullptr, false);
-        return 0;
     case wm::setFocus:
     case wm::killFocus:
         m_focused = message == wm::setFocus;
         if (!m_focused)
             setPushed(false);
-        invalidateRect(m_window, nullptr, false);
+        invalidate();
         return 0;
+    case wm::keyDown:
+        if (wParam == vk::space)
+            setPushed(true);
+        return 0;
+    case wm::keyUp:
+        if (wParam == vk::space && m_pushed) {
+            setPushed(false);
+            click();
+        }
+        return 0;
+    default:
+        break;
+    }
+    if (auto answer = mouseMessage(message, lParam))
+        return answer;
+    return buttonMessage(message, wParam);
+}
+
+// A press inside pushes the button and takes the mouse; the release inside clicks it.
+std::optional<LResult> Button::mouseMessage(MessageId message, LParam lParam)
+{
+    switch (message) {
     case wm::leftButtonDown:
     case wm::leftButtonDoubleClick:
         if (type() == bs::groupBox)
@@ -176,11 +155,8 @@ LResult Button::handle(MessageId message, WParam wParam, LParam lParam)
         setPushed(true);
         return 0;
     case wm::mouseMove:
-        if (m_tracking) {
-            Rect client;
-            clientRect(m_window, client);
-            setPushed(client.contains(pointFromLParam(lParam)));
-        }
+        if (m_tracking)
+            setPushed(client().contains(pointFromLParam(lParam)));
         return 0;
     case wm::leftButtonUp:
         if (m_tracking) {
@@ -193,22 +169,20 @@ LResult Button::handle(MessageId message, WParam wParam, LParam lParam)
                 click();
         }
         return 0;
-    case wm::keyDown:
-        if (wParam == vk::space)
-            setPushed(true);
-        return 0;
-    case wm::keyUp:
-        if (wParam == vk::space && m_pushed) {
-            setPushed(false);
-            click();
-        }
-        return 0;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<LResult> Button::buttonMessage(MessageId message, WParam wParam)
+{
+    switch (message) {
     case bm::getCheck:
         return m_check;
     case bm::setCheck:
         if (type() != bs::pushButton && type() != bs::defaultPushButton && type() != bs::groupBox) {
             m_check = int32_t(wParam);
-            invalidateRect(m_window, nullptr, false);
+            invalidate();
         }
         return 0;
     case bm::getState:
@@ -220,7 +194,7 @@ LResult Button::handle(MessageId message, WParam wParam, LParam lParam)
         click();
         return 0;
     default:
-        return defaultWindowProcedure(m_window, message, wParam, lParam);
+        return std::nullopt;
     }
 }
 

@@ -5,25 +5,23 @@
 #pragma once
 
 #include "platform/gui/controls/ControlSupport.h"
-#include "platform/draw/Font.h"
+#include "platform/gui/controls/NativeControl.h"
 
 namespace plat {
 
-class Button {
+class Button final : public NativeControl {
 public:
-    explicit Button(WindowHandle window) : m_window(window), m_font(Font::defaultFont()) {}
-    LResult handle(MessageId message, WParam wParam, LParam lParam);
-
-    static LResult procedure(WindowHandle window, MessageId message, WParam wParam, LParam lParam);
+    explicit Button(WindowHandle window) : NativeControl(window, ControlFont::Text) {}
 
 private:
+    std::optional<LResult> handleMessage(MessageId message, WParam wParam, LParam lParam) override;
+    std::optional<LResult> mouseMessage(MessageId message, LParam lParam);
+    std::optional<LResult> buttonMessage(MessageId message, WParam wParam);
+    void paint(DeviceContext& dc, const Rect& client) override;
     uint32_t type() const;
     void click();
     void setPushed(bool pushed);
-    void paint();
 
-    WindowHandle m_window;
-    Font m_font;
     int32_t m_check = 0;
     bool m_pushed = false;
     bool m_tracking = false;

@@ -1,8 +1,8 @@
 #include "platform/gui/controls/ComboBox.h"
 
 #include "platform/gui/Input.h"
-#include "platform/gui/Metrics.h"
 #include "platform/gui/MessageQueue.h"
+#include "platform/gui/Metrics.h"
 #include "platform/gui/Paint.h"
 #include "platform/gui/SystemColors.h"
 
@@ -13,39 +13,32 @@ namespace plat {
 
 namespace {
 
-ControlTable<ComboBox> s_combos;
-
 constexpr int32_t droppedRows = 8;
 
 } // namespace
 
-LResult ComboBox::procedure(WindowHandle window, MessageId message, WParam wParam, LParam lParam)
-{
-    if (message == wm::create)
-        s_combos.add(window, std::make_shared<ComboBox>(window));
-    auto control = s_combos.find(window);
-    if (!control)
-        return defaultWindowProcedure(window, message, wParam, lParam);
-    LResult result = control->handle(message, wParam, lParam);
-    if (message == wm::nonClientDestroy)
-        s_combos.remove(window);
-    return result;
-}
-
 WindowHandle ComboBox::listOf(WindowHandle comboBox)
 {
-    auto control = s_combos.find(comboBox);
+    auto control = find<ComboBox>(comboBox);
     return control ? control->m_list : WindowHandle{};
 }
 
 int32_t ComboBox::current() const { return int32_t(sendMessage(m_list, lb::getCurrentSelection)); }
+
+std::string ComboBox::itemText(int32_t index) const
+{
+    std::string text(size_t(std::max<LResult>(sendMessage(m_list, lb::getTextLength, WParam(index)), 0)) + 1, '\0');
+    sendMessage(m_list, lb::getText, WParam(index), LParam(text.data()));
+    text.resize(text.size() - 1);
+    return text;
+}
 
 void ComboBox::choose(int32_t index)
 {
     if (index == current() || index < 0)
         return;
     sendMessage(m_list, lb::setCurrentSelection, WParam(index));
-    invalidateRect(m_window, nullptr, false);
+    invalidate();
     notifyParent(m_window, cbn::selectionChange);
 }
 
@@ -74,7 +67,7 @@ void ComboBox::dropDown(bool show)
         showWindow(m_list, sw::hide);
         notifyParent(m_window, cbn::closeUp);
     }
-    invalidateRect(m_window, nullptr, false);
+    invalidate();
 }
 
 void ComboBox::keyDown(uint8_t key)
@@ -122,14 +115,8 @@ void ComboBox::keyDown(uint8_t key)
     }
 }
 
-void ComboBox::paint()
+void ComboBox::paint(DeviceContext& dc, const Rect& client)
 {
-    PaintContext context(m_window);
-    if (!context.isValid())
-        return;
-    DeviceContext& dc = context.dc();
-    Rect client;
-    clientRect(m_window, client);
     int32_t buttonWidth = std::min(systemMetric(sm::cxVerticalScroll), client.width());
     Rect box{client.left, client.top, client.right - buttonWidth, client.bottom};
     Rect button{box.right, client.top, client.right, client.bottom};
@@ -140,23 +127,61 @@ void ComboBox::paint()
     int32_t index = current();
     if (index < 0)
         return;
-    std::string text(size_t(std::max<LResult>(sendMessage(m_list, lb::getTextLength, WParam(index)), 0)) + 1, '\0');
-    sendMessage(m_list, lb::getText, WParam(index), LParam(text.data()));
-    text.resize(text.size() - 1);
     dc.selectFont(m_font);
     dc.setBackgroundMode(BackgroundMode::Transparent);
-    bool enabled = isWindowEnabled(m_window);
     if (m_focused && !m_dropped) {
         dc.fillSolidRect(box.inflate(-1, -1), systemColor(SystemColor::Highlight));
         dc.setTextColor(systemColor(SystemColor::HighlightText));
     } else {
-        dc.setTextColor(systemColor(enabled ? SystemColor::WindowText : SystemColor::GrayText));
+        dc.setTextColor(textColor(SystemColor::WindowText));
     }
     Rect textRect = box.inflate(-2, 0);
-    dc.drawText(text, textRect, textFormat::singleLine | textFormat::verticalCenter | textFormat::noPrefix);
+    dc.drawText(itemText(index), textRect, textFormat::singleLine | textFormat::verticalCenter | textFormat::noPrefix);
 }
 
-LResult ComboBox::handle(MessageId message, WParam wParam, LParam lParam)
+void ComboBox::fontChanged() { sendMessage(m_list, wm::setFont, WParam(&m_font), 0); }
+
+void ComboBox::accept()
+{
+    invalidate();
+    notifyParent(m_window, cbn::selectionChange);
+    notifyParent(m_window, cbn::selectionEndOk);
+    dropDown(false);
+}
+
+// While the list is down a press on one of its items chooses it and a press outside it closes
+// it; otherwise a press drops the list.
+void ComboBox::press(Point point)
+{
+    if (!m_dropped) {
+        if (focusWindow() != m_window)
+            setFocus(m_window);
+        dropDown(true);
+        return;
+    }
+    mapWindowPoints(m_window, m_list, point);
+    Rect list;
+    clientRect(m_list, list);
+    if (!list.contains(point)) {
+        dropDown(false);
+        return;
+    }
+    LResult hit = sendMessage(m_list, lb::itemFromPoint, 0, pointToLParam(point));
+    if (highWord(uintptr_t(hit)) == 0) {
+        sendMessage(m_list, lb::setCurrentSelection, WParam(lowWord(uintptr_t(hit))));
+        accept();
+    }
+}
+
+std::optional<LResult> ComboBox::handleMessage(MessageId message, WParam wParam, LParam lParam)
+{
+    for (auto family : {&ComboBox::windowMessage, &ComboBox::inputMessage, &ComboBox::listMessage})
+        if (auto answer = (this->*family)(message, wParam, lParam))
+            return answer;
+    return std::nullopt;
+}
+
+std::optional<LResult> ComboBox::windowMessage(MessageId message, WParam wParam, LParam lParam)
 {
     switch (message) {
     case wm::create: {
@@ -172,83 +197,50 @@ LResult ComboBox::handle(MessageId message, WParam wParam, LParam lParam)
         if (m_list)
             destroyWindow(m_list);
         return 0;
-    case wm::paint:
-        paint();
-        return 0;
-    case wm::eraseBackground:
-        return 1;
-    case wm::setFont: {
-        const Font* font = reinterpret_cast<const Font*>(wParam);
-        m_font = font && !font->isNull() ? *font : Font::defaultFont();
-        sendMessage(m_list, wm::setFont, wParam, 0);
-        if (lParam)
-            invalidateRect(m_window, nullptr, false);
-        return 0;
-    }
-    case wm::getFont:
-        return LResult(&m_font);
     case wm::getTextLength:
     case wm::getText: {
+        // The text of a drop-down list combo box is its selected item.
         int32_t index = current();
-        if (index < 0) {
-            if (message == wm::getText && lParam && wParam)
-                *reinterpret_cast<char*>(lParam) = 0;
-            return 0;
-        }
-        std::string text(size_t(std::max<LResult>(sendMessage(m_list, lb::getTextLength, WParam(index)), 0)) + 1, '\0');
-        sendMessage(m_list, lb::getText, WParam(index), LParam(text.data()));
-        text.resize(text.size() - 1);
+        std::string text = index >= 0 ? itemText(index) : std::string();
         if (message == wm::getTextLength)
             return LResult(text.size());
-        if (!lParam || wParam == 0)
-            return 0;
-        size_t n = std::min<size_t>(text.size(), wParam - 1);
-        text.copy(reinterpret_cast<char*>(lParam), n);
-        reinterpret_cast<char*>(lParam)[n] = 0;
-        return LResult(n);
+        return copyTextOut(text, wParam, lParam);
     }
     case wm::setFocus:
         m_focused = true;
-        invalidateRect(m_window, nullptr, false);
+        invalidate();
         notifyParent(m_window, cbn::setFocus);
         return 0;
     case wm::killFocus:
         m_focused = false;
         dropDown(false);
-        invalidateRect(m_window, nullptr, false);
+        invalidate();
         notifyParent(m_window, cbn::killFocus);
         return 0;
-    case wm::leftButtonDown:
-    case wm::leftButtonDoubleClick: {
-        if (m_dropped) {
-            Point point = pointFromLParam(lParam);
-            mapWindowPoints(m_window, m_list, point);
-            Rect list;
-            clientRect(m_list, list);
-            LResult hit = sendMessage(m_list, lb::itemFromPoint, 0, pointToLParam(point));
-            if (list.contains(point) && highWord(uintptr_t(hit)) == 0) {
-                sendMessage(m_list, lb::setCurrentSelection, WParam(lowWord(uintptr_t(hit))));
-                invalidateRect(m_window, nullptr, false);
-                notifyParent(m_window, cbn::selectionChange);
-                notifyParent(m_window, cbn::selectionEndOk);
-                dropDown(false);
-            } else if (!list.contains(point)) {
-                dropDown(false);
-            }
-            return 0;
-        }
-        if (focusWindow() != m_window)
-            setFocus(m_window);
-        dropDown(true);
-        return 0;
-    }
     case wm::captureChanged:
         if (m_dropped && captureWindow() != m_window)
             dropDown(false);
         return 0;
+    case wm::command:
+        // A click on an item of the dropped list chooses it.
+        if (handleFromParam(uintptr_t(lParam)) == m_list && int32_t(highWord(wParam)) == lbn::selectionChange)
+            accept();
+        return 0;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<LResult> ComboBox::inputMessage(MessageId message, WParam wParam, LParam lParam)
+{
+    switch (message) {
     case wm::keyDown:
     case wm::systemKeyDown:
         keyDown(uint8_t(wParam));
+        return 0;
+    case wm::leftButtonDown:
+    case wm::leftButtonDoubleClick:
+        press(pointFromLParam(lParam));
         return 0;
     case wm::character: {
         char c = char(wParam);
@@ -259,26 +251,24 @@ LResult ComboBox::handle(MessageId message, WParam wParam, LParam lParam)
             choose(int32_t(index));
         return 0;
     }
-    case wm::command:
-        // A click on an item of the dropped list chooses it.
-        if (handleFromParam(uintptr_t(lParam)) == m_list && int32_t(highWord(wParam)) == lbn::selectionChange) {
-            invalidateRect(m_window, nullptr, false);
-            notifyParent(m_window, cbn::selectionChange);
-            notifyParent(m_window, cbn::selectionEndOk);
-            dropDown(false);
-        }
-        return 0;
+    default:
+        return std::nullopt;
+    }
+}
 
+std::optional<LResult> ComboBox::listMessage(MessageId message, WParam wParam, LParam lParam)
+{
+    switch (message) {
     case cb::addString: return sendMessage(m_list, lb::addString, wParam, lParam);
     case cb::insertString: return sendMessage(m_list, lb::insertString, wParam, lParam);
     case cb::deleteString: {
         LResult result = sendMessage(m_list, lb::deleteString, wParam, lParam);
-        invalidateRect(m_window, nullptr, false);
+        invalidate();
         return result;
     }
     case cb::resetContent:
         sendMessage(m_list, lb::resetContent);
-        invalidateRect(m_window, nullptr, false);
+        invalidate();
         return 0;
     case cb::getCount: return sendMessage(m_list, lb::getCount);
     case cb::getCurrentSelection: return sendMessage(m_list, lb::getCurrentSelection);
@@ -292,7 +282,7 @@ LResult ComboBox::handle(MessageId message, WParam wParam, LParam lParam)
     case cb::setCurrentSelection: {
         LResult result = sendMessage(m_list, message == cb::selectString ? lb::selectString : lb::setCurrentSelection,
                                      wParam, lParam);
-        invalidateRect(m_window, nullptr, false);
+        invalidate();
         return result;
     }
     case cb::showDropDown:
@@ -301,7 +291,7 @@ LResult ComboBox::handle(MessageId message, WParam wParam, LParam lParam)
     case cb::getDroppedState:
         return m_dropped ? 1 : 0;
     default:
-        return defaultWindowProcedure(m_window, message, wParam, lParam);
+        return std::nullopt;
     }
 }
 

@@ -11,29 +11,39 @@
 #pragma once
 
 #include "platform/gui/controls/ControlSupport.h"
-#include "platform/draw/Font.h"
+#include "platform/gui/controls/NativeControl.h"
+
+#include <string>
 
 namespace plat {
 
-class ComboBox {
+class ComboBox final : public NativeControl {
 public:
-    explicit ComboBox(WindowHandle window) : m_window(window), m_font(Font::defaultFont()) {}
-    LResult handle(MessageId message, WParam wParam, LParam lParam);
+    explicit ComboBox(WindowHandle window) : NativeControl(window, ControlFont::Text) {}
 
-    static LResult procedure(WindowHandle window, MessageId message, WParam wParam, LParam lParam);
     // The popup list of a combo box (tests and the owner's drawing).
     static WindowHandle listOf(WindowHandle comboBox);
 
 private:
     int32_t current() const;
+    std::string itemText(int32_t index) const;
     void choose(int32_t index);
     void dropDown(bool show);
     void keyDown(uint8_t key);
-    void paint();
+    void press(Point point);
+    // The user chose the selected item of the dropped list: the parent hears it, the list closes.
+    void accept();
 
-    WindowHandle m_window;
+    // Message families, in the order handleMessage offers a message to them.
+    std::optional<LResult> handleMessage(MessageId message, WParam wParam, LParam lParam) override;
+    std::optional<LResult> windowMessage(MessageId message, WParam wParam, LParam lParam);
+    std::optional<LResult> inputMessage(MessageId message, WParam wParam, LParam lParam);
+    // The cb:: messages, most of them handed on to the list as their lb:: twins.
+    std::optional<LResult> listMessage(MessageId message, WParam wParam, LParam lParam);
+    void paint(DeviceContext& dc, const Rect& client) override;
+    void fontChanged() override;
+
     WindowHandle m_list;
-    Font m_font;
     bool m_dropped = false;
     bool m_focused = false;
     int32_t m_selectionWhenDropped = -1;

@@ -2,10 +2,10 @@
 #include "platform/gui/controls/Button.h"
 #include "platform/gui/controls/ComboBox.h"
 #include "platform/gui/controls/EditControl.h"
-#include "platform/gui/Input.h"
 #include "platform/gui/controls/ListBox.h"
 #include "platform/gui/controls/ScrollBar.h"
 #include "platform/gui/controls/Static.h"
+#include "platform/gui/Input.h"
 
 #include <mutex>
 
@@ -24,13 +24,13 @@ void registerControlClasses()
         const Cursor* cursor;
     };
     const Entry entries[] = {
-        {"EDIT", cs::doubleClicks, &EditControl::editProcedure, beam},
-        {"RICHEDIT", cs::doubleClicks, &EditControl::richEditProcedure, beam},
-        {"LISTBOX", cs::doubleClicks, &ListBox::procedure, arrow},
-        {"COMBOBOX", cs::doubleClicks, &ComboBox::procedure, arrow},
-        {"BUTTON", cs::doubleClicks, &Button::procedure, arrow},
-        {"SCROLLBAR", cs::doubleClicks, &ScrollBar::procedure, arrow},
-        {"STATIC", 0, &Static::procedure, arrow},
+        {"EDIT", cs::doubleClicks, &NativeControl::procedure<EditControl, EditKind::Plain>, beam},
+        {"RICHEDIT", cs::doubleClicks, &NativeControl::procedure<EditControl, EditKind::Rich>, beam},
+        {"LISTBOX", cs::doubleClicks, &NativeControl::procedure<ListBox>, arrow},
+        {"COMBOBOX", cs::doubleClicks, &NativeControl::procedure<ComboBox>, arrow},
+        {"BUTTON", cs::doubleClicks, &NativeControl::procedure<Button>, arrow},
+        {"SCROLLBAR", cs::doubleClicks, &NativeControl::procedure<ScrollBar>, arrow},
+        {"STATIC", 0, &NativeControl::procedure<Static>, arrow},
     };
     for (const Entry& entry : entries)
         if (!isWindowClassRegistered(entry.name))

@@ -193,6 +193,21 @@ int32_t scrollCodeOfPart(ScrollPart part)
     }
 }
 
+std::optional<int32_t> scrollTarget(int32_t code, const ScrollSteps& steps)
+{
+    switch (code) {
+    case sb::lineUp: return steps.current - steps.line;
+    case sb::lineDown: return steps.current + steps.line;
+    case sb::pageUp: return steps.current - steps.page;
+    case sb::pageDown: return steps.current + steps.page;
+    case sb::top: return 0;
+    case sb::bottom: return steps.last;
+    case sb::thumbTrack:
+    case sb::thumbPosition: return steps.track;
+    default: return std::nullopt;
+    }
+}
+
 // --- FrameScrollBars ------------------------------------------------------------------------
 
 Rect FrameScrollBars::verticalRect(WindowHandle window)
@@ -254,17 +269,22 @@ bool FrameScrollBars::mouseDown(WindowHandle window, Point point)
     return false;
 }
 
-bool FrameScrollBars::mouseMove(WindowHandle window, Point point)
+int32_t FrameScrollBars::dragPosition(WindowHandle window, Point point) const
 {
-    if (!m_dragging)
-        return false;
     bool isVertical = m_dragging == 1;
     Rect bar = isVertical ? verticalRect(window) : horizontalRect(window);
     const ScrollBarModel& model = isVertical ? vertical : horizontal;
     int32_t offset = isVertical ? point.y - m_dragStart.y : point.x - m_dragStart.x;
-    int32_t position = model.positionForDrag(bar, isVertical, m_dragStartPosition, offset);
+    return model.positionForDrag(bar, isVertical, m_dragStartPosition, offset);
+}
+
+bool FrameScrollBars::mouseMove(WindowHandle window, Point point)
+{
+    if (!m_dragging)
+        return false;
+    int32_t position = dragPosition(window, point);
     m_trackPosition = position;
-    sendMessage(window, isVertical ? wm::verticalScroll : wm::horizontalScroll,
+    sendMessage(window, m_dragging == 1 ? wm::verticalScroll : wm::horizontalScroll,
                 WParam(sb::thumbTrack) | (WParam(uint16_t(position)) << 16), 0);
     return true;
 }
@@ -274,10 +294,7 @@ bool FrameScrollBars::mouseUp(WindowHandle window, Point point)
     if (!m_dragging)
         return false;
     bool isVertical = m_dragging == 1;
-    Rect bar = isVertical ? verticalRect(window) : horizontalRect(window);
-    const ScrollBarModel& model = isVertical ? vertical : horizontal;
-    int32_t offset = isVertical ? point.y - m_dragStart.y : point.x - m_dragStart.x;
-    int32_t position = model.positionForDrag(bar, isVertical, m_dragStartPosition, offset);
+    int32_t position = dragPosition(window, point);
     m_trackPosition = position;
     m_dragging = 0;
     if (captureWindow() == window)
@@ -286,6 +303,24 @@ bool FrameScrollBars::mouseUp(WindowHandle window, Point point)
     sendMessage(window, message, WParam(sb::thumbPosition) | (WParam(uint16_t(position)) << 16), 0);
     sendMessage(window, message, WParam(sb::endScroll), 0);
     return true;
+}
+
+bool FrameScrollBars::routeMouse(WindowHandle window, MessageId message, Point point)
+{
+    if (tracking()) {
+        if (message == wm::mouseMove)
+            mouseMove(window, point);
+        else if (message == wm::leftButtonUp)
+            mouseUp(window, point);
+        return true;
+    }
+    Rect client;
+    clientRect(window, client);
+    if (message == wm::leftButtonDown && !client.contains(point)) {
+        mouseDown(window, point);
+        return true;
+    }
+    return false;
 }
 
 } // namespace plat

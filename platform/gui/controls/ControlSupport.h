@@ -1,46 +1,16 @@
-// What the native controls share: the per-window state table, notifications to the parent,
-// scroll-bar geometry and drawing (for the scroll-bar control and for the bars in a control's
-// frame), and case-insensitive text comparison of list items.
+// What the native controls share beside their base (NativeControl.h): notifications to the
+// parent, scroll-bar geometry and drawing (for the scroll-bar control and for the bars in a
+// control's frame), scroll requests, and case-insensitive text comparison of list items.
 #pragma once
 
-#include "platform/gui/controls/ControlMessages.h"
 #include "platform/draw/DeviceContext.h"
+#include "platform/gui/controls/ControlMessages.h"
 #include "platform/gui/Window.h"
 
-#include <memory>
-#include <mutex>
+#include <optional>
 #include <string_view>
-#include <unordered_map>
 
 namespace plat {
-
-// The state object of each window of one control class, made at wm::create and dropped after
-// wm::nonClientDestroy. Every message of a window runs on its own thread; the lock guards only
-// the table itself.
-template <class T>
-class ControlTable {
-public:
-    std::shared_ptr<T> find(WindowHandle window)
-    {
-        std::lock_guard lock(m_mutex);
-        auto it = m_controls.find(window);
-        return it == m_controls.end() ? nullptr : it->second;
-    }
-    void add(WindowHandle window, std::shared_ptr<T> control)
-    {
-        std::lock_guard lock(m_mutex);
-        m_controls[window] = std::move(control);
-    }
-    void remove(WindowHandle window)
-    {
-        std::lock_guard lock(m_mutex);
-        m_controls.erase(window);
-    }
-
-private:
-    std::mutex m_mutex;
-    std::unordered_map<WindowHandle, std::shared_ptr<T>> m_controls;
-};
 
 // wm::command with the window's id and the code to its parent (nothing for a window without one).
 LResult notifyParent(WindowHandle window, int32_t code);
@@ -71,6 +41,18 @@ public:
 // The sb:: request code for a press on a part (lineUp for LineUp ...); -1 for the thumb and none.
 int32_t scrollCodeOfPart(ScrollPart part);
 
+// Where a scroll request (an sb:: code) moves a view whose first line or offset is `current`:
+// `line` or `page` either way, 0 for sb::top, `last` for sb::bottom, `track` for the thumb.
+struct ScrollSteps {
+    int32_t current = 0;
+    int32_t line = 1;
+    int32_t page = 1;
+    int32_t last = 0;
+    int32_t track = 0;
+};
+// The position the request asks for; nullopt for a code that moves nothing (sb::endScroll).
+std::optional<int32_t> scrollTarget(int32_t code, const ScrollSteps& steps);
+
 // The scroll bars a control draws in its own frame (ws::verticalScroll / ws::horizontalScroll):
 // presses on them become wm::verticalScroll / wm::horizontalScroll to the control itself, with
 // lParam 0, as a window's own bars send them.
@@ -89,11 +71,17 @@ public:
     bool mouseDown(WindowHandle window, Point point);
     bool mouseMove(WindowHandle window, Point point);
     bool mouseUp(WindowHandle window, Point point);
+    // A mouse message of the control: true when the bars took it (a press on a bar, anything
+    // while a thumb is dragged).
+    bool routeMouse(WindowHandle window, MessageId message, Point point);
     bool tracking() const { return m_dragging != 0; }
     // The thumb's position during a drag (the message carries only 16 bits of it).
     int32_t trackPosition() const { return m_trackPosition; }
 
 private:
+    // The thumb's position for the mouse at `point` during a drag.
+    int32_t dragPosition(WindowHandle window, Point point) const;
+
     int32_t m_trackPosition = 0;
     int32_t m_dragging = 0; // 0 none, 1 the vertical thumb, 2 the horizontal thumb
     Point m_dragStart;

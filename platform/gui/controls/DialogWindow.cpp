@@ -1,8 +1,8 @@
 #include "platform/gui/controls/DialogWindow.h"
 
-#include "platform/gui/Display.h"
-#include "platform/gui/controls/ControlMessages.h"
 #include "platform/draw/Font.h"
+#include "platform/gui/controls/ControlMessages.h"
+#include "platform/gui/Display.h"
 #include "platform/gui/Input.h"
 #include "platform/gui/MessageQueue.h"
 #include "platform/gui/Paint.h"

@@ -13,38 +13,13 @@ namespace plat {
 
 namespace {
 
-ControlTable<EditControl> s_edits;
-
-LResult dispatch(WindowHandle window, MessageId message, WParam wParam, LParam lParam, bool rich)
-{
-    if (message == wm::create)
-        s_edits.add(window, std::make_shared<EditControl>(window, rich));
-    auto control = s_edits.find(window);
-    if (!control)
-        return defaultWindowProcedure(window, message, wParam, lParam);
-    LResult result = control->handle(message, wParam, lParam);
-    if (message == wm::nonClientDestroy)
-        s_edits.remove(window);
-    return result;
-}
-
 bool isWordCharacter(char c) { return c != ' ' && c != '\t' && c != '\r' && c != '\n'; }
 
 } // namespace
 
-LResult EditControl::editProcedure(WindowHandle window, MessageId message, WParam wParam, LParam lParam)
-{
-    return dispatch(window, message, wParam, lParam, false);
-}
-
-LResult EditControl::richEditProcedure(WindowHandle window, MessageId message, WParam wParam, LParam lParam)
-{
-    return dispatch(window, message, wParam, lParam, true);
-}
-
-EditControl::EditControl(WindowHandle window, bool rich)
-    : m_window(window), m_rich(rich), m_limit(rich ? defaultRichEditTextLimit : defaultEditTextLimit),
-      m_font(Font::defaultFont())
+EditControl::EditControl(WindowHandle window, EditKind kind)
+    : NativeControl(window, ControlFont::Text), m_rich(kind == EditKind::Rich),
+      m_limit(m_rich ? defaultRichEditTextLimit : defaultEditTextLimit)
 {
     std::string initial = windowText(window);
     m_text = initial.substr(0, size_t(m_limit));
@@ -175,7 +150,7 @@ void EditControl::setText(std::string_view text)
         notify(en::change);
 }
 
-bool EditControl::replace(int32_t start, int32_t end, std::string_view insert, Origin origin, bool keepUndo)
+bool EditControl::replace(int32_t start, int32_t end, std::string_view insert, Origin origin, Undo undo)
 {
     start = normalise(start);
     end = std::max(normalise(end), start);
@@ -199,7 +174,7 @@ bool EditControl::replace(int32_t start, int32_t end, std::string_view insert, O
             notify(en::maxText);
         return false;
     }
-    if (keepUndo)
+    if (undo == Undo::Keep)
         m_undo = UndoStep{m_text, m_anchor, m_caret};
     m_text.replace(size_t(start), size_t(end - start), accepted);
     m_anchor = m_caret = start + int32_t(accepted.size());
@@ -217,7 +192,7 @@ bool EditControl::replace(int32_t start, int32_t end, std::string_view insert, O
     return true;
 }
 
-void EditControl::select(int32_t anchor, int32_t caret, bool scroll)
+void EditControl::select(int32_t anchor, int32_t caret, Scroll scroll)
 {
     anchor = normalise(anchor);
     caret = normalise(caret);
@@ -225,7 +200,7 @@ void EditControl::select(int32_t anchor, int32_t caret, bool scroll)
         return;
     m_anchor = anchor;
     m_caret = caret;
-    if (scroll)
+    if (scroll == Scroll::ToCaret)
         ensureCaretVisible();
     placeCaret();
     invalidate();
@@ -393,289 +368,6 @@ void EditControl::character(uint8_t c)
         return;
     char text = char(c);
     replaceSelection(std::string_view(&text, 1), Origin::User);
-}
-
-// --- messages -------------------------------------------------------------------------------
-
-LResult EditControl::handle(MessageId message, WParam wParam, LParam lParam)
-{
-    switch (message) {
-    case wm::create:
-        updateScrollBars();
-        return defaultWindowProcedure(m_window, message, wParam, lParam);
-    case wm::destroy:
-        if (caretWindow() == m_window)
-            destroyCaret();
-        return 0;
-    case wm::setText:
-        setText(lParam ? std::string_view(reinterpret_cast<const char*>(lParam)) : std::string_view());
-        return 1;
-    case wm::getTextLength:
-        return LResult(m_text.size());
-    case wm::getText: {
-        if (!lParam || wParam == 0)
-            return 0;
-        size_t n = std::min<size_t>(m_text.size(), wParam - 1);
-        std::memcpy(reinterpret_cast<char*>(lParam), m_text.data(), n);
-        reinterpret_cast<char*>(lParam)[n] = 0;
-        return LResult(n);
-    }
-    case wm::setFont: {
-        const Font* font = reinterpret_cast<const Font*>(wParam);
-        m_font = font && !font->isNull() ? *font : Font::defaultFont();
-        rebuildLines();
-        updateScrollBars();
-        if (m_focused) {
-            createCaret(m_window, 1, lineHeight());
-            showCaret(m_window);
-        }
-        placeCaret();
-        if (lParam)
-            invalidate();
-        return 0;
-    }
-    case wm::getFont:
-        return LResult(&m_font);
-    case wm::size:
-        updateScrollBars();
-        ensureCaretVisible();
-        placeCaret();
-        return 0;
-    case wm::paint:
-        paint();
-        return 0;
-    case wm::eraseBackground:
-        return 1;
-    case wm::nonClientPaint:
-        defaultWindowProcedure(m_window, message, wParam, lParam);
-        m_bars.paint(m_window);
-        return 0;
-    case wm::setFocus:
-        m_focused = true;
-        createCaret(m_window, 1, lineHeight());
-        placeCaret();
-        showCaret(m_window);
-        invalidate();
-        notify(en::setFocus);
-        return 0;
-    case wm::killFocus:
-        m_focused = false;
-        if (caretWindow() == m_window)
-            destroyCaret();
-        invalidate();
-        notify(en::killFocus);
-        return 0;
-    case wm::leftButtonDown:
-    case wm::leftButtonDoubleClick:
-    case wm::leftButtonUp:
-    case wm::mouseMove:
-        mouse(message, wParam, pointFromLParam(lParam));
-        return 0;
-    case wm::mouseWheel: {
-        int32_t delta = int16_t(highWord(wParam));
-        // A notch (120) scrolls three lines.
-        for (int32_t steps = std::abs(delta) / 40; steps > 0 && multiLine(); --steps)
-            scroll(true, delta > 0 ? sb::lineUp : sb::lineDown);
-        return 0;
-    }
-    case wm::verticalScroll:
-    case wm::horizontalScroll:
-        scroll(message == wm::verticalScroll, int32_t(lowWord(wParam)));
-        return 0;
-    case wm::keyDown:
-        keyDown(uint8_t(wParam));
-        return 0;
-    case wm::character:
-        character(uint8_t(wParam));
-        return 0;
-    case wm::cut:
-        cut();
-        return 0;
-    case wm::copy:
-        copy();
-        return 0;
-    case wm::paste:
-        paste();
-        return 0;
-    case wm::enable:
-        invalidate();
-        return 0;
-    case wm::setCursor: {
-        // The I-beam over the text, the arrow over the frame's scroll bars.
-        WindowHandle parent = parentOf(m_window);
-        if (parent && (windowStyle(m_window) & ws::child) && sendMessage(parent, wm::setCursor, wParam, lParam))
-            return 1;
-        if (int16_t(lowWord(uintptr_t(lParam))) != ht::client)
-            return 0;
-        Point point = cursorPosition();
-        screenToClient(m_window, point);
-        Rect client;
-        clientRect(m_window, client);
-        setCursor(standardCursor(client.contains(point) ? CursorShape::IBeam : CursorShape::Arrow));
-        return 1;
-    }
-
-    case em::getSelection: {
-        auto start = uint32_t(selectionStart());
-        auto end = uint32_t(selectionEnd());
-        if (wParam)
-            *reinterpret_cast<uint32_t*>(wParam) = start;
-        if (lParam)
-            *reinterpret_cast<uint32_t*>(lParam) = end;
-        return makeLParam(int32_t(start), int32_t(end));
-    }
-    case em::setSelection: {
-        int32_t anchor = int32_t(wParam);
-        int32_t caret = int32_t(lParam);
-        if (anchor == -1) {
-            select(m_caret, m_caret, false);
-            return 1;
-        }
-        if (caret < 0)
-            caret = int32_t(m_text.size());
-        select(anchor, caret, false);
-        return 1;
-    }
-    case em::lineScroll:
-        if (multiLine()) {
-            int64_t first = int64_t(m_firstLine) + int32_t(lParam);
-            int64_t offset = int64_t(m_xOffset) + int64_t(int32_t(wParam)) * std::max(m_font.metrics().averageCharWidth, 1);
-            scrollTo(int32_t(std::clamp<int64_t>(first, 0, lineCount())),
-                     int32_t(std::clamp<int64_t>(offset, 0, int64_t(m_widestLine) + 1)));
-        }
-        return 1;
-    case em::scrollCaret:
-        ensureCaretVisible();
-        return 1;
-    case em::getModify:
-        return m_modified ? 1 : 0;
-    case em::setModify:
-        m_modified = wParam != 0;
-        return 0;
-    case em::getLineCount:
-        return lineCount();
-    case em::lineIndex: {
-        int32_t line = int32_t(wParam) < 0 ? lineOf(m_caret) : int32_t(wParam);
-        return line < lineCount() ? m_lineStarts[size_t(line)] : -1;
-    }
-    case em::lineLength: {
-        int32_t index = int32_t(wParam) < 0 ? m_caret : std::min(int32_t(wParam), int32_t(m_text.size()));
-        int32_t line = lineOf(index);
-        return lineEnd(line) - m_lineStarts[size_t(line)];
-    }
-    case em::lineFromCharacter:
-        return lineOf(int32_t(wParam) < 0 ? m_caret : std::min(int32_t(wParam), int32_t(m_text.size())));
-    case em::getFirstVisibleLine:
-        return multiLine() ? m_firstLine : positionAtX(0, m_xOffset);
-    case em::replaceSelection:
-        replace(selectionStart(), selectionEnd(), lParam ? reinterpret_cast<const char*>(lParam) : "", Origin::Program,
-                wParam != 0);
-        return 0;
-    case em::limitText:
-    case em::exLimitText: {
-        int64_t limit = message == em::limitText ? int64_t(wParam) : int64_t(lParam);
-        if (limit <= 0)
-            limit = message == em::exLimitText ? 65536 : maxEditTextLimit;
-        m_limit = int32_t(std::min<int64_t>(limit, maxEditTextLimit));
-        return 0;
-    }
-    case em::getLimitText:
-        return m_limit;
-    case em::canUndo:
-        return m_undo ? 1 : 0;
-    case em::undo:
-        undo();
-        return 1;
-    case em::emptyUndoBuffer:
-        m_undo.reset();
-        return 0;
-    case em::setReadOnly:
-        modifyStyle(m_window, wParam ? 0 : es::readOnly, wParam ? es::readOnly : 0);
-        invalidate();
-        return 1;
-    default:
-        break;
-    }
-    if (m_rich) {
-        switch (message) {
-        case em::canPaste:
-            return clipboardHasText() ? 1 : 0;
-        case em::exGetSelection:
-            if (auto* range = reinterpret_cast<CharacterRange*>(lParam))
-                *range = {selectionStart(), selectionEnd()};
-            return 0;
-        case em::exSetSelection: {
-            auto* range = reinterpret_cast<const CharacterRange*>(lParam);
-            if (!range)
-                return selectionEnd();
-            if (range->first < 0)
-                select(m_caret, m_caret, false);
-            else
-                select(range->first, range->last < 0 ? int32_t(m_text.size()) : range->last, false);
-            return selectionEnd();
-        }
-        case em::getEventMask:
-            return LResult(m_eventMask);
-        case em::setEventMask: {
-            uint32_t old = m_eventMask;
-            m_eventMask = uint32_t(lParam);
-            return LResult(old);
-        }
-        case em::getCharacterFormat:
-            if (auto* format = reinterpret_cast<CharacterFormat*>(lParam))
-                *format = m_format;
-            return LResult(m_format.mask);
-        case em::setCharacterFormat: {
-            auto* format = reinterpret_cast<const CharacterFormat*>(lParam);
-            if (!format)
-                return 0;
-            if (format->mask & cfm::color) {
-                m_format.effects = (m_format.effects & ~cfe::autoColor) | (format->effects & cfe::autoColor);
-                m_format.textColor = format->textColor;
-            }
-            invalidate();
-            return 1;
-        }
-        case em::setBackgroundColor: {
-            ColorRef old = m_background.value_or(systemColor(SystemColor::Window));
-            if (wParam)
-                m_background.reset();
-            else
-                m_background = ColorRef(lParam);
-            invalidate();
-            return LResult(old);
-        }
-        case em::getParagraphFormat:
-            if (auto* format = reinterpret_cast<ParagraphFormat*>(lParam)) {
-                *format = {};
-                format->mask = pfm::tabStops;
-                format->tabCount = int16_t(m_tabStops.size());
-                for (size_t i = 0; i < m_tabStops.size(); ++i)
-                    format->tabs[i] = m_tabStops[i] * twipsPerPixel;
-            }
-            return LResult(pfm::tabStops);
-        case em::setParagraphFormat: {
-            auto* format = reinterpret_cast<const ParagraphFormat*>(lParam);
-            if (!format || !(format->mask & pfm::tabStops))
-                return format ? 1 : 0;
-            m_tabStops.clear();
-            int32_t count = std::clamp<int32_t>(format->tabCount, 0, maxTabStops);
-            for (int32_t i = 0; i < count; ++i) {
-                int32_t stop = format->tabs[i] / twipsPerPixel;
-                if (stop > 0 && (m_tabStops.empty() || stop > m_tabStops.back()))
-                    m_tabStops.push_back(stop);
-            }
-            rebuildLines();
-            updateScrollBars();
-            placeCaret();
-            invalidate();
-            return 1;
-        }
-        default:
-            break;
-        }
-    }
-    return defaultWindowProcedure(m_window, message, wParam, lParam);
 }
 
 } // namespace plat

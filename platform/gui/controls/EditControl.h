@@ -15,7 +15,7 @@
 #pragma once
 
 #include "platform/gui/controls/ControlSupport.h"
-#include "platform/draw/Font.h"
+#include "platform/gui/controls/NativeControl.h"
 
 #include <optional>
 #include <string>
@@ -27,16 +27,16 @@ constexpr int32_t defaultEditTextLimit = 30000;
 constexpr int32_t defaultRichEditTextLimit = 32767;
 constexpr int32_t maxEditTextLimit = 16 * 1024 * 1024;
 
-class EditControl {
-public:
-    EditControl(WindowHandle window, bool rich);
-    LResult handle(MessageId message, WParam wParam, LParam lParam);
+enum class EditKind { Plain, Rich };
 
-    static LResult editProcedure(WindowHandle window, MessageId message, WParam wParam, LParam lParam);
-    static LResult richEditProcedure(WindowHandle window, MessageId message, WParam wParam, LParam lParam);
+class EditControl final : public NativeControl {
+public:
+    EditControl(WindowHandle window, EditKind kind);
 
 private:
     enum class Origin { User, Program, SetText };
+    enum class Undo { Keep, Drop };     // whether a replacement can be undone
+    enum class Scroll { ToCaret, None }; // whether a selection brings the caret into view
 
     // --- text model (EditControl.cpp) -----------------------------------------------------
     bool multiLine() const;
@@ -56,11 +56,11 @@ private:
 
     void setText(std::string_view text);
     // Replaces start .. end by `insert` as far as the limit allows; answers whether anything changed.
-    bool replace(int32_t start, int32_t end, std::string_view insert, Origin origin, bool keepUndo = true);
+    bool replace(int32_t start, int32_t end, std::string_view insert, Origin origin, Undo undo = Undo::Keep);
     void replaceSelection(std::string_view insert, Origin origin) { replace(selectionStart(), selectionEnd(), insert, origin); }
     // Keys and the mouse bring the caret into view; selections set by messages do not (the
     // caller asks with em::scrollCaret).
-    void select(int32_t anchor, int32_t caret, bool scroll = true);
+    void select(int32_t anchor, int32_t caret, Scroll scroll = Scroll::ToCaret);
     void notify(int32_t code);
     void copy();
     void cut();
@@ -83,13 +83,23 @@ private:
     void scrollTo(int32_t firstLine, int32_t xOffset);
     void ensureCaretVisible();
     void placeCaret();
-    void invalidate();
-    void paint();
+    void paint(DeviceContext& dc, const Rect& client) override;
     void drawLine(DeviceContext& dc, int32_t line, int32_t y, bool showSelection);
     void scroll(bool vertical, int32_t code);
     void mouse(MessageId message, WParam wParam, Point point);
 
-    WindowHandle m_window;
+    // --- messages (EditControlMessages.cpp), in the order handleMessage offers them ---------
+    std::optional<LResult> handleMessage(MessageId message, WParam wParam, LParam lParam) override;
+    std::optional<LResult> windowMessage(MessageId message, WParam wParam, LParam lParam);
+    std::optional<LResult> textMessage(MessageId message, WParam wParam, LParam lParam);
+    std::optional<LResult> inputMessage(MessageId message, WParam wParam, LParam lParam);
+    std::optional<LResult> lineMessage(MessageId message, WParam wParam, LParam lParam);
+    std::optional<LResult> editMessage(MessageId message, WParam wParam, LParam lParam);
+    // Rich edit controls only.
+    std::optional<LResult> richSelectionMessage(MessageId message, WParam wParam, LParam lParam);
+    std::optional<LResult> richFormatMessage(MessageId message, WParam wParam, LParam lParam);
+    void fontChanged() override;
+
     bool m_rich;
     std::string m_text;
     std::vector<int32_t> m_lineStarts{0};
@@ -106,7 +116,6 @@ private:
     };
     std::optional<UndoStep> m_undo;
 
-    Font m_font;
     uint32_t m_eventMask = 0;
     CharacterFormat m_format{cfm::color, cfe::autoColor, 0};
     std::optional<ColorRef> m_background; // none: the system's window colour

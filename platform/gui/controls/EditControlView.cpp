@@ -137,23 +137,14 @@ void EditControl::placeCaret()
     setCaretPosition({area.left + xOf(m_caret) - m_xOffset, area.top + (line - m_firstLine) * lineHeight()});
 }
 
-void EditControl::invalidate() { invalidateRect(m_window, nullptr, false); }
-
-void EditControl::paint()
+void EditControl::paint(DeviceContext& dc, const Rect& client)
 {
-    PaintContext context(m_window);
-    if (!context.isValid())
-        return;
-    DeviceContext& dc = context.dc();
-    Rect client;
-    clientRect(m_window, client);
-    bool enabled = isWindowEnabled(m_window);
     ColorRef background = m_background.value_or(systemColor(readOnly() && !m_rich ? SystemColor::ButtonFace : SystemColor::Window));
     dc.fillSolidRect(client, background);
     dc.selectFont(m_font);
     dc.setBackgroundMode(BackgroundMode::Transparent);
     ColorRef text = (m_format.effects & cfe::autoColor) ? systemColor(SystemColor::WindowText) : m_format.textColor;
-    dc.setTextColor(enabled ? text : systemColor(SystemColor::GrayText));
+    dc.setTextColor(isWindowEnabled(m_window) ? text : systemColor(SystemColor::GrayText));
     bool showSelection = m_focused || (windowStyle(m_window) & es::noHideSelection);
     Rect area = textArea();
     dc.intersectClipRect(area);
@@ -204,54 +195,20 @@ void EditControl::drawLine(DeviceContext& dc, int32_t line, int32_t y, bool show
 void EditControl::scroll(bool vertical, int32_t code)
 {
     if (vertical) {
-        int32_t page = std::max(visibleLines() - 1, 1);
-        int32_t first = m_firstLine;
-        switch (code) {
-        case sb::lineUp: first -= 1; break;
-        case sb::lineDown: first += 1; break;
-        case sb::pageUp: first -= page; break;
-        case sb::pageDown: first += page; break;
-        case sb::top: first = 0; break;
-        case sb::bottom: first = lineCount(); break;
-        case sb::thumbTrack:
-        case sb::thumbPosition: first = m_bars.trackPosition(); break;
-        default: return;
-        }
-        scrollTo(first, m_xOffset);
-    } else {
-        int32_t step = std::max(m_font.metrics().averageCharWidth, 1);
-        int32_t page = std::max(textArea().width() - step, step);
-        int32_t offset = m_xOffset;
-        switch (code) {
-        case sb::lineUp: offset -= step; break;
-        case sb::lineDown: offset += step; break;
-        case sb::pageUp: offset -= page; break;
-        case sb::pageDown: offset += page; break;
-        case sb::top: offset = 0; break;
-        case sb::bottom: offset = m_widestLine; break;
-        case sb::thumbTrack:
-        case sb::thumbPosition: offset = m_bars.trackPosition(); break;
-        default: return;
-        }
-        scrollTo(m_firstLine, offset);
+        if (auto first = scrollTarget(code, {m_firstLine, 1, std::max(visibleLines() - 1, 1), lineCount(), m_bars.trackPosition()}))
+            scrollTo(*first, m_xOffset);
+        return;
     }
+    int32_t step = std::max(m_font.metrics().averageCharWidth, 1);
+    int32_t page = std::max(textArea().width() - step, step);
+    if (auto offset = scrollTarget(code, {m_xOffset, step, page, m_widestLine, m_bars.trackPosition()}))
+        scrollTo(m_firstLine, *offset);
 }
 
 void EditControl::mouse(MessageId message, WParam wParam, Point point)
 {
-    Rect client;
-    clientRect(m_window, client);
-    if (message == wm::leftButtonDown && !client.contains(point) && !m_selecting) {
-        m_bars.mouseDown(m_window, point);
+    if (!m_selecting && m_bars.routeMouse(m_window, message, point))
         return;
-    }
-    if (m_bars.tracking()) {
-        if (message == wm::mouseMove)
-            m_bars.mouseMove(m_window, point);
-        else if (message == wm::leftButtonUp)
-            m_bars.mouseUp(m_window, point);
-        return;
-    }
     switch (message) {
     case wm::leftButtonDown: {
         if (focusWindow() != m_window)

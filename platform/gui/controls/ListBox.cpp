@@ -12,26 +12,11 @@ namespace plat {
 
 namespace {
 
-ControlTable<ListBox> s_lists;
-
 constexpr int32_t textMargin = 2;
 
 } // namespace
 
-LResult ListBox::procedure(WindowHandle window, MessageId message, WParam wParam, LParam lParam)
-{
-    if (message == wm::create)
-        s_lists.add(window, std::make_shared<ListBox>(window));
-    auto control = s_lists.find(window);
-    if (!control)
-        return defaultWindowProcedure(window, message, wParam, lParam);
-    LResult result = control->handle(message, wParam, lParam);
-    if (message == wm::nonClientDestroy)
-        s_lists.remove(window);
-    return result;
-}
-
-ListBox::ListBox(WindowHandle window) : m_window(window), m_font(Font::defaultFont())
+ListBox::ListBox(WindowHandle window) : NativeControl(window, ControlFont::Text)
 {
     WindowHandle owner = ownerOf(window);
     m_dropList = !(windowStyle(window) & ws::child) && owner && compareIgnoringCase(windowClassName(owner), "COMBOBOX") == 0;
@@ -42,12 +27,7 @@ bool ListBox::notifies() const { return m_dropList || (windowStyle(m_window) & l
 
 int32_t ListBox::itemHeight() const { return m_itemHeight > 0 ? m_itemHeight : std::max(m_font.metrics().height, 1); }
 
-int32_t ListBox::visibleRows() const
-{
-    Rect client;
-    clientRect(m_window, client);
-    return std::max(client.height() / itemHeight(), 1);
-}
+int32_t ListBox::visibleRows() const { return std::max(client().height() / itemHeight(), 1); }
 
 int32_t ListBox::insert(int32_t index, std::string_view text)
 {
@@ -61,7 +41,7 @@ int32_t ListBox::insert(int32_t index, std::string_view text)
     return index;
 }
 
-int32_t ListBox::find(int32_t start, std::string_view text, bool exact) const
+int32_t ListBox::find(int32_t start, std::string_view text, Match match) const
 {
     int32_t n = count();
     if (n == 0)
@@ -70,13 +50,13 @@ int32_t ListBox::find(int32_t start, std::string_view text, bool exact) const
     for (int32_t k = 0; k < n; ++k) {
         int32_t i = (first + k) % n;
         const std::string& item = m_items[size_t(i)].text;
-        if (exact ? compareIgnoringCase(item, text) == 0 : startsWithIgnoringCase(item, text))
+        if (match == Match::Exact ? compareIgnoringCase(item, text) == 0 : startsWithIgnoringCase(item, text))
             return i;
     }
     return int32_t(lb::error);
 }
 
-void ListBox::setCurrent(int32_t index, bool byUser)
+void ListBox::setCurrent(int32_t index, Change change)
 {
     if (index < -1 || index >= count())
         index = -1;
@@ -91,7 +71,7 @@ void ListBox::setCurrent(int32_t index, bool byUser)
     if (index >= 0)
         ensureVisible(index);
     invalidate();
-    if (byUser && changed && notifies())
+    if (change == Change::ByUser && changed && notifies())
         notifyParent(m_window, lbn::selectionChange);
 }
 
@@ -120,16 +100,8 @@ void ListBox::updateScrollBar()
     m_bars.vertical.normalise();
 }
 
-void ListBox::invalidate() { invalidateRect(m_window, nullptr, false); }
-
-void ListBox::paint()
+void ListBox::paint(DeviceContext& dc, const Rect& client)
 {
-    PaintContext context(m_window);
-    if (!context.isValid())
-        return;
-    DeviceContext& dc = context.dc();
-    Rect client;
-    clientRect(m_window, client);
     dc.fillSolidRect(client, systemColor(SystemColor::Window));
     dc.selectFont(m_font);
     dc.setBackgroundMode(BackgroundMode::Transparent);
@@ -171,46 +143,64 @@ void ListBox::keyDown(uint8_t key)
     }
     if (count() == 0)
         return;
-    setCurrent(std::clamp(index, 0, count() - 1), true);
+    setCurrent(std::clamp(index, 0, count() - 1), Change::ByUser);
 }
 
-LResult ListBox::handle(MessageId message, WParam wParam, LParam lParam)
+// A press on an item selects it (toggles it in a multiple selection); the list of a combo
+// box takes any press on an item as the choice of it.
+void ListBox::press(MessageId message, Point point)
 {
-    const char* text = reinterpret_cast<const char*>(lParam);
+    if (!m_dropList && focusWindow() != m_window)
+        setFocus(m_window);
+    int32_t index = m_top + point.y / itemHeight();
+    if (point.y < 0 || index >= count())
+        return;
+    if (multiple()) {
+        m_items[size_t(index)].selected = !m_items[size_t(index)].selected;
+        m_current = index;
+        invalidate();
+        if (notifies())
+            notifyParent(m_window, lbn::selectionChange);
+    } else if (m_dropList) {
+        setCurrent(index, Change::ByProgram);
+        notifyParent(m_window, lbn::selectionChange);
+    } else {
+        setCurrent(index, Change::ByUser);
+    }
+    if (message == wm::leftButtonDoubleClick && notifies())
+        notifyParent(m_window, lbn::doubleClick);
+}
+
+std::optional<LResult> ListBox::handleMessage(MessageId message, WParam wParam, LParam lParam)
+{
+    for (auto family : {&ListBox::windowMessage, &ListBox::inputMessage, &ListBox::itemMessage,
+                        &ListBox::selectionMessage, &ListBox::viewMessage})
+        if (auto answer = (this->*family)(message, wParam, lParam))
+            return answer;
+    return std::nullopt;
+}
+
+std::optional<LResult> ListBox::windowMessage(MessageId message, WParam wParam, LParam lParam)
+{
     switch (message) {
     case wm::create:
         updateScrollBar();
-        return defaultWindowProcedure(m_window, message, wParam, lParam);
+        return defaultProcedure(message, wParam, lParam);
     case wm::size:
         updateScrollBar();
         return 0;
-    case wm::paint:
-        paint();
-        return 0;
-    case wm::eraseBackground:
-        return 1;
     case wm::nonClientPaint:
-        defaultWindowProcedure(m_window, message, wParam, lParam);
+        defaultProcedure(message, wParam, lParam);
         m_bars.paint(m_window);
         return 0;
     case wm::setRedraw:
-        defaultWindowProcedure(m_window, message, wParam, lParam);
+        defaultProcedure(message, wParam, lParam);
         if (wParam)
             invalidate();
         return 0;
-    case wm::setFont: {
-        const Font* font = reinterpret_cast<const Font*>(wParam);
-        m_font = font && !font->isNull() ? *font : Font::defaultFont();
-        updateScrollBar();
-        if (lParam)
-            invalidate();
-        return 0;
-    }
-    case wm::getFont:
-        return LResult(&m_font);
     case wm::activate:
         // The list of a combo box leaves the keyboard focus with the combo box.
-        return m_dropList ? 0 : defaultWindowProcedure(m_window, message, wParam, lParam);
+        return m_dropList ? 0 : defaultProcedure(message, wParam, lParam);
     case wm::setFocus:
     case wm::killFocus:
         m_focused = message == wm::setFocus;
@@ -218,66 +208,21 @@ LResult ListBox::handle(MessageId message, WParam wParam, LParam lParam)
         if (notifies())
             notifyParent(m_window, m_focused ? lbn::setFocus : lbn::killFocus);
         return 0;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<LResult> ListBox::inputMessage(MessageId message, WParam wParam, LParam lParam)
+{
+    switch (message) {
     case wm::leftButtonDown:
     case wm::leftButtonDoubleClick:
     case wm::mouseMove:
     case wm::leftButtonUp: {
         Point point = pointFromLParam(lParam);
-        Rect client;
-        clientRect(m_window, client);
-        if (m_bars.tracking()) {
-            if (message == wm::mouseMove)
-                m_bars.mouseMove(m_window, point);
-            else if (message == wm::leftButtonUp)
-                m_bars.mouseUp(m_window, point);
-            return 0;
-        }
-        if (message == wm::leftButtonDown && !client.contains(point)) {
-            m_bars.mouseDown(m_window, point);
-            return 0;
-        }
-        if (message == wm::mouseMove || message == wm::leftButtonUp)
-            return 0;
-        if (!m_dropList && focusWindow() != m_window)
-            setFocus(m_window);
-        int32_t index = m_top + point.y / itemHeight();
-        if (point.y < 0 || index >= count())
-            return 0;
-        if (multiple()) {
-            m_items[size_t(index)].selected = !m_items[size_t(index)].selected;
-            m_current = index;
-            invalidate();
-            if (notifies())
-                notifyParent(m_window, lbn::selectionChange);
-        } else if (m_dropList) {
-            // The combo box takes any click on an item as the choice of it.
-            setCurrent(index, false);
-            notifyParent(m_window, lbn::selectionChange);
-        } else {
-            setCurrent(index, true);
-        }
-        if (message == wm::leftButtonDoubleClick && notifies())
-            notifyParent(m_window, lbn::doubleClick);
-        return 0;
-    }
-    case wm::mouseWheel: {
-        int32_t delta = int16_t(highWord(wParam));
-        setTop(m_top - delta / 40);
-        return 0;
-    }
-    case wm::verticalScroll: {
-        int32_t page = std::max(visibleRows() - 1, 1);
-        switch (int32_t(lowWord(wParam))) {
-        case sb::lineUp: setTop(m_top - 1); break;
-        case sb::lineDown: setTop(m_top + 1); break;
-        case sb::pageUp: setTop(m_top - page); break;
-        case sb::pageDown: setTop(m_top + page); break;
-        case sb::top: setTop(0); break;
-        case sb::bottom: setTop(count()); break;
-        case sb::thumbTrack:
-        case sb::thumbPosition: setTop(m_bars.trackPosition()); break;
-        default: break;
-        }
+        if (!m_bars.routeMouse(m_window, message, point) && message != wm::mouseMove && message != wm::leftButtonUp)
+            press(message, point);
         return 0;
     }
     case wm::keyDown:
@@ -288,12 +233,21 @@ LResult ListBox::handle(MessageId message, WParam wParam, LParam lParam)
         char c = char(wParam);
         if (uint8_t(c) < 0x20)
             return 0;
-        int32_t index = find(m_current, std::string_view(&c, 1), false);
+        int32_t index = find(m_current, std::string_view(&c, 1), Match::Prefix);
         if (index >= 0)
-            setCurrent(index, true);
+            setCurrent(index, Change::ByUser);
         return 0;
     }
+    default:
+        return std::nullopt;
+    }
+}
 
+// Adding, removing and reading items.
+std::optional<LResult> ListBox::itemMessage(MessageId message, WParam wParam, LParam lParam)
+{
+    const char* text = reinterpret_cast<const char*>(lParam);
+    switch (message) {
     case lb::addString: {
         std::string_view value = text ? text : "";
         int32_t index = count();
@@ -350,11 +304,21 @@ LResult ListBox::handle(MessageId message, WParam wParam, LParam lParam)
         m_items[size_t(index)].data = uintptr_t(lParam);
         return 0;
     }
+    default:
+        return std::nullopt;
+    }
+}
+
+// The selection and the searches that select.
+std::optional<LResult> ListBox::selectionMessage(MessageId message, WParam wParam, LParam lParam)
+{
+    const char* text = reinterpret_cast<const char*>(lParam);
+    switch (message) {
     case lb::setCurrentSelection: {
         int32_t index = int32_t(wParam);
         if (multiple())
             return lb::error;
-        setCurrent(index, false);
+        setCurrent(index, Change::ByProgram);
         return index >= 0 && index < count() ? index : lb::error;
     }
     case lb::getCurrentSelection:
@@ -388,13 +352,31 @@ LResult ListBox::handle(MessageId message, WParam wParam, LParam lParam)
     }
     case lb::findString:
     case lb::findStringExact:
-        return find(int32_t(wParam), text ? text : "", message == lb::findStringExact);
+        return find(int32_t(wParam), text ? text : "", message == lb::findStringExact ? Match::Exact : Match::Prefix);
     case lb::selectString: {
-        int32_t index = find(int32_t(wParam), text ? text : "", false);
+        int32_t index = find(int32_t(wParam), text ? text : "", Match::Prefix);
         if (index >= 0 && !multiple())
-            setCurrent(index, false);
+            setCurrent(index, Change::ByProgram);
         return index;
     }
+    default:
+        return std::nullopt;
+    }
+}
+
+// Scrolling, the top item and the rows' geometry.
+std::optional<LResult> ListBox::viewMessage(MessageId message, WParam wParam, LParam lParam)
+{
+    switch (message) {
+    case wm::mouseWheel: {
+        int32_t delta = int16_t(highWord(wParam));
+        setTop(m_top - delta / 40);
+        return 0;
+    }
+    case wm::verticalScroll:
+        if (auto top = scrollTarget(int32_t(lowWord(wParam)), {m_top, 1, std::max(visibleRows() - 1, 1), count(), m_bars.trackPosition()}))
+            setTop(*top);
+        return 0;
     case lb::getTopIndex:
         return m_top;
     case lb::setTopIndex:
@@ -413,15 +395,13 @@ LResult ListBox::handle(MessageId message, WParam wParam, LParam lParam)
         return 0;
     case lb::itemFromPoint: {
         Point point = pointFromLParam(lParam);
-        Rect client;
-        clientRect(m_window, client);
         int32_t index = m_top + std::max(point.y, 0) / itemHeight();
-        bool outside = !client.contains(point) || index >= count();
+        bool outside = !client().contains(point) || index >= count();
         index = std::clamp(index, 0, std::max(count() - 1, 0));
         return makeLParam(index, outside ? 1 : 0);
     }
     default:
-        return defaultWindowProcedure(m_window, message, wParam, lParam);
+        return std::nullopt;
     }
 }
 

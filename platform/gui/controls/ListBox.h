@@ -10,19 +10,16 @@
 #pragma once
 
 #include "platform/gui/controls/ControlSupport.h"
-#include "platform/draw/Font.h"
+#include "platform/gui/controls/NativeControl.h"
 
 #include <string>
 #include <vector>
 
 namespace plat {
 
-class ListBox {
+class ListBox final : public NativeControl {
 public:
     explicit ListBox(WindowHandle window);
-    LResult handle(MessageId message, WParam wParam, LParam lParam);
-
-    static LResult procedure(WindowHandle window, MessageId message, WParam wParam, LParam lParam);
 
 private:
     struct Item {
@@ -37,21 +34,30 @@ private:
     int32_t itemHeight() const;
     int32_t visibleRows() const;
     int32_t insert(int32_t index, std::string_view text);
-    int32_t find(int32_t start, std::string_view text, bool exact) const;
-    void setCurrent(int32_t index, bool byUser);
+    enum class Match { Prefix, Exact };
+    int32_t find(int32_t start, std::string_view text, Match match) const;
+    enum class Change { ByUser, ByProgram }; // only the user's changes are told to the parent
+    void setCurrent(int32_t index, Change change);
     void setTop(int32_t top);
     void ensureVisible(int32_t index);
     void updateScrollBar();
-    void invalidate();
-    void paint();
     void keyDown(uint8_t key);
+    void press(MessageId message, Point point);
 
-    WindowHandle m_window;
+    // Message families, in the order handleMessage offers a message to them.
+    std::optional<LResult> handleMessage(MessageId message, WParam wParam, LParam lParam) override;
+    std::optional<LResult> windowMessage(MessageId message, WParam wParam, LParam lParam);
+    std::optional<LResult> inputMessage(MessageId message, WParam wParam, LParam lParam);
+    std::optional<LResult> itemMessage(MessageId message, WParam wParam, LParam lParam);
+    std::optional<LResult> selectionMessage(MessageId message, WParam wParam, LParam lParam);
+    std::optional<LResult> viewMessage(MessageId message, WParam wParam, LParam lParam);
+    void paint(DeviceContext& dc, const Rect& client) override;
+    void fontChanged() override { updateScrollBar(); }
+
     std::vector<Item> m_items;
     int32_t m_current = -1; // the selected item (the caret item of a multiple selection)
     int32_t m_top = 0;
     int32_t m_itemHeight = 0; // 0: the font's height
-    Font m_font;
     FrameScrollBars m_bars;
     bool m_focused = false;
     bool m_dropList = false; // the list of a combo box

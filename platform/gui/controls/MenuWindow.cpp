@@ -1,8 +1,8 @@
 // The popup window of a tracked menu and its modal loop.
-#include "platform/gui/Display.h"
 #include "platform/draw/Font.h"
-#include "platform/gui/Input.h"
 #include "platform/gui/controls/MenuTable.h"
+#include "platform/gui/Display.h"
+#include "platform/gui/Input.h"
 #include "platform/gui/MessageQueue.h"
 #include "platform/gui/Paint.h"
 #include "platform/gui/SystemColors.h"

@@ -6,31 +6,7 @@
 
 namespace plat {
 
-namespace {
-ControlTable<ScrollBar> s_bars;
-} // namespace
-
-LResult ScrollBar::procedure(WindowHandle window, MessageId message, WParam wParam, LParam lParam)
-{
-    if (message == wm::create)
-        s_bars.add(window, std::make_shared<ScrollBar>(window));
-    auto control = s_bars.find(window);
-    if (!control)
-        return defaultWindowProcedure(window, message, wParam, lParam);
-    LResult result = control->handle(message, wParam, lParam);
-    if (message == wm::nonClientDestroy)
-        s_bars.remove(window);
-    return result;
-}
-
 bool ScrollBar::vertical() const { return (windowStyle(m_window) & sbs::vertical) != 0; }
-
-Rect ScrollBar::bar() const
-{
-    Rect client;
-    clientRect(m_window, client);
-    return client;
-}
 
 void ScrollBar::send(int32_t code, int32_t position)
 {
@@ -40,21 +16,25 @@ void ScrollBar::send(int32_t code, int32_t position)
                     WParam(uint16_t(code)) | (WParam(uint16_t(position)) << 16), LParam(handleToParam(m_window)));
 }
 
-LResult ScrollBar::handle(MessageId message, WParam wParam, LParam lParam)
+void ScrollBar::paint(DeviceContext& dc, const Rect& client) { m_model.paint(dc, client, vertical(), m_pressed); }
+
+std::optional<LResult> ScrollBar::handleMessage(MessageId message, WParam wParam, LParam lParam)
+{
+    if (auto answer = mouseMessage(message, lParam))
+        return answer;
+    return scrollBarMessage(message, wParam, lParam);
+}
+
+// A press on an arrow or the track sends its request at once; a thumb drag sends
+// sb::thumbTrack while it moves and sb::thumbPosition at its end; every press ends with
+// sb::endScroll.
+std::optional<LResult> ScrollBar::mouseMessage(MessageId message, LParam lParam)
 {
     switch (message) {
-    case wm::paint: {
-        PaintContext context(m_window);
-        if (context.isValid())
-            m_model.paint(context.dc(), bar(), vertical(), m_pressed);
-        return 0;
-    }
-    case wm::eraseBackground:
-        return 1;
     case wm::leftButtonDown:
     case wm::leftButtonDoubleClick: {
         Point point = pointFromLParam(lParam);
-        m_pressed = m_model.hitTest(bar(), vertical(), point);
+        m_pressed = m_model.hitTest(client(), vertical(), point);
         if (m_pressed == ScrollPart::None)
             return 0;
         setCapture(m_window);
@@ -63,14 +43,14 @@ LResult ScrollBar::handle(MessageId message, WParam wParam, LParam lParam)
         m_model.info.trackPosition = m_model.info.position;
         if (int32_t code = scrollCodeOfPart(m_pressed); code >= 0)
             send(code);
-        invalidateRect(m_window, nullptr, false);
+        invalidate();
         return 0;
     }
     case wm::mouseMove:
         if (m_pressed == ScrollPart::Thumb) {
             Point point = pointFromLParam(lParam);
             int32_t offset = vertical() ? point.y - m_dragStart.y : point.x - m_dragStart.x;
-            m_model.info.trackPosition = m_model.positionForDrag(bar(), vertical(), m_dragStartPosition, offset);
+            m_model.info.trackPosition = m_model.positionForDrag(client(), vertical(), m_dragStartPosition, offset);
             send(sb::thumbTrack, m_model.info.trackPosition);
         }
         return 0;
@@ -82,15 +62,23 @@ LResult ScrollBar::handle(MessageId message, WParam wParam, LParam lParam)
             if (captureWindow() == m_window)
                 releaseCapture();
             send(sb::endScroll);
-            invalidateRect(m_window, nullptr, false);
+            invalidate();
         }
         return 0;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<LResult> ScrollBar::scrollBarMessage(MessageId message, WParam wParam, LParam lParam)
+{
+    switch (message) {
     case sbm::setPosition: {
         int32_t old = m_model.info.position;
         m_model.info.position = int32_t(wParam);
         m_model.normalise();
         if (lParam)
-            invalidateRect(m_window, nullptr, false);
+            invalidate();
         return old;
     }
     case sbm::getPosition:
@@ -99,7 +87,7 @@ LResult ScrollBar::handle(MessageId message, WParam wParam, LParam lParam)
         m_model.info.minimum = int32_t(wParam);
         m_model.info.maximum = int32_t(lParam);
         m_model.normalise();
-        invalidateRect(m_window, nullptr, false);
+        invalidate();
         return 0;
     case sbm::setScrollInfo: {
         auto* info = reinterpret_cast<const ScrollInfo*>(lParam);
@@ -111,7 +99,7 @@ LResult ScrollBar::handle(MessageId message, WParam wParam, LParam lParam)
         m_model.info.position = info->position;
         m_model.normalise();
         if (wParam)
-            invalidateRect(m_window, nullptr, false);
+            invalidate();
         return m_model.info.position;
     }
     case sbm::getScrollInfo:
@@ -119,7 +107,7 @@ LResult ScrollBar::handle(MessageId message, WParam wParam, LParam lParam)
             *info = m_model.info;
         return 1;
     default:
-        return defaultWindowProcedure(m_window, message, wParam, lParam);
+        return std::nullopt;
     }
 }
 

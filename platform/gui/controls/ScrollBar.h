@@ -5,22 +5,22 @@
 #pragma once
 
 #include "platform/gui/controls/ControlSupport.h"
+#include "platform/gui/controls/NativeControl.h"
 
 namespace plat {
 
-class ScrollBar {
+class ScrollBar final : public NativeControl {
 public:
-    explicit ScrollBar(WindowHandle window) : m_window(window) {}
-    LResult handle(MessageId message, WParam wParam, LParam lParam);
-
-    static LResult procedure(WindowHandle window, MessageId message, WParam wParam, LParam lParam);
+    explicit ScrollBar(WindowHandle window) : NativeControl(window, ControlFont::None) {}
 
 private:
+    std::optional<LResult> handleMessage(MessageId message, WParam wParam, LParam lParam) override;
+    std::optional<LResult> mouseMessage(MessageId message, LParam lParam);
+    std::optional<LResult> scrollBarMessage(MessageId message, WParam wParam, LParam lParam);
+    void paint(DeviceContext& dc, const Rect& client) override;
     bool vertical() const;
-    Rect bar() const;
     void send(int32_t code, int32_t position = 0);
 
-    WindowHandle m_window;
     ScrollBarModel m_model;
     ScrollPart m_pressed = ScrollPart::None;
     Point m_dragStart;

@@ -4,20 +4,17 @@
 #pragma once
 
 #include "platform/gui/controls/ControlSupport.h"
-#include "platform/draw/Font.h"
+#include "platform/gui/controls/NativeControl.h"
 
 namespace plat {
 
-class Static {
+class Static final : public NativeControl {
 public:
-    explicit Static(WindowHandle window) : m_window(window), m_font(Font::defaultFont()) {}
-    LResult handle(MessageId message, WParam wParam, LParam lParam);
-
-    static LResult procedure(WindowHandle window, MessageId message, WParam wParam, LParam lParam);
+    explicit Static(WindowHandle window) : NativeControl(window, ControlFont::Text) {}
 
 private:
-    WindowHandle m_window;
-    Font m_font;
+    std::optional<LResult> handleMessage(MessageId message, WParam wParam, LParam lParam) override { return std::nullopt; }
+    void paint(DeviceContext& dc, const Rect& client) override;
 };
 
 } // namespace plat
