@@ -6,8 +6,8 @@
 // persistent objects written to and read from text object files through their attributes.
 #pragma once
 
-#include "core/Col24.h"
 #include "core/Atom.h"
+#include "core/Col24.h"
 #include "core/Links.h"
 #include "core/Polygon.h"
 #include "core/Str.h"

@@ -4,9 +4,9 @@
 // instead of sleeping on its queue.
 #pragma once
 
+#include "platform/draw/Surface.h"
 #include "platform/gui/Display.h"
 #include "platform/gui/Input.h"
-#include "platform/draw/Surface.h"
 
 #include <atomic>
 #include <memory>

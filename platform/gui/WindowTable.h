@@ -2,8 +2,8 @@
 // Not for users of the platform; they go through Window.h.
 #pragma once
 
-#include "platform/gui/Display.h"
 #include "platform/draw/Region.h"
+#include "platform/gui/Display.h"
 #include "platform/gui/Window.h"
 
 #include <memory>

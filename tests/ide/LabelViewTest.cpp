@@ -4,13 +4,13 @@
 
 #include "ide/LabelView.h"
 #include "ide/ObjInspector.h"
-#include "ui/PopupMenu.h"
-#include "platform/gui/Input.h"
 #include "platform/gui/controls/Menu.h"
+#include "platform/gui/controls/Responder.h"
+#include "platform/gui/Input.h"
 #include "platform/gui/MessageQueue.h"
 #include "platform/gui/Paint.h"
-#include "platform/gui/controls/Responder.h"
 #include "platform/gui/SystemColors.h"
+#include "ui/PopupMenu.h"
 
 namespace ide_test {
 

@@ -1,6 +1,6 @@
-#include "IdeProcessorsSupport.h"
 #include "ide/VandroIDE.h"
 #include "ide/Wires.h"
+#include "IdeProcessorsSupport.h"
 #include "platform/draw/Color.h"
 #include "platform/gui/Paint.h"
 #include "tokens/OptionTokens.h"

@@ -5,8 +5,8 @@
 #include "ide/Wires.h"
 #include "platform/draw/Color.h"
 #include "platform/draw/DeviceContext.h"
-#include "platform/gui/Paint.h"
 #include "platform/draw/Surface.h"
+#include "platform/gui/Paint.h"
 #include "tokens/IdeTokens.h"
 #include "ui/Drawing2D.h"
 

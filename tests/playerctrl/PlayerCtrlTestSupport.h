@@ -4,8 +4,8 @@
 // documents written into a folder of the test's own.
 #pragma once
 
-#include "tests/support/ProgramRun.h"
 #include "platform/com/TemporaryRegistry.h"
+#include "tests/support/ProgramRun.h"
 
 #include "player/PlayerControlIds.h"
 #include "player/PlayerCtrl.h"

@@ -1,8 +1,8 @@
 // A frame with a caption pane, three coloured tiles that count their clicks and a line that
 // shows the last key. Runs in a window when a display exists, else headless (with
 // VN_EXIT_AFTER_MS and VN_SCREENSHOT to end it and keep its picture).
-#include "platform/gui/Application.h"
 #include "platform/draw/DeviceContext.h"
+#include "platform/gui/Application.h"
 #include "platform/gui/Input.h"
 #include "platform/gui/Paint.h"
 #include "platform/gui/Window.h"

@@ -1,8 +1,8 @@
 #include "WindowTestSupport.h"
 
 #include "platform/display/SdlDisplay.h"
-#include "platform/gui/Application.h"
 #include "platform/draw/PngWriter.h"
+#include "platform/gui/Application.h"
 
 #include <chrono>
 #include <cstdio>

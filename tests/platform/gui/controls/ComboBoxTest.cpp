@@ -1,7 +1,7 @@
 #include "tests/platform/gui/controls/ControlTestSupport.h"
 
-#include "platform/gui/controls/ComboBox.h"
 #include "platform/draw/Font.h"
+#include "platform/gui/controls/ComboBox.h"
 
 namespace plat::testing {
 namespace {

@@ -1,8 +1,8 @@
 #include "tests/platform/gui/controls/ControlTestSupport.h"
 
+#include "platform/draw/FontFace.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/controls/EditControl.h"
-#include "platform/draw/FontFace.h"
 #include "platform/gui/SystemColors.h"
 #include "platform/gui/WindowObject.h"
 

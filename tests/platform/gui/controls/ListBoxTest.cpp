@@ -1,7 +1,7 @@
 #include "tests/platform/gui/controls/ControlTestSupport.h"
 
-#include "platform/gui/controls/ControlSupport.h"
 #include "platform/draw/Font.h"
+#include "platform/gui/controls/ControlSupport.h"
 
 namespace plat::testing {
 namespace {
