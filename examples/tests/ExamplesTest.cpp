@@ -191,8 +191,13 @@ TEST_F(Examples, TourPagesComputeWhatTheirScriptsInject)
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].event, "SendText");
         EXPECT_EQ(sent[0].arguments.at(0).text(), u"two");
+        // The computed count comes back through an event maker once word 2 was picked.
+        std::vector<HeardEvent> counted = eventsOf(words.events(), "Counted");
+        ASSERT_EQ(counted.size(), 1u);
+        EXPECT_EQ(counted[0].event, "SendInteger");
+        EXPECT_EQ(counted[0].arguments.at(0).i4(), 3);
         // The captions say what happens; the page stays until Next is clicked.
-        for (const char* caption : {"Caption1", "Caption2", "Caption3"})
+        for (const char* caption : {"Caption1", "Caption2", "Caption3", "Caption4"})
             EXPECT_NE(words.textShown(caption).value_or(""), "") << caption;
         EXPECT_TRUE(namesOf(words.events(), "Leave").empty());
         plat::clickAt(words.controlWindow("Next"), {60, 15});
