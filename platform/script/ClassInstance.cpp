@@ -33,6 +33,9 @@ void runTerminate(const std::shared_ptr<InstanceData>& data)
             interpreter->reportUncaughtError(error);
     } catch (const std::bad_alloc&) {
         interpreter->reportUncaughtError(ScriptError(OutOfMemory));
+    } catch (...) {
+        // This runs inside a destructor: nothing may leave it.
+        interpreter->reportUncaughtError(ScriptError(InternalError));
     }
 }
 

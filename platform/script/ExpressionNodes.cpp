@@ -239,6 +239,11 @@ Value NameExpression::evaluate(Frame& frame)
 
 Value* NameExpression::variable(Frame& frame, bool create)
 {
+    // What an earlier resolution found still holds (loop counters come here every iteration).
+    if (localSlot >= 0)
+        return &frame.slots[size_t(localSlot)];
+    if (generation == frame.interpreter.generation() && global)
+        return global;
     Resolution resolution = frame.interpreter.resolve(frame, *this);
     if (resolution.kind == Resolution::Kind::Variable)
         return resolution.variable;

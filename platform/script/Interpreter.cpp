@@ -50,7 +50,9 @@ Interpreter::~Interpreter() { releaseInstances(); }
 void Interpreter::releaseInstances()
 {
     // The script's variables go first, while everything here still works: the instances they
-    // held run Class_Terminate. A Class_Terminate may store new objects: a few passes.
+    // held run Class_Terminate, all within one run's limits. A Class_Terminate may store new
+    // objects: a few passes.
+    RunScope scope(*this);
     for (int pass = 0; pass < 4; ++pass) {
         bool released = false;
         for (size_t index = 0; index < m_globals.size(); ++index) {

@@ -21,6 +21,7 @@ enum ErrorNumber : int32_t {
     TypeMismatch = 13,
     OutOfStringSpace = 14,
     OutOfStackSpace = 28,
+    InternalError = 51,
     ObjectVariableNotSet = 91,
     InvalidUseOfNull = 94,
     ObjectRequired = 424,

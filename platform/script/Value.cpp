@@ -5,85 +5,6 @@
 
 namespace plat::script {
 
-Value Value::null()
-{
-    Value value;
-    value.m_type = VarType::Null;
-    return value;
-}
-
-Value Value::integer(int16_t number)
-{
-    Value value;
-    value.m_type = VarType::Integer;
-    value.m_bits.integer = number;
-    return value;
-}
-
-Value Value::longInteger(int32_t number)
-{
-    Value value;
-    value.m_type = VarType::Long;
-    value.m_bits.integer = number;
-    return value;
-}
-
-Value Value::single(float number)
-{
-    Value value;
-    value.m_type = VarType::Single;
-    value.m_bits.single = number;
-    return value;
-}
-
-Value Value::real(double number)
-{
-    Value value;
-    value.m_type = VarType::Double;
-    value.m_bits.real = number;
-    return value;
-}
-
-Value Value::boolean(bool flag)
-{
-    Value value;
-    value.m_type = VarType::Boolean;
-    value.m_bits.integer = flag ? -1 : 0;
-    return value;
-}
-
-Value Value::byte(uint8_t number)
-{
-    Value value;
-    value.m_type = VarType::Byte;
-    value.m_bits.integer = number;
-    return value;
-}
-
-Value Value::date(double days)
-{
-    Value value;
-    value.m_type = VarType::Date;
-    value.m_bits.real = days;
-    return value;
-}
-
-Value Value::currency(double number)
-{
-    Value value;
-    value.m_type = VarType::Currency;
-    value.m_bits.real = number;
-    return value;
-}
-
-Value Value::errorCode(int32_t code)
-{
-    Value value;
-    value.m_type = VarType::Error;
-    value.m_bits.integer = code;
-    return value;
-}
-
 Value Value::string(std::u16string text)
 {
     Value value;
@@ -105,14 +26,6 @@ Value Value::array(std::shared_ptr<ArrayData> array)
     Value value;
     value.m_type = VarType::Array;
     value.m_heap = std::move(array);
-    return value;
-}
-
-Value Value::reference(Value* target)
-{
-    Value value;
-    value.m_type = VarType::Reference;
-    value.m_bits.target = target;
     return value;
 }
 

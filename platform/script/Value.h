@@ -44,16 +44,22 @@ class Value {
 public:
     Value() { m_bits.integer = 0; }
 
-    static Value null();
-    static Value integer(int16_t value);
-    static Value longInteger(int32_t value);
-    static Value single(float value);
-    static Value real(double value);
-    static Value boolean(bool value);
-    static Value byte(uint8_t value);
-    static Value date(double days);
-    static Value currency(double value);
-    static Value errorCode(int32_t code);
+    // Scalars are made inline: arithmetic makes one per operation.
+    static Value null() { return Value(VarType::Null); }
+    static Value integer(int16_t value) { return whole(VarType::Integer, value); }
+    static Value longInteger(int32_t value) { return whole(VarType::Long, value); }
+    static Value single(float value)
+    {
+        Value result(VarType::Single);
+        result.m_bits.single = value;
+        return result;
+    }
+    static Value real(double value) { return fraction(VarType::Double, value); }
+    static Value boolean(bool value) { return whole(VarType::Boolean, value ? -1 : 0); }
+    static Value byte(uint8_t value) { return whole(VarType::Byte, value); }
+    static Value date(double days) { return fraction(VarType::Date, days); }
+    static Value currency(double value) { return fraction(VarType::Currency, value); }
+    static Value errorCode(int32_t code) { return whole(VarType::Error, code); }
     static Value missing() { return errorCode(missingArgumentCode); }
     static Value string(std::u16string text);
     static Value string(std::u16string_view text) { return string(std::u16string(text)); }
@@ -61,7 +67,12 @@ public:
     static Value object(std::shared_ptr<ScriptObject> object);
     static Value nothing() { return object(nullptr); }
     static Value array(std::shared_ptr<ArrayData> array);
-    static Value reference(Value* target);
+    static Value reference(Value* target)
+    {
+        Value result(VarType::Reference);
+        result.m_bits.target = target;
+        return result;
+    }
     // The smallest integer type holding `value` (Integer, then Long), else a Double.
     static Value fromInteger(int64_t value);
 
@@ -97,6 +108,24 @@ public:
     static constexpr int maximumArrayNesting = 100;
 
 private:
+    explicit Value(VarType type)
+        : m_type(type)
+    {
+        m_bits.integer = 0;
+    }
+    static Value whole(VarType type, int32_t value)
+    {
+        Value result(type);
+        result.m_bits.integer = value;
+        return result;
+    }
+    static Value fraction(VarType type, double value)
+    {
+        Value result(type);
+        result.m_bits.real = value;
+        return result;
+    }
+
     VarType m_type = VarType::Empty;
     union {
         int32_t integer;

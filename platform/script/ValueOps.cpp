@@ -421,6 +421,35 @@ Value logical(BinaryOperator operation, const Value& leftInput, const Value& rig
     return bitsResult(result, a, b);
 }
 
+// The next hot path: Integers, Longs and Doubles with a Double among them (a sum grown past the
+// Long range) are plain doubles.
+bool plainReals(const Value& left, const Value& right, double& a, double& b)
+{
+    if (left.type() != VarType::Double && right.type() != VarType::Double)
+        return false;
+    auto plain = [](const Value& value, double& number) {
+        switch (value.type()) {
+        case VarType::Integer:
+        case VarType::Long:
+            number = value.integerBits();
+            return true;
+        case VarType::Double:
+            number = value.doubleBits();
+            return true;
+        default:
+            return false;
+        }
+    };
+    return plain(left, a) && plain(right, b);
+}
+
+Value realSum(double result)
+{
+    if (!std::isfinite(result))
+        throw ScriptError(Overflow);
+    return Value::real(result);
+}
+
 } // namespace
 
 int compareValues(const Value& leftInput, const Value& rightInput, bool ignoreCase, bool leftLiteral, bool rightLiteral)
@@ -493,6 +522,8 @@ Value binaryOperation(BinaryOperator operation, const Value& leftInput, const Va
             Rank rank = (left.type() == VarType::Long || right.type() == VarType::Long) ? Rank::Long : Rank::Integer;
             return wholeResult(sum, rank);
         }
+        if (double a, b; plainReals(left, right, a, b))
+            return realSum(a + b);
         if (left.isNull() || right.isNull())
             return Value::null();
         if (left.isString() && (right.isString() || right.isEmpty()))
@@ -504,6 +535,8 @@ Value binaryOperation(BinaryOperator operation, const Value& leftInput, const Va
         return arithmetic(operation, left, right);
     case BinaryOperator::Subtract:
     case BinaryOperator::Multiply:
+        if (double a, b; plainReals(left, right, a, b))
+            return realSum(operation == BinaryOperator::Subtract ? a - b : a * b);
         if (left.isNull() || right.isNull())
             return Value::null();
         return arithmetic(operation, left, right);

@@ -181,5 +181,15 @@ TEST(ClassLifetime, ALongChainOfInstancesIsReleasedWithoutDeepeningTheStack)
     EXPECT_EQ(shown, std::vector<std::string>({ "released" }));
 }
 
+TEST(ClassLifetime, TerminateHandlersAtCloseShareOneRunsLimits)
+{
+    // A thousand endless Class_Terminate handlers: the first one uses up the budget, the others
+    // are stopped before their first statement.
+    auto shown = testing::runScriptCase("Class Spin\n  Sub Class_Terminate : MsgBox \"bye\" : Do : Loop : End Sub\nEnd Class\n"
+                                        "Dim all(999)\nFor i = 0 To 999 : Set all(i) = New Spin : Next\nMsgBox \"made\"",
+        10000);
+    EXPECT_EQ(shown, std::vector<std::string>({ "made", "bye" }));
+}
+
 } // namespace
 } // namespace plat::script

@@ -102,13 +102,13 @@ public:
 
 } // namespace
 
-std::vector<std::string> runScriptCase(const std::string& source)
+std::vector<std::string> runScriptCase(const std::string& source, uint64_t maximumStatements)
 {
     RecordingHost host;
     {
         Interpreter interpreter(&host);
         ScriptLimits limits;
-        limits.maximumStatements = 5'000'000;
+        limits.maximumStatements = maximumStatements;
         interpreter.setLimits(limits);
         auto module = Interpreter::compile(toUtf16(source));
         if (!module->errors.empty()) {

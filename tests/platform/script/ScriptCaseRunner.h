@@ -6,11 +6,13 @@
 // object with a default property, an indexed Item, Count, Add, Self and Make, and For Each.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace plat::script::testing {
 
-std::vector<std::string> runScriptCase(const std::string& source);
+// `maximumStatements`: the loop guard of each outermost run.
+std::vector<std::string> runScriptCase(const std::string& source, uint64_t maximumStatements = 5'000'000);
 
 } // namespace plat::script::testing
