@@ -106,16 +106,16 @@ Value ErrObject::invoke(int32_t member, uint16_t flags, std::span<Value> argumen
         if (number == 0 || number > 0xFFFF)
             throw ScriptError(InvalidProcedureCall);
         number = errorNumberOfStatus(number);
-        auto givenText = [&](size_t index) { return index < arguments.size() && !arguments[index].deref().isMissing(); };
+        auto isGiven = [&](size_t index) { return index < arguments.size() && !arguments[index].deref().isMissing(); };
         // What is not given keeps what Err holds from an earlier error that was not cleared.
-        std::u16string source = givenText(1) ? toText(arguments[1])
-            : !m_source.empty()               ? m_source
-                                              : std::u16string(u"VBScript");
-        std::u16string description = givenText(2) ? toText(arguments[2])
-            : !m_description.empty()                 ? m_description
-                                                     : std::u16string(errorDescription(number));
-        std::u16string helpFile = givenText(3) ? toText(arguments[3]) : m_helpFile;
-        int32_t helpContext = givenText(4) ? toLong(arguments[4]) : m_helpContext;
+        std::u16string source = m_source.empty() ? std::u16string(u"VBScript") : m_source;
+        if (isGiven(1))
+            source = toText(arguments[1]);
+        std::u16string description = m_description.empty() ? std::u16string(errorDescription(number)) : m_description;
+        if (isGiven(2))
+            description = toText(arguments[2]);
+        std::u16string helpFile = isGiven(3) ? toText(arguments[3]) : m_helpFile;
+        int32_t helpContext = isGiven(4) ? toLong(arguments[4]) : m_helpContext;
         ScriptError error(number, std::move(description), std::move(source));
         error.setHelp(std::move(helpFile), helpContext);
         throw error;

@@ -366,7 +366,7 @@ void Parser::parseTopLevelProcedure()
     list.push_back(std::move(procedure));
 }
 
-std::shared_ptr<Procedure> Parser::parseProcedure(ProcedureHeader header)
+std::shared_ptr<Procedure> Parser::parseProcedure(ProcedureHeader header, std::vector<NameExpression*>* unresolved)
 {
     auto procedure = std::make_shared<Procedure>();
     procedure->position = here();
@@ -442,6 +442,8 @@ std::shared_ptr<Procedure> Parser::parseProcedure(ProcedureHeader header)
         m_errors.push_back({ ExpectedEnd, here() });
         return nullptr;
     }
+    if (unresolved)
+        *unresolved = std::move(scope.unresolved);
     return procedure;
 }
 
@@ -477,8 +479,7 @@ void Parser::finishProcedureScope()
             procedure.constantSlots.push_back(0);
         }
         name->implicitSlot = it->second;
-        if (m_class)
-            m_classNames.push_back(name);
+        m_scope->unresolved.push_back(name);
     }
     for (auto& [key, value] : m_scope->constants)
         procedure.constants.emplace_back(procedure.locals.at(key), std::move(value));

@@ -82,12 +82,14 @@ private:
         bool isPublic = true;
         bool isDefault = false;
     };
-    std::shared_ptr<Procedure> parseProcedure(ProcedureHeader header);
+    // `unresolved`, when given, receives the names in the body that are neither locals nor
+    // parameters (they may name members of a class).
+    std::shared_ptr<Procedure> parseProcedure(ProcedureHeader header, std::vector<NameExpression*>* unresolved = nullptr);
     void parseTopLevelProcedure();
     ProcedureHeader parseProcedureKind(ProcedureHeader header);
     void parseClass();
     void parseClassMember(ClassDefinition& definition);
-    void addClassMethod(ClassDefinition& definition, const ProcedureHeader& header, std::shared_ptr<Procedure> procedure,
+    bool addClassMethod(ClassDefinition& definition, const ProcedureHeader& header, std::shared_ptr<Procedure> procedure,
         const Token& nameToken);
     void addClassField(ClassDefinition& definition, bool isPublic);
     StatementPointer parseDeclarations(DeclarationKind kind);
@@ -133,6 +135,7 @@ private:
         std::vector<NameExpression*> names;
         std::vector<std::pair<std::u16string, bool>> declared; // key, constant
         std::vector<std::pair<std::u16string, Value>> constants; // literal constants: key, value
+        std::vector<NameExpression*> unresolved; // names found neither among locals nor parameters
     };
     void declare(const std::u16string& name, bool constant);
     void finishProcedureScope();
@@ -143,7 +146,7 @@ private:
     std::vector<CompileError> m_errors;
     ProcedureScope* m_scope = nullptr;
     ClassDefinition* m_class = nullptr; // the class whose members are being parsed
-    std::vector<NameExpression*> m_classNames; // names in its methods that may name its members
+    std::vector<NameExpression*> m_classNames; // names in its accepted methods that may name its members
     int m_depth = 0;
     int m_chainDepth = 0;
     int m_loopForDepth = 0;

@@ -81,8 +81,11 @@ void Parser::parseClassMember(ClassDefinition& definition)
         if (header.isDefault && (header.kind == ProcedureKind::PropertyLet || header.kind == ProcedureKind::PropertySet))
             fail(DefaultOnlyOnPropertyGet);
         Token nameToken = current();
-        if (auto procedure = parseProcedure(header))
-            addClassMethod(definition, header, std::move(procedure), nameToken);
+        // A method refused here dies with its names: only an accepted one's are bound later.
+        std::vector<NameExpression*> unresolved;
+        auto procedure = parseProcedure(header, &unresolved);
+        if (procedure && addClassMethod(definition, header, std::move(procedure), nameToken))
+            m_classNames.insert(m_classNames.end(), unresolved.begin(), unresolved.end());
         return;
     }
     if (header.isDefault)
@@ -129,21 +132,21 @@ void Parser::addClassField(ClassDefinition& definition, bool isPublic)
     } while (accept(TokenKind::Comma));
 }
 
-void Parser::addClassMethod(ClassDefinition& definition, const ProcedureHeader& header, std::shared_ptr<Procedure> procedure,
+bool Parser::addClassMethod(ClassDefinition& definition, const ProcedureHeader& header, std::shared_ptr<Procedure> procedure,
     const Token& nameToken)
 {
     ErrorPosition position { nameToken.line, nameToken.column };
     procedure->owner = &definition;
     bool isProperty = header.kind >= ProcedureKind::PropertyGet;
-    if (procedure->key == u"class_initialize" || procedure->key == u"class_terminate") {
-        if (!procedure->parameters.empty())
-            m_errors.push_back({ InitializeOrTerminateArguments, position });
-        else if (header.kind == ProcedureKind::Sub)
-            (procedure->key == u"class_initialize" ? definition.initialize : definition.terminate) = procedure;
+    bool initialize = procedure->key == u"class_initialize";
+    bool terminate = procedure->key == u"class_terminate";
+    if ((initialize || terminate) && !procedure->parameters.empty()) {
+        m_errors.push_back({ InitializeOrTerminateArguments, position });
+        return false;
     }
     if ((header.kind == ProcedureKind::PropertyLet || header.kind == ProcedureKind::PropertySet) && procedure->parameters.empty()) {
         m_errors.push_back({ PropertyLetNeedsArgument, position });
-        return;
+        return false;
     }
     int32_t id;
     if (auto existing = definition.findMember(procedure->key)) {
@@ -154,7 +157,7 @@ void Parser::addClassMethod(ClassDefinition& definition, const ProcedureHeader& 
                                                                                      : &member.setter;
         if (!isProperty || member.field >= 0 || member.method || *slot) {
             m_errors.push_back({ NameRedefined, position });
-            return;
+            return false;
         }
         // Get takes one argument fewer than Let and Set, which are also given the value.
         auto argumentsOfGet = [](const Procedure& property) {
@@ -164,7 +167,7 @@ void Parser::addClassMethod(ClassDefinition& definition, const ProcedureHeader& 
         for (const auto* other : { &member.getter, &member.letter, &member.setter }) {
             if (*other && argumentsOfGet(**other) != argumentsOfGet(*procedure)) {
                 m_errors.push_back({ InconsistentPropertyArguments, position });
-                return;
+                return false;
             }
         }
         *slot = std::move(procedure);
@@ -196,6 +199,9 @@ void Parser::addClassMethod(ClassDefinition& definition, const ProcedureHeader& 
         else
             definition.defaultMember = id;
     }
+    if (header.kind == ProcedureKind::Sub && (initialize || terminate))
+        (initialize ? definition.initialize : definition.terminate) = definition.members[size_t(id - 1)].method;
+    return true;
 }
 
 } // namespace plat::script

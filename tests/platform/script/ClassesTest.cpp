@@ -162,6 +162,11 @@ const ClassCase s_cases[] = {
         "Class C\n  Property Get A(i) : End Property\n  Property Let A(v) : End Property\nEnd Class",
         { "compile error 1051 line 3 col 16" } },
     { "MemberNamedTwice", "Class C\n  Public x\n  Sub X : End Sub\nEnd Class", { "compile error 1041 line 3 col 7" } },
+    // The refused second Let's names must not be bound to the class's members afterwards.
+    { "PropertyProcedureDefinedTwice",
+        "Class C\n  Private items(2)\n  Property Let Item(i, v) : items(i) = v : End Property\n"
+        "  Property Let Item(i, v) : items(i) = v + 1 : End Property\nEnd Class",
+        { "compile error 1041 line 4 col 16" } },
     { "PropertyOutsideAClass", "Property Get A : End Property", { "compile error 1048 line 1 col 1" } },
     { "ClassInsideAProcedure", "Sub S\nClass C\nEnd Class\nEnd Sub", { "compile error 1002 line 2 col 1" } },
     { "UnclosedClass", "Class C\n  Public x\n", { "compile error 1014 line 3 col 1" } },
