@@ -12,6 +12,7 @@ namespace vn::e3d {
 class FallOffFct;
 class SceneObjectBase;
 class TovColor;
+class UniverseReader;
 
 class PositiveFlashFunction {
 public:
@@ -53,6 +54,9 @@ public:
     void refresh(int stamp) override;
     void replaceBy(UniNode* other) override;
     LightSource* copyInto(Universe& target) override;
+    // The body after "SpotLight: NAME" or "OmniLight: NAME", its keywords in any order, up to
+    // "End" (LightSourceText.cpp): 0, or -1 at a missing value or without "End".
+    int read(UniverseReader& reader) override;
     // "SpotLight: NAME" or "OmniLight: NAME" and the light's lines, then "End".
     int write(std::FILE* file) override;
 
@@ -77,6 +81,14 @@ public:
     void setLight(LightSource* value);
     void setColor(TovColor* value);
     void setIntensity(float value);   // [0, 1e9]
+
+    // The object's light clause of the universe file (LightSourceText.cpp). Reading: nothing
+    // without "LightSource:" (0); else the light, its intensity and the optional colour, stored
+    // without notification: 0, or -1 when a name or number is missing or unknown.
+    int read(UniverseReader& reader);
+    // "  LightSource:", "  LightIntensity:" and, for a palette colour that is not built in,
+    // "  LightColor:"; nothing without a light.
+    void write(std::FILE* file) const;
 
     SceneObjectBase* owner = nullptr;
     LightSource* light = nullptr;

@@ -1,0 +1,207 @@
+// The reader of universe text files. A file holds, in this order: the palette, the optional
+// sections of colour maps, noise generators, solid textures, pictures, materials and rendering
+// configurations, the work and realistic lighting blocks, the light sources, the shapes, the
+// objects, the hook links and the benchmark record (UniverseWriter.h writes the same text).
+//
+// One UniverseReader reads one file into one new universe; it owns its tokenizer, so a proxy
+// object that loads its own file while a file is read uses a reader of its own. The reader
+// stops at the first failure and reports a result code, a diagnostic code and the line on which
+// it stopped; what was read stays in the universe, which the caller then discards. Lists of
+// shapes and objects end quietly at an element that cannot start or continue them: the reader
+// then tests the following sections and, when none matches, answers 0 with the rest unread.
+//
+// The reader keeps its own index of the names of every list it fills, so that neither naming a
+// new node nor resolving a reference scans a list (a file of many objects reads in linear time).
+// The node kinds that read their own body (LightSource::read, LightSourceRef::read) use the
+// value helpers below.
+#pragma once
+
+#include "core/Reference.h"
+#include "engine3d/UniverseTokenizer.h"
+#include "engine3d/VectMath.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace vn {
+class PictureFactory;
+}
+
+namespace vn::e3d {
+
+class ColorMap;
+class Language;
+class Shape;
+class SolidTexture;
+class TovColor;
+class UniNode;
+class UniNodeList;
+class Universe;
+class objet;
+struct ShapeFace;
+struct ShapeVertex;
+
+// Result codes of a read.
+inline constexpr int kReadDone = 0;
+inline constexpr int kReadNotUniverse = -1;   // no "PALETTE:", or a work lighting without "SOURCES:"
+inline constexpr int kReadNameUsed = 20;      // a light source's name is already used
+inline constexpr int kReadNoMemory = 30;
+inline constexpr int kReadFormatError = 60;
+
+// Diagnostic codes of a format error.
+namespace diag {
+enum : int16_t {
+    UnknownObject = 27004,
+    PaletteNameMissing = 27012,
+    MaterialNameMissing = 27013,
+    BadVector = 27014,
+    SemicolonMissing = 27015,
+    AmbientMissing = 27016,
+    RealMissing = 27017,
+    SaturationMissing = 27018,
+    EndMissing = 27019,
+    VertexOutOfRange = 27020,
+    NameMissing = 27021,
+    ShapeNameMissing = 27022,
+    UnknownShape = 27023,
+    CloseParenthesisMissing = 27024,
+    CloseBracketMissing = 27025,
+    ColorMissing = 27027,
+    UnknownColor = 27028,
+    UnknownMaterial = 27029,
+    ShapeNameUsed = 27030,
+    ObjectNameUsed = 27031,
+};
+} // namespace diag
+
+class UniverseReader {
+public:
+    UniverseReader(std::FILE* file, Universe& universe, PictureFactory* pictureFactory, bool createWorkSources);
+    ~UniverseReader();
+    UniverseReader(const UniverseReader&) = delete;
+    UniverseReader& operator=(const UniverseReader&) = delete;
+
+    // Reads the whole file from its current position: kReadDone or one of the codes above.
+    int read();
+    int32_t lineCount() const { return m_tokens.lineCount(); }
+    int16_t diagnostic() const { return m_diagnostic; }
+    Universe& universe() { return m_universe; }
+
+    // ---- value helpers (each true when the token was there and taken)
+    bool accept(int16_t keyword) { return m_tokens.accept(keyword); }
+    bool real(float& out);
+    bool integer(int32_t& out);
+    // The upper-cased name, valid until the next token; null when no name stands here.
+    const char* name();
+    // A name, or a built-in node's name ("*DEFAULTCOL").
+    const char* reference();
+    bool text(std::string& out);
+    // real "," real "," real.
+    bool vector(Vect3& out);
+    // "OFF" gives 0, "ON" 1; -1 when neither stands here (nothing taken).
+    int switchValue();
+
+    // Entries up to "End": readEntry for each, the list's size checked (kMaxListItems).
+    template <class Entry>
+    void entries(const char* what, Entry readEntry)
+    {
+        int64_t count = 0;
+        while (!accept(kw::End)) {
+            checkListSize(count++, what);
+            readEntry();
+        }
+    }
+
+    // Lookups by the exact (upper-case) name in the reader's indexes.
+    TovColor* findColor(const char* name);
+    UniNode* findNode(UniNodeList& list, const char* name);
+
+private:
+    struct Stop {
+        int result;
+    };
+    class NameIndex;
+
+    // Ends the read with the result (kReadFormatError by default) and the diagnostic (0: none).
+    [[noreturn]] void fail(int16_t diagnostic, int result = kReadFormatError);
+    // Fails with kReadFormatError and one log line when a list is about to pass kMaxListItems.
+    void checkListSize(int64_t count, const char* what);
+    NameIndex& indexOf(UniNodeList& list);
+    // Names a new node of the list after the index; false (node unnamed) when the name is used.
+    bool nameNode(UniNodeList& list, UniNode* node, const char* name);
+    // The entry's name (missing: the diagnostic) given to the new node of the list (a name
+    // already used: failure without diagnostic).
+    void nameEntry(UniNodeList& list, UniNode* node, int16_t nameMissing);
+    // KEYWORD real, both required (the keyword's own diagnostic, then 27017).
+    float requiredReal(int16_t keyword, int16_t keywordMissing);
+    // An optional KEYWORD, then its real (27017).
+    bool realAfter(int16_t keyword, float& value);
+    // A vector (27014), then ";" (27015).
+    Vect3 positionEntry();
+    // Takes a node out of its list and index, and deletes it.
+    void removeNode(UniNodeList& list, UniNode* node);
+    // Takes the node's name out of the list's index.
+    void forgetName(UniNodeList& list, const UniNode* node);
+    // A proxy's load merged other nodes into the universe: the indexes are rebuilt on next use.
+    void invalidateIndexes();
+
+    // Sections (UniverseReader.cpp).
+    void readSections();
+    void readPalette();
+    void readWorkLighting();
+    void readRealLighting();
+    void readLightSources();
+    void readBenchmark();
+    // The optional blocks of several entries.
+    void readImage(UniNode& node);
+    void readMessages(UniNode& node);
+    Ref<Language> language(const char* name);
+    // A colour reference after its keyword: 27021 without a name, 27028 when unknown.
+    TovColor* colorAfterKeyword();
+    // Degrees into radians, as the file writes angles.
+    static float radians(float degrees);
+
+    // List sections (UniverseReaderNodes.cpp).
+    void readColorMaps();
+    void readNoiseGenerators();
+    void readSolidTextures();
+    void readColorStrip(ColorMap& map);
+    void readSolidTextureComponent(SolidTexture& texture);
+    void readPictures();
+    void readMaterials();
+    void readMaterial();
+    void readRenderingConfigs();
+
+    // Shapes, objects and hook links (UniverseReaderObjects.cpp).
+    void readShapes();
+    bool readShape();
+    void readObjects();
+    bool readObject();
+    // One part of the object's "SO:" list; false (the object is dropped) without a name.
+    bool readPart(objet& owner);
+    void readHookLists(objet& object);
+    void readHooksLinks();
+
+    UniverseTokenizer m_tokens;
+    Universe& m_universe;
+    PictureFactory* m_pictures;
+    bool m_createWorkSources;
+    int16_t m_diagnostic = 0;
+    std::vector<std::unique_ptr<NameIndex>> m_indexes;
+    std::unordered_map<std::string, Ref<Language>> m_languages;
+    int32_t m_configCount = 0;
+};
+
+// Reads a universe text file from its current position into the (new, empty) universe: 0 when
+// read, else 60 (format error, diagnostic set when known), -1, 20 or 30; lineCount and diagnostic
+// are always set. The picture factory makes the pictures of image blocks (the engine context's
+// when null); createWorkSources decides whether the work lighting's sources are created or only
+// read over (proxy files).
+int readUniverseText(std::FILE* file, int* lineCount, int16_t* diagnostic, Universe* universe,
+                     PictureFactory* pictureFactory, bool createWorkSources);
+
+} // namespace vn::e3d

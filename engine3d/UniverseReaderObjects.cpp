@@ -1,0 +1,547 @@
+// The shapes, objects and hook links of a universe text file. Lists of shapes and objects end
+// quietly (the function answers false) where the format says so; other failures end the read.
+#include "engine3d/UniverseReader.h"
+
+#include "core/FatalLog.h"
+#include "engine3d/EngineContext.h"
+#include "engine3d/Hooks.h"
+#include "engine3d/Limits.h"
+#include "engine3d/Material.h"
+#include "engine3d/SceneObject.h"
+#include "engine3d/ScenePart.h"
+#include "engine3d/Shape.h"
+#include "engine3d/TovColor.h"
+#include "engine3d/Universe.h"
+#include "engine3d/render/VertexScrambler.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
+namespace vn::e3d {
+
+namespace {
+
+// Removes a node of the reader's making when its entry fails, unless released.
+template <class Remove>
+class RemoveUnlessKept {
+public:
+    explicit RemoveUnlessKept(Remove remove) : m_remove(remove) {}
+    ~RemoveUnlessKept()
+    {
+        if (!m_kept)
+            m_remove();
+    }
+    void keep() { m_kept = true; }
+
+private:
+    Remove m_remove;
+    bool m_kept = false;
+};
+
+// The number at the end of a vertex name ("P7", "Q7", "V07" all give 7); -1 without one.
+int64_t trailingNumber(const char* name)
+{
+    const char* end = name + std::strlen(name);
+    const char* digits = end;
+    while (digits > name && digits[-1] >= '0' && digits[-1] <= '9')
+        --digits;
+    if (digits == end)
+        return -1;
+    int64_t value = 0;
+    for (const char* c = digits; c < end; ++c) {
+        value = value * 10 + (*c - '0');
+        if (value > INT32_MAX)
+            return INT32_MAX;
+    }
+    return value;
+}
+
+} // namespace
+
+// ---- shapes ------------------------------------------------------------------------------
+
+void UniverseReader::readShapes()
+{
+    while (accept(kw::Shape))
+        if (!readShape())
+            return;
+}
+
+bool UniverseReader::readShape()
+{
+    Shape* shape = m_universe.newShape(nullptr, false);
+    if (!shape)
+        fail(0, kReadNoMemory);
+    bool removed = false;
+    auto removeShape = [this, shape, &removed] {
+        if (!removed)
+            removeNode(*m_universe.shapes, shape);
+        removed = true;
+    };
+    RemoveUnlessKept guard(removeShape);
+    const char* shapeName = name();
+    if (!shapeName)
+        fail(diag::NameMissing);
+    if (!nameNode(*m_universe.shapes, shape, shapeName))
+        fail(diag::ShapeNameUsed);
+    if (accept(kw::TwoSidedFaces))
+        shape->twoSidedFaces = true;
+
+    // Vertices, and the faces' lookups of them by number.
+    std::vector<ShapeVertex*> vertices;
+    auto addVertex = [&](const Vect3& position) {
+        checkListSize(int64_t(vertices.size()), "vertices");
+        ShapeVertex* vertex = shape->addVertex(position.x, position.y, position.z);
+        if (!vertex)
+            fail(0, kReadNoMemory);
+        vertices.push_back(vertex);
+    };
+    if (accept(kw::Vertices)) {
+        while (!accept(kw::End)) {
+            const char* vertexName = name();
+            if (!vertexName) {
+                removeShape();
+                guard.keep();
+                return false;
+            }
+            // The n-th entry is named "P" and n.
+            char expected[16] = {'P'};
+            *std::to_chars(expected + 1, expected + sizeof expected - 1, vertices.size() + 1).ptr = 0;
+            if (std::strcmp(vertexName, expected) != 0)
+                fail(0);
+            Vect3 position;
+            if (!accept(kw::Colon))
+                fail(diag::SemicolonMissing);
+            if (!vector(position))
+                fail(diag::BadVector);
+            if (!accept(kw::Semicolon))
+                fail(diag::SemicolonMissing);
+            addVertex(position);
+        }
+    } else if (accept(kw::CVertices)) {
+        VertexScrambler scrambler;
+        scrambler.seed(shape->name);
+        std::string entry;
+        while (!accept(kw::End)) {
+            // A token that is no text ends the entries and is left for "FACES:".
+            if (!text(entry))
+                break;
+            float xyz[3];
+            if (entry.size() != 16 || !scrambler.unscramble(entry.data(), 16, xyz))
+                fail(diag::BadVector);
+            if (!std::isfinite(xyz[0]) || !std::isfinite(xyz[1]) || !std::isfinite(xyz[2])) {
+                fatalLog(("Universe file, line " + std::to_string(lineCount()) + ": a non-finite vertex refused").c_str());
+                fail(0);
+            }
+            addVertex(Vect3{xyz[0], xyz[1], xyz[2]});
+        }
+    } else {
+        // The shape stays, without vertices, and the list of shapes ends.
+        guard.keep();
+        return false;
+    }
+
+    if (!accept(kw::Faces)) {
+        removeShape();
+        guard.keep();
+        return false;
+    }
+    std::vector<ShapeFace*> faces;
+    while (!accept(kw::End)) {
+        checkListSize(int64_t(faces.size()), "faces");
+        ShapeFace* face = shape->addFace();
+        if (!face)
+            fail(0, kReadNoMemory);
+        faces.push_back(face);
+        int64_t items = 0;
+        while (!accept(kw::Semicolon)) {
+            if (accept(kw::OpenParenthesis)) {
+                // A face colour: checked, not kept.
+                const char* colorName = reference();
+                if (!colorName)
+                    fail(diag::NameMissing);
+                if (!findColor(colorName))
+                    fail(diag::UnknownColor);
+                if (!accept(kw::CloseParenthesis)) {
+                    removeShape();
+                    guard.keep();
+                    return false;
+                }
+                continue;
+            }
+            const char* vertexName = name();
+            if (!vertexName)
+                fail(0);
+            int64_t number = trailingNumber(vertexName);
+            if (number < 1 || number > int64_t(vertices.size()))
+                fail(diag::VertexOutOfRange);
+            checkListSize(items++, "face vertices");
+            if (!face->addVertex(vertices[std::size_t(number - 1)]))
+                fail(0, kReadNoMemory);
+        }
+    }
+
+    if (accept(kw::Neighbourhood)) {
+        std::vector<int32_t> neighbourCounts(faces.size(), 0);
+        while (!accept(kw::End)) {
+            int32_t i = 0;
+            if (!integer(i) || i < 1 || i > int64_t(faces.size()) || !accept(kw::BothWays)) {
+                removeShape();
+                guard.keep();
+                return false;
+            }
+            ShapeFace* face = faces[std::size_t(i - 1)];
+            while (!accept(kw::Semicolon)) {
+                int32_t j = 0;
+                if (!integer(j)) {
+                    removeShape();
+                    guard.keep();
+                    return false;
+                }
+                accept(kw::Comma);
+                if (j < 1 || j > int64_t(faces.size()))
+                    continue;
+                checkListSize(neighbourCounts[std::size_t(i - 1)]++, "neighbours");
+                if (!face->addNeighbour(faces[std::size_t(j - 1)]))
+                    fail(0, kReadNoMemory);
+            }
+        }
+    }
+    if (!accept(kw::End))
+        fail(diag::EndMissing);
+    guard.keep();
+    return true;
+}
+
+// ---- objects -----------------------------------------------------------------------------
+
+void UniverseReader::readObjects()
+{
+    while (accept(kw::Object))
+        if (!readObject())
+            return;
+}
+
+bool UniverseReader::readObject()
+{
+    const char* objectName = name();
+    if (!objectName)
+        fail(0);
+    std::string kept = objectName;
+    objet* object = m_universe.newObject(nullptr, false);
+    if (!object)
+        fail(0, kReadNoMemory);
+    bool dropped = false;
+    // A failed object leaves the universe again (it cannot be in use yet).
+    auto drop = [this, object, &dropped] {
+        if (dropped)
+            return;
+        dropped = true;
+        forgetName(*m_universe.objects, object);
+        object->dispose();
+    };
+    RemoveUnlessKept guard(drop);
+    if (!nameNode(*m_universe.objects, object, kept.c_str()))
+        fail(diag::ObjectNameUsed);
+    accept(kw::Locked);
+    if (!accept(kw::Shape)) {
+        drop();
+        return false;
+    }
+    if (!accept(kw::BB)) {
+        const char* shapeName = reference();
+        if (!shapeName)
+            fail(diag::ShapeNameMissing);
+        auto* shape = static_cast<Shape*>(findNode(*m_universe.shapes, shapeName));
+        if (!shape)
+            fail(diag::UnknownShape);
+        object->setShape(shape);
+    }
+    if (accept(kw::Locking))
+        object->setLocking(switchValue() == 1);
+    if (accept(kw::Proxy))
+        object->proxy = switchValue() == 1 ? 1 : 0;
+    for (int16_t keyword : {kw::TypicalPosition, kw::TypicalOrientation}) {
+        if (!accept(keyword))
+            continue;
+        Vect3 ignored;
+        if (!vector(ignored)) {
+            // The object is dropped and reading goes on with what follows.
+            drop();
+            return true;
+        }
+        if (!accept(kw::Semicolon))
+            fail(diag::SemicolonMissing);
+        notifyAppModified();
+    }
+    if (object->proxy) {
+        object->ensureLoaded();
+        if (!object->parts.isEmpty())
+            invalidateIndexes();
+    }
+    if (object->lightRef.read(*this) != 0) {
+        drop();
+        return false;
+    }
+    // Spots are read over.
+    if (accept(kw::Spots))
+        entries("spots", [this] {
+            Vect3 ignored;
+            float size = 0;
+            if (!accept(kw::OpenParenthesis) || !vector(ignored) || !accept(kw::CloseParenthesis) || !real(size))
+                fail(0);
+            if (const char* colorName = reference(); colorName && !findColor(colorName))
+                fail(diag::UnknownColor);
+            if (!accept(kw::Semicolon))
+                fail(diag::SemicolonMissing);
+        });
+    if (!accept(kw::SO)) {
+        drop();
+        return false;
+    }
+    int64_t partCount = 0;
+    while (!accept(kw::End)) {
+        checkListSize(partCount++, "parts");
+        if (!readPart(*object)) {
+            drop();
+            return false;
+        }
+    }
+    readHookLists(*object);
+    if (accept(kw::Image))
+        readImage(*object);
+    if (accept(kw::Messages))
+        readMessages(*object);
+    if (!accept(kw::End))
+        fail(diag::EndMissing);
+    guard.keep();
+    return true;
+}
+
+bool UniverseReader::readPart(objet& owner)
+{
+    const char* shownName = name();
+    if (!shownName)
+        return false;
+    auto* shown = static_cast<objet*>(findNode(*m_universe.objects, shownName));
+    if (!shown)
+        fail(diag::UnknownObject);
+    Vect3 position;
+    Vect3 attitude;
+    Vect3 axisScales;
+    float scale = 1;
+    if (!accept(kw::OpenParenthesis) || !vector(position))
+        fail(0);
+    if (!accept(kw::CloseParenthesis))
+        fail(diag::CloseParenthesisMissing);
+    if (!accept(kw::OpenBracket) || !vector(attitude))
+        fail(0);
+    if (!accept(kw::CloseBracket))
+        fail(diag::CloseBracketMissing);
+    if (!accept(kw::OpenAngle) || !vector(axisScales) || !accept(kw::CloseAngle) || !real(scale))
+        fail(0);
+    // Refused on a cycle or beyond the nesting limit (connectObj logs why).
+    SO* part = owner.createPlacedSO(position, Vect3{radians(attitude.x), radians(attitude.y), radians(attitude.z)},
+                                    axisScales, scale, shown);
+    if (!part)
+        fail(0);
+    if (accept(kw::Material)) {
+        const char* materialName = reference();
+        if (!materialName)
+            fail(diag::NameMissing);
+        auto* material = static_cast<Material*>(findNode(*m_universe.materials, materialName));
+        if (!material)
+            fail(diag::UnknownMaterial);
+        part->setMaterial(material);
+        MaterialInfo* info = part->materialInfo;
+        if (accept(kw::AbsoluteRef) && info)
+            info->setAbsoluteRef(true);
+        float matScale = 1;
+        Vect3 values;
+        if (accept(kw::MatScale)) {
+            if (!real(matScale))
+                fail(0);
+            if (info)
+                info->setMatScale(matScale);
+        }
+        if (accept(kw::MatPosition)) {
+            if (!vector(values))
+                fail(0);
+            if (info)
+                info->setMatPosition(values);
+        }
+        if (accept(kw::MatAttitude)) {
+            if (!vector(values))
+                fail(0);
+            if (info)
+                info->setMatAttitude(Vect3{radians(values.x), radians(values.y), radians(values.z)});
+        }
+    }
+    if (accept(kw::Tempo))
+        part->tempo = 1;
+    if (accept(kw::Catcher))
+        part->catcher = 1;
+    if (accept(kw::LockedCatcher))
+        part->lockedCatcher = 1;
+    if (accept(kw::GhostedIfChild))
+        part->ghostedIfChild = 1;
+    if (accept(kw::Color))
+        part->setColor(colorAfterKeyword());
+    else if (accept(kw::RColor))
+        part->setColor(nullptr);
+    else
+        fail(diag::ColorMissing);
+    if (!accept(kw::Semicolon))
+        fail(diag::SemicolonMissing);
+    return true;
+}
+
+void UniverseReader::readHookLists(objet& object)
+{
+    // A vector that may be cut short: the components read, the others 0; false when it was.
+    auto partialVector = [this](Vect4& field) {
+        field = Vect4{};
+        float* components[3] = {&field.x, &field.y, &field.z};
+        for (int i = 0; i < 3; ++i)
+            if ((i > 0 && !accept(kw::Comma)) || !real(*components[i]))
+                return false;
+        return true;
+    };
+    auto pointOf = [&](Vect4& point) {
+        return accept(kw::OpenParenthesis) && partialVector(point) && accept(kw::CloseParenthesis);
+    };
+    // After "#": the id, the position and the attitude (as stored, not degrees), then an
+    // optional "PDAxis:" that is read over; reading stops quietly at the first missing piece.
+    auto hookText = [&](HookReference& hook) {
+        if (integer(hook.id) && pointOf(hook.position) && accept(kw::OpenBracket) && partialVector(hook.attitude) &&
+            accept(kw::CloseBracket) && accept(kw::PDAxis)) {
+            int32_t ignored = 0;
+            integer(ignored);
+        }
+    };
+    // Entries up to "End", each starting with "#" (an entry that does not would add elements
+    // without end: the read fails instead), each closed by an optional ";".
+    auto hashEntries = [this](const char* what, auto readEntry) {
+        entries(what, [&] {
+            if (!accept(kw::Hash)) {
+                fatalLog(("Universe file, line " + std::to_string(lineCount()) + ": " + what +
+                          " entry without \"#\" refused")
+                             .c_str());
+                fail(0);
+            }
+            readEntry();
+            accept(kw::Semicolon);
+        });
+    };
+    if (accept(kw::ParentHooks))
+        hashEntries("parent hooks", [&] {
+            ParentHookReference* hook = object.addParentHook(nullptr);
+            if (!hook)
+                fail(0);
+            hookText(*hook);
+        });
+    if (accept(kw::ChildHooks))
+        hashEntries("child hooks", [&] {
+            ChildHookReference* hook = object.addChildHook(nullptr);
+            if (!hook)
+                fail(0);
+            hookText(*hook);
+            if (accept(kw::XMoves))
+                hook->xMoves = switchValue() == 1 ? 1 : 0;
+            if (accept(kw::YMoves))
+                hook->yMoves = switchValue() == 1 ? 1 : 0;
+        });
+    if (accept(kw::HotSpots))
+        hashEntries("hot spots", [&] {
+            HotSpot* spot = object.addHotSpot(nullptr);
+            if (!spot)
+                fail(0);
+            int32_t id = 0;
+            Vect4 point;
+            if (!integer(id))
+                return;
+            spot->setId(id);
+            bool whole = accept(kw::OpenParenthesis) && partialVector(point);
+            spot->setPoint(Vect3{point.x, point.y, point.z});
+            if (whole)
+                accept(kw::CloseParenthesis);
+        });
+    if (accept(kw::HotSegments))
+        hashEntries("hot segments", [&] {
+            HotSegment* segment = object.addHotSegment(nullptr);
+            if (!segment)
+                fail(0);
+            int32_t id = 0;
+            Vect4 first;
+            Vect4 second;
+            if (!integer(id))
+                return;
+            segment->setId(id);
+            bool whole = accept(kw::OpenParenthesis) && partialVector(first);
+            segment->setFirstPoint(Vect3{first.x, first.y, first.z});
+            if (whole && accept(kw::CloseParenthesis) && accept(kw::Minus)) {
+                whole = accept(kw::OpenParenthesis) && partialVector(second);
+                segment->setSecondPoint(Vect3{second.x, second.y, second.z});
+                if (whole)
+                    accept(kw::CloseParenthesis);
+            }
+        });
+}
+
+// ---- hook links --------------------------------------------------------------------------
+
+void UniverseReader::readHooksLinks()
+{
+    // The members of each list, numbered once, so that a link costs no walk of a list.
+    std::unordered_map<const NodeList*, std::vector<Node*>> numbered;
+    auto member = [&numbered](const NodeList& list, int32_t position) -> Node* {
+        auto& members = numbered[&list];
+        if (members.empty())
+            for (Node* node = list.first(); node; node = list.after(node))
+                members.push_back(node);
+        return position >= 1 && position <= int64_t(members.size()) ? members[std::size_t(position - 1)] : nullptr;
+    };
+    enum class Of { Parts, ParentHooks, ChildHooks };
+    // OBJECT "#" n: the n-th element of one of the object's lists; null when anything is missing
+    // or unknown (what was there is taken all the same).
+    auto element = [&](int16_t keyword, Of of, bool* complete) -> Node* {
+        if (!*complete || !accept(keyword)) {
+            *complete = false;
+            return nullptr;
+        }
+        const char* objectName = name();
+        auto* object = objectName ? static_cast<objet*>(findNode(*m_universe.objects, objectName)) : nullptr;
+        int32_t position = 0;
+        if (!objectName || !accept(kw::Hash) || !integer(position)) {
+            *complete = false;
+            return nullptr;
+        }
+        if (!object)
+            return nullptr;
+        if (of == Of::Parts) {
+            object->ensureLoaded();
+            return member(object->parts, position);
+        }
+        return member(of == Of::ParentHooks ? object->parentHooks : object->childHooks, position);
+    };
+    int64_t count = 0;
+    while (!accept(kw::End)) {
+        checkListSize(count++, "hook links");
+        bool complete = true;
+        Node* parent = element(kw::ParentSO, Of::Parts, &complete);
+        Node* child = element(kw::ChildSO, Of::Parts, &complete);
+        Node* parentHook = element(kw::ParentHookRef, Of::ParentHooks, &complete);
+        Node* childHook = element(kw::ChildHookRef, Of::ChildHooks, &complete);
+        if (parent && child && parentHook && childHook)
+            static_cast<SO*>(child)->attachTo(static_cast<SO*>(parent), static_cast<ParentHookReference*>(parentHook),
+                                              static_cast<ChildHookReference*>(childHook));
+        // A link without ";" ends the block (its "End" is left unread).
+        if (!accept(kw::Semicolon))
+            return;
+    }
+}
+
+} // namespace vn::e3d

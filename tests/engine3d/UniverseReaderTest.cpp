@@ -1,0 +1,281 @@
+// The universe text reader on broken files (every diagnostic with its line) and its tokenizer.
+#include "engine3d/LightSource.h"
+#include "engine3d/Material.h"
+#include "engine3d/SceneObject.h"
+#include "engine3d/TovColor.h"
+#include "engine3d/UniverseTokenizer.h"
+#include "engine3d/render/FallOffFunctions.h"
+#include "ui/Picture24.h"
+
+#include "UniverseFileSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vn::e3d {
+namespace {
+
+using testing::readText;
+
+struct BrokenFile {
+    const char* what;
+    std::string text;
+    int result;
+    int16_t diagnostic;
+    int line;
+};
+
+// Objects A (no shape) and the start of an object B whose part shows A.
+const std::string kPartPrefix = "Palette:\n RED 1,0,0 ;\nEnd\n"          // lines 1-3
+                                "Materials:\n M\nEnd\n"                  // 4-6
+                                "Object: A\n Shape: BB\n SO:\n End\nEnd\n" // 7-11
+                                "Object: B\n Shape: BB\n SO:\n";           // 12-14
+
+TEST(UniverseReader, BrokenFilesGiveTheirDiagnosticAndLine)
+{
+    const std::string palette = "Palette:\nEnd\n";
+    const std::string shapeStart = palette + "Shape: S\n Vertices:\n  P1 : 0,0,0 ;\n End\n";   // lines 3-6
+    const BrokenFile files[] = {
+        {"empty file", "", -1, 0, 0},
+        {"no palette", "Colors:\nEnd\n", -1, 0, 1},
+        {"palette entry without name", "Palette:\n  1,0,0 ;\nEnd\n", 60, 27012, 2},
+        {"palette vector cut short", "Palette:\n  RED 1,0 ;\nEnd\n", 60, 27014, 2},
+        {"palette entry without ;", "Palette:\n  RED 1,0,0\nEnd\n", 60, 27015, 3},
+        {"palette name used twice", "Palette:\n RED 1,0,0 ;\n red 0,0,0 ;\nEnd\n", 60, 0, 3},
+        {"colour map without name", palette + "ColorMaps:\n  [ 0 ; 1 ]\nEnd\n", 60, 27021, 4},
+        {"strip with an unknown colour", palette + "ColorMaps:\n  MAP\n    Entries:\n      [ 0 ; 1 ] BLUE => BLUE\n", 60,
+         27028, 6},
+        {"strip without its second bound", palette + "ColorMaps:\n  MAP\n    Entries:\n      [ 0 ; ] X => X\n", 60, 27017, 6},
+        {"strip without ;", palette + "ColorMaps:\n  MAP\n    Entries:\n      [ 0 1 ] X => X\n", 60, 27015, 6},
+        {"noise generator without a real", palette + "NoiseGenerators:\n  N\n    HDecay: fast\n", 60, 27017, 5},
+        {"component with a bad frequency vector",
+         palette + "SolidTextures:\n  T\n    Components:\n      WaveSTC\n        TurbulenceFrequencies: 1,2\n", 60, 27014, 7},
+        {"picture without its file name text", palette + "Pictures:\n  P\n    FileName: wood.bmp\n", 60, 0, 5},
+        {"material without name", palette + "Materials:\n  12\nEnd\n", 60, 27013, 4},
+        {"material with an unknown texture", palette + "Materials:\n  M\n    Texture: NONE\nEnd\n", 60, 0, 5},
+        {"material with an unknown colour", palette + "Materials:\n  M\n    WorkRenderCol: NONE\nEnd\n", 60, 27028, 5},
+        {"rendering configuration without Ambient", palette + "RenderingConfigs:\n  Sources:\n", 60, 27016, 4},
+        {"work lighting without Ambient", palette + "WorkLighting:\n  Sources:\n", 60, 27016, 4},
+        {"work lighting without Sources", palette + "WorkLighting:\n  Ambient: 1\n  Saturation: 5\nEnd\n", -1, 0, 5},
+        {"work lighting without Saturation", palette + "WorkLighting:\n  Ambient: 1\n  Sources:\n  End\nEnd\n", 60,
+         27018, 7},
+        {"work lighting without a real", palette + "WorkLighting:\n  Ambient: bright\n", 60, 27017, 4},
+        {"work lighting without End", palette + "WorkLighting:\n  Ambient: 1\n  Sources:\n  End\n  Saturation: 5\n", 60,
+         27019, 7},
+        {"work source without ;", palette + "WorkLighting:\n  Ambient: 1\n  Sources:\n   1,2,3\n  End\n", 60, 27015, 7},
+        {"realistic lighting without Saturation", palette + "RealisticLighting:\n  Ambient: 1\nEnd\n", 60, 27018, 5},
+        {"light without name", palette + "OmniLight: 12\n", 60, 27021, 3},
+        {"light name used twice", palette + "OmniLight: L\nEnd\nSpotLight: L\nEnd\n", 20, 0, 5},
+        {"shape name used twice", shapeStart + " Faces:\n End\nEnd\nShape: S\n", 60, 27030, 10},
+        {"vertex without :", palette + "Shape: S\n Vertices:\n  P1 0,0,0 ;\n", 60, 27015, 5},
+        {"vertex named out of order", palette + "Shape: S\n Vertices:\n  P2 : 0,0,0 ;\n", 60, 0, 5},
+        {"face naming vertex 2 of 1", shapeStart + " Faces:\n  P1 P2 ;\n", 60, 27020, 8},
+        {"shape without End", shapeStart + " Faces:\n End\nObject: A\n", 60, 27019, 9},
+        {"object without a shape name", palette + "Object: A\n Shape: 12\n", 60, 27022, 4},
+        {"object with an unknown shape", palette + "Object: A\n Shape: BOX\n", 60, 27023, 4},
+        {"object name used twice", palette + "Object: A\n Shape: BB\n SO:\n End\nEnd\nObject: A\n", 60, 27031, 8},
+        {"object without End", palette + "Object: A\n Shape: BB\n SO:\n End\nObject: B\n", 60, 27019, 7},
+        {"part showing an unknown object", kPartPrefix + "  C ( 0,0,0 ) [ 0,0,0 ] < 1,1,1 > 1 RColor ;\n", 60, 27004, 15},
+        {"part without )", kPartPrefix + "  A ( 0,0,0 [ 0,0,0 ] < 1,1,1 > 1 RColor ;\n", 60, 27024, 15},
+        {"part without ]", kPartPrefix + "  A ( 0,0,0 ) [ 0,0,0 < 1,1,1 > 1 RColor ;\n", 60, 27025, 15},
+        {"part without colour", kPartPrefix + "  A ( 0,0,0 ) [ 0,0,0 ] < 1,1,1 > 1 ;\n", 60, 27027, 15},
+        {"part with an unknown colour", kPartPrefix + "  A ( 0,0,0 ) [ 0,0,0 ] < 1,1,1 > 1 Color: BLUE ;\n", 60, 27028,
+         15},
+        {"part with an unknown material", kPartPrefix + "  A ( 0,0,0 ) [ 0,0,0 ] < 1,1,1 > 1 Material: STONE RColor ;\n",
+         60, 27029, 15},
+        {"part without ;", kPartPrefix + "  A ( 0,0,0 ) [ 0,0,0 ] < 1,1,1 > 1 RColor\n End\n", 60, 27015, 16},
+        {"hot spot entry without #", palette + "Object: A\n Shape: BB\n SO:\n End\n HotSpots:\n  (1,2,3) ;\n", 60, 0, 8},
+    };
+    for (const BrokenFile& file : files) {
+        Universe universe;
+        testing::ReadOutcome outcome = readText(file.text, universe);
+        EXPECT_EQ(outcome.result, file.result) << file.what;
+        EXPECT_EQ(outcome.diagnostic, file.diagnostic) << file.what;
+        EXPECT_EQ(outcome.line, file.line) << file.what;
+    }
+}
+
+// Lists and bodies that end quietly: the reader answers 0 and what follows stays unread.
+TEST(UniverseReader, QuietEndsLeaveTheRestUnread)
+{
+    struct Quiet {
+        const char* what;
+        std::string text;
+        const char* missing;   // a colour defined after the break
+    };
+    const std::string tail = "Object: LAST\n Shape: BB\n SO:\n End\nEnd\n";
+    const Quiet cases[] = {
+        {"misspelt section keyword", "Palette:\nEnd\nMATERIALZ:\n M\nEnd\n" + tail, "M"},
+        {"light body with a missing value", "Palette:\nEnd\nOmniLight: L\n Range: far\nEnd\n" + tail, nullptr},
+        {"object without SO:", "Palette:\nEnd\nObject: A\n Shape: BB\nEnd\n" + tail, nullptr},
+        {"shape without Faces:", "Palette:\nEnd\nShape: S\n Vertices:\n End\nEnd\n" + tail, nullptr},
+    };
+    for (const Quiet& entry : cases) {
+        Universe universe;
+        EXPECT_EQ(readText(entry.text, universe).result, 0) << entry.what;
+        EXPECT_EQ(universe.findObject("LAST"), nullptr) << entry.what;
+        if (entry.missing) {
+            EXPECT_EQ(universe.findMaterial(entry.missing), nullptr) << entry.what;
+        }
+    }
+    // The object without "SO:" and the shape without "Faces:" are dropped.
+    Universe dropped;
+    readText("Palette:\nEnd\nShape: S\n Vertices:\n End\nEnd\n", dropped);
+    EXPECT_TRUE(dropped.shapes->isEmpty());
+}
+
+TEST(UniverseReader, LightKeywordsComeInAnyOrder)
+{
+    Universe universe;
+    const char* text = "Palette:\nEnd\n"
+                       "SpotLight: L\n  FallOff: cosine\n  Lighting: OFF\n  Range: 5\n  Aperture: 90\n"
+                       "  ShadowsCasting: ON\nEnd\n"
+                       "OmniLight: M\n  Lighting:\n  Range: 7\nEnd\n";
+    ASSERT_EQ(readText(text, universe).result, 0);
+    LightSource* l = universe.findLightSource("L");
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->lighting, 0);
+    EXPECT_EQ(l->shadowsCasting, 1);
+    EXPECT_FLOAT_EQ(l->range, 5);
+    Str fallOff;
+    l->fallOffFunction.fallOff->getName(fallOff);
+    EXPECT_STREQ(fallOff.c_str(), "Cosine");
+    // "Lighting:" without ON or OFF leaves the light as it was.
+    LightSource* m = universe.findLightSource("M");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->lighting, 1);
+    EXPECT_FLOAT_EQ(m->range, 7);
+}
+
+TEST(UniverseReader, MaterialPairDefectDropsTheMaterialQuietly)
+{
+    Universe universe;
+    testing::ReadOutcome outcome =
+        readText("Palette:\nEnd\nMaterials:\n  M\n    PicScales: 2\n  N\nEnd\n", universe);
+    EXPECT_EQ(outcome.result, 0);
+    EXPECT_EQ(universe.findMaterial("M"), nullptr);
+    EXPECT_NE(universe.findMaterial("N"), nullptr);
+}
+
+// ---- tokenizer ---------------------------------------------------------------------------
+
+class TokenizerFile {
+public:
+    explicit TokenizerFile(const std::string& text) : m_file(std::tmpfile()), tokens(m_file)
+    {
+        std::fwrite(text.data(), 1, text.size(), m_file);
+        std::rewind(m_file);
+    }
+    ~TokenizerFile() { std::fclose(m_file); }
+
+private:
+    std::FILE* m_file;
+
+public:
+    UniverseTokenizer tokens;
+};
+
+TEST(UniverseTokenizer, KeywordsIgnoreCaseAndMatchWholeWords)
+{
+    TokenizerFile file("end ENDIVE BBOX1 ONE bb On Scale:X SCALEX");
+    UniverseTokenizer& t = file.tokens;
+    EXPECT_TRUE(t.accept(kw::End));
+    EXPECT_FALSE(t.accept(kw::End));   // ENDIVE is a name
+    EXPECT_TRUE(t.accept(tok::Name));
+    EXPECT_STREQ(t.value().name, "ENDIVE");
+    EXPECT_FALSE(t.accept(kw::BB));
+    EXPECT_TRUE(t.accept(tok::Name));
+    EXPECT_FALSE(t.accept(kw::On));
+    EXPECT_TRUE(t.accept(tok::Name));
+    EXPECT_TRUE(t.accept(kw::BB));
+    EXPECT_TRUE(t.accept(kw::On));
+    EXPECT_TRUE(t.accept(kw::Scale));   // "SCALE:" needs no boundary after its colon
+    EXPECT_TRUE(t.accept(tok::Name));
+    EXPECT_STREQ(t.value().name, "X");
+    EXPECT_FALSE(t.accept(kw::Scale));
+    EXPECT_TRUE(t.accept(tok::Name));
+    EXPECT_FALSE(t.accept(tok::Name));
+    EXPECT_EQ(t.value().code, tok::EndOfFile);
+}
+
+TEST(UniverseTokenizer, CommentsSpanLinesAndTextsEndTheirLine)
+{
+    TokenizerFile file("RED /* a comment\n that goes on\n and ends */ GREEN */\n"
+                       "FILENAME: <a b.bmp> IMAGE:\nBLUE");
+    UniverseTokenizer& t = file.tokens;
+    EXPECT_TRUE(t.accept(tok::Name));
+    EXPECT_TRUE(t.accept(tok::Name));
+    EXPECT_STREQ(t.value().name, "GREEN");
+    EXPECT_EQ(t.lineCount(), 3);
+    // "*/" without an open comment is not special: it matches nothing that is asked for.
+    EXPECT_FALSE(t.accept(tok::Name));
+    EXPECT_FALSE(t.accept(kw::End));
+    EXPECT_FALSE(t.accept(tok::Real));
+    TokenizerFile second("FILENAME: <a b.bmp> IMAGE:\nBLUE");
+    UniverseTokenizer& u = second.tokens;
+    EXPECT_TRUE(u.accept(kw::FileName));
+    EXPECT_TRUE(u.accept(tok::Text));
+    EXPECT_STREQ(u.value().text, "a b.bmp");
+    EXPECT_FALSE(u.accept(kw::Image));   // the rest of the text's line is dropped
+    EXPECT_TRUE(u.accept(tok::Name));
+    EXPECT_STREQ(u.value().name, "BLUE");
+}
+
+TEST(UniverseTokenizer, NumbersAndLongLines)
+{
+    TokenizerFile file("5 5.5 -2.5e+1 +7 .25");
+    UniverseTokenizer& t = file.tokens;
+    EXPECT_TRUE(t.accept(tok::Real));
+    EXPECT_FLOAT_EQ(t.value().real, 5);
+    EXPECT_TRUE(t.accept(tok::Integer));   // 5.5 as an integer reads 5 ...
+    EXPECT_EQ(t.value().integer, 5);
+    EXPECT_FALSE(t.accept(tok::Integer));
+    EXPECT_TRUE(t.accept(tok::Real));   // ... and leaves .5
+    EXPECT_FLOAT_EQ(t.value().real, 0.5f);
+    EXPECT_TRUE(t.accept(tok::Real));
+    EXPECT_FLOAT_EQ(t.value().real, -25);
+    EXPECT_TRUE(t.accept(tok::Integer));
+    EXPECT_EQ(t.value().integer, 7);
+    EXPECT_TRUE(t.accept(tok::Real));
+    EXPECT_FLOAT_EQ(t.value().real, 0.25f);
+
+    // A line of 300 characters is read as 255 and 45: a name cut at the boundary is two names.
+    std::string line(250, ' ');
+    line += "ABCDEFGHIJ";
+    line += std::string(300 - line.size(), ' ');
+    TokenizerFile longLine(line + "\n");
+    UniverseTokenizer& l = longLine.tokens;
+    EXPECT_TRUE(l.accept(tok::Name));
+    EXPECT_STREQ(l.value().name, "ABCDE");
+    EXPECT_TRUE(l.accept(tok::Name));
+    EXPECT_STREQ(l.value().name, "FGHIJ");
+    EXPECT_EQ(l.lineCount(), 2);
+}
+
+TEST(UniverseTokenizer, BitmapRowsTakeLfAndCrLfAndClampOutsideTheAlphabet)
+{
+    for (const char* lineEnd : {"\n", "\r\n"}) {
+        std::string text = std::string("BITMAP:") + lineEnd + "!!!~~~" + lineEnd + " \x7f" "~!~" + lineEnd + "NEXT";
+        TokenizerFile file(text);
+        UniverseTokenizer& t = file.tokens;
+        ASSERT_TRUE(t.accept(kw::BitMap));
+        std::unique_ptr<Picture24> picture(ConcretePictureFactory::shared().createPicture(Dims{2, 2}));
+        t.readTextBitmap(picture.get());
+        Col24 topLeft, topRight, bottomLeft, bottomRight;
+        picture->getPixel(Point16{0, 1}, topLeft);
+        picture->getPixel(Point16{1, 1}, topRight);
+        picture->getPixel(Point16{0, 0}, bottomLeft);
+        picture->getPixel(Point16{1, 0}, bottomRight);
+        EXPECT_EQ(topLeft, Col24(0, 0, 0));
+        EXPECT_EQ(topRight, Col24(255, 255, 255));
+        EXPECT_EQ(bottomLeft, Col24(0, 255, 255));   // ' ' clamps to 0, DEL to 255
+        EXPECT_EQ(bottomRight, Col24(0, 255, 0));
+        EXPECT_TRUE(t.accept(tok::Name));
+        EXPECT_STREQ(t.value().name, "NEXT");
+        EXPECT_EQ(t.lineCount(), 4);
+    }
+}
+
+} // namespace
+} // namespace vn::e3d
