@@ -1,0 +1,40 @@
+// The folder order of the source tree and the check that keeps it: a file may include headers
+// of its own folder and of the folders below it in the order, never of one above. The order,
+// lowest first:
+//   platform/sys < platform/draw < platform/gui < platform/gui/controls < platform/display <
+//   platform/com < platform/script < mainobject < core < tokens < ui < ide < control <
+//   components < engine3d < components/scene3d < player < host < tools
+// A file belongs to the deepest folder of the order that holds it (components/scene3d/ sits
+// above engine3d/, the rest of components/ below it). tests/, bench/, fuzz/ and examples/ stand
+// above everything: they may include anything, and nothing may include them.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace layers {
+
+// The folders in order, lowest first.
+const std::vector<std::string>& folderOrder();
+
+// The place in the order of a path relative to the tree's root ("core/Obj.h"); -1 for a path
+// in no folder of the order. Folders above the order (tests/ ...) answer folderOrder().size().
+int rankOf(std::string_view relativePath);
+
+struct Violation {
+    std::string file;    // relative to the root, '/' separators
+    int line = 0;
+    std::string include; // the included path as written
+    std::string message; // "core may not include ide (ide/ProcessorView.h)"
+};
+
+// The quoted include of one line ("platform/gui/Window.h" of `#include "platform/gui/Window.h"`);
+// empty for any other line.
+std::string includedPath(std::string_view line);
+
+// Every include of the sources under `root` that runs up the order, by file and line.
+std::vector<Violation> checkTree(const std::filesystem::path& root);
+
+} // namespace layers
