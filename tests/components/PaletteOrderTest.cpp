@@ -27,10 +27,11 @@ const char* const s_familyCategories[] = {
     "Basic Displays", "Basic Editors",                                                    // displays
     "Gauges", "Icons",                                                                    // gauges and icons
     "Colors", "Ranges", "Sizes", "Converters / Basic", "Converters / Spec",              // conversion
+    "Pictures", "Readers <T>", "Tools",                                                   // pictures
     "Quantities & Units",                                                                 // quantities
     "Switches <T>", "Data Muxes <T>", "Event Muxes <T>", "Relays <T>", "EvRelays <T>",      // generic
     "Samplers <T>", "Signalers <T>", "Holders  <T>", "Event Makers <T>", "Watchers <T>",
-    "Dumpers <T>", "Spies <T>", "Writers <T>", "Readers <T>",
+    "Dumpers <T>", "Spies <T>", "Writers <T>",
 };
 
 struct SharedCategory {

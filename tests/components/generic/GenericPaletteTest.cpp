@@ -175,7 +175,7 @@ TEST(GenericPalette, ClassCountsPerKind)
         {"Switches <T>", 28}, {"Data Muxes <T>", 27}, {"Event Muxes <T>", 28}, {"Relays <T>", 27},
         {"EvRelays <T>", 27}, {"Samplers <T>", 27},   {"Signalers <T>", 27},   {"Holders  <T>", 27},
         {"Event Makers <T>", 27}, {"Watchers <T>", 27}, {"Dumpers <T>", 25},   {"Spies <T>", 25},
-        {"Writers <T>", 25},  {"Readers <T>", 25},
+        {"Writers <T>", 25},  {"Readers <T>", 26},   // and the colour picture reader
     };
     for (const auto& [category, count] : expected)
         EXPECT_EQ(perCategory[category], count) << category;
@@ -248,7 +248,7 @@ TEST(GenericPalette, TheBasesAreNoRegisteredTypes)
 {
     for (const char* base : {"Switch", "BinaryMux", "BinaryEvMux", "Relay", "EvRelay", "SamplerProcessor", "Signaler",
                              "Holder", "EvMaker", "Watcher", "Dumper", "Spy", "Writer", "Reader", "SignalEvMux",
-                             "SignalRelay", "SignalHolder", "MonoPicDumper", "ColorPicReader"}) {
+                             "SignalRelay", "SignalHolder", "MonoPicDumper"}) {
         EXPECT_FALSE(getVandrel()->plugObjTypes()->find(Str(base))) << base;
         Ref<Processor> made = getVandrel()->createProcessor(Str(base), plat::WindowHandle());
         ASSERT_TRUE(made) << base;
