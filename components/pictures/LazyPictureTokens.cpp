@@ -81,6 +81,18 @@ void TransformedMonoPicToken::getPixel(PicPoint point, float& level)
 
 // --- merged tokens ------------------------------------------------------------------------------
 
+namespace {
+
+// The levels of three pictures at one point, in that order.
+void readLevels(MonoPicToken& first, MonoPicToken& second, MonoPicToken& third, PicPoint point, float levels[3])
+{
+    first.getPixel(point, levels[0]);
+    second.getPixel(point, levels[1]);
+    third.getPixel(point, levels[2]);
+}
+
+} // namespace
+
 Dims smallestSize(MonoPicToken& first, MonoPicToken& second, MonoPicToken& third)
 {
     const Dims a = first.getSize();
@@ -99,13 +111,9 @@ MergedRGBPicToken::MergedRGBPicToken(const Ref<MonoPicToken>& red, const Ref<Mon
 
 void MergedRGBPicToken::getPixel(PicPoint point, Col24& out)
 {
-    float red = 0.0f;
-    float green = 0.0f;
-    float blue = 0.0f;
-    rTk->getPixel(point, red);
-    gTk->getPixel(point, green);
-    bTk->getPixel(point, blue);
-    out = Col24(unitToByte(red), unitToByte(green), unitToByte(blue));
+    float levels[3] = {0.0f, 0.0f, 0.0f};
+    readLevels(*rTk, *gTk, *bTk, point, levels);
+    out = Col24(unitToByte(levels[0]), unitToByte(levels[1]), unitToByte(levels[2]));
 }
 
 MergedYIQPicToken::MergedYIQPicToken(const Ref<MonoPicToken>& y, const Ref<MonoPicToken>& i, const Ref<MonoPicToken>& q)
@@ -117,18 +125,14 @@ MergedYIQPicToken::MergedYIQPicToken(const Ref<MonoPicToken>& y, const Ref<MonoP
 
 void MergedYIQPicToken::getPixel(PicPoint point, Col24& out)
 {
-    float luminance = 0.0f;
-    float inPhase = 0.0f;
-    float quadrature = 0.0f;
-    yTk->getPixel(point, luminance);
-    iTk->getPixel(point, inPhase);
-    qTk->getPixel(point, quadrature);
-    const float i = inPhase - 0.5f;
-    const float q = quadrature - 0.5f;
+    float levels[3] = {0.0f, 0.0f, 0.0f};
+    readLevels(*yTk, *iTk, *qTk, point, levels);
+    const float i = levels[1] - 0.5f;
+    const float q = levels[2] - 0.5f;
     float rgb[3];
     for (int row = 0; row < 3; ++row) {
         const std::array<float, 4>& k = yiqToRgb[row];
-        rgb[row] = float(double(k[0]) * luminance + double(k[1]) * i + double(k[2]) * q);
+        rgb[row] = float(double(k[0]) * levels[0] + double(k[1]) * i + double(k[2]) * q);
     }
     out.setFromUnitRGB(rgb);
 }

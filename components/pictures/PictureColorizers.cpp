@@ -24,12 +24,10 @@ void MonoPicColorizer::emitColored(ColorOf&& colorOf)
         return;
     MonoPicToken& source = *lastMonoPic;
     const Dims size = source.getSize();
-    Ref<Token> colored = materialisePicture(size, [&](int16_t y, uint8_t* row) {
-        for (int16_t x = 0; x < size.width; ++x, row += 3) {
-            float level = 0.0f;
-            source.getPixel(PicPoint{x, y}, level);
-            putPixel(row, colorOf(level));
-        }
+    Ref<Token> colored = materialisePicture(size, [&](PicPoint point) {
+        float level = 0.0f;
+        source.getPixel(point, level);
+        return colorOf(level);
     });
     if (colored)
         colPic->emit(colored);

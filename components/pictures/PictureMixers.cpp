@@ -52,16 +52,14 @@ void ColorPicMixer::mix()
     ColorPicToken& first = *lastPic1;
     ColorPicToken& second = *lastPic2;
     const float weight = currentRatio();
-    Ref<Token> mixed = materialisePicture(extent, [&](int16_t y, uint8_t* row) {
-        for (int16_t x = 0; x < extent.width; ++x, row += 3) {
-            Col24 a;
-            Col24 b;
-            first.getPixel(PicPoint{x, y}, a);
-            second.getPixel(PicPoint{x, y}, b);
-            Col24 color;
-            mixCol24(&color, a, b, weight);
-            putPixel(row, color);
-        }
+    Ref<Token> mixed = materialisePicture(extent, [&](PicPoint point) {
+        Col24 a;
+        Col24 b;
+        first.getPixel(point, a);
+        second.getPixel(point, b);
+        Col24 color;
+        mixCol24(&color, a, b, weight);
+        return color;
     });
     if (mixed)
         dest->emit(mixed);
@@ -112,16 +110,14 @@ void ColorPicFader::fade()
     lastSrcCol->getRGB(filter);
     const Col24 plain(unitToByte(filter[0]), unitToByte(filter[1]), unitToByte(filter[2]));
     const float weight = m_ratio;
-    Ref<Token> faded = materialisePicture(size, [&](int16_t y, uint8_t* row) {
-        for (int16_t x = 0; x < size.width; ++x, row += 3) {
-            Col24 pixel;
-            source.getPixel(PicPoint{x, y}, pixel);
-            const Col24 filtered(unitToByte(byteToUnit[pixel.red] * filter[0]), unitToByte(byteToUnit[pixel.green] * filter[1]),
-                                 unitToByte(byteToUnit[pixel.blue] * filter[2]));
-            Col24 color;
-            mixCol24(&color, filtered, plain, weight);
-            putPixel(row, color);
-        }
+    Ref<Token> faded = materialisePicture(size, [&](PicPoint point) {
+        Col24 pixel;
+        source.getPixel(point, pixel);
+        const Col24 filtered(unitToByte(byteToUnit[pixel.red] * filter[0]), unitToByte(byteToUnit[pixel.green] * filter[1]),
+                             unitToByte(byteToUnit[pixel.blue] * filter[2]));
+        Col24 color;
+        mixCol24(&color, filtered, plain, weight);
+        return color;
     });
     if (faded)
         dest->emit(faded);

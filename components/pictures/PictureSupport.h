@@ -40,25 +40,25 @@ std::unique_ptr<WinPicture24> makePicture(Dims size);
 // A new PixMapPictureToken owning the picture.
 Ref<Token> pictureToken(std::unique_ptr<WinPicture24> picture);
 
-// A picture of that size whose rows fillRow(y, row) writes, row addressing pixel (0, y) and
-// each pixel three bytes blue, green, red, wrapped in a new PixMapPictureToken; empty when the
+// A picture of that size whose pixel (x, y) is pixelOf(PicPoint{x, y}), computed row by row,
+// written through the row addresses and wrapped in a new PixMapPictureToken; empty when the
 // picture cannot be made.
-template <class FillRow>
-Ref<Token> materialisePicture(Dims size, FillRow&& fillRow)
+template <class PixelOf>
+Ref<Token> materialisePicture(Dims size, PixelOf&& pixelOf)
 {
     std::unique_ptr<WinPicture24> picture = makePicture(size);
     if (!picture)
         return Ref<Token>();
-    for (int16_t y = 0; y < size.height; ++y)
-        fillRow(y, picture->getPixelAddress(Point16{0, y}));
+    for (int16_t y = 0; y < size.height; ++y) {
+        uint8_t* at = picture->getPixelAddress(Point16{0, y});
+        for (int16_t x = 0; x < size.width; ++x, at += 3) {
+            const Col24 color = pixelOf(PicPoint{x, y});
+            at[0] = color.blue;
+            at[1] = color.green;
+            at[2] = color.red;
+        }
+    }
     return pictureToken(std::move(picture));
-}
-
-inline void putPixel(uint8_t* at, const Col24& color)
-{
-    at[0] = color.blue;
-    at[1] = color.green;
-    at[2] = color.red;
 }
 
 } // namespace vn

@@ -30,7 +30,7 @@ void put(std::vector<uint8_t>& out, uint32_t value, int bytes)
 }
 
 // A bitmap file as the test describes it; by default a well-formed 24-bit one whose pixel
-// (x, y) is pixelAt(x, y) of a gradient.
+// (x, y) is pixelAt(x, y) of a gradient (or what pixel gives).
 struct BitmapFile {
     int32_t width = 3;
     int32_t height = 2;
@@ -43,6 +43,7 @@ struct BitmapFile {
     int64_t gap = 0;             // bytes written between the table and the pixels
     int64_t cutTo = -1;          // the file's length when >= 0
     const char* magic = "BM";
+    std::function<Col24(int x, int y)> pixel = pixelAt;
 
     static Col24 pixelAt(int x, int y) { return Col24(uint8_t(40 * x + 5), uint8_t(60 * y + 7), uint8_t(x + 9 * y + 1)); }
 
@@ -77,7 +78,7 @@ struct BitmapFile {
         for (int64_t y = 0; y < std::min<int64_t>(height, 64); ++y)
             for (int64_t column = 0; column < std::min<int64_t>(stride, 4096); ++column) {
                 const int64_t x = column / 3;
-                const Col24 color = pixelAt(int(x), int(y));
+                const Col24 color = pixel(int(x), int(y));
                 const uint8_t parts[3] = {color.blue, color.green, color.red};
                 out.push_back(bitCount == 24 && x < width ? parts[column % 3] : uint8_t(0));
             }
@@ -119,33 +120,17 @@ protected:
                     return false;
         return true;
     }
-    // The pane's pixels as a 24-bit bottom-up bitmap file.
+    // The pane's pixels as a 24-bit bitmap file, the lowest pane row first.
     std::vector<uint8_t> dump(const Ref<FrameProcessor>& display, int32_t width, int32_t height)
     {
-        const uint32_t stride = uint32_t(width * 3 + 3) / 4 * 4;
-        std::vector<uint8_t> out;
-        out.push_back('B');
-        out.push_back('M');
-        put(out, 54 + stride * uint32_t(height), 4);
-        put(out, 0, 4);
-        put(out, 54, 4);
-        put(out, 40, 4);
-        put(out, uint32_t(width), 4);
-        put(out, uint32_t(height), 4);
-        put(out, 1, 2);
-        put(out, 24, 2);
-        for (int i = 0; i < 6; ++i)
-            put(out, 0, 4);
-        for (int32_t row = height - 1; row >= 0; --row) {
-            for (int32_t x = 0; x < width; ++x) {
-                const plat::Pixel pixel = at(display, x, row);
-                out.push_back(plat::pixelBlue(pixel));
-                out.push_back(plat::pixelGreen(pixel));
-                out.push_back(plat::pixelRed(pixel));
-            }
-            out.resize(out.size() + (stride - uint32_t(width) * 3), 0);
-        }
-        return out;
+        BitmapFile file;
+        file.width = width;
+        file.height = height;
+        file.pixel = [&](int x, int y) {
+            const plat::Pixel shown = at(display, x, height - 1 - y);
+            return Col24(plat::pixelRed(shown), plat::pixelGreen(shown), plat::pixelBlue(shown));
+        };
+        return file.bytes();
     }
     void expectReference(const std::vector<uint8_t>& dumped, const char* name)
     {
