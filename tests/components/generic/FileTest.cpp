@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 using namespace generic_test;
+using namespace std::string_literals;
 
 namespace {
 
@@ -197,7 +198,7 @@ TEST_F(GenericFiles, FilesThatHoldNoTokenAreReadAsNothing)
     const Case cases[] = {
         {"missing.txt", std::nullopt},
         {"empty.txt", std::string()},
-        {"garbage.txt", std::string("\x01\x02{{}}}#*\r\n\xff(((", 17)},
+        {"garbage.txt", "\x01\x02{{}}}#*\r\n\xff(((\0)))"s},
         {"no-main.txt", std::string("BoolTk#1\r\n{\r\n  val<1>\r\n}\r\n\r\n")},
         {"unknown-class.txt", std::string("NoSuchTk#1 *\r\n{\r\n}\r\n\r\n")},
         {"not-a-token.txt", sequence.str()},
