@@ -52,63 +52,44 @@ void CPlugCompoCtrl::declareMethods()
     // A failure inside the network run never leaves the component: the caller gets the
     // exception answer (DISP_E_EXCEPTION, source "VNCore", code E_FAIL, the failure's text) and
     // the control stays usable.
-    auto guarded = [](DispatchCall& call, auto body) -> HRESULT {
-        try {
-            return body();
-        } catch (const Exception& failure) {
-            return call.raise(E_FAIL, u"VNCore", utf16FromAnsi(failure.description()));
-        } catch (const std::exception& failure) {
-            return call.raise(E_FAIL, u"VNCore", utf16FromAnsi(failure.what()));
-        } catch (...) {
-            return call.raise(E_FAIL, u"VNCore", u"Unknown failure");
-        }
-    };
-    m_dispatchTable.method(u"InjectSignal", plugcompo::injectSignal, [this, guarded](DispatchCall& call) {
-        return guarded(call, [&] {
+    m_dispatchTable.method(u"InjectSignal", plugcompo::injectSignal, [this](DispatchCall& call) {
+        return call.guarded(u"VNCore", [&] {
             if (ProcessorView* view = m_processorView.get())
                 view->injectSignal();
             return S_OK;
         });
     }, 0, 0);
-    m_dispatchTable.method(u"InjectBoolean", plugcompo::injectBoolean, [this, guarded](DispatchCall& call) {
+    m_dispatchTable.method(u"InjectBoolean", plugcompo::injectBoolean, [this](DispatchCall& call) {
         int32_t value = 0;
-        HRESULT status = call.int32Argument(0, value);
-        if (failed(status))
-            return status;
-        return guarded(call, [&] {
+        PLAT_RETURN_IF_FAILED(call.int32Argument(0, value));
+        return call.guarded(u"VNCore", [&] {
             if (ProcessorView* view = m_processorView.get())
                 view->injectBoolean(value != 0);
             return S_OK;
         });
     }, 1, 1);
-    m_dispatchTable.method(u"InjectInteger", plugcompo::injectInteger, [this, guarded](DispatchCall& call) {
+    m_dispatchTable.method(u"InjectInteger", plugcompo::injectInteger, [this](DispatchCall& call) {
         int32_t value = 0;
-        HRESULT status = call.int32Argument(0, value);
-        if (failed(status))
-            return status;
-        return guarded(call, [&] {
+        PLAT_RETURN_IF_FAILED(call.int32Argument(0, value));
+        return call.guarded(u"VNCore", [&] {
             if (ProcessorView* view = m_processorView.get())
                 view->injectInteger(value);
             return S_OK;
         });
     }, 1, 1);
-    m_dispatchTable.method(u"InjectReal", plugcompo::injectReal, [this, guarded](DispatchCall& call) {
+    m_dispatchTable.method(u"InjectReal", plugcompo::injectReal, [this](DispatchCall& call) {
         double value = 0;
-        HRESULT status = call.doubleArgument(0, value);
-        if (failed(status))
-            return status;
-        return guarded(call, [&] {
+        PLAT_RETURN_IF_FAILED(call.doubleArgument(0, value));
+        return call.guarded(u"VNCore", [&] {
             if (ProcessorView* view = m_processorView.get())
                 view->injectReal(float(value));
             return S_OK;
         });
     }, 1, 1);
-    m_dispatchTable.method(u"InjectText", plugcompo::injectText, [this, guarded](DispatchCall& call) {
+    m_dispatchTable.method(u"InjectText", plugcompo::injectText, [this](DispatchCall& call) {
         std::u16string value;
-        HRESULT status = call.textArgument(0, value);
-        if (failed(status))
-            return status;
-        return guarded(call, [&] {
+        PLAT_RETURN_IF_FAILED(call.textArgument(0, value));
+        return call.guarded(u"VNCore", [&] {
             if (ProcessorView* view = m_processorView.get())
                 view->injectText(Str(ansiFromUtf16(value).c_str()));
             return S_OK;

@@ -1,20 +1,13 @@
-// The fatal-message log: one line per call, appended to the file that VN_FATAL_LOG names
-// (default "c:\Fatal.lst", a stored path mapped to the host like every other). The first line
-// written by a process truncates the file; later ones append. The file is opened and closed
-// for every line, so a crash never loses what was logged before it.
+// The engine's fatal-message log is the platform's (platform/sys/FatalLog.h): the engine's code
+// calls it by its own names.
 #pragma once
 
-#include <string>
+#include "platform/sys/FatalLog.h"
 
 namespace vn {
 
-// Appends text and a line end; nothing happens when the file cannot be opened.
-void fatalLog(const char* text);
-
-// The host path the next line goes to.
-std::string fatalLogPath();
-
-// Makes the next line truncate the file again, as at the start of a process (tests only).
-void restartFatalLogForTest();
+using plat::fatalLog;
+using plat::fatalLogPath;
+using plat::restartFatalLogForTest;
 
 } // namespace vn

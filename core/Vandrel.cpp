@@ -97,14 +97,12 @@ Vandrel::Vandrel()
       m_commands(makeObj<ListOfCommands>()), m_ui(makeObj<VandroUI>())
 {
     // Linked only when the creation answers exactly S_OK; otherwise the engine works without it.
-    void* main = nullptr;
-    plat::HRESULT status =
-        plat::createInstance(vandroMainClassId, nullptr, plat::CLSCTX_INPROC_SERVER, IVandroMain::iid, &main);
+    plat::InterfacePtr<IVandroMain> main;
+    plat::HRESULT status = plat::createInstance(vandroMainClassId, nullptr, plat::CLSCTX_INPROC_SERVER,
+                                                IVandroMain::iid, main.receiveVoid());
     if (status == plat::S_OK && main) {
-        m_main = static_cast<IVandroMain*>(main);
+        m_main = std::move(main);
         m_main->setWorkScreenManager(this);
-    } else if (main) {
-        static_cast<IVandroMain*>(main)->Release();
     }
 }
 
@@ -113,8 +111,7 @@ Vandrel::~Vandrel()
     // No engine object may reach this manager any more.
     if (m_main) {
         m_main->setWorkScreenManager(nullptr);
-        m_main->Release();
-        m_main = nullptr;
+        m_main.reset();
     }
     m_refreshTimer.reset();
     m_commands->clear();

@@ -14,6 +14,7 @@
 #include "core/TypeRegistry.h"
 #include "core/WorkScreen.h"
 #include "mainobject/WorkScreenManager.h"
+#include "platform/com/Unknown.h"
 
 #include <functional>
 #include <memory>
@@ -219,7 +220,7 @@ private:
     std::unique_ptr<RefreshTimer> m_refreshTimer;
     // VNMain's main object, which hands this manager's repaint interface to the player controls;
     // null when it could not be created.
-    IVandroMain* m_main = nullptr;
+    plat::InterfacePtr<IVandroMain> m_main;
 
     // The last queued key stroke.
     bool m_keyQueued = false;

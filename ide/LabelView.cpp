@@ -11,9 +11,9 @@
 #include "platform/gui/SystemColors.h"
 #include "platform/gui/Window.h"
 #include "platform/gui/WindowStyles.h"
+#include "platform/sys/ErrorBoundary.h"
 #include "tokens/Dictionaries.h"
 #include "ui/GdiHelpers.h"
-#include "ui/HandlerGuard.h"
 #include "ui/MenuHelpers.h"
 #include "ui/PopupMenu.h"
 
@@ -409,7 +409,7 @@ void LabelsWindow::dispatch(Handler&& handler)
     if (!view)
         return;
     std::shared_ptr<bool> alive = m_alive;
-    guardHandler([&] { handler(*view); });
+    plat::swallowFailure([&] { handler(*view); });
     (void)alive;
 }
 

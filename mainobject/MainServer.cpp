@@ -79,13 +79,11 @@ VN_MAIN_EXPORT plat::HRESULT DllGetClassObject(const plat::Guid& classId, const 
     *object = nullptr;
     if (classId != vandroMainClassId)
         return plat::CLASS_E_CLASSNOTAVAILABLE;
-    auto* factory = new (std::nothrow) VNClassFactory();
+    auto factory = plat::InterfacePtr<VNClassFactory>::adopt(new (std::nothrow) VNClassFactory());
     if (!factory)
         return plat::E_OUTOFMEMORY;
     // On success the caller holds the factory alone; otherwise it is freed here.
-    plat::HRESULT status = factory->QueryInterface(iid, object);
-    factory->Release();
-    return status;
+    return factory->QueryInterface(iid, object);
 }
 
 // Live factories do not count.

@@ -37,19 +37,17 @@ plat::HRESULT VNClassFactory::CreateInstance(plat::IUnknown* outer, const plat::
     *object = nullptr;
     if (outer)
         return plat::CLASS_E_NOAGGREGATION;
-    plat::IUnknown* created = nullptr;
+    plat::InterfacePtr<plat::IUnknown> created;
     if (iid == IVandroEngine::iid)
-        created = new (std::nothrow) VandroEngine();
+        created = plat::InterfacePtr<plat::IUnknown>::adopt(new (std::nothrow) VandroEngine());
     else if (iid == IVandroMain::iid)
-        created = new (std::nothrow) VandroMain();
+        created = plat::InterfacePtr<plat::IUnknown>::adopt(new (std::nothrow) VandroMain());
     else
         return plat::E_NOINTERFACE;
     if (!created)
         return plat::E_OUTOFMEMORY;
     // The new object's own reference goes; the caller keeps the one QueryInterface added.
-    plat::HRESULT status = created->QueryInterface(iid, object);
-    created->Release();
-    return status;
+    return created->QueryInterface(iid, object);
 }
 
 plat::HRESULT VNClassFactory::LockServer(bool lock)

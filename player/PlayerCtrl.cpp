@@ -15,6 +15,7 @@
 #include "platform/gui/Paint.h"
 #include "platform/gui/SystemColors.h"
 #include "platform/sys/CodePage.h"
+#include "platform/sys/ErrorBoundary.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -89,17 +90,12 @@ CPlayerCtrl::~CPlayerCtrl()
 
 void CPlayerCtrl::linkEngine()
 {
-    void* object = nullptr;
-    if (succeeded(createInstance(vandroMainClassId, nullptr, CLSCTX_INPROC_SERVER, IVandroEngine::iid, &object)))
-        m_engine = static_cast<IVandroEngine*>(object);
+    InterfacePtr<IVandroEngine> engine;
+    if (succeeded(createInstance(vandroMainClassId, nullptr, CLSCTX_INPROC_SERVER, IVandroEngine::iid, engine.receiveVoid())))
+        m_engine = std::move(engine);
 }
 
-void CPlayerCtrl::unlinkEngine()
-{
-    if (m_engine)
-        m_engine->Release();
-    m_engine = nullptr;
-}
+void CPlayerCtrl::unlinkEngine() { m_engine.reset(); }
 
 // --- _DPlayer -------------------------------------------------------------------------------
 
@@ -198,28 +194,17 @@ void CPlayerCtrl::setDocumentURL(std::u16string_view value)
         setModified();
         return;
     }
-    try {
-        clearDocument();
-    } catch (...) {
+    // A failure of any step is swallowed (its line goes to the fatal log): the player shows its
+    // own message and stays usable.
+    if (!swallowFailure([&] { clearDocument(); })) {
         showPlayerMessage(playerText::playerReset);
         setModified();
         return;
     }
-    bool opened = false;
-    try {
-        opened = openDocument(path);
-    } catch (...) {
-        opened = false;
-    }
-    if (opened) {
+    if (swallowFailure(false, [&] { return openDocument(path); }))
         m_documentUrl = path;
-    } else {
-        try {
-            clearDocument(true);
-        } catch (...) {
-            showPlayerMessage(playerText::playerReset);
-        }
-    }
+    else if (!swallowFailure([&] { clearDocument(true); }))
+        showPlayerMessage(playerText::playerReset);
     setModified();
 }
 
@@ -227,22 +212,18 @@ void CPlayerCtrl::ReloadDocument()
 {
     if (m_documentUrl.empty())
         return;
-    try {
-        const std::string path = m_documentUrl;
-        clearDocument();
-        setDocumentURL(utf16FromAnsi(path));
-    } catch (...) {
+    const std::string path = m_documentUrl;
+    if (!swallowFailure([&] {
+            clearDocument();
+            setDocumentURL(utf16FromAnsi(path));
+        }))
         showPlayerMessage(playerText::reloadFailed);
-    }
 }
 
 void CPlayerCtrl::ResetDocument()
 {
-    try {
-        clearDocument();
-    } catch (...) {
+    if (!swallowFailure([&] { clearDocument(); }))
         showPlayerMessage(playerText::resetFailed);
-    }
 }
 
 void CPlayerCtrl::AboutBox() { runAboutDialog(window(), aboutTitle, aboutText); }
@@ -285,21 +266,12 @@ int32_t CPlayerCtrl::onCreate()
         const std::string path = m_documentUrl;
         m_documentUrl.clear();
         bool opened = false;
-        try {
-            opened = openDocument(path);
-            if (opened)
-                m_documentUrl = path;
-        } catch (...) {
-            opened = false;
+        if (!swallowFailure([&] { opened = openDocument(path); }))
             showPlayerMessage(playerText::projectLoading);
-        }
-        if (!opened) {
-            try {
-                clearDocument(true);
-            } catch (...) {
-                showPlayerMessage(playerText::projectReset);
-            }
-        }
+        if (opened)
+            m_documentUrl = path;
+        else if (!swallowFailure([&] { clearDocument(true); }))
+            showPlayerMessage(playerText::projectReset);
     }
     m_windowReady = true;
     removeBorder();

@@ -48,7 +48,7 @@ public:
     void AboutBox();
 
     bool isWindowReady() const { return m_windowReady; }
-    IVandroEngine* engine() const { return m_engine; }
+    IVandroEngine* engine() const { return m_engine.get(); }
     const std::vector<std::unique_ptr<TeskPage>>& pages() const { return m_pages; }
     PlayerPageNavigator& navigator() { return m_navigator; }
     int32_t headerValue() const { return m_headerValue; }
@@ -136,7 +136,7 @@ private:
     plat::InterfacePtr<TeskDocumentDispatchSink> m_documentItem;
     plat::InterfacePtr<TeskNullMainDispatchSink> m_defaultMainItem;
     plat::InterfacePtr<plat::IDispatch> m_mainEventHandler;
-    IVandroEngine* m_engine = nullptr;
+    plat::InterfacePtr<IVandroEngine> m_engine;
     plat::WindowHandle m_probeParent;
 };
 

@@ -3,8 +3,8 @@
 #include "core/Vandrel.h"
 #include "platform/gui/Paint.h"
 #include "platform/gui/SystemColors.h"
+#include "platform/sys/ErrorBoundary.h"
 #include "ui/GdiHelpers.h"
-#include "ui/HandlerGuard.h"
 
 namespace vn {
 
@@ -27,7 +27,7 @@ template <class Call>
 void ProcessorPane2::mouseCall(Call&& call)
 {
     std::shared_ptr<bool> alive = m_alive;
-    guardHandler([&] {
+    plat::swallowFailure([&] {
         if (FrameProcessor* processor = m_processor.get())
             call(*processor);
     });
@@ -49,7 +49,7 @@ bool ProcessorPane2::preCreateWindow(plat::CreateParams& params)
 void ProcessorPane2::onPaint()
 {
     { plat::PaintContext paint(handle()); }
-    guardHandler([&] {
+    plat::swallowFailure([&] {
         if (FrameProcessor* processor = m_processor.get())
             processor->redraw();
     });

@@ -4,8 +4,8 @@
 #include "platform/gui/controls/ControlMessages.h"
 #include "platform/gui/MessageQueue.h"
 #include "platform/gui/Paint.h"
+#include "platform/sys/ErrorBoundary.h"
 #include "ui/GdiHelpers.h"
-#include "ui/HandlerGuard.h"
 
 #include <string>
 
@@ -60,7 +60,7 @@ void ListBox::onLeftButtonDoubleClick(uint32_t, plat::Point)
     Str text;
     if (!selectedText(text))
         return;
-    guardHandler([&] {
+    plat::swallowFailure([&] {
         if (IListBoxEventHandler* handler = m_handler.get())
             handler->doubleClicked(text);
     });
@@ -93,7 +93,7 @@ void ListBoxWind::reportSelection()
     Str text;
     if (!m_list->selectedText(text))
         return;
-    guardHandler([&] {
+    plat::swallowFailure([&] {
         if (IListBoxEventHandler* handler = m_handler.get())
             handler->selectionChanged(text);
     });

@@ -7,9 +7,9 @@
 #include "platform/gui/Input.h"
 #include "platform/gui/MessageQueue.h"
 #include "platform/gui/Paint.h"
+#include "platform/sys/ErrorBoundary.h"
 #include "tokens/Dictionaries.h"
 #include "ui/GdiHelpers.h"
-#include "ui/HandlerGuard.h"
 #include "ui/MenuHelpers.h"
 
 #include <algorithm>
@@ -188,7 +188,7 @@ bool RichTextEditor::onChildNotify(plat::MessageId message, plat::WParam wParam,
 {
     if (message != plat::wm::command || plat::highWord(wParam) != uint16_t(plat::en::change))
         return false;
-    guardHandler([&] {
+    plat::swallowFailure([&] {
         if (plat::isWindowVisible(handle())) {
             applyStyle(false);
             send(plat::em::emptyUndoBuffer);

@@ -1,7 +1,7 @@
 #include "ui/TextEditor.h"
 
 #include "platform/gui/controls/ControlMessages.h"
-#include "ui/HandlerGuard.h"
+#include "platform/sys/ErrorBoundary.h"
 
 #include <cstring>
 #include <string>
@@ -12,7 +12,7 @@ bool offerKey(IWidgetController* controller, uint32_t virtualKey)
 {
     if (!controller)
         return false;
-    return guardHandler(false, [&] { return controller->keyDown(int(virtualKey)); });
+    return plat::swallowFailure(false, [&] { return controller->keyDown(int(virtualKey)); });
 }
 
 TextEditor::TextEditor(plat::WindowHandle parent, const plat::Rect& rect, const Ref<ITextEditController>& controller,
@@ -44,7 +44,7 @@ bool TextEditor::onChildNotify(plat::MessageId, plat::WParam, plat::LParam, plat
     const std::string text = plat::windowText(handle());
     if (std::strcmp(text.c_str(), m_lastText.c_str()) != 0) {
         m_lastText = Str(text.c_str());
-        guardHandler([&] {
+        plat::swallowFailure([&] {
             if (ITextEditController* controller = m_controller.get())
                 controller->textChanged(m_lastText);
         });

@@ -6,10 +6,12 @@
 //
 // A handler sees the arguments in their natural order (argument(0) is the first) and the
 // value of a property put through putValue(); it answers an HRESULT, and raise() fills the
-// caller's EXCEPINFO and answers DISP_E_EXCEPTION.
+// caller's EXCEPINFO and answers DISP_E_EXCEPTION. guarded() is the call's error boundary.
 #pragma once
 
 #include "platform/com/Dispatch.h"
+#include "platform/sys/CodePage.h"
+#include "platform/sys/ErrorBoundary.h"
 
 #include <functional>
 #include <string>
@@ -50,6 +52,14 @@ public:
     }
 
     HRESULT raise(HRESULT code, std::u16string_view source, std::u16string_view description) const;
+    // Runs `body` (answering an HRESULT) so that no failure leaves the object: one it throws
+    // answers raise(E_FAIL, source, the failure's text) instead, and the object stays usable.
+    template <class Body>
+    HRESULT guarded(std::u16string_view source, Body&& body) const
+    {
+        return plat::guarded(std::forward<Body>(body),
+                             [&](const std::string& text) { return raise(E_FAIL, source, utf16FromAnsi(text)); });
+    }
 
 private:
     uint16_t m_kind;

@@ -13,6 +13,14 @@ constexpr HRESULT makeFailure(uint32_t value) { return static_cast<HRESULT>(valu
 constexpr bool succeeded(HRESULT result) { return result >= 0; }
 constexpr bool failed(HRESULT result) { return result < 0; }
 
+// Passes a failure up: evaluates `expression` (an HRESULT) once and returns it from the
+// enclosing function when it is a failure.
+#define PLAT_RETURN_IF_FAILED(expression)                                            \
+    do {                                                                             \
+        if (const ::plat::HRESULT failure_ = (expression); ::plat::failed(failure_)) \
+            return failure_;                                                         \
+    } while (false)
+
 constexpr HRESULT S_OK = 0;
 constexpr HRESULT S_FALSE = 1;
 

@@ -8,10 +8,12 @@
 #include "platform/com/Stream.h"
 #include "platform/gui/Window.h"
 #include "platform/sys/CodePage.h"
+#include "platform/sys/FatalLog.h"
 #include "platform/sys/PathMapping.h"
 #include "player/TeskPage.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 using namespace plat;
@@ -141,14 +143,21 @@ TEST_F(PlayerDocument, DocumentThatFailsAtWindowCreationIsReportedAndReset)
     struct Case {
         std::string path;
         std::vector<std::string> boxes;
+        size_t loggedLines; // a failure the player swallows leaves its line in the fatal log
     };
     const Case cases[] = {
-        {broken, {"box Player | Error in project loading"}},
-        {platformPathFromHost(hostPath("absent.tsk")), {}},
+        {broken, {"box Player | Error in project loading"}, 1},
+        {platformPathFromHost(hostPath("absent.tsk")), {}, 0},
     };
+    const std::string log = hostPath("fatal.lst");
+    const char* oldLog = std::getenv("VN_FATAL_LOG");
+    const std::string keptLog = oldLog ? oldLog : "";
+    setenv("VN_FATAL_LOG", log.c_str(), 1);
     auto site = makeObject<BareSite>(m_container);
     for (const Case& test : cases) {
         SCOPED_TRACE(test.path);
+        std::remove(log.c_str());
+        restartFatalLogForTest();
         InterfacePtr<IUnknown> control;
         ASSERT_EQ(createInstance(playerControlClassId, nullptr, CLSCTX_INPROC_SERVER, IUnknown::iid, control.receiveVoid()), S_OK);
         auto object = InterfacePtr<IOleObject>::query(control.get());
@@ -158,12 +167,22 @@ TEST_F(PlayerDocument, DocumentThatFailsAtWindowCreationIsReportedAndReset)
         ASSERT_EQ(putUrl(test.path), S_OK);
         ASSERT_EQ(object->DoVerb(OLEIVERB_INPLACEACTIVATE), S_OK);
         EXPECT_EQ(m_log.take(), test.boxes);
+        std::ifstream logged(log);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(logged, line);)
+            lines.push_back(line);
+        EXPECT_EQ(lines.size(), test.loggedLines);
         EXPECT_EQ(url(), "");
         EXPECT_EQ(currentPage(), "");
         object->Close(OLECLOSE_NOSAVE);
         object->SetClientSite(nullptr);
         m_dispatch.reset();
     }
+    if (keptLog.empty())
+        unsetenv("VN_FATAL_LOG");
+    else
+        setenv("VN_FATAL_LOG", keptLog.c_str(), 1);
+    restartFatalLogForTest();
 }
 
 TEST_F(PlayerDocument, UrlSetWhileTheWindowIsReadyOpensTheTrimmedPathAtOnce)

@@ -1,4 +1,4 @@
-#include "core/FatalLog.h"
+#include "platform/sys/FatalLog.h"
 
 #include "platform/sys/File.h"
 #include "platform/sys/PathMapping.h"
@@ -7,14 +7,14 @@
 #include <mutex>
 #include <string>
 
-namespace vn {
+namespace plat {
 
 namespace {
 
 std::mutex s_logLock;
 bool s_firstLineWritten = false;
 
-// The log's path in the platform's form: VN_FATAL_LOG, else the engine's own default.
+// The log's path in the platform's form: VN_FATAL_LOG, else the system's own default.
 std::string storedPath()
 {
     const char* setting = std::getenv("VN_FATAL_LOG");
@@ -23,12 +23,12 @@ std::string storedPath()
 
 } // namespace
 
-std::string fatalLogPath() { return plat::mapPath(storedPath()); }
+std::string fatalLogPath() { return mapPath(storedPath()); }
 
 void fatalLog(const char* text)
 {
     std::lock_guard<std::mutex> lock(s_logLock);
-    std::unique_ptr<plat::File> file = plat::File::open(storedPath(), s_firstLineWritten ? "at" : "wt");
+    std::unique_ptr<File> file = File::open(storedPath(), s_firstLineWritten ? "at" : "wt");
     if (!file)
         return;
     std::string line = text ? text : "";
@@ -43,4 +43,4 @@ void restartFatalLogForTest()
     s_firstLineWritten = false;
 }
 
-} // namespace vn
+} // namespace plat
