@@ -2,6 +2,8 @@
 
 #include "platform/script/DispatchBridge.h"
 #include "platform/script/ScriptText.h"
+#include "platform/sys/CodePage.h"
+#include "platform/sys/ErrorBoundary.h"
 
 #include <mutex>
 #include <new>
@@ -72,9 +74,7 @@ public:
     explicit ScriptDispatch(ScriptEngine* engine)
         : m_engine(engine)
     {
-        m_engine->AddRef();
     }
-    ~ScriptDispatch() override { m_engine->Release(); }
 
     HRESULT GetTypeInfoCount(uint32_t* count) override
     {
@@ -159,7 +159,7 @@ public:
     }
 
 private:
-    ScriptEngine* m_engine;
+    InterfacePtr<ScriptEngine> m_engine;
 };
 
 } // namespace
@@ -369,6 +369,14 @@ HRESULT ScriptEngine::runEntry(const std::function<void(Interpreter&)>& work, Ex
         status = DISP_E_EXCEPTION;
     } catch (const std::bad_alloc&) {
         ScriptError error(OutOfMemory);
+        reportError(error);
+        if (exception)
+            fillException(error, *exception);
+        status = DISP_E_EXCEPTION;
+    } catch (...) {
+        // A host object's own failure stops here, at the engine's boundary, as a run-time error
+        // with the failure's text.
+        ScriptError error(InternalError, utf16FromAnsi(currentFailureText()), std::u16string(runtimeErrorSource));
         reportError(error);
         if (exception)
             fillException(error, *exception);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace plat::script {
@@ -261,6 +262,22 @@ TEST_F(ScriptEngineTest, RunTimeErrorIsReportedWithLineAndColumn)
     EXPECT_EQ(error.lineText, "    y = x / 0");
     EXPECT_EQ(exception.scode, int32_t(0x800A000B));
     EXPECT_EQ(bstrToUtf8(exception.description), "Division by zero");
+}
+
+TEST_F(ScriptEngineTest, AHostMembersOwnFailureStopsAtTheEngineAsARunTimeError)
+{
+    form->add(u"Break", [](uint16_t, std::vector<Variant*>&, Variant*) -> HRESULT { throw std::runtime_error("host broke"); });
+    ExcepInfo exception;
+    EXPECT_EQ(parse(u"Say 1\r\nBreak\r\nSay 2", &exception), DISP_E_EXCEPTION);
+    EXPECT_EQ(log, std::vector<std::string>({"1"}));
+    ASSERT_EQ(site->errors.size(), 1u);
+    EXPECT_EQ(site->errors[0].code, int32_t(0x800A0033));
+    EXPECT_EQ(site->errors[0].description, "host broke");
+    EXPECT_EQ(bstrToUtf8(exception.description), "host broke");
+    EXPECT_EQ(site->entered, site->left);
+    // The engine stays usable.
+    EXPECT_EQ(parse(u"Say 3"), S_OK);
+    EXPECT_EQ(log, std::vector<std::string>({"1", "3"}));
 }
 
 TEST_F(ScriptEngineTest, SyntaxErrorsAreReportedNotRun)
