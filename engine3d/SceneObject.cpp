@@ -164,12 +164,13 @@ void objet::copyFrom(objet& source, bool withParts, bool deep)
 
 SO* objet::appendPart(SO* part, objet* shown)
 {
-    if (parts.hasMoreThan(kMaxListItems - 1)) {
+    if (m_partCount >= kMaxListItems) {
         fatalLog("objet::createSO : too many parts");
         delete part;
         return nullptr;
     }
     parts.append(part);
+    ++m_partCount;
     if (shown && part->connectObj(shown) != 0) {
         delete part;
         return nullptr;
@@ -270,9 +271,9 @@ void objet::setProxyPath(const char* path)
 }
 
 template <class T>
-static T* addListItem(objet& object, NodeList& list, const T* source, const char* what)
+static T* addListItem(objet& object, NodeList& list, int32_t& count, const T* source, const char* what)
 {
-    if (list.hasMoreThan(kMaxListItems - 1)) {
+    if (count >= kMaxListItems) {
         char line[80];
         std::snprintf(line, sizeof line, "objet::add%s : too many entries", what);
         fatalLog(line);
@@ -296,25 +297,26 @@ static T* addListItem(objet& object, NodeList& list, const T* source, const char
         }
     }
     list.append(item);
+    ++count;
     object.notify();
     return item;
 }
 
-HotSpot* objet::addHotSpot(const HotSpot* source) { return addListItem(*this, hotSpots, source, "HotSpot"); }
+HotSpot* objet::addHotSpot(const HotSpot* source) { return addListItem(*this, hotSpots, m_hotSpotCount, source, "HotSpot"); }
 
 HotSegment* objet::addHotSegment(const HotSegment* source)
 {
-    return addListItem(*this, hotSegments, source, "HotSegment");
+    return addListItem(*this, hotSegments, m_hotSegmentCount, source, "HotSegment");
 }
 
 ParentHookReference* objet::addParentHook(const ParentHookReference* source)
 {
-    return addListItem(*this, parentHooks, source, "ParentHook");
+    return addListItem(*this, parentHooks, m_parentHookCount, source, "ParentHook");
 }
 
 ChildHookReference* objet::addChildHook(const ChildHookReference* source)
 {
-    return addListItem(*this, childHooks, source, "ChildHook");
+    return addListItem(*this, childHooks, m_childHookCount, source, "ChildHook");
 }
 
 // ---- proxies -----------------------------------------------------------------------------

@@ -197,6 +197,14 @@ private:
     int32_t universeStamp() const;
     // Appends a new part (null beyond the limit); connects it when shown is given.
     SO* appendPart(SO* part, objet* shown);
+    // Entries of the lists, for their limits (items only leave the marks' and hooks' lists when
+    // the object goes).
+    int32_t m_partCount = 0;
+    int32_t m_hotSpotCount = 0;
+    int32_t m_hotSegmentCount = 0;
+    int32_t m_parentHookCount = 0;
+    int32_t m_childHookCount = 0;
+
     // Takes the object out of its shape's chain of users (the shape pointer stays).
     void leaveShapeChain();
     // How many levels of parts lie below this object (0 for a leaf); memoised per walk.

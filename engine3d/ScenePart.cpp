@@ -104,6 +104,8 @@ SO::SO(objet* ownerObject, const SO& source) : SO(ownerObject)
 
 SO::~SO()
 {
+    if (owner && isLinked())
+        --owner->m_partCount;
     leaveInstanceChain();
     detachHooks();
     delete materialInfo;
