@@ -155,9 +155,7 @@ void CPlayerCtrl::declareMembers()
         [this, move](DispatchCall& call) { return move(call, [&] { return lastPage(); }); }, 0, 0);
     m_dispatchTable.method(u"GotoPage", playerDispatch::gotoPage, [this, move](DispatchCall& call) {
         std::u16string name;
-        HRESULT status = call.textArgument(0, name);
-        if (failed(status))
-            return status;
+        PLAT_RETURN_IF_FAILED(call.textArgument(0, name));
         return move(call, [&] { return gotoPage(name); });
     }, 1, 1);
     m_dispatchTable.method(u"ReloadDocument", playerDispatch::reloadDocument, [this](DispatchCall&) {

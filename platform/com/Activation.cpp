@@ -177,9 +177,7 @@ HRESULT getClassObject(const Guid& classId, uint32_t context, const Guid& iid, v
     if (InterfacePtr<IClassFactory> local = localFactory(classId))
         return local->QueryInterface(iid, object);
     std::string path;
-    HRESULT status = inprocServerPath(classId, path);
-    if (failed(status))
-        return status;
+    PLAT_RETURN_IF_FAILED(inprocServerPath(classId, path));
     void* library = loadServerLibrary(path);
     if (!library)
         return CO_E_DLLNOTFOUND;
@@ -195,9 +193,7 @@ HRESULT createInstance(const Guid& classId, IUnknown* outer, uint32_t context, c
         return E_POINTER;
     *object = nullptr;
     InterfacePtr<IClassFactory> factory;
-    HRESULT status = getClassObject(classId, context, IClassFactory::iid, factory.receiveVoid());
-    if (failed(status))
-        return status;
+    PLAT_RETURN_IF_FAILED(getClassObject(classId, context, IClassFactory::iid, factory.receiveVoid()));
     if (!factory)
         return E_UNEXPECTED;
     return factory->CreateInstance(outer, iid, object);
@@ -209,9 +205,7 @@ HRESULT createInstance(std::string_view classString, const Guid& iid, void** obj
         return E_POINTER;
     *object = nullptr;
     Guid classId;
-    HRESULT status = classIdFromString(classString, classId);
-    if (failed(status))
-        return status;
+    PLAT_RETURN_IF_FAILED(classIdFromString(classString, classId));
     return createInstance(classId, nullptr, CLSCTX_INPROC_SERVER, iid, object);
 }
 

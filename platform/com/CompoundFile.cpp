@@ -69,9 +69,7 @@ HRESULT CompoundFileReader::open(ILockBytes* bytes, std::unique_ptr<CompoundFile
     if (!bytes)
         return STG_E_INVALIDPOINTER;
     std::unique_ptr<CompoundFileReader> created(new CompoundFileReader(bytes));
-    HRESULT status = created->load();
-    if (failed(status))
-        return status;
+    PLAT_RETURN_IF_FAILED(created->load());
     reader = std::move(created);
     return S_OK;
 }
@@ -81,9 +79,7 @@ HRESULT CompoundFileReader::readSector(uint32_t sector, uint8_t* buffer)
     if (sector >= m_sectorCount)
         return STG_E_DOCFILECORRUPT;
     uint32_t read = 0;
-    HRESULT status = m_bytes->ReadAt((uint64_t(sector) + 1) * m_sectorSize, buffer, m_sectorSize, &read);
-    if (failed(status))
-        return status;
+    PLAT_RETURN_IF_FAILED(m_bytes->ReadAt((uint64_t(sector) + 1) * m_sectorSize, buffer, m_sectorSize, &read));
     if (read < m_sectorSize) {
         // Only the last sector of a file may end early; its missing tail reads as zeros.
         if ((uint64_t(sector) + 1) * m_sectorSize + read < m_fileSize)
@@ -128,15 +124,11 @@ HRESULT CompoundFileReader::followMiniChain(uint32_t start, uint64_t neededSecto
 HRESULT CompoundFileReader::load()
 {
     StatStg stat;
-    HRESULT status = m_bytes->Stat(&stat);
-    if (failed(status))
-        return status;
+    PLAT_RETURN_IF_FAILED(m_bytes->Stat(&stat));
     m_fileSize = stat.size;
     uint8_t header[headerSize];
     uint32_t read = 0;
-    status = m_bytes->ReadAt(0, header, headerSize, &read);
-    if (failed(status))
-        return status;
+    PLAT_RETURN_IF_FAILED(m_bytes->ReadAt(0, header, headerSize, &read));
     if (read < headerSize || std::memcmp(header, signature, sizeof signature) != 0)
         return STG_E_INVALIDHEADER;
     m_majorVersion = get16(header + 0x1A);
@@ -171,9 +163,7 @@ HRESULT CompoundFileReader::load()
     for (uint32_t next = firstDifat; fatSectors.size() < fatCount;) {
         if (next == endOfChain || next == freeSector || difatSectorsRead >= m_sectorCount)
             return STG_E_DOCFILECORRUPT;
-        status = readSector(next, sector.data());
-        if (failed(status))
-            return status;
+        PLAT_RETURN_IF_FAILED(readSector(next, sector.data()));
         ++difatSectorsRead;
         for (uint32_t i = 0; i + 1 < entriesPerSector && fatSectors.size() < fatCount; ++i)
             fatSectors.push_back(get32(sector.data() + 4 * i));
@@ -181,26 +171,20 @@ HRESULT CompoundFileReader::load()
     }
     m_fat.reserve(size_t(fatCount) * entriesPerSector);
     for (uint32_t fatSectorIndex : fatSectors) {
-        status = readSector(fatSectorIndex, sector.data());
-        if (failed(status))
-            return status;
+        PLAT_RETURN_IF_FAILED(readSector(fatSectorIndex, sector.data()));
         for (uint32_t i = 0; i < entriesPerSector; ++i)
             m_fat.push_back(get32(sector.data() + 4 * i));
     }
 
     // The directory.
     std::vector<uint32_t> directoryChain;
-    status = followChain(firstDirectory, UINT64_MAX, directoryChain);
-    if (failed(status))
-        return status;
+    PLAT_RETURN_IF_FAILED(followChain(firstDirectory, UINT64_MAX, directoryChain));
     if (directoryChain.empty())
         return STG_E_DOCFILECORRUPT;
     uint32_t entriesPerDirectorySector = m_sectorSize / directoryEntrySize;
     m_entries.reserve(directoryChain.size() * entriesPerDirectorySector);
     for (uint32_t directorySector : directoryChain) {
-        status = readSector(directorySector, sector.data());
-        if (failed(status))
-            return status;
+        PLAT_RETURN_IF_FAILED(readSector(directorySector, sector.data()));
         for (uint32_t i = 0; i < entriesPerDirectorySector; ++i) {
             const uint8_t* raw = sector.data() + i * directoryEntrySize;
             CompoundEntry entry;
@@ -233,19 +217,13 @@ HRESULT CompoundFileReader::load()
     m_miniStreamSize = m_entries[0].size;
     if (m_miniStreamSize > uint64_t(m_sectorCount) * m_sectorSize)
         return STG_E_DOCFILECORRUPT;
-    status = followChain(m_entries[0].startSector, divideRoundingUp(m_miniStreamSize, m_sectorSize), m_miniStreamChain);
-    if (failed(status))
-        return status;
+    PLAT_RETURN_IF_FAILED(followChain(m_entries[0].startSector, divideRoundingUp(m_miniStreamSize, m_sectorSize), m_miniStreamChain));
     if (firstMiniFat != endOfChain && firstMiniFat != freeSector) {
         std::vector<uint32_t> miniFatChain;
-        status = followChain(firstMiniFat, UINT64_MAX, miniFatChain);
-        if (failed(status))
-            return status;
+        PLAT_RETURN_IF_FAILED(followChain(firstMiniFat, UINT64_MAX, miniFatChain));
         m_miniFat.reserve(miniFatChain.size() * entriesPerSector);
         for (uint32_t miniFatSector : miniFatChain) {
-            status = readSector(miniFatSector, sector.data());
-            if (failed(status))
-                return status;
+            PLAT_RETURN_IF_FAILED(readSector(miniFatSector, sector.data()));
             for (uint32_t i = 0; i < entriesPerSector; ++i)
                 m_miniFat.push_back(get32(sector.data() + 4 * i));
         }
@@ -344,9 +322,7 @@ HRESULT CompoundFileReader::readRegular(const std::vector<uint32_t>& chain, uint
         uint32_t length = uint32_t(std::min<uint64_t>(count, run * m_sectorSize - within));
         uint64_t fileOffset = (uint64_t(chain[index]) + 1) * m_sectorSize + within;
         uint32_t read = 0;
-        HRESULT status = m_bytes->ReadAt(fileOffset, buffer, length, &read);
-        if (failed(status))
-            return status;
+        PLAT_RETURN_IF_FAILED(m_bytes->ReadAt(fileOffset, buffer, length, &read));
         if (read < length)
             return STG_E_DOCFILECORRUPT; // the file ends inside the stream
         buffer += length;

@@ -137,9 +137,7 @@ HRESULT ControlBase::activate(bool show)
         return E_UNEXPECTED;
     CreateParams params;
     int32_t childId = 0;
-    HRESULT status = m_site->GetWindowContext(&params.parent, &params.rect, &childId);
-    if (failed(status))
-        return status;
+    PLAT_RETURN_IF_FAILED(m_site->GetWindowContext(&params.parent, &params.rect, &childId));
     params.id = childId;
     params.style = ws::child | ws::clipSiblings;
     auto created = std::make_unique<ControlWindow>(*this);

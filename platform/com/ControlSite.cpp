@@ -11,18 +11,14 @@ namespace plat {
 HRESULT ControlSite::create(std::string_view classString, const Placement& placement, InterfacePtr<ControlSite>& site)
 {
     Guid classId;
-    HRESULT status = classIdFromString(classString, classId);
-    if (failed(status))
-        return status;
+    PLAT_RETURN_IF_FAILED(classIdFromString(classString, classId));
     return create(classId, placement, site);
 }
 
 HRESULT ControlSite::create(const Guid& classId, const Placement& placement, InterfacePtr<ControlSite>& site)
 {
     InterfacePtr<IUnknown> control;
-    HRESULT status = createInstance(classId, nullptr, CLSCTX_INPROC_SERVER, IUnknown::iid, control.receiveVoid());
-    if (failed(status))
-        return status;
+    PLAT_RETURN_IF_FAILED(createInstance(classId, nullptr, CLSCTX_INPROC_SERVER, IUnknown::iid, control.receiveVoid()));
     return host(control.get(), placement, site);
 }
 
@@ -65,9 +61,7 @@ HRESULT ControlSite::attach(IUnknown* control)
         return status;
     Size extent { pixelsToHimetric(m_placement.rect.width()), pixelsToHimetric(m_placement.rect.height()) };
     m_object->SetExtent(extent);
-    status = m_object->DoVerb(OLEIVERB_INPLACEACTIVATE);
-    if (failed(status))
-        return status;
+    PLAT_RETURN_IF_FAILED(m_object->DoVerb(OLEIVERB_INPLACEACTIVATE));
     WindowHandle handle = window();
     if (!handle)
         return E_FAIL;

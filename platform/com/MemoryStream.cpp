@@ -234,9 +234,7 @@ HRESULT readAll(IStream* stream, std::vector<uint8_t>& bytes)
     uint8_t buffer[65536];
     for (;;) {
         uint32_t read = 0;
-        HRESULT status = stream->Read(buffer, sizeof buffer, &read);
-        if (failed(status))
-            return status;
+        PLAT_RETURN_IF_FAILED(stream->Read(buffer, sizeof buffer, &read));
         if (read == 0)
             return S_OK;
         bytes.insert(bytes.end(), buffer, buffer + read);

@@ -44,16 +44,10 @@ struct Document {
     HRESULT flush()
     {
         std::vector<uint8_t> file;
-        HRESULT status = writeCompoundFile(root, file);
-        if (failed(status))
-            return status;
-        status = bytes->SetSize(file.size());
-        if (failed(status))
-            return status;
+        PLAT_RETURN_IF_FAILED(writeCompoundFile(root, file));
+        PLAT_RETURN_IF_FAILED(bytes->SetSize(file.size()));
         uint32_t written = 0;
-        status = bytes->WriteAt(0, file.data(), uint32_t(file.size()), &written);
-        if (failed(status))
-            return status;
+        PLAT_RETURN_IF_FAILED(bytes->WriteAt(0, file.data(), uint32_t(file.size()), &written));
         if (written != file.size())
             return STG_E_WRITEFAULT;
         dirty = false;
@@ -76,18 +70,14 @@ HRESULT materialize(CompoundFileReader& reader, uint32_t entry, CompoundNode& no
         childNode->name = item.name;
         childNode->isStorage = item.type == compound::storage;
         if (childNode->isStorage) {
-            HRESULT status = materialize(reader, child, *childNode, budget, depth + 1);
-            if (failed(status))
-                return status;
+            PLAT_RETURN_IF_FAILED(materialize(reader, child, *childNode, budget, depth + 1));
         } else {
             if (item.size > budget)
                 return STG_E_DOCFILECORRUPT;
             budget -= item.size;
             childNode->data.resize(size_t(item.size));
             uint32_t read = 0;
-            HRESULT status = reader.read(child, 0, childNode->data.data(), uint32_t(item.size), &read);
-            if (failed(status))
-                return status;
+            PLAT_RETURN_IF_FAILED(reader.read(child, 0, childNode->data.data(), uint32_t(item.size), &read));
         }
         node.children.push_back(std::move(childNode));
     }
@@ -439,9 +429,7 @@ HRESULT openStorageOnLockBytes(ILockBytes* bytes, uint32_t mode, IStorage** stor
         return STG_E_INVALIDPOINTER;
     auto document = std::make_shared<Document>();
     document->bytes = InterfacePtr<ILockBytes>(bytes);
-    HRESULT status = CompoundFileReader::open(bytes, document->reader);
-    if (failed(status))
-        return status;
+    PLAT_RETURN_IF_FAILED(CompoundFileReader::open(bytes, document->reader));
     if (!writable(mode)) {
         *storage = new StorageObject(document, 0, nullptr, true);
         return S_OK;
@@ -449,13 +437,9 @@ HRESULT openStorageOnLockBytes(ILockBytes* bytes, uint32_t mode, IStorage** stor
     document->root.isStorage = true;
     document->root.name = u"Root Entry";
     StatStg stat;
-    status = bytes->Stat(&stat);
-    if (failed(status))
-        return status;
+    PLAT_RETURN_IF_FAILED(bytes->Stat(&stat));
     uint64_t budget = stat.size;
-    status = materialize(*document->reader, 0, document->root, budget);
-    if (failed(status))
-        return status;
+    PLAT_RETURN_IF_FAILED(materialize(*document->reader, 0, document->root, budget));
     document->reader.reset();
     document->canWrite = true;
     *storage = new StorageObject(document, 0, &document->root, true);
