@@ -36,11 +36,12 @@ enum class PaletteFamily : int {
     Displays,             // components/widgets/displays
     Gauges,               // components/widgets/gauges: the gauges and icons
     Conversion,           // components/conversion: converters, colours, ranges and sizes
+    System,               // components/system: dialogs, project components, registry, files, events, shell
     Pictures,             // components/pictures: the picture processors, the colour picture reader
     Quantities,           // components/quantities
     Generic,              // components/generic: the typed routing, coupling, inspection and file processors
 };
-inline constexpr int paletteFamilyCount = 13;
+inline constexpr int paletteFamilyCount = 14;
 static_assert(paletteFamilyCount == static_cast<int>(PaletteFamily::Generic) + 1, "one table slot per family");
 
 struct PaletteRow {
