@@ -59,6 +59,12 @@ bool SigSrcLoop::requestStop()
     return posting;
 }
 
+bool SigSrcLoop::isPosting()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_posting;
+}
+
 bool SigSrcLoop::beginPost()
 {
     std::lock_guard<std::mutex> guard(m_lock);

@@ -48,6 +48,8 @@ public:
     bool isStopped() override;
     // Sets the stop flag and wakes the worker; true when the worker is posting a command.
     bool requestStop();
+    // Whether the worker is between leaving its wait and having queued its command.
+    bool isPosting();
 
 private:
     // False, posting nothing, once stopped.
@@ -90,6 +92,7 @@ class EventSigSource : public StdProcessor {
     void beforeDestroy() override;
 
     bool hasWorker() const { return m_task != nullptr; }
+    bool isWorkerPosting() const { return m_loop && m_loop->isPosting(); }
 
 private:
     void stopWorker();

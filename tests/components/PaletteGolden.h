@@ -1,13 +1,13 @@
 // The golden palette rows of a component family: every row (category, type name, description)
 // in palette order, as one unbroken block of the engine manager's processor types, with no
-// property type and no instance limits.
+// property type and the instance limits of the row (none unless it gives them).
 #pragma once
 
 #include "core/Vandrel.h"
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -18,6 +18,8 @@ struct GoldenRow {
     const char* category;
     const char* type;
     const char* description;
+    int maxInstances = -1;
+    int maxInstancesPerScreen = -1;
 };
 
 inline std::string paletteLine(const char* category, const char* type, const char* description)
@@ -27,10 +29,10 @@ inline std::string paletteLine(const char* category, const char* type, const cha
 
 inline void expectPaletteBlock(std::span<const GoldenRow> golden)
 {
-    std::set<std::string> ours;
+    std::map<std::string, const GoldenRow*> ours;
     std::vector<std::string> expected;
     for (const GoldenRow& row : golden) {
-        ours.insert(row.type);
+        ours[row.type] = &row;
         expected.push_back(paletteLine(row.category, row.type, row.description));
     }
     vn::Ref<vn::TypeSequence> palette = vn::getVandrel()->plugObjTypes();
@@ -39,12 +41,13 @@ inline void expectPaletteBlock(std::span<const GoldenRow> golden)
     int last = 0;
     for (int position = 1; position <= palette->size(); ++position) {
         vn::Ref<vn::TypeRef> entry = palette->at(position);
-        if (!ours.count(entry->typeName().c_str()))
+        auto row = ours.find(entry->typeName().c_str());
+        if (row == ours.end())
             continue;
         found.push_back(paletteLine(entry->category().c_str(), entry->typeName().c_str(), entry->description().c_str()));
         EXPECT_EQ(entry->propertyType(), nullptr);
-        EXPECT_EQ(entry->maxInstances(), -1);
-        EXPECT_EQ(entry->maxInstancesPerScreen(), -1);
+        EXPECT_EQ(entry->maxInstances(), row->second->maxInstances) << row->first;
+        EXPECT_EQ(entry->maxInstancesPerScreen(), row->second->maxInstancesPerScreen) << row->first;
         first = first ? first : position;
         last = position;
     }

@@ -27,6 +27,8 @@ const char* const s_familyCategories[] = {
     "Basic Displays", "Basic Editors",                                                    // displays
     "Gauges", "Icons",                                                                    // gauges and icons
     "Colors", "Ranges", "Sizes", "Converters / Basic", "Converters / Spec",              // conversion
+    "Message Boxes", "Dialogs", "Project", "Sounds", "Registry", "Files", "IPC",         // system
+    "System", "System Info",
     "Pictures", "Readers <T>", "Tools",                                                   // pictures
     "Quantities & Units",                                                                 // quantities
     "Switches <T>", "Data Muxes <T>", "Event Muxes <T>", "Relays <T>", "EvRelays <T>",      // generic
