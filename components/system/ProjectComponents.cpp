@@ -33,8 +33,9 @@ MainWindow::MainWindow()
 
 void MainWindow::onTitle(Ref<TextToken> token)
 {
+    // Sent as the platform's call sends it, so a window that handles its text itself sees it.
     if (plat::WindowHandle window = findMainWindow())
-        plat::setWindowText(window, token->value().c_str());
+        plat::sendWindowText(window, token->value().c_str());
 }
 
 void MainWindow::onSizable(Ref<BooleanToken> token)

@@ -1,8 +1,11 @@
 // The golden palette rows of a component family: every row (category, type name, description)
 // in palette order, as one unbroken block of the engine manager's processor types, with no
-// property type and the instance limits of the row (none unless it gives them).
+// property type and the instance limits of the row (none unless it gives them); and the port
+// lines of a processor, to compare with the ports a family's classes declare.
 #pragma once
 
+#include "core/InputPort.h"
+#include "core/OutputPort.h"
 #include "core/Vandrel.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +57,21 @@ inline void expectPaletteBlock(std::span<const GoldenRow> golden)
     EXPECT_EQ(found, expected);
     // One block: nothing of another family among the rows.
     EXPECT_EQ(last - first + 1, static_cast<int>(expected.size()));
+}
+
+// "in NAME:TYPE" (data) or "in NAME:TYPE (event)", then the outputs alike, in port order.
+inline std::vector<std::string> portsOf(vn::Processor& processor)
+{
+    std::vector<std::string> out;
+    auto line = [](const char* direction, vn::Port& port) {
+        return std::string(direction) + " " + port.getName().c_str() + ":" + port.tokenType->typeName().c_str() +
+               (port.isDataFlow() ? "" : " (event)");
+    };
+    for (vn::InputPort* input : processor.inputs)
+        out.push_back(line("in", *input));
+    for (vn::OutputPort* output : processor.outputs)
+        out.push_back(line("out", *output));
+    return out;
 }
 
 } // namespace component_test

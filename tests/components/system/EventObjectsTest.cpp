@@ -94,6 +94,14 @@ protected:
     {
         return eventually([&] { return getVandrel()->pendingCommandCount() >= count; });
     }
+    // A source on the network, watched under the label, given the token.
+    static Ref<Processor> watchedSource(SystemNetwork& network, const Ref<EventObjVarTk>& token, const char* label = "sig")
+    {
+        Ref<Processor> source = network.add("EventSigSource");
+        network.watch(source, "sig", label);
+        network.inject(source, "evObj", token);
+        return source;
+    }
     const std::string& name() const { return m_name; }
 
 private:
@@ -103,10 +111,8 @@ private:
 TEST_F(EventObjectsTest, APulseFromAnotherProcessGivesOneSignalAtTheNextIdlePass)
 {
     SystemNetwork network;
-    Ref<Processor> source = network.add("EventSigSource");
-    network.watch(source, "sig");
     Ref<EventObjVarTk> token = eventToken();
-    network.inject(source, "evObj", token);
+    watchedSource(network, token);
     ASSERT_TRUE(waiters(token->getHandle(), 1));
 
     ASSERT_EQ(pulseInAnotherProcess(name()), 0);
@@ -122,14 +128,10 @@ TEST_F(EventObjectsTest, APulseFromAnotherProcessGivesOneSignalAtTheNextIdlePass
 TEST_F(EventObjectsTest, OnePulseWakesEverySourceWaitingOnTheName)
 {
     SystemNetwork network;
-    Ref<Processor> first = network.add("EventSigSource");
-    Ref<Processor> second = network.add("EventSigSource");
-    Ref<Processor> pulser = network.add("EventPulser");
-    network.watch(first, "sig", "first");
-    network.watch(second, "sig", "second");
     Ref<EventObjVarTk> token = eventToken();
-    network.inject(first, "evObj", token);
-    network.inject(second, "evObj", eventToken());   // another token, another handle, the same event
+    watchedSource(network, token, "first");
+    watchedSource(network, eventToken(), "second");   // another token, another handle, the same event
+    Ref<Processor> pulser = network.add("EventPulser");
     network.inject(pulser, "evObj", eventToken());
     ASSERT_TRUE(waiters(token->getHandle(), 2));
     network.inject(pulser, "pulse", signal());
@@ -144,13 +146,11 @@ TEST_F(EventObjectsTest, OnePulseWakesEverySourceWaitingOnTheName)
 TEST_F(EventObjectsTest, APulseWhileNoWorkerWaitsIsLost)
 {
     SystemNetwork network;
-    Ref<Processor> source = network.add("EventSigSource");
     Ref<Processor> pulser = network.add("EventPulser");
-    network.watch(source, "sig");
-    network.inject(pulser, "evObj", eventToken());
-    network.inject(pulser, "pulse", signal());
     Ref<EventObjVarTk> token = eventToken();
-    network.inject(source, "evObj", token);
+    network.inject(pulser, "evObj", token);
+    network.inject(pulser, "pulse", signal());
+    watchedSource(network, token);
     ASSERT_TRUE(waiters(token->getHandle(), 1));
     getVandrel()->onIdle();
     EXPECT_TRUE(network.log.take().empty());
@@ -159,13 +159,11 @@ TEST_F(EventObjectsTest, APulseWhileNoWorkerWaitsIsLost)
 TEST_F(EventObjectsTest, TheSameTokenRestartsTheWorkerAndANameLessTokenStopsIt)
 {
     SystemNetwork network;
-    Ref<Processor> source = network.add("EventSigSource");
-    Ref<Processor> pulser = network.add("EventPulser");
-    network.watch(source, "sig");
     Ref<EventObjVarTk> token = eventToken();
+    Ref<Processor> source = watchedSource(network, token);
+    network.inject(source, "evObj", token);
+    Ref<Processor> pulser = network.add("EventPulser");
     network.inject(pulser, "evObj", token);
-    network.inject(source, "evObj", token);
-    network.inject(source, "evObj", token);
     EXPECT_TRUE(refCast<EventSigSource>(source)->hasWorker());
     ASSERT_TRUE(waiters(token->getHandle(), 1)) << "one worker: the first was stopped";
     network.inject(pulser, "pulse", signal());
@@ -262,10 +260,8 @@ TEST_F(EventObjectsTest, ASourceDestroyedByAQueuedCommandWhileItsWorkerPostsDoes
 TEST_F(EventObjectsTest, AnEventLeftSignalledGivesOneSignalPerIdlePass)
 {
     SystemNetwork network;
-    Ref<Processor> source = network.add("EventSigSource");
-    network.watch(source, "sig");
     Ref<EventObjVarTk> token = eventToken();
-    network.inject(source, "evObj", token);
+    watchedSource(network, token);
     ASSERT_TRUE(waiters(token->getHandle(), 1));
 
     plat::setEvent(token->getHandle());

@@ -45,20 +45,7 @@ const Row s_golden[] = {
 
 TEST(SystemPalette, RowsInPaletteOrderAsOneBlock) { component_test::expectPaletteBlock(s_golden); }
 
-// "in NAME:TYPE" (data) or "in NAME:TYPE (event)", then the outputs alike.
-std::vector<std::string> portsOf(Processor& processor)
-{
-    std::vector<std::string> out;
-    auto line = [](const char* direction, Port& port) {
-        return std::string(direction) + " " + port.getName().c_str() + ":" + port.tokenType->typeName().c_str() +
-               (port.isDataFlow() ? "" : " (event)");
-    };
-    for (InputPort* input : processor.inputs)
-        out.push_back(line("in", *input));
-    for (OutputPort* output : processor.outputs)
-        out.push_back(line("out", *output));
-    return out;
-}
+using component_test::portsOf;
 
 TEST(SystemPalette, PortsInOrderWithTheirTokenTypesAndFlows)
 {
