@@ -7,6 +7,7 @@
 #include "engine3d/LightSource.h"
 #include "engine3d/Material.h"
 #include "engine3d/NoiseGenerator.h"
+#include "engine3d/SceneObjectBase.h"
 #include "engine3d/Shape.h"
 #include "engine3d/SolidTexture.h"
 #include "engine3d/TovColor.h"
@@ -94,6 +95,10 @@ void UniverseWriting::check()
 
 int UniverseWriting::write()
 {
+    // Proxies load before anything is written: their files bring colours, shapes and objects
+    // that the sections before the objects must already hold.
+    for (SceneObjectBase* object : NodesOf<SceneObjectBase>(*m_universe.objects))
+        object->ensureLoaded();
     try {
         writePalette();
         writeSection("ColorMaps:\n", *m_universe.colorMaps, &UniverseWriting::writeColorMap);
