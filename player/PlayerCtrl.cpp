@@ -428,7 +428,7 @@ bool CPlayerCtrl::switchToPage(TeskPage* page)
             m_currentPage->leave();
         }
         if (const WindowHandle handle = ControlBase::window()) {
-            invalidateRect(handle, nullptr, true);
+            invalidateRect(handle, nullptr, Erase::Yes);
             plat::updateWindow(handle);
         }
         m_currentPage = page;

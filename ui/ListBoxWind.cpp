@@ -152,7 +152,7 @@ void ListBoxWind::applyStyle()
         plat::sendMessage(m_list->handle(), plat::wm::setFont, plat::WParam(&m_font), 1);
     }
     plat::sendMessage(handle(), plat::wm::setRedraw, 1, 0);
-    plat::invalidateRect(handle(), nullptr, true);
+    plat::invalidateRect(handle(), nullptr, plat::Erase::Yes);
 }
 
 void ListBoxWind::selectText(const Str& text)

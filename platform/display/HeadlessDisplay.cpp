@@ -24,23 +24,23 @@ Point toScreen(WindowHandle window, Point client)
 
 void moveMouseTo(WindowHandle window, Point client) { injectMouseMove(toScreen(window, client)); }
 
-void mouseButtonAt(WindowHandle window, Point client, MouseButton button, bool down)
+void mouseButtonAt(WindowHandle window, Point client, MouseButton button, Press press)
 {
-    injectMouseButton(button, down, toScreen(window, client));
+    injectMouseButton(button, press, toScreen(window, client));
 }
 
 void clickAt(WindowHandle window, Point client, MouseButton button)
 {
     Point screen = toScreen(window, client);
     injectMouseMove(screen);
-    injectMouseButton(button, true, screen);
-    injectMouseButton(button, false, screen);
+    injectMouseButton(button, Press::Down, screen);
+    injectMouseButton(button, Press::Up, screen);
 }
 
 void pressKey(uint8_t virtualKey)
 {
-    injectKey(virtualKey, true);
-    injectKey(virtualKey, false);
+    injectKey(virtualKey, Press::Down);
+    injectKey(virtualKey, Press::Up);
 }
 
 } // namespace plat

@@ -30,7 +30,7 @@ private:
 // Synthetic input in a window's client coordinates: move there, press and release.
 void clickAt(WindowHandle window, Point client, MouseButton button = MouseButton::Left);
 void moveMouseTo(WindowHandle window, Point client);
-void mouseButtonAt(WindowHandle window, Point client, MouseButton button, bool down);
+void mouseButtonAt(WindowHandle window, Point client, MouseButton button, Press press);
 // Press and release of one key.
 void pressKey(uint8_t virtualKey);
 

@@ -359,7 +359,7 @@ bool SdlDisplay::pollEvents()
                 MouseButton button = event.button.button == SDL_BUTTON_RIGHT    ? MouseButton::Right
                                    : event.button.button == SDL_BUTTON_MIDDLE ? MouseButton::Middle
                                                                                 : MouseButton::Left;
-                injectMouseButton(button, event.type == SDL_MOUSEBUTTONDOWN,
+                injectMouseButton(button, event.type == SDL_MOUSEBUTTONDOWN ? Press::Down : Press::Up,
                                   screenPoint(w, event.button.x, event.button.y));
             }
             break;
@@ -371,7 +371,7 @@ bool SdlDisplay::pollEvents()
             uint8_t key;
             ScanCode scan;
             if (translateKey(event.key.keysym.scancode, key, scan))
-                injectKey(key, event.type == SDL_KEYDOWN, scan);
+                injectKey(key, event.type == SDL_KEYDOWN ? Press::Down : Press::Up, scan);
             break;
         }
         case SDL_WINDOWEVENT: {

@@ -204,8 +204,9 @@ void injectMouseMove(Point screen)
         queueRawInput(threadOf(target), raw);
 }
 
-void injectMouseButton(MouseButton button, bool down, Point screen)
+void injectMouseButton(MouseButton button, Press press, Point screen)
 {
+    bool down = press == Press::Down;
     RawInput raw;
     raw.kind = RawInput::Kind::MouseButton;
     raw.button = button;
@@ -243,8 +244,9 @@ void injectMouseWheel(int32_t delta, Point screen)
         queueRawInput(threadOf(target), raw);
 }
 
-void injectKey(uint8_t virtualKey, bool down, ScanCode scan)
+void injectKey(uint8_t virtualKey, Press press, ScanCode scan)
 {
+    bool down = press == Press::Down;
     if (scan.code == 0 && !scan.extended)
         scan = scanCodeOfKey(virtualKey);
     RawInput raw;

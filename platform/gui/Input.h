@@ -82,13 +82,15 @@ ScanCode scanCodeOfKey(uint8_t virtualKey);
 LParam keyData(ScanCode scan, bool down, bool wasDown, bool altDown);
 
 enum class MouseButton { Left, Right, Middle };
+// Whether a key or a mouse button goes down or comes up.
+enum class Press { Up, Down };
 
 // --- raw input (what a display backend delivers) ---------------------------------------------
 void injectMouseMove(Point screen);
-void injectMouseButton(MouseButton button, bool down, Point screen);
+void injectMouseButton(MouseButton button, Press press, Point screen);
 void injectMouseWheel(int32_t delta, Point screen);
 // scan {0, false}: the key's standard scan code.
-void injectKey(uint8_t virtualKey, bool down, ScanCode scan = {});
+void injectKey(uint8_t virtualKey, Press press, ScanCode scan = {});
 
 // --- key state ----------------------------------------------------------------------------
 // The calling thread's view as of the last key message it retrieved: 0xFF80 (negative) when

@@ -54,7 +54,7 @@ Region visibleRegionLocked(const WindowRecord& record, bool clientOnly)
     return visible;
 }
 
-void invalidateLocked(WindowRecord& record, const Region& clientArea, bool erase, Children children)
+void invalidateLocked(WindowRecord& record, const Region& clientArea, Erase erase, Children children)
 {
     if (!recordVisible(record))
         return;
@@ -63,7 +63,7 @@ void invalidateLocked(WindowRecord& record, const Region& clientArea, bool erase
     if (area.isEmpty())
         return;
     record.update.unite(area);
-    record.eraseRequested = record.eraseRequested || erase;
+    record.eraseRequested = record.eraseRequested || erase == Erase::Yes;
     nudgeOwner(record);
     if (children == Children::None || (children == Children::Unclipped && (record.style & ws::clipChildren)))
         return;
@@ -108,7 +108,7 @@ bool paintTree(WindowHandle window)
 
 } // namespace
 
-bool invalidateRect(WindowHandle window, const Rect* rect, bool erase)
+bool invalidateRect(WindowHandle window, const Rect* rect, Erase erase)
 {
     std::lock_guard lock(table().mutex);
     auto* r = lookup(window);
@@ -118,7 +118,7 @@ bool invalidateRect(WindowHandle window, const Rect* rect, bool erase)
     return true;
 }
 
-bool invalidateRegion(WindowHandle window, const Region& region, bool erase)
+bool invalidateRegion(WindowHandle window, const Region& region, Erase erase)
 {
     std::lock_guard lock(table().mutex);
     auto* r = lookup(window);
@@ -186,7 +186,7 @@ bool redrawWindow(WindowHandle window, const Rect* rect, const Region* region, u
                           : (flags & rdw::noChildren) ? Children::None
                                                       : Children::Unclipped;
         if (flags & rdw::invalidate)
-            invalidateLocked(*r, area, (flags & rdw::erase) != 0, children);
+            invalidateLocked(*r, area, (flags & rdw::erase) ? Erase::Yes : Erase::No, children);
         if (flags & rdw::validate) {
             r->update.subtract(area);
             if (r->update.isEmpty())

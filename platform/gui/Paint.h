@@ -22,8 +22,8 @@
 namespace plat {
 
 // A null rectangle means the whole client area.
-bool invalidateRect(WindowHandle window, const Rect* rect, bool erase = true);
-bool invalidateRegion(WindowHandle window, const Region& region, bool erase = true);
+bool invalidateRect(WindowHandle window, const Rect* rect, Erase erase = Erase::Yes);
+bool invalidateRegion(WindowHandle window, const Region& region, Erase erase = Erase::Yes);
 bool validateRect(WindowHandle window, const Rect* rect);
 bool validateRegion(WindowHandle window, const Region& region);
 // The box of the invalid region; false when there is none (or no window).

@@ -204,10 +204,10 @@ void exposeLocked(WindowRecord& record, const Rect& parentArea)
             Region area(parentArea);
             area.intersect(client);
             if (!area.isEmpty())
-                invalidateLocked(*parent, area, true, Children::All);
+                invalidateLocked(*parent, area, Erase::Yes, Children::All);
         }
     } else {
-        invalidateLocked(record, Region(Rect{0, 0, record.clientWidth(), record.clientHeight()}), true, Children::All);
+        invalidateLocked(record, Region(Rect{0, 0, record.clientWidth(), record.clientHeight()}), Erase::Yes, Children::All);
     }
 }
 

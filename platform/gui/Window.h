@@ -23,6 +23,10 @@
 
 namespace plat {
 
+// Whether an invalidated area also asks for its background to be erased (wm::eraseBackground
+// before the next wm::paint).
+enum class Erase { No, Yes };
+
 struct Cursor;
 
 struct WindowClass {

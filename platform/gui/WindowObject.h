@@ -37,46 +37,49 @@ public:
     bool post(MessageId message, WParam wParam = 0, LParam lParam = 0) const;
 
 protected:
-    virtual bool preCreateWindow(CreateParams&) { return true; }
+    virtual bool preCreateWindow(CreateParams& params) { return true; }
     virtual LResult windowProcedure(MessageId message, WParam wParam, LParam lParam);
     // The class's handling of the message being handled now.
     LResult defaultHandling();
     // The class's handling of any message.
     LResult callDefault(MessageId message, WParam wParam, LParam lParam);
 
-    // -1 refuses creation.
-    virtual int32_t onCreate(const CreateParams&) { return int32_t(defaultHandling()); }
+    // Typed hooks, one per message, with its parameters unpacked (keys: the mk:: flags held;
+    // points in client coordinates; keyFlags: the high word of the key data). A hook that is
+    // not overridden hands the message to defaultHandling().
+    // onCreate answering -1 refuses creation.
+    virtual int32_t onCreate(const CreateParams& params) { return int32_t(defaultHandling()); }
     virtual void onDestroy() { defaultHandling(); }
-    virtual void onSize(uint32_t, int32_t, int32_t) { defaultHandling(); }
-    virtual void onMove(int32_t, int32_t) { defaultHandling(); }
+    virtual void onSize(uint32_t sizeType, int32_t width, int32_t height) { defaultHandling(); }
+    virtual void onMove(int32_t x, int32_t y) { defaultHandling(); }
     virtual void onPaint() { defaultHandling(); }
     virtual void onClose() { defaultHandling(); }
-    virtual void onShowWindow(bool) { defaultHandling(); }
-    virtual void onEnable(bool) { defaultHandling(); }
-    virtual void onActivate(uint32_t, WindowHandle) { defaultHandling(); }
-    virtual void onSetFocus(WindowHandle) { defaultHandling(); }
-    virtual void onKillFocus(WindowHandle) { defaultHandling(); }
-    virtual void onMouseMove(uint32_t, Point) { defaultHandling(); }
-    virtual void onLeftButtonDown(uint32_t, Point) { defaultHandling(); }
-    virtual void onLeftButtonUp(uint32_t, Point) { defaultHandling(); }
-    virtual void onLeftButtonDoubleClick(uint32_t, Point) { defaultHandling(); }
-    virtual void onRightButtonDown(uint32_t, Point) { defaultHandling(); }
-    virtual void onRightButtonUp(uint32_t, Point) { defaultHandling(); }
-    virtual void onMouseWheel(uint32_t, int32_t, Point) { defaultHandling(); }
-    virtual void onCaptureChanged(WindowHandle) { defaultHandling(); }
+    virtual void onShowWindow(bool shown) { defaultHandling(); }
+    virtual void onEnable(bool enabled) { defaultHandling(); }
+    virtual void onActivate(uint32_t state, WindowHandle other) { defaultHandling(); }
+    virtual void onSetFocus(WindowHandle previous) { defaultHandling(); }
+    virtual void onKillFocus(WindowHandle next) { defaultHandling(); }
+    virtual void onMouseMove(uint32_t keys, Point point) { defaultHandling(); }
+    virtual void onLeftButtonDown(uint32_t keys, Point point) { defaultHandling(); }
+    virtual void onLeftButtonUp(uint32_t keys, Point point) { defaultHandling(); }
+    virtual void onLeftButtonDoubleClick(uint32_t keys, Point point) { defaultHandling(); }
+    virtual void onRightButtonDown(uint32_t keys, Point point) { defaultHandling(); }
+    virtual void onRightButtonUp(uint32_t keys, Point point) { defaultHandling(); }
+    virtual void onMouseWheel(uint32_t keys, int32_t delta, Point point) { defaultHandling(); }
+    virtual void onCaptureChanged(WindowHandle capturing) { defaultHandling(); }
     // Answers true when it set the cursor itself.
-    virtual bool onSetCursor(WindowHandle, int32_t, MessageId) { return defaultHandling() != 0; }
-    virtual void onKeyDown(uint32_t, uint32_t, uint32_t) { defaultHandling(); }
-    virtual void onKeyUp(uint32_t, uint32_t, uint32_t) { defaultHandling(); }
-    virtual void onCharacter(uint32_t, uint32_t, uint32_t) { defaultHandling(); }
-    virtual void onSystemKeyDown(uint32_t, uint32_t, uint32_t) { defaultHandling(); }
-    virtual void onTimer(uintptr_t) { defaultHandling(); }
+    virtual bool onSetCursor(WindowHandle under, int32_t hitTest, MessageId mouseMessage) { return defaultHandling() != 0; }
+    virtual void onKeyDown(uint32_t key, uint32_t repeat, uint32_t keyFlags) { defaultHandling(); }
+    virtual void onKeyUp(uint32_t key, uint32_t repeat, uint32_t keyFlags) { defaultHandling(); }
+    virtual void onCharacter(uint32_t character, uint32_t repeat, uint32_t keyFlags) { defaultHandling(); }
+    virtual void onSystemKeyDown(uint32_t key, uint32_t repeat, uint32_t keyFlags) { defaultHandling(); }
+    virtual void onTimer(uintptr_t timerId) { defaultHandling(); }
     // Answers true when it handled the command.
-    virtual bool onCommand(WParam, LParam) { return false; }
+    virtual bool onCommand(WParam wParam, LParam lParam) { return false; }
     // A child control's notification reflected to the child's object; true when handled.
-    virtual bool onChildNotify(MessageId, WParam, LParam, LResult&) { return false; }
+    virtual bool onChildNotify(MessageId message, WParam wParam, LParam lParam, LResult& result) { return false; }
     // Every message no typed hook covers.
-    virtual LResult onMessage(MessageId, WParam, LParam) { return defaultHandling(); }
+    virtual LResult onMessage(MessageId message, WParam wParam, LParam lParam) { return defaultHandling(); }
     // After the last message (wm::nonClientDestroy); the handle is already detached.
     virtual void onDetached() {}
 

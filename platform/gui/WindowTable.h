@@ -80,7 +80,7 @@ LResult callProcedure(const RecordPtr& record, MessageId message, WParam wParam,
 // client coordinates, reaching the children that meet it (all of them with allChildren,
 // Unclipped: unless the window clips its children).
 enum class Children { All, Unclipped, None };
-void invalidateLocked(WindowRecord& record, const Region& clientArea, bool erase, Children children);
+void invalidateLocked(WindowRecord& record, const Region& clientArea, Erase erase, Children children);
 // The part of the surface a window may draw on (client or whole window), surface coordinates.
 Region visibleRegionLocked(const WindowRecord& record, bool clientOnly);
 // Where a top-level window's surface lies, from its rectangle and frame (table lock held).

@@ -116,8 +116,8 @@ TEST_F(WorkScreenTest, KeyboardHookQueuesStrokesThatTheIdleHookHandsToEveryView)
     plat::MessageLoop loop;
     loop.pumpUntilIdle();
     trace().clear();
-    plat::injectKey(0x41, true, plat::ScanCode{30, false});
-    plat::injectKey(0x41, false, plat::ScanCode{30, false});
+    plat::injectKey(0x41, plat::Press::Down, plat::ScanCode{30, false});
+    plat::injectKey(0x41, plat::Press::Up, plat::ScanCode{30, false});
     loop.pumpUntilIdle();
     std::vector<std::string> keys;
     for (const std::string& line : trace())

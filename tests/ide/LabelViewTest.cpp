@@ -122,10 +122,10 @@ protected:
         const plat::Point point = rowPoint(column, row);
         plat::injectMouseMove(point);
         // A middle click first, so two menus in a row never make a double click.
-        plat::injectMouseButton(plat::MouseButton::Middle, true, point);
-        plat::injectMouseButton(plat::MouseButton::Middle, false, point);
-        plat::injectMouseButton(plat::MouseButton::Right, true, point);
-        plat::injectMouseButton(plat::MouseButton::Right, false, point);
+        plat::injectMouseButton(plat::MouseButton::Middle, plat::Press::Down, point);
+        plat::injectMouseButton(plat::MouseButton::Middle, plat::Press::Up, point);
+        plat::injectMouseButton(plat::MouseButton::Right, plat::Press::Down, point);
+        plat::injectMouseButton(plat::MouseButton::Right, plat::Press::Up, point);
         pump();
         return record;
     }
@@ -172,7 +172,7 @@ TEST_F(LabelViewTest, DraggingAnOutputOntoACompatibleInputConnects)
 
     // Press on "res", move over "text" (a text input: refused), then over "num" (accepted).
     plat::injectMouseMove(rowPoint(outputs, 1));
-    plat::injectMouseButton(plat::MouseButton::Left, true, rowPoint(outputs, 1));
+    plat::injectMouseButton(plat::MouseButton::Left, plat::Press::Down, rowPoint(outputs, 1));
     pump();
     ASSERT_TRUE(getVandrel()->getVandroUI()->getDraggedLabel());
     EXPECT_EQ(plat::captureWindow(), outputs->window());
@@ -186,7 +186,7 @@ TEST_F(LabelViewTest, DraggingAnOutputOntoACompatibleInputConnects)
     plat::injectMouseMove(rowPoint(inputs, 1));
     pump();
     EXPECT_EQ(plat::currentCursor(), labelDragCursor(202));
-    plat::injectMouseButton(plat::MouseButton::Left, false, rowPoint(inputs, 1));
+    plat::injectMouseButton(plat::MouseButton::Left, plat::Press::Up, rowPoint(inputs, 1));
     pump();
     EXPECT_TRUE(to->findInput(Str("num"))->isConnected());
     EXPECT_TRUE(from->findOutput(Str("res"))->isConnected());
@@ -197,9 +197,9 @@ TEST_F(LabelViewTest, DraggingAnOutputOntoACompatibleInputConnects)
 
     // Released over a refused input: nothing more connects, the drag still ends.
     plat::injectMouseMove(rowPoint(outputs, 1));
-    plat::injectMouseButton(plat::MouseButton::Left, true, rowPoint(outputs, 1));
+    plat::injectMouseButton(plat::MouseButton::Left, plat::Press::Down, rowPoint(outputs, 1));
     plat::injectMouseMove(rowPoint(inputs, 2));
-    plat::injectMouseButton(plat::MouseButton::Left, false, rowPoint(inputs, 2));
+    plat::injectMouseButton(plat::MouseButton::Left, plat::Press::Up, rowPoint(inputs, 2));
     pump();
     EXPECT_FALSE(to->findInput(Str("text"))->isConnected());
     EXPECT_FALSE(getVandrel()->getVandroUI()->getDraggedLabel());

@@ -186,7 +186,7 @@ TEST_F(PlayerServer, LinksTheEngineObjectWhenTheMainServerIsRegistered)
     ASSERT_NE(player->engine(), nullptr);
     // The paint asks the engine first, then fills the background with the window colour.
     setSystemColor(SystemColor::Window, rgb(10, 200, 30));
-    invalidateRect(m_site->window(), nullptr, true);
+    invalidateRect(m_site->window(), nullptr, Erase::Yes);
     updateWindow(m_site->window());
     EXPECT_EQ(windowPixel(m_site->window(), Point {5, 5}), colorToPixel(rgb(10, 200, 30)));
     resetSystemColors();
@@ -198,7 +198,7 @@ TEST_F(PlayerServer, WorksWithoutEngineObject)
     CPlayerCtrl* player = createPlayer();
     ASSERT_TRUE(player);
     EXPECT_EQ(player->engine(), nullptr);
-    invalidateRect(m_site->window(), nullptr, true);
+    invalidateRect(m_site->window(), nullptr, Erase::Yes);
     EXPECT_TRUE(updateWindow(m_site->window()));
 }
 

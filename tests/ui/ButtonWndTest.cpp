@@ -134,7 +134,7 @@ TEST_F(ButtonWndTest, SettersClearTheFlagOnlyOnChange)
     EXPECT_FALSE(button->upToDate);
     // A paint message clears it and draws nothing.
     button->upToDate = true;
-    plat::invalidateRect(button->handle(), nullptr, false);
+    plat::invalidateRect(button->handle(), nullptr, plat::Erase::No);
     pump();
     EXPECT_FALSE(button->upToDate);
 }

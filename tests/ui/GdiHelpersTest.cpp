@@ -256,14 +256,14 @@ TEST_F(GdiWindowTest, KeyStatesAreExactlyOneOrZero)
     const Key keys[] = {{plat::vk::shift, isShiftDown}, {plat::vk::control, isCtrlDown},
                         {plat::vk::menu, isAltDown}, {plat::vk::space, isSpaceDown}};
     for (const Key& key : keys) {
-        plat::injectKey(key.code, true);
+        plat::injectKey(key.code, plat::Press::Down);
         pump();
         EXPECT_EQ(key.test(), 1) << int(key.code);
         for (const Key& other : keys)
             if (other.code != key.code) {
                 EXPECT_EQ(other.test(), 0);
             }
-        plat::injectKey(key.code, false);
+        plat::injectKey(key.code, plat::Press::Up);
         pump();
         EXPECT_EQ(key.test(), 0) << int(key.code);
     }

@@ -62,11 +62,11 @@ protected:
     void drag(ScrollBar& bar, plat::Point from, plat::Point to)
     {
         nextClick();
-        plat::mouseButtonAt(bar.handle(), from, plat::MouseButton::Left, true);
+        plat::mouseButtonAt(bar.handle(), from, plat::MouseButton::Left, plat::Press::Down);
         pump();
         plat::moveMouseTo(bar.handle(), to);
         pump();
-        plat::mouseButtonAt(bar.handle(), to, plat::MouseButton::Left, false);
+        plat::mouseButtonAt(bar.handle(), to, plat::MouseButton::Left, plat::Press::Up);
         pump();
     }
     void doubleClick(ScrollBar& bar, plat::Point at)
@@ -216,7 +216,7 @@ TEST_F(ScrollBarWndTest, RedrawDrawsOncePerChangeAndOnlyWhenComplete)
     EXPECT_FLOAT_EQ(style->lastPosition, 0.5f);
     EXPECT_TRUE(style->lastHorizontal);
     EXPECT_EQ(screenPixel(bar.handle(), {5, 5}), plat::rgbPixel(1, 2, 3));
-    plat::invalidateRect(bar.handle(), nullptr, false);
+    plat::invalidateRect(bar.handle(), nullptr, plat::Erase::No);
     pump();
     bar.redraw();
     EXPECT_EQ(style->draws, 2);

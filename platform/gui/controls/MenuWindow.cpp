@@ -72,7 +72,7 @@ void MenuLevel::highlight(int32_t index)
     if (index == m_highlight)
         return;
     m_highlight = index;
-    invalidateRect(m_window, nullptr, false);
+    invalidateRect(m_window, nullptr, Erase::No);
 }
 
 void MenuLevel::step(int32_t direction)

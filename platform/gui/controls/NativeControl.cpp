@@ -103,7 +103,7 @@ LResult NativeControl::defaultProcedure(MessageId message, WParam wParam, LParam
     return defaultWindowProcedure(m_window, message, wParam, lParam);
 }
 
-void NativeControl::invalidate() { invalidateRect(m_window, nullptr, false); }
+void NativeControl::invalidate() { invalidateRect(m_window, nullptr, Erase::No); }
 
 Rect NativeControl::client() const
 {

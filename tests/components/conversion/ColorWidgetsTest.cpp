@@ -96,7 +96,7 @@ TEST_F(ColorWidgetsTest, TheSameColourPaintsNothingAnyDifferenceRepaints)
     EXPECT_TRUE(shows(display, plat::rgbPixel(0, 0, 255), 16, 10)) << "the smallest change repaints";
     // A paint message shows the held colour again.
     paintOver(display, plat::ColorRef(0x00FF00));
-    plat::invalidateRect(display->getPane(), nullptr, false);
+    plat::invalidateRect(display->getPane(), nullptr, plat::Erase::No);
     pump();
     EXPECT_TRUE(shows(display, plat::rgbPixel(0, 0, 255), 16, 10));
 }

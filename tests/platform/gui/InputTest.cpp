@@ -145,14 +145,14 @@ TEST_F(InputTest, FocusMovesWithItsMessagesAndKeysFollowIt)
 TEST_F(InputTest, KeyStateFollowsRetrievedMessagesAndCarriesScanCodes)
 {
     WindowHandle top = makeWindow(&log, ws::popup | ws::visible, {0, 0, 100, 100});
-    injectKey(vk::shift, true);
+    injectKey(vk::shift, Press::Down);
     EXPECT_LT(asyncKeyState(vk::shift), 0);
     EXPECT_EQ(keyState(vk::shift) & 0x80, 0); // not retrieved yet
     pump();
     EXPECT_EQ(keyState(vk::shift) & 0x80, 0x80);
     EXPECT_EQ(keyState(vk::shift) & 0x8000, 0x8000);
     EXPECT_LT(keyState(vk::leftShift), 0);
-    injectKey(vk::shift, false);
+    injectKey(vk::shift, Press::Up);
     pump();
     EXPECT_EQ(keyState(vk::shift) & 0x80, 0);
     EXPECT_GE(keyState(vk::shift), 0);
@@ -173,8 +173,8 @@ TEST_F(InputTest, KeyStateFollowsRetrievedMessagesAndCarriesScanCodes)
     for (Case c : {Case{'A', {}, 30, false}, Case{vk::control, {0x1D, true}, 29, true}, Case{vk::up, {}, 0x48, true},
                    Case{vk::returnKey, {}, 0x1C, false}, Case{'1', {}, 2, false}}) {
         log.clear();
-        injectKey(c.key, true, c.scan);
-        injectKey(c.key, false, c.scan);
+        injectKey(c.key, Press::Down, c.scan);
+        injectKey(c.key, Press::Up, c.scan);
         pump();
         auto* down = log.last(wm::keyDown);
         auto* up = log.last(wm::keyUp);
@@ -195,9 +195,9 @@ TEST_F(InputTest, KeyStateFollowsRetrievedMessagesAndCarriesScanCodes)
 TEST_F(InputTest, AltCombinationsArriveAsSystemKeys)
 {
     WindowHandle top = makeWindow(&log, ws::popup | ws::visible, {0, 0, 100, 100});
-    injectKey(vk::menu, true);
+    injectKey(vk::menu, Press::Down);
     pressKey('F');
-    injectKey(vk::menu, false);
+    injectKey(vk::menu, Press::Up);
     pump();
     EXPECT_EQ(log.count(wm::systemKeyDown, top), 2u);
     auto* f = log.last(wm::systemKeyDown);

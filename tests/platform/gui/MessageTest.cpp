@@ -258,7 +258,7 @@ TEST_F(MessageTest, KeyboardHookSeesPeekedAndTakenKeys)
         data.push_back(lp);
         return LResult(0);
     });
-    injectKey('A', true);
+    injectKey('A', Press::Down);
     Message m;
     ASSERT_TRUE(peekMessage(m, PeekMode::Keep));
     EXPECT_EQ(m.message, wm::keyDown);
@@ -271,7 +271,7 @@ TEST_F(MessageTest, KeyboardHookSeesPeekedAndTakenKeys)
     // A hook answering non-zero swallows the key.
     HookHandle swallow = setThreadHook(HookKind::Keyboard, [&](int32_t, WParam, LParam) { return LResult(1); });
     log.clear();
-    injectKey('A', false);
+    injectKey('A', Press::Up);
     pump();
     EXPECT_EQ(log.count(wm::keyUp), 0u);
     removeThreadHook(swallow);
@@ -283,10 +283,10 @@ TEST_F(MessageTest, TranslateMakesCharactersFromKeys)
     WindowHandle w = makeWindow(&log, ws::popup | ws::visible, {0, 0, 10, 10});
     setFocus(w);
     pressKey('Q');
-    injectKey(vk::shift, true);
+    injectKey(vk::shift, Press::Down);
     pressKey('Q');
     pressKey('1');
-    injectKey(vk::shift, false);
+    injectKey(vk::shift, Press::Up);
     pressKey(vk::returnKey);
     pump();
     std::string typed;

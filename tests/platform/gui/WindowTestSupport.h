@@ -106,7 +106,7 @@ protected:
         }
         for (auto key : {vk::shift, vk::control, vk::menu})
             if (asyncKeyState(key) < 0)
-                injectKey(key, false);
+                injectKey(key, Press::Up);
         loop.pump();
         TestClock::disable();
     }

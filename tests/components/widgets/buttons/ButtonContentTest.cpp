@@ -114,9 +114,9 @@ TEST_F(ButtonContentTest, TestButtonShowsThePluggedInputAndSendsOneSignalPerPres
 
     click(button);
     EXPECT_EQ(recorder->take(), (Log{"signal"}));
-    mouse(button, true);
+    mouse(button, plat::Press::Down);
     EXPECT_EQ(recorder->take(), (Log{"signal"}));
-    mouse(button, false);
+    mouse(button, plat::Press::Up);
     EXPECT_TRUE(recorder->take().empty());
 
     // Not sharable: a second input of the same name replaces the first connection.

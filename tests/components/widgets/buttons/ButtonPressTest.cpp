@@ -18,10 +18,10 @@ TEST_F(ButtonPressTest, PlainButtonIsPushedWhileTheMouseButtonIsDown)
     state.startTracking();
     const int callsBefore = state.modifiedCalls;
 
-    mouse(button, true);
+    mouse(button, plat::Press::Down);
     EXPECT_EQ(recorder->take(), (Log{"isPushed 1", "down"}));
     EXPECT_TRUE(button->getButtonWind()->isPushed());
-    mouse(button, false);
+    mouse(button, plat::Press::Up);
     EXPECT_EQ(recorder->take(), (Log{"isPushed 0", "up"}));
     EXPECT_FALSE(button->getButtonWind()->isPushed());
 

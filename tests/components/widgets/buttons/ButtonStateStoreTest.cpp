@@ -37,7 +37,7 @@ TEST_P(StoredStateTest, PushedStateSurvivesSaveAndReload)
     const StoreCase c = GetParam();
     Ref<ButtonProcessor> button = place(c.type);
     ASSERT_TRUE(button);
-    mouse(button, true);   // plain buttons stay pushed while held
+    mouse(button, plat::Press::Down);   // plain buttons stay pushed while held
     ASSERT_TRUE(button->isPushedNow());
 
     ide_test::FakeStateMan reloadState;
@@ -49,7 +49,7 @@ TEST_P(StoredStateTest, PushedStateSurvivesSaveAndReload)
     EXPECT_EQ(restored->isPushedNow(), c.stores);
     EXPECT_EQ(restored->getButtonWind()->isPushed(), c.stores);
     EXPECT_FALSE(reloadState.modified);   // coming back is not a change
-    mouse(button, false);
+    mouse(button, plat::Press::Up);
 
     // The stored state reaches later connections through isPushed, without down or up.
     if (std::string(c.type) == "TestButton") {   // its only output is down

@@ -99,9 +99,9 @@ protected:
     void pump() { loop.pumpUntilIdle(); }
     plat::WindowHandle windowOf(const Ref<ButtonProcessor>& button) { return button->getButtonWind()->handle(); }
     // One press or release of the left mouse button in the middle of the button's window.
-    void mouse(const Ref<ButtonProcessor>& button, bool down)
+    void mouse(const Ref<ButtonProcessor>& button, plat::Press press)
     {
-        plat::mouseButtonAt(windowOf(button), {20, 10}, plat::MouseButton::Left, down);
+        plat::mouseButtonAt(windowOf(button), {20, 10}, plat::MouseButton::Left, press);
         pump();
     }
     // A whole click, far enough in time from the one before to never make a double click.

@@ -13,11 +13,11 @@ TEST_F(ButtonTest, PushButtonClicksOnlyWhenReleasedInside)
     EXPECT_EQ(notifications(button), (std::vector<int32_t>{bn::clicked}));
     EXPECT_EQ(focusWindow(), button);
 
-    mouseButtonAt(button, {40, 12}, MouseButton::Left, true);
+    mouseButtonAt(button, {40, 12}, MouseButton::Left, Press::Down);
     pump();
     EXPECT_EQ(sendMessage(button, bm::getState) & bm::pushedState, bm::pushedState);
     moveMouseTo(button, {200, 12});
-    mouseButtonAt(button, {200, 12}, MouseButton::Left, false);
+    mouseButtonAt(button, {200, 12}, MouseButton::Left, Press::Up);
     pump();
     EXPECT_EQ(sendMessage(button, bm::getState) & bm::pushedState, 0);
     EXPECT_TRUE(notifications(button).empty());

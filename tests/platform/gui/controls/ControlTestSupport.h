@@ -72,10 +72,10 @@ protected:
     void chord(std::initializer_list<uint8_t> modifiers, uint8_t key)
     {
         for (auto m : modifiers)
-            injectKey(m, true);
+            injectKey(m, Press::Down);
         pressKey(key);
         for (auto m : modifiers)
-            injectKey(m, false);
+            injectKey(m, Press::Up);
         pump();
     }
     void press(uint8_t key) { chord({}, key); }
@@ -106,10 +106,10 @@ protected:
                 key = vk::minus;
             ASSERT_NE(key, 0) << "cannot type " << c;
             if (shift)
-                injectKey(vk::shift, true);
+                injectKey(vk::shift, Press::Down);
             pressKey(key);
             if (shift)
-                injectKey(vk::shift, false);
+                injectKey(vk::shift, Press::Up);
         }
         pump();
     }

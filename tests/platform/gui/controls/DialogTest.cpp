@@ -251,9 +251,9 @@ TEST_F(DialogTest, TabMovesTheFocusAndEnterPressesTheFocusedButton)
     EXPECT_EQ("b", url);
     // Shift+Tab from the field wraps round to Cancel.
     MessageLoop::deferredCall([] {
-        injectKey(vk::shift, true);
+        injectKey(vk::shift, Press::Down);
         pressKey(vk::tab);
-        injectKey(vk::shift, false);
+        injectKey(vk::shift, Press::Up);
         pressKey(vk::returnKey);
     });
     EXPECT_EQ(dialogId::cancel, runPropertyPageDialog({}, "General", "URL", url));

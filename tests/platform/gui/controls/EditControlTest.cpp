@@ -89,9 +89,9 @@ TEST_F(EditControlTest, MouseSelectsByDragDoubleClickAndShiftClick)
     const std::string text = "alpha beta gamma";
     WindowHandle edit = makeControl("EDIT", es::autoHorizontalScroll, {0, 0, 300, 24}, text);
     int32_t y = lineHeight() / 2;
-    mouseButtonAt(edit, {gapX(text, 2) + 1, y}, MouseButton::Left, true);
+    mouseButtonAt(edit, {gapX(text, 2) + 1, y}, MouseButton::Left, Press::Down);
     moveMouseTo(edit, {gapX(text, 9) + 1, y});
-    mouseButtonAt(edit, {gapX(text, 9) + 1, y}, MouseButton::Left, false);
+    mouseButtonAt(edit, {gapX(text, 9) + 1, y}, MouseButton::Left, Press::Up);
     pump();
     EXPECT_EQ(focusWindow(), edit);
     EXPECT_EQ(selection(edit), std::make_pair(2, 9));
@@ -106,9 +106,9 @@ TEST_F(EditControlTest, MouseSelectsByDragDoubleClickAndShiftClick)
     TestClock::advance(1000);
     clickAt(edit, {gapX(text, 1), y});
     pump();
-    injectKey(vk::shift, true);
+    injectKey(vk::shift, Press::Down);
     clickAt(edit, {gapX(text, 14), y});
-    injectKey(vk::shift, false);
+    injectKey(vk::shift, Press::Up);
     pump();
     EXPECT_EQ(selection(edit), std::make_pair(1, 14));
     // A click beyond the end puts the caret at the end.

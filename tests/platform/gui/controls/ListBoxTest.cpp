@@ -155,12 +155,12 @@ TEST_F(ListBoxTest, ScrollsByTopIndexKeysAndItsBar)
     Rect thumb = model.thumbRect(bar, true);
     ASSERT_FALSE(thumb.isEmpty());
     Point grip{bar.left + 8, (thumb.top + thumb.bottom) / 2};
-    mouseButtonAt(list, grip, MouseButton::Left, true);
+    mouseButtonAt(list, grip, MouseButton::Left, Press::Down);
     pump();
     moveMouseTo(list, {grip.x, grip.y - 1000});
     pump();
     EXPECT_EQ(sendMessage(list, lb::getTopIndex), 0);
-    mouseButtonAt(list, {grip.x, grip.y - 1000}, MouseButton::Left, false);
+    mouseButtonAt(list, {grip.x, grip.y - 1000}, MouseButton::Left, Press::Up);
     pump();
     EXPECT_EQ(sendMessage(list, lb::getTopIndex), 0);
     EXPECT_EQ(captureWindow(), WindowHandle{});

@@ -44,10 +44,10 @@ TEST_F(ScrollBarTest, SendsRequestsToItsParent)
     Rect thumb = model.thumbRect({0, 0, 16, 200}, true);
     ASSERT_FALSE(thumb.isEmpty());
     int32_t y = (thumb.top + thumb.bottom) / 2;
-    mouseButtonAt(bar, {8, y}, MouseButton::Left, true);
+    mouseButtonAt(bar, {8, y}, MouseButton::Left, Press::Down);
     pump(); // the capture must stand before the mouse leaves the bar
     moveMouseTo(bar, {8, y + 400});
-    mouseButtonAt(bar, {8, y + 400}, MouseButton::Left, false);
+    mouseButtonAt(bar, {8, y + 400}, MouseButton::Left, Press::Up);
     pump();
     std::vector<int32_t> codes;
     int32_t lastPosition = -1;
