@@ -21,6 +21,12 @@ inline constexpr int32_t kMaxListItems = 1000000;
 // Nesting of objects showing objects and of hook chains.
 inline constexpr int kMaxNestingDepth = 64;
 
+// Cuts of a face tree by space, and plane splits of a part tree, on the way down from the root;
+// deeper groups are halved in list order, so that clustered faces or parts sharing one centre
+// cannot make the trees (walked recursively by the renderer) as deep as their size.
+inline constexpr int kMaxFaceTreeCutDepth = 48;
+inline constexpr int kMaxPartTreePlaneDepth = 48;
+
 // Instances one render may visit.
 inline constexpr int32_t kMaxRenderInstances = 1000000;
 

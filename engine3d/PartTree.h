@@ -10,6 +10,7 @@
 // their number: the build and the destruction are iterative, the renderer's walk recursive.
 #pragma once
 
+#include "engine3d/Limits.h"
 #include "engine3d/Node.h"
 #include "engine3d/VectMath.h"
 
@@ -18,9 +19,6 @@
 namespace vn::e3d {
 
 class SO;
-
-// Depth from which groups are halved in list order (the tree stays about this plus log2 N deep).
-inline constexpr int kMaxPartTreePlaneDepth = 48;
 
 // One included part and its centre in the owner's coordinates.
 class SORef : public Node {

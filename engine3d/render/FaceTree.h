@@ -14,6 +14,7 @@
 #pragma once
 
 #include "engine3d/EngineHeap.h"
+#include "engine3d/Limits.h"
 #include "engine3d/VectMath.h"
 
 #include <cstdint>
@@ -25,7 +26,6 @@ struct ShapeFace;
 
 inline constexpr int kFaceTreeLeafFaces = 200;
 inline constexpr int kFaceTreeMinSide = 10;
-inline constexpr int kMaxFaceTreeCutDepth = 48;
 
 // n points as three 16-byte aligned arrays padded to a multiple of four.
 struct PointArrays {
