@@ -54,6 +54,30 @@ void ColorPicVarTk::getPixel(PicPoint point, Col24& out)
         held->getPixel(point, out);
 }
 
+void ColorPicVarTk::getRow(PicPoint start, int16_t count, Col24* out)
+{
+    if (ColorPicture* held = picture())
+        held->getRow(start, count, out);
+}
+
+void ColorPicture::getRow(PicPoint start, int16_t count, Col24* out) const
+{
+    for (int16_t i = 0; i < count; ++i)
+        getPixel(PicPoint{int16_t(start.x + i), start.y}, out[i]);
+}
+
+void ColorPicToken::getRow(PicPoint start, int16_t count, Col24* out)
+{
+    for (int16_t i = 0; i < count; ++i)
+        getPixel(PicPoint{int16_t(start.x + i), start.y}, out[i]);
+}
+
+void MonoPicToken::getRow(PicPoint start, int16_t count, float* out)
+{
+    for (int16_t i = 0; i < count; ++i)
+        getPixel(PicPoint{int16_t(start.x + i), start.y}, out[i]);
+}
+
 bool ColorPicVarTk::setText(const Str& text)
 {
     fileName = text;

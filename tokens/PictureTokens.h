@@ -29,6 +29,8 @@ public:
     virtual Dims getSize() const = 0;
     // The colour at a point inside the picture; false, out untouched, outside.
     virtual bool getPixel(PicPoint point, Col24& out) const = 0;
+    // The colours of count points of one row from start on, as getPixel gives them.
+    virtual void getRow(PicPoint start, int16_t count, Col24* out) const;
 };
 
 // The reader of bitmap files by stored path (already resolved against the base path); null
@@ -42,14 +44,20 @@ class PictureToken : public Token {
     virtual Dims getSize() = 0;
 };
 
+// Readers of whole pictures read a row at a time with getRow, which answers what getPixel
+// answers point by point; a token whose pixels come from other tokens overrides it to read its
+// sources a row at a time too, so that a chain costs one call per stage and row, not per pixel.
 class ColorPicToken : public PictureToken {
     VN_ABSTRACT_OBJ(ColorPicToken)
     virtual void getPixel(PicPoint point, Col24& out) = 0;
+    // Points start .. start + count - 1 of one row; by default getPixel for each.
+    virtual void getRow(PicPoint start, int16_t count, Col24* out);
 };
 
 class MonoPicToken : public PictureToken {
     VN_ABSTRACT_OBJ(MonoPicToken)
     virtual void getPixel(PicPoint point, float& level) = 0;
+    virtual void getRow(PicPoint start, int16_t count, float* out);
 };
 
 // The picture of the file named by fileName, read at every use while none is held; without
@@ -60,6 +68,7 @@ class ColorPicVarTk : public ColorPicToken, public IReadableProperty, public IWr
     ColorPicVarTk() = default;
     Dims getSize() override;
     void getPixel(PicPoint point, Col24& out) override;
+    void getRow(PicPoint start, int16_t count, Col24* out) override;
     Str getText() const override { return fileName.get(); }
     // Takes the file name and drops the picture held.
     bool setText(const Str& text) override;
@@ -113,6 +122,11 @@ class PixMapPictureToken : public ColorPicToken {
     {
         if (m_picture)
             m_picture->getPixel(point, out);
+    }
+    void getRow(PicPoint start, int16_t count, Col24* out) override
+    {
+        if (m_picture)
+            m_picture->getRow(start, count, out);
     }
 
 private:

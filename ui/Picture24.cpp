@@ -128,6 +128,15 @@ bool WinPicture24::getPixel(PicPoint point, Col24& color) const
     return true;
 }
 
+void WinPicture24::getRow(PicPoint start, int16_t count, Col24* out) const
+{
+    if (start.x < 0 || start.y < 0 || start.y >= m_height || count < 0 || int32_t(start.x) + count > m_width) {
+        ColorPicture::getRow(start, count, out);
+        return;
+    }
+    std::memcpy(out, m_rows[start.y] + 3 * start.x, size_t(count) * 3);   // stored blue, green, red as Col24
+}
+
 bool WinPicture24::hasEmptyPixel(const PosDims& box) const
 {
     if (box.cy <= 0)

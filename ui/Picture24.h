@@ -70,6 +70,8 @@ public:
     // ColorPicture: the size, and pixels checked against it.
     Dims getSize() const override { return getDims(); }
     bool getPixel(PicPoint point, Col24& color) const override;
+    // A row inside the picture is copied as it is stored; points outside are left untouched.
+    void getRow(PicPoint start, int16_t count, Col24* out) const override;
 
 private:
     int16_t m_width = 0;

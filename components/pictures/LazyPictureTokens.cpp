@@ -1,5 +1,7 @@
 #include "components/pictures/LazyPictureTokens.h"
 
+#include "components/pictures/PictureSupport.h"
+
 #include "core/ColorMath.h"
 #include "core/ColorTables.h"
 
@@ -44,6 +46,20 @@ void MixedMonoPicsToken::getPixel(PicPoint point, float& level)
     level = float(double(b) * m_complement + double(a) * m_ratio);
 }
 
+void MixedMonoPicsToken::getRow(PicPoint start, int16_t count, float* out)
+{
+    MonoPicToken& first = *pic1;
+    MonoPicToken& second = *pic2;
+    inChunks(start, count, [&](PicPoint from, int16_t offset, int16_t length) {
+        float* a = out + offset;
+        float b[kPictureChunk];
+        first.getRow(from, length, a);
+        second.getRow(from, length, b);
+        for (int16_t i = 0; i < length; ++i)
+            a[i] = float(double(b[i]) * m_complement + double(a[i]) * m_ratio);
+    });
+}
+
 // --- SingleComponentPictureToken ----------------------------------------------------------------
 
 SingleComponentPictureToken::SingleComponentPictureToken(const Ref<ColorPicToken>& source, uint16_t component)
@@ -58,6 +74,19 @@ void SingleComponentPictureToken::getPixel(PicPoint point, float& level)
     picTk->getPixel(point, color);
     const uint8_t bytes[3] = {color.blue, color.green, color.red};
     level = byteToUnit[bytes[m_component % 3]];
+}
+
+void SingleComponentPictureToken::getRow(PicPoint start, int16_t count, float* out)
+{
+    ColorPicToken& source = *picTk;
+    const size_t component = m_component % 3;   // the byte's place in a Col24
+    inChunks(start, count, [&](PicPoint from, int16_t offset, int16_t length) {
+        Col24 colors[kPictureChunk];
+        source.getRow(from, length, colors);
+        const uint8_t* bytes = reinterpret_cast<const uint8_t*>(colors) + component;
+        for (int16_t i = 0; i < length; ++i)
+            out[offset + i] = byteToUnit[bytes[3 * i]];
+    });
 }
 
 // --- TransformedMonoPicToken --------------------------------------------------------------------
@@ -79,6 +108,21 @@ void TransformedMonoPicToken::getPixel(PicPoint point, float& level)
     level = float(m_coefficients[1] * green + m_coefficients[2] * blue + m_coefficients[0] * red + m_offset);
 }
 
+void TransformedMonoPicToken::getRow(PicPoint start, int16_t count, float* out)
+{
+    ColorPicToken& source = *picTk;
+    inChunks(start, count, [&](PicPoint from, int16_t offset, int16_t length) {
+        Col24 colors[kPictureChunk];
+        source.getRow(from, length, colors);
+        for (int16_t i = 0; i < length; ++i) {
+            const double red = byteToUnit[colors[i].red];
+            const double green = byteToUnit[colors[i].green];
+            const double blue = byteToUnit[colors[i].blue];
+            out[offset + i] = float(m_coefficients[1] * green + m_coefficients[2] * blue + m_coefficients[0] * red + m_offset);
+        }
+    });
+}
+
 // --- merged tokens ------------------------------------------------------------------------------
 
 namespace {
@@ -89,6 +133,39 @@ void readLevels(MonoPicToken& first, MonoPicToken& second, MonoPicToken& third, 
     first.getPixel(point, levels[0]);
     second.getPixel(point, levels[1]);
     third.getPixel(point, levels[2]);
+}
+
+// The colours of a row from the levels of three pictures: color(levels, out) makes one.
+template <class Color>
+void mergeRow(MonoPicToken& first, MonoPicToken& second, MonoPicToken& third, PicPoint start, int16_t count, Col24* out,
+              Color&& color)
+{
+    inChunks(start, count, [&](PicPoint from, int16_t offset, int16_t length) {
+        float levels[3][kPictureChunk];
+        first.getRow(from, length, levels[0]);
+        second.getRow(from, length, levels[1]);
+        third.getRow(from, length, levels[2]);
+        for (int16_t i = 0; i < length; ++i) {
+            const float each[3] = {levels[0][i], levels[1][i], levels[2][i]};
+            out[offset + i] = color(each);
+        }
+    });
+}
+
+Col24 rgbColor(const float levels[3]) { return Col24(unitToByte(levels[0]), unitToByte(levels[1]), unitToByte(levels[2])); }
+
+Col24 yiqColor(const float levels[3])
+{
+    const float i = levels[1] - 0.5f;
+    const float q = levels[2] - 0.5f;
+    float rgb[3];
+    for (int row = 0; row < 3; ++row) {
+        const std::array<float, 4>& k = yiqToRgb[row];
+        rgb[row] = float(double(k[0]) * levels[0] + double(k[1]) * i + double(k[2]) * q);
+    }
+    Col24 color;
+    color.setFromUnitRGB(rgb);
+    return color;
 }
 
 } // namespace
@@ -113,8 +190,10 @@ void MergedRGBPicToken::getPixel(PicPoint point, Col24& out)
 {
     float levels[3] = {0.0f, 0.0f, 0.0f};
     readLevels(*rTk, *gTk, *bTk, point, levels);
-    out = Col24(unitToByte(levels[0]), unitToByte(levels[1]), unitToByte(levels[2]));
+    out = rgbColor(levels);
 }
+
+void MergedRGBPicToken::getRow(PicPoint start, int16_t count, Col24* out) { mergeRow(*rTk, *gTk, *bTk, start, count, out, rgbColor); }
 
 MergedYIQPicToken::MergedYIQPicToken(const Ref<MonoPicToken>& y, const Ref<MonoPicToken>& i, const Ref<MonoPicToken>& q)
 {
@@ -127,15 +206,10 @@ void MergedYIQPicToken::getPixel(PicPoint point, Col24& out)
 {
     float levels[3] = {0.0f, 0.0f, 0.0f};
     readLevels(*yTk, *iTk, *qTk, point, levels);
-    const float i = levels[1] - 0.5f;
-    const float q = levels[2] - 0.5f;
-    float rgb[3];
-    for (int row = 0; row < 3; ++row) {
-        const std::array<float, 4>& k = yiqToRgb[row];
-        rgb[row] = float(double(k[0]) * levels[0] + double(k[1]) * i + double(k[2]) * q);
-    }
-    out.setFromUnitRGB(rgb);
+    out = yiqColor(levels);
 }
+
+void MergedYIQPicToken::getRow(PicPoint start, int16_t count, Col24* out) { mergeRow(*yTk, *iTk, *qTk, start, count, out, yiqColor); }
 
 // --- ScaledPicToken, NegativePicToken -----------------------------------------------------------
 
@@ -146,14 +220,16 @@ ScaledPicToken::ScaledPicToken(const Ref<MonoPicToken>& source, const DRange& ra
     MonoPicToken& picture = *pic;
     const Dims size = picture.getSize();
     for (int16_t y = 0; y < size.height; ++y)
-        for (int16_t x = 0; x < size.width; ++x) {
-            float level = 0.0f;
-            picture.getPixel(PicPoint{x, y}, level);
-            if (!(level >= m_low))
-                m_low = level;
-            if (level > m_high)
-                m_high = level;
-        }
+        inChunks(PicPoint{0, y}, size.width, [&](PicPoint from, int16_t, int16_t length) {
+            float levels[kPictureChunk];
+            picture.getRow(from, length, levels);
+            for (int16_t i = 0; i < length; ++i) {
+                if (!(levels[i] >= m_low))
+                    m_low = levels[i];
+                if (levels[i] > m_high)
+                    m_high = levels[i];
+            }
+        });
 }
 
 void ScaledPicToken::getPixel(PicPoint point, float& level)
@@ -164,6 +240,15 @@ void ScaledPicToken::getPixel(PicPoint point, float& level)
     level = m_high == m_low ? source : float((source - m_low) / (m_high - m_low));
 }
 
+void ScaledPicToken::getRow(PicPoint start, int16_t count, float* out)
+{
+    pic->getRow(start, count, out);
+    if (m_high == m_low)
+        return;
+    for (int16_t i = 0; i < count; ++i)
+        out[i] = float((out[i] - m_low) / (m_high - m_low));
+}
+
 NegativePicToken::NegativePicToken(const Ref<MonoPicToken>& source) { pic = source; }
 
 void NegativePicToken::getPixel(PicPoint point, float& level)
@@ -171,6 +256,13 @@ void NegativePicToken::getPixel(PicPoint point, float& level)
     float source = 0.0f;
     pic->getPixel(point, source);
     level = float(1.0 - source);
+}
+
+void NegativePicToken::getRow(PicPoint start, int16_t count, float* out)
+{
+    pic->getRow(start, count, out);
+    for (int16_t i = 0; i < count; ++i)
+        out[i] = float(1.0 - out[i]);
 }
 
 // --- RainbowToken -------------------------------------------------------------------------------
@@ -198,13 +290,19 @@ RainbowToken::RainbowToken(Dims size, const float from[3], const float to[3], fl
     }
 }
 
-void RainbowToken::getPixel(PicPoint point, Col24& out)
+void RainbowToken::getPixel(PicPoint point, Col24& out) { getRow(point, 1, &out); }
+
+void RainbowToken::getRow(PicPoint start, int16_t count, Col24* out)
 {
-    const float t = ((float(point.x) - m_centerX) * m_cos + (float(point.y) - m_centerY) * m_sin) * m_scale + m_offset;
-    uint8_t bytes[3];
-    for (int k = 0; k < 3; ++k)
-        bytes[k] = unitToByte(m_start[k] + t * m_difference[k]);
-    out = Col24(bytes[0], bytes[1], bytes[2]);
+    const float across = (float(start.y) - m_centerY) * m_sin;
+    for (int16_t i = 0; i < count; ++i) {
+        const float x = float(start.x + i);
+        const float t = ((x - m_centerX) * m_cos + across) * m_scale + m_offset;
+        uint8_t bytes[3];
+        for (int k = 0; k < 3; ++k)
+            bytes[k] = unitToByte(m_start[k] + t * m_difference[k]);
+        out[i] = Col24(bytes[0], bytes[1], bytes[2]);
+    }
 }
 
 } // namespace vn

@@ -5,7 +5,8 @@
 // pays one source read per stage and pixel. The materialising processors (reader, colour mixer,
 // fader, colourisers) answer a PixMapPictureToken that owns its pixels instead.
 //
-// No token checks a position: readers ask only inside the size. The records of these classes
+// Every token answers a row (getRow) as it answers its pixels one by one, reading its sources
+// a row at a time. No token checks a position: readers ask only inside the size. The records of these classes
 // are not concrete: only their processors make them. Levels become bytes through unitToByte,
 // bytes levels through byteToUnit; where a formula is "computed in extended precision" it is
 // computed in double here and rounded once to float.
@@ -27,6 +28,7 @@
 #include "core/ValueTypes.h"
 #include "tokens/PictureTokens.h"
 
+#include <algorithm>
 #include <array>
 
 namespace vn {
@@ -47,6 +49,7 @@ class MixedMonoPicsToken : public MonoPicToken {
     Dims getSize() override { return m_size; }
     // pic2 x complement + pic1 x ratio, not clamped.
     void getPixel(PicPoint point, float& level) override;
+    void getRow(PicPoint start, int16_t count, float* out) override;
 
 private:
     Dims m_size;
@@ -65,6 +68,7 @@ class SingleComponentPictureToken : public MonoPicToken {
     SingleComponentPictureToken(const Ref<ColorPicToken>& source, uint16_t component);
     Dims getSize() override { return picTk->getSize(); }
     void getPixel(PicPoint point, float& level) override;
+    void getRow(PicPoint start, int16_t count, float* out) override;
     uint16_t component() const { return m_component; }
 
 private:
@@ -78,6 +82,7 @@ class TransformedMonoPicToken : public MonoPicToken {
     TransformedMonoPicToken(const Ref<ColorPicToken>& source, const std::array<float, 4>& coefficients, float offset);
     Dims getSize() override { return picTk->getSize(); }
     void getPixel(PicPoint point, float& level) override;
+    void getRow(PicPoint start, int16_t count, float* out) override;
 
 private:
     std::array<float, 4> m_coefficients;
@@ -95,6 +100,7 @@ class MergedRGBPicToken : public ColorPicToken {
     MergedRGBPicToken(const Ref<MonoPicToken>& red, const Ref<MonoPicToken>& green, const Ref<MonoPicToken>& blue);
     Dims getSize() override { return smallestSize(*rTk, *gTk, *bTk); }
     void getPixel(PicPoint point, Col24& out) override;
+    void getRow(PicPoint start, int16_t count, Col24* out) override;
 };
 
 class MergedYIQPicToken : public ColorPicToken {
@@ -105,6 +111,7 @@ class MergedYIQPicToken : public ColorPicToken {
     MergedYIQPicToken(const Ref<MonoPicToken>& y, const Ref<MonoPicToken>& i, const Ref<MonoPicToken>& q);
     Dims getSize() override { return smallestSize(*yTk, *iTk, *qTk); }
     void getPixel(PicPoint point, Col24& out) override;
+    void getRow(PicPoint start, int16_t count, Col24* out) override;
 };
 
 class ScaledPicToken : public MonoPicToken {
@@ -116,6 +123,7 @@ class ScaledPicToken : public MonoPicToken {
     Dims getSize() override { return pic->getSize(); }
     // (v - low) / (high - low); a source of one level everywhere keeps its level.
     void getPixel(PicPoint point, float& level) override;
+    void getRow(PicPoint start, int16_t count, float* out) override;
     double low() const { return m_low; }
     double high() const { return m_high; }
     DRange range() const { return m_range; }
@@ -133,6 +141,7 @@ class NegativePicToken : public MonoPicToken {
     Dims getSize() override { return pic->getSize(); }
     // 1 - v, not clamped.
     void getPixel(PicPoint point, float& level) override;
+    void getRow(PicPoint start, int16_t count, float* out) override;
 };
 
 class PlainMonoPicToken : public MonoPicToken {
@@ -140,6 +149,7 @@ class PlainMonoPicToken : public MonoPicToken {
     PlainMonoPicToken(Dims size, float level) : m_size(size), m_level(level) {}
     Dims getSize() override { return m_size; }
     void getPixel(PicPoint, float& level) override { level = m_level; }
+    void getRow(PicPoint, int16_t count, float* out) override { std::fill(out, out + std::max<int16_t>(count, 0), m_level); }
 
 private:
     Dims m_size;
@@ -151,6 +161,7 @@ class PlainColPicToken : public ColorPicToken {
     PlainColPicToken(Dims size, const Col24& color) : m_size(size), m_color(color) {}
     Dims getSize() override { return m_size; }
     void getPixel(PicPoint, Col24& out) override { out = m_color; }
+    void getRow(PicPoint, int16_t count, Col24* out) override { std::fill(out, out + std::max<int16_t>(count, 0), m_color); }
 
 private:
     Dims m_size;
@@ -166,6 +177,7 @@ class RainbowToken : public ColorPicToken {
     // The start colour at the corner of smallest projection on the direction, the end colour at
     // the opposite one; a picture whose projected extent is below a pixel has the mean colour.
     void getPixel(PicPoint point, Col24& out) override;
+    void getRow(PicPoint start, int16_t count, Col24* out) override;
 
 private:
     Dims m_size;

@@ -24,10 +24,11 @@ void MonoPicColorizer::emitColored(ColorOf&& colorOf)
         return;
     MonoPicToken& source = *lastMonoPic;
     const Dims size = source.getSize();
-    Ref<Token> colored = materialisePicture(size, [&](PicPoint point) {
-        float level = 0.0f;
-        source.getPixel(point, level);
-        return colorOf(level);
+    Ref<Token> colored = materialisePicture(size, [&](PicPoint start, int16_t count, Col24* out) {
+        float levels[kPictureChunk];
+        source.getRow(start, count, levels);
+        for (int16_t i = 0; i < count; ++i)
+            out[i] = colorOf(levels[i]);
     });
     if (colored)
         colPic->emit(colored);

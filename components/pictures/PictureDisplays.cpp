@@ -11,20 +11,29 @@ ColorPicDisplay::ColorPicDisplay() { declareInput<&ColorPicDisplay::onPicture>(p
 
 MonoPicDisplay::MonoPicDisplay() { declareInput<&MonoPicDisplay::onPicture>(picture, "MonoPicToken"); }
 
+void ColorPicDisplay::onPicture(Ref<ColorPicToken> token)
+{
+    ColorPicToken& source = *token;
+    const Dims size = source.getSize();
+    if (WinPicture24* buffer = getBuffer(size))
+        fillPicture(*buffer, size, [&](PicPoint start, int16_t count, Col24* out) { source.getRow(start, count, out); });
+    redraw();
+}
+
 void MonoPicDisplay::onPicture(Ref<MonoPicToken> token)
 {
     MonoPicToken& source = *token;
     const Dims size = source.getSize();
     // A buffer of the right size is reused as it is: every pixel is written.
     if (WinPicture24* buffer = getBuffer(size))
-        for (int16_t y = 0; y < size.height; ++y) {
-            uint8_t* row = buffer->getPixelAddress(Point16{0, y});
-            for (int16_t x = 0; x < size.width; ++x, row += 3) {
-                float level = 0.0f;
-                source.getPixel(PicPoint{x, y}, level);
-                row[0] = row[1] = row[2] = unitToByte(level);
+        fillPicture(*buffer, size, [&](PicPoint start, int16_t count, Col24* out) {
+            float levels[kPictureChunk];
+            source.getRow(start, count, levels);
+            for (int16_t i = 0; i < count; ++i) {
+                const uint8_t grey = unitToByte(levels[i]);
+                out[i] = Col24(grey, grey, grey);
             }
-        }
+        });
     redraw();
 }
 

@@ -21,7 +21,8 @@ class ColorPicDisplay : public ColPicDisplay {
 
 public:
     ColorPicDisplay();
-    void onPicture(Ref<ColorPicToken> token) { showColorPic(token); }
+    // As showColorPic: a buffer of the picture's size, every pixel copied, then redrawn.
+    void onPicture(Ref<ColorPicToken> token);
 };
 
 class MonoPicDisplay : public PicDisplay {

@@ -2,7 +2,6 @@
 
 #include "components/pictures/LazyPictureTokens.h"
 #include "components/pictures/PictureSupport.h"
-#include "core/ColorMath.h"
 #include "core/ColorTables.h"
 
 #include <algorithm>
@@ -52,14 +51,13 @@ void ColorPicMixer::mix()
     ColorPicToken& first = *lastPic1;
     ColorPicToken& second = *lastPic2;
     const float weight = currentRatio();
-    Ref<Token> mixed = materialisePicture(extent, [&](PicPoint point) {
-        Col24 a;
-        Col24 b;
-        first.getPixel(point, a);
-        second.getPixel(point, b);
-        Col24 color;
-        mixCol24(&color, a, b, weight);
-        return color;
+    const float rest = 1.0f - weight;
+    Ref<Token> mixed = materialisePicture(extent, [&](PicPoint start, int16_t count, Col24* out) {
+        Col24 other[kPictureChunk];
+        first.getRow(start, count, out);
+        second.getRow(start, count, other);
+        for (int16_t i = 0; i < count; ++i)
+            out[i] = mixColors(out[i], other[i], weight, rest);
     });
     if (mixed)
         dest->emit(mixed);
@@ -110,14 +108,14 @@ void ColorPicFader::fade()
     lastSrcCol->getRGB(filter);
     const Col24 plain(unitToByte(filter[0]), unitToByte(filter[1]), unitToByte(filter[2]));
     const float weight = m_ratio;
-    Ref<Token> faded = materialisePicture(size, [&](PicPoint point) {
-        Col24 pixel;
-        source.getPixel(point, pixel);
-        const Col24 filtered(unitToByte(byteToUnit[pixel.red] * filter[0]), unitToByte(byteToUnit[pixel.green] * filter[1]),
-                             unitToByte(byteToUnit[pixel.blue] * filter[2]));
-        Col24 color;
-        mixCol24(&color, filtered, plain, weight);
-        return color;
+    const float rest = 1.0f - weight;
+    Ref<Token> faded = materialisePicture(size, [&](PicPoint start, int16_t count, Col24* out) {
+        source.getRow(start, count, out);
+        for (int16_t i = 0; i < count; ++i) {
+            const Col24 filtered(unitToByte(byteToUnit[out[i].red] * filter[0]), unitToByte(byteToUnit[out[i].green] * filter[1]),
+                                 unitToByte(byteToUnit[out[i].blue] * filter[2]));
+            out[i] = mixColors(filtered, plain, weight, rest);
+        }
     });
     if (faded)
         dest->emit(faded);
@@ -137,13 +135,15 @@ void PicAverageColor::onPic(Ref<ColorPicToken> token)
     const Dims size = picture.getSize();
     float sums[3] = {0.0f, 0.0f, 0.0f};   // red, green, blue; every addition rounded to float
     for (int16_t y = 0; y < size.height; ++y)
-        for (int16_t x = 0; x < size.width; ++x) {
-            Col24 pixel;
-            picture.getPixel(PicPoint{x, y}, pixel);
-            sums[0] += byteToUnit[pixel.red];
-            sums[1] += byteToUnit[pixel.green];
-            sums[2] += byteToUnit[pixel.blue];
-        }
+        inChunks(PicPoint{0, y}, size.width, [&](PicPoint from, int16_t, int16_t length) {
+            Col24 colors[kPictureChunk];
+            picture.getRow(from, length, colors);
+            for (int16_t i = 0; i < length; ++i) {
+                sums[0] += byteToUnit[colors[i].red];
+                sums[1] += byteToUnit[colors[i].green];
+                sums[2] += byteToUnit[colors[i].blue];
+            }
+        });
     const int32_t count = int32_t(size.width) * int32_t(size.height);
     if (count > 0) {
         const float share = float(1.0 / double(count));

@@ -1,11 +1,14 @@
-// What the picture processors share: clamping weights, comparing colours, and materialising a
-// picture into a PixMapPictureToken row by row.
+// What the picture processors share: clamping weights, comparing colours, mixing bytes, and
+// reading and materialising pictures a piece of a row at a time.
 #pragma once
 
+#include "core/ColorTables.h"
 #include "core/Token.h"
 #include "tokens/PictureTokens.h"
 #include "ui/Picture24.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -40,25 +43,53 @@ std::unique_ptr<WinPicture24> makePicture(Dims size);
 // A new PixMapPictureToken owning the picture.
 Ref<Token> pictureToken(std::unique_ptr<WinPicture24> picture);
 
-// A picture of that size whose pixel (x, y) is pixelOf(PicPoint{x, y}), computed row by row,
-// written through the row addresses and wrapped in a new PixMapPictureToken; empty when the
-// picture cannot be made.
-template <class PixelOf>
-Ref<Token> materialisePicture(Dims size, PixelOf&& pixelOf)
+// Rows of pictures are computed and read in pieces of at most this many points, in buffers on
+// the stack.
+inline constexpr int16_t kPictureChunk = 256;
+
+// part(first point, offset in the row, count) for each piece of the row of count points.
+template <class Part>
+void inChunks(PicPoint start, int16_t count, Part&& part)
+{
+    for (int16_t done = 0; done < count;) {
+        const int16_t length = std::min<int16_t>(kPictureChunk, int16_t(count - done));
+        part(PicPoint{int16_t(start.x + done), start.y}, done, length);
+        done = int16_t(done + length);
+    }
+}
+
+// Sets the first size.width x size.height pixels of the picture, piece by piece:
+// fillRow(start, count, out) computes count points of row start.y from start.x on.
+template <class FillRow>
+void fillPicture(WinPicture24& picture, Dims size, FillRow&& fillRow)
+{
+    Col24 colors[kPictureChunk];
+    for (int16_t y = 0; y < size.height; ++y)
+        inChunks(PicPoint{0, y}, size.width, [&](PicPoint from, int16_t, int16_t length) {
+            fillRow(from, length, colors);
+            std::memcpy(picture.getPixelAddress(Point16{from.x, from.y}), colors, size_t(length) * sizeof(Col24));
+        });
+}
+
+// A new picture of that size filled by fillRow (as fillPicture does) and wrapped in a new
+// PixMapPictureToken; empty when the picture cannot be made.
+template <class FillRow>
+Ref<Token> materialisePicture(Dims size, FillRow&& fillRow)
 {
     std::unique_ptr<WinPicture24> picture = makePicture(size);
     if (!picture)
         return Ref<Token>();
-    for (int16_t y = 0; y < size.height; ++y) {
-        uint8_t* at = picture->getPixelAddress(Point16{0, y});
-        for (int16_t x = 0; x < size.width; ++x, at += 3) {
-            const Col24 color = pixelOf(PicPoint{x, y});
-            at[0] = color.blue;
-            at[1] = color.green;
-            at[2] = color.red;
-        }
-    }
+    fillPicture(*picture, size, fillRow);
     return pictureToken(std::move(picture));
+}
+
+// mixCol24 inline: per component unitToByte(byteToUnit[a] x weight + byteToUnit[b] x rest),
+// rest being 1 - weight rounded to float.
+inline Col24 mixColors(const Col24& a, const Col24& b, float weight, float rest)
+{
+    return Col24(unitToByte(byteToUnit[a.red] * weight + byteToUnit[b.red] * rest),
+                 unitToByte(byteToUnit[a.green] * weight + byteToUnit[b.green] * rest),
+                 unitToByte(byteToUnit[a.blue] * weight + byteToUnit[b.blue] * rest));
 }
 
 } // namespace vn
