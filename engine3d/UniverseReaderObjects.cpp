@@ -75,13 +75,9 @@ bool UniverseReader::readShape()
     Shape* shape = m_universe.newShape(nullptr, false);
     if (!shape)
         fail(0, kReadNoMemory);
-    bool removed = false;
-    auto removeShape = [this, shape, &removed] {
-        if (!removed)
-            removeNode(*m_universe.shapes, shape);
-        removed = true;
-    };
-    RemoveUnlessKept guard(removeShape);
+    // Unless kept, the shape leaves the universe with everything read into it: when its entry
+    // fails, and where a missing element ends the list of shapes (return false).
+    RemoveUnlessKept guard([this, shape] { removeNode(*m_universe.shapes, shape); });
     const char* shapeName = name();
     if (!shapeName)
         fail(diag::NameMissing);
@@ -103,8 +99,6 @@ bool UniverseReader::readShape()
         while (!accept(kw::End)) {
             const char* vertexName = name();
             if (!vertexName) {
-                removeShape();
-                guard.keep();
                 return false;
             }
             // The n-th entry is named "P" and n.
@@ -144,11 +138,8 @@ bool UniverseReader::readShape()
         return false;
     }
 
-    if (!accept(kw::Faces)) {
-        removeShape();
-        guard.keep();
+    if (!accept(kw::Faces))
         return false;
-    }
     std::vector<ShapeFace*> faces;
     while (!accept(kw::End)) {
         checkListSize(int64_t(faces.size()), "faces");
@@ -165,11 +156,8 @@ bool UniverseReader::readShape()
                     fail(diag::NameMissing);
                 if (!findColor(colorName))
                     fail(diag::UnknownColor);
-                if (!accept(kw::CloseParenthesis)) {
-                    removeShape();
-                    guard.keep();
+                if (!accept(kw::CloseParenthesis))
                     return false;
-                }
                 continue;
             }
             const char* vertexName = name();
@@ -188,19 +176,13 @@ bool UniverseReader::readShape()
         std::vector<int32_t> neighbourCounts(faces.size(), 0);
         while (!accept(kw::End)) {
             int32_t i = 0;
-            if (!integer(i) || i < 1 || i > int64_t(faces.size()) || !accept(kw::BothWays)) {
-                removeShape();
-                guard.keep();
+            if (!integer(i) || i < 1 || i > int64_t(faces.size()) || !accept(kw::BothWays))
                 return false;
-            }
             ShapeFace* face = faces[std::size_t(i - 1)];
             while (!accept(kw::Semicolon)) {
                 int32_t j = 0;
-                if (!integer(j)) {
-                    removeShape();
-                    guard.keep();
+                if (!integer(j))
                     return false;
-                }
                 accept(kw::Comma);
                 if (j < 1 || j > int64_t(faces.size()))
                     continue;
@@ -234,21 +216,16 @@ bool UniverseReader::readObject()
     objet* object = m_universe.newObject(nullptr, false);
     if (!object)
         fail(0, kReadNoMemory);
-    bool dropped = false;
-    // A failed object leaves the universe again (it cannot be in use yet).
-    auto drop = [this, object, &dropped] {
-        if (dropped)
-            return;
-        dropped = true;
+    // Unless kept, the object leaves the universe again (it cannot be in use yet): when its entry
+    // fails, and where it is dropped (return false ends the list of objects).
+    RemoveUnlessKept guard([this, object] {
         forgetName(*m_universe.objects, object);
         object->dispose();
-    };
-    RemoveUnlessKept guard(drop);
+    });
     if (!nameNode(*m_universe.objects, object, kept.c_str()))
         fail(diag::ObjectNameUsed);
     accept(kw::Locked);
     if (!accept(kw::Shape)) {
-        drop();
         return false;
     }
     if (!accept(kw::BB)) {
@@ -269,8 +246,7 @@ bool UniverseReader::readObject()
             continue;
         Vect3 ignored;
         if (!vector(ignored)) {
-            // The object is dropped and reading goes on with what follows.
-            drop();
+            // The object is dropped, and reading goes on with what follows.
             return true;
         }
         if (!accept(kw::Semicolon))
@@ -283,7 +259,6 @@ bool UniverseReader::readObject()
             invalidateIndexes();
     }
     if (object->lightRef.read(*this) != 0) {
-        drop();
         return false;
     }
     // Spots are read over.
@@ -299,16 +274,13 @@ bool UniverseReader::readObject()
                 fail(diag::SemicolonMissing);
         });
     if (!accept(kw::SO)) {
-        drop();
         return false;
     }
     int64_t partCount = 0;
     while (!accept(kw::End)) {
         checkListSize(partCount++, "parts");
-        if (!readPart(*object)) {
-            drop();
+        if (!readPart(*object))
             return false;
-        }
     }
     readHookLists(*object);
     if (accept(kw::Image))
