@@ -24,6 +24,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace vn::e3d {
 namespace {
@@ -147,23 +148,23 @@ TEST(UniverseLimits, CrLfLinesReadAsLfLines)
 }
 
 // Each list of a file holds at most kMaxListItems items: the item after the last one allowed
-// fails the read, on its own line.
-TEST(UniverseLimits, ListsBeyondAMillionItemsAreRefused)
+// fails the read, on its own line. One test per list, so that they can run side by side.
+struct ListCase {
+    const char* what;   // as the log line names the list
+    std::string head;
+    int perLine;        // items on one line of the generated file
+    GeneratedFile::Entry entry;
+    std::string tail;
+};
+
+std::vector<ListCase> listCases()
 {
-    struct ListCase {
-        const char* what;   // as the log line names the list
-        std::string head;
-        int perLine;        // items on one line of the generated file
-        GeneratedFile::Entry entry;
-        std::string tail;
-    };
     const std::string object = "Palette:\nEnd\nObject: A\n Shape: BB\n SO:\n End\n";
     const std::string shape = "Palette:\nEnd\nShape: S\n Vertices:\n  P1 : 0,0,0 ;\n  P2 : 1,0,0 ;\n End\n Faces:\n";
-    auto lines = [](const std::string& text) { return int(std::count(text.begin(), text.end(), '\n')); };
     auto repeat = [](const char* line) {
         return [line](int64_t, std::string& out) { out += line; };
     };
-    const ListCase cases[] = {
+    return {
         {"vertices", "Palette:\nEnd\nShape: S\n Vertices:\n", 1,
          [](int64_t i, std::string& out) { out += "P" + std::to_string(i + 1) + " : 0,0,0 ;\n"; }, " End\n"},
         {"faces", shape, 1, repeat(";\n"), " End\nEnd\n"},
@@ -175,17 +176,29 @@ TEST(UniverseLimits, ListsBeyondAMillionItemsAreRefused)
         {"hot spots", object + " HotSpots:\n", 1, repeat("#1\n"), " End\nEnd\n"},
         {"hot segments", object + " HotSegments:\n", 1, repeat("#1\n"), " End\nEnd\n"},
     };
-    for (const ListCase& list : cases) {
-        FatalLogCapture log;
-        GeneratedFile file(list.head, kMaxListItems / list.perLine + 1, list.entry, list.tail);
-        Universe universe;
-        testing::ReadOutcome outcome = readFromStream(file.file(), universe);
-        EXPECT_EQ(outcome.result, 60) << list.what;
-        EXPECT_EQ(outcome.line, lines(list.head) + kMaxListItems / list.perLine + 1) << list.what;
-        EXPECT_TRUE(logMentions(log, (std::string("more than 1000000 ") + list.what + " refused").c_str()))
-            << list.what;
-    }
 }
+
+class UniverseListLimit : public ::testing::TestWithParam<ListCase> {};
+
+TEST_P(UniverseListLimit, OneItemBeyondAMillionIsRefused)
+{
+    const ListCase& list = GetParam();
+    FatalLogCapture log;
+    GeneratedFile file(list.head, kMaxListItems / list.perLine + 1, list.entry, list.tail);
+    Universe universe;
+    testing::ReadOutcome outcome = readFromStream(file.file(), universe);
+    EXPECT_EQ(outcome.result, 60);
+    int headLines = int(std::count(list.head.begin(), list.head.end(), '\n'));
+    EXPECT_EQ(outcome.line, headLines + kMaxListItems / list.perLine + 1);
+    EXPECT_TRUE(logMentions(log, (std::string("more than 1000000 ") + list.what + " refused").c_str()));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryList, UniverseListLimit, ::testing::ValuesIn(listCases()),
+                         [](const ::testing::TestParamInfo<ListCase>& info) {
+                             std::string name = info.param.what;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
 
 // Objects showing objects nest at most kMaxNestingDepth levels deep.
 TEST(UniverseLimits, ObjectsNestedDeeperThan64AreRefused)
