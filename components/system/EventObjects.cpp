@@ -30,7 +30,10 @@ void SigSrcLoop::run()
         if (!beginPost())
             return;
         m_route->ran.reset();
-        getVandrel()->postCommand(makeObj<SendSigCmd>(m_route));
+        // The queue takes over the only reference: once posted, the command is the
+        // user-interface thread's, and this thread must not touch it again.
+        Ref<ACommand> command = makeObj<SendSigCmd>(m_route);
+        getVandrel()->postCommand(std::move(command));
         endPost();
         // An event that another party set and left signalled would wake the wait at once on
         // every turn: its next signal waits until this one has run.
