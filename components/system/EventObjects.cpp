@@ -103,7 +103,7 @@ EventSigSource::EventSigSource() : m_route(std::make_shared<SignalRoute>())
     m_route->sigPort = sig.get();
 }
 
-EventSigSource::~EventSigSource() { stopWorker(); }
+EventSigSource::~EventSigSource() { stopWorkerForGood(); }
 
 void EventSigSource::onEvObj(Ref<EventObjToken> token)
 {
@@ -120,10 +120,15 @@ void EventSigSource::onEvObj(Ref<EventObjToken> token)
 
 void EventSigSource::beforeDestroy()
 {
+    stopWorkerForGood();
+    StdProcessor::beforeDestroy();
+}
+
+void EventSigSource::stopWorkerForGood()
+{
     stopWorker();
     // Commands still queued, or posted by a worker not waited for, find no output.
     m_route->sigPort = nullptr;
-    StdProcessor::beforeDestroy();
 }
 
 void EventSigSource::stopWorker()

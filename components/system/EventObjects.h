@@ -96,6 +96,8 @@ class EventSigSource : public StdProcessor {
 
 private:
     void stopWorker();
+    // The source is going: no worker, and no output for the signals still on their way.
+    void stopWorkerForGood();
 
     std::shared_ptr<SignalRoute> m_route;
     std::unique_ptr<Task> m_task;
