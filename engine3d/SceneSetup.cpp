@@ -11,12 +11,6 @@ void SceneSetup::setComplexityFrom(double polygonCount)
     complexity = polygonCount < 1000 ? 0 : polygonCount < 20000 ? 1 : polygonCount < 1e9 ? 2 : 3;
 }
 
-void depthRange(float clipDistance, float out[2])
-{
-    out[0] = clipDistance;
-    out[1] = kNoFarLimit;
-}
-
 // The set-up's record takes the values and the stamp; it keeps no link into the universe's
 // chain, so it may outlive the universe.
 void copyLighting(bool realistic, const Universe& universe, float scale, RealLighting* dest)

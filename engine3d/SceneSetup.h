@@ -1,7 +1,7 @@
 // What the 3D view prepares for one render of its universe: the scene set-up record the renderer
 // reads (the shown object, the part to highlight, the lighting scaled for the view, the lamp
-// entries, the solid flag and the complexity class that picks the renderer's tile size), the
-// depth range of the view, and the copy of the universe's lighting.
+// entries, the solid flag and the complexity class that picks the renderer's tile size), and
+// the copy of the universe's lighting.
 #pragma once
 
 #include "engine3d/Lighting.h"
@@ -15,7 +15,7 @@ class SO;
 class Universe;
 class objet;
 
-// The far distance of every render: there is no far limit.
+// The far distance of every render (ViewState::depthRange): there is no far limit.
 inline constexpr float kNoFarLimit = 1e20f;
 
 class SceneSetup {
@@ -36,9 +36,6 @@ public:
     uint8_t solid = 1;
     int complexity = 1;
 };
-
-// out[0] = the view's clip distance, out[1] = kNoFarLimit.
-void depthRange(float clipDistance, float out[2]);
 
 // The universe's realistic lighting (realistic) or the common part of its work lighting into
 // dest, then dest's saturation divided by scale clamped to [1e-6, 1e6].

@@ -216,14 +216,6 @@ TEST(ObjectLifecycle, AUniverseGoesWithObjectsInAnyOrder)
     universe.reset();
 }
 
-TEST(SceneSetup, DepthRangeHasNoFarLimit)
-{
-    float range[2];
-    depthRange(0.5f, range);
-    EXPECT_EQ(range[0], 0.5f);
-    EXPECT_EQ(range[1], 1e20f);
-}
-
 TEST(SceneSetup, CopiedLightingIsScaledWithinItsBounds)
 {
     Universe universe;
