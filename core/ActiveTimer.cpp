@@ -31,16 +31,16 @@ bool ActiveTimer::start(int delayMilliseconds, bool oneShot)
     stop();
     if (delayMilliseconds < 0)
         return false;
-    m_fired.store(false);
+    m_fired = std::make_shared<std::atomic<bool>>(false);
     m_oneShot = oneShot;
     const plat::TimerId id = plat::setTimerEvent(
         static_cast<uint32_t>(delayMilliseconds), static_cast<uint32_t>(m_resolution),
-        [this, oneShot](plat::TimerId) {
+        [this, oneShot, fired = m_fired](plat::TimerId) {
             onTimer();
-            // Last touch of this object: once a one-shot event is forgotten by the platform,
-            // stop() may see this flag and let the object go.
+            // Once a one-shot event is forgotten by the platform, stop() may see this flag and
+            // let the object go.
             if (oneShot)
-                m_fired.store(true);
+                fired->store(true);
         },
         oneShot ? plat::TimerKind::oneShot : plat::TimerKind::periodic);
     m_eventId = id;
@@ -51,7 +51,7 @@ bool ActiveTimer::stop()
 {
     if (m_eventId == 0)
         return true;
-    if (plat::killTimerEvent(m_eventId) || (m_oneShot && m_fired.load())) {
+    if (plat::killTimerEvent(m_eventId) || (m_oneShot && m_fired && m_fired->load())) {
         m_eventId = 0;
         return true;
     }

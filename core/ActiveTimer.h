@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 namespace vn {
 
@@ -34,7 +35,9 @@ private:
     bool m_periodBegun;
     uint32_t m_eventId;
     bool m_oneShot;
-    std::atomic<bool> m_fired{false};   // a one-shot event fired, so the platform forgot it
+    // A one-shot event fired, so the platform forgot it. Shared with the event's callback, which
+    // sets it after onTimer: the object may be gone by then (ended by its own tick).
+    std::shared_ptr<std::atomic<bool>> m_fired;
 };
 
 } // namespace vn

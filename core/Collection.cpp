@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <mutex>
+#include <optional>
 
 namespace vn {
 
@@ -145,9 +146,16 @@ void visitSuppliers(Obj* object, GraphVisitor& visitor)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Collection. One process-wide recursive lock covers each reachability walk and each
-// destruction. Destructions set off while another one runs on this thread are queued and run
-// by the outermost one, last queued first, so tearing down a long chain needs no call depth.
+// Collection. One process-wide lock covers the reachability walks, the objects' life states and
+// the collector's own work on the rings (emptying an object's client references, clearing its
+// reference attributes); it never covers code of the objects themselves. beforeDestroy and the
+// destructors run after the lock is let go, on the thread that let go of the object, so a
+// destruction may wait for another thread that is collecting at that moment (a processor
+// stopping its worker, whose tick is letting a token go).
+//
+// Destructions set off while another one runs on a thread are queued for that thread and run by
+// its outermost one, last queued first, so tearing down a long chain needs no call depth. Each
+// thread has its own queue: other threads collect and destroy meanwhile.
 
 class Collector {
 public:
@@ -168,27 +176,37 @@ public:
             if (!reference->isWeak() && !reference->attributeOwner())
                 return;
         }
-        std::lock_guard<std::recursive_mutex> lock(m_lock);
-        if (object->m_life != Obj::Life::Live || isReachable(object))
-            return;
-        object->m_life = Obj::Life::Doomed;
-        m_pending.push_back(object);
-        if (m_depth == 0)
-            drain();
+        std::optional<Queue> exiting;
+        Queue& queue = threadQueue(exiting);
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_lock);
+            if (object->m_life != Obj::Life::Live || isReachable(object))
+                return;
+            object->m_life = Obj::Life::Doomed;
+            queue.pending.push_back(object);
+        }
+        if (queue.depth == 0)
+            drain(queue);
     }
 
     void destroy(Obj* object)
     {
-        std::lock_guard<std::recursive_mutex> lock(m_lock);
-        if (object->m_life == Obj::Life::Dying || object->m_life == Obj::Life::Destroyed)
-            return;
-        if (object->m_life == Obj::Life::Doomed)
-            unqueue(object);
-        ++m_depth;
+        std::optional<Queue> exiting;
+        Queue& queue = threadQueue(exiting);
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_lock);
+            // Dying: its destruction runs already (on this thread, or on another one).
+            if (object->m_life == Obj::Life::Dying || object->m_life == Obj::Life::Destroyed)
+                return;
+            if (object->m_life == Obj::Life::Doomed)
+                unqueueLocked(object);
+            object->m_life = Obj::Life::Dying;
+        }
+        ++queue.depth;
         destroyNow(object);
-        --m_depth;
-        if (m_depth == 0)
-            drain();
+        --queue.depth;
+        if (queue.depth == 0)
+            drain(queue);
     }
 
     bool reachable(Obj* object)
@@ -202,10 +220,57 @@ public:
     void unqueue(Obj* object)
     {
         std::lock_guard<std::recursive_mutex> lock(m_lock);
-        m_pending.erase(std::remove(m_pending.begin(), m_pending.end(), object), m_pending.end());
+        unqueueLocked(object);
     }
 
 private:
+    // The objects a thread found unreachable, waiting for its outermost destruction.
+    struct Queue {
+        Queue() { Collector::instance().enrol(this); }
+        ~Queue() { Collector::instance().leave(this); }
+        std::vector<Obj*> pending;
+        int depth = 0;   // destructions running on the thread
+    };
+
+    // This thread's queue; while the thread ends, after its queue went (objects let go by other
+    // thread-local storage), a queue of the call's own, made in `exiting`.
+    static Queue& threadQueue(std::optional<Queue>& exiting)
+    {
+        thread_local bool t_queueGone = false;   // trivially destructible: outlives the holder
+        struct Holder {
+            ~Holder() { t_queueGone = true; }
+            Queue queue;
+        };
+        if (t_queueGone)
+            return exiting.emplace();
+        thread_local Holder t_holder;
+        return t_holder.queue;
+    }
+
+    void enrol(Queue* queue)
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        m_queues.push_back(queue);
+    }
+
+    void leave(Queue* queue)
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        m_queues.erase(std::remove(m_queues.begin(), m_queues.end(), queue), m_queues.end());
+    }
+
+    // A doomed object leaves the queue that holds it: usually this thread's, rarely another's.
+    void unqueueLocked(Obj* object)
+    {
+        for (Queue* queue : m_queues) {
+            auto found = std::find(queue->pending.rbegin(), queue->pending.rend(), object);
+            if (found != queue->pending.rend()) {
+                queue->pending.erase(std::next(found).base());
+                return;
+            }
+        }
+    }
+
     // Whether a chain of keeping references from a root reaches the object, walking client
     // rings backwards from it.
     bool isReachable(Obj* object)
@@ -260,40 +325,51 @@ private:
         fatalLog("collectIfUnreachable : walk limit reached, object kept");
     }
 
+    // The object is Dying and this thread destroys it.
     void destroyNow(Obj* object)
     {
-        object->m_life = Obj::Life::Dying;
         try {
             object->beforeDestroy();
         } catch (...) {
             // Destruction goes on: a failing hook must not leave a half-destroyed graph.
+            fatalLog("destroyObject : beforeDestroy failed");
         }
-        object->m_life = Obj::Life::Destroyed;
-        // Every client, oldest first; a list element removes itself from its list.
-        DRNode& clients = object->m_clients;
-        while (clients.isLinked())
-            Reference::fromRingNode(clients.prev())->supplierDestroyed();
-        forEachAttribute<ReferencedAttribute>(object->m_referencedAttributes,
-                                              [](ReferencedAttribute* attribute) { attribute->clear(); });
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_lock);
+            object->m_life = Obj::Life::Destroyed;
+            // Every client, oldest first; a list element removes itself from its list.
+            DRNode& clients = object->m_clients;
+            while (clients.isLinked())
+                Reference::fromRingNode(clients.prev())->supplierDestroyed();
+            // What only this object kept is found unreachable and queued for this thread.
+            forEachAttribute<ReferencedAttribute>(object->m_referencedAttributes,
+                                                  [](ReferencedAttribute* attribute) { attribute->clear(); });
+        }
         delete object;
     }
 
-    void drain()
+    void drain(Queue& queue)
     {
-        ++m_depth;
-        while (!m_pending.empty()) {
-            Obj* object = m_pending.back();
-            m_pending.pop_back();
+        ++queue.depth;
+        for (;;) {
+            Obj* object;
+            {
+                std::lock_guard<std::recursive_mutex> lock(m_lock);
+                if (queue.pending.empty())
+                    break;
+                object = queue.pending.back();
+                queue.pending.pop_back();
+                object->m_life = Obj::Life::Dying;
+            }
             destroyNow(object);
         }
-        --m_depth;
+        --queue.depth;
     }
 
-    std::recursive_mutex m_lock;
-    std::vector<Obj*> m_pending;   // found unreachable, waiting for the outermost destruction
+    std::recursive_mutex m_lock;   // recursive: clearing attributes under it runs collection checks
+    std::vector<Queue*> m_queues;  // every thread's queue
     std::vector<Obj*> m_marked;
     std::vector<Obj*> m_stack;
-    int m_depth = 0;
     bool m_limitReported = false;
 };
 

@@ -9,10 +9,13 @@
 // their supplier is destroyed. Whenever a keeping reference lets go of an object,
 // collectIfUnreachable walks the client rings backwards from the object (an explicit stack, so
 // long chains cost no call depth) looking for a root; when none is found the object is destroyed
-// on the spot: beforeDestroy, destroyed flag, every client reference emptied, its own reference
-// attributes cleared (which collects what only it kept), then deleted. Destructions that such a
-// clearing sets off are queued and run by the outermost one, so a chain of 100,000 links is torn
-// down in a loop rather than by recursion. Cycles of links therefore die with their last root.
+// on the spot, on the thread that let go of it: beforeDestroy, destroyed flag, every client
+// reference emptied, its own reference attributes cleared (which collects what only it kept),
+// then deleted. Destructions that such a clearing sets off are queued for that thread and run by
+// its outermost one, so a chain of 100,000 links is torn down in a loop rather than by
+// recursion. Cycles of links therefore die with their last root. The collector's one lock
+// covers its walks and its own work on the rings, never beforeDestroy or a destructor: a
+// destruction may wait for another thread (a worker it stops) that is collecting meanwhile.
 // Each class lists its references in one place: its declared attributes (VN_LINK, VN_LINKS ...),
 // which join the owner's rings in declaration order as they are constructed.
 //

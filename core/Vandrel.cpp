@@ -12,6 +12,7 @@
 #include "platform/gui/MessageQueue.h"
 #include "platform/gui/Paint.h"
 #include "platform/gui/Window.h"
+#include "platform/sys/Thread.h"
 #include "platform/sys/Uuid.h"
 
 #include <algorithm>
@@ -115,6 +116,8 @@ Vandrel::~Vandrel()
     }
     m_refreshTimer.reset();
     m_commands->clear();
+    if (m_drainBatch)
+        m_drainBatch->clear();
     m_containers.clear();
 }
 
@@ -339,22 +342,39 @@ void Vandrel::postCommand(Ref<ACommand> command)
     if (!command)
         return;
     CriticalSectionLock lock(*m_queueLock);
-    m_commands->append(command);
+    const bool fromDrain = m_drainBatch && m_drainThread == plat::currentThreadId();
+    (fromDrain ? m_drainBatch : m_commands)->append(command);
     command.release();   // under the lock: the user-interface thread may be running it already
 }
 
 int Vandrel::pendingCommandCount()
 {
     CriticalSectionLock lock(*m_queueLock);
-    return m_commands->size();
+    return m_commands->size() + (m_drainBatch ? m_drainBatch->size() : 0);
 }
 
 void Vandrel::runQueuedCommands()
 {
-    // The lock is held for the whole drain, so commands posted meanwhile by other threads
-    // wait, and commands posted by the commands themselves run in this same drain.
-    CriticalSectionLock lock(*m_queueLock);
-    while (Ref<ACommand> command = m_commands->takeFirst()) {
+    // The commands waiting when the drain begins become its batch, run one by one in posting
+    // order with the queue's lock let go, so a command may wait for a thread that is posting at
+    // that moment (a processor stopping its worker). Commands the drain's own thread posts
+    // meanwhile join the batch and run in this drain; those of other threads wait for the next.
+    {
+        CriticalSectionLock lock(*m_queueLock);
+        if (m_drainDepth++ == 0) {
+            m_drainBatch = m_commands;
+            m_commands = makeObj<ListOfCommands>();
+            m_drainThread = plat::currentThreadId();
+        }
+    }
+    for (;;) {
+        Ref<ACommand> command;
+        {
+            CriticalSectionLock lock(*m_queueLock);
+            command = m_drainBatch->takeFirst();
+        }
+        if (!command)
+            break;
         try {
             command->execute();
         } catch (const Exception& failure) {
@@ -364,6 +384,9 @@ void Vandrel::runQueuedCommands()
         }
         command.release();
     }
+    CriticalSectionLock lock(*m_queueLock);
+    if (--m_drainDepth == 0)
+        m_drainBatch = nullptr;
 }
 
 // --- work screens ----------------------------------------------------------------------------

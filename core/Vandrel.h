@@ -122,8 +122,9 @@ public:
     float getTime() const { return float(m_clock.elapsed()); }
 
     // --- commands ---------------------------------------------------------------------------
-    // Appends under the queue's lock and returns at once; from any thread. The queue takes
-    // over the caller's reference: keep no other reference to the command on another thread.
+    // Appends under the queue's lock and returns at once; from any thread, during a drain too.
+    // The queue takes over the caller's reference: keep no other reference to the command on
+    // another thread.
     void postCommand(Ref<ACommand> command);
     int pendingCommandCount();
 
@@ -189,6 +190,10 @@ private:
     Chrono m_clock;
     std::unique_ptr<CriticalSection> m_queueLock;
     Ref<ListOfCommands> m_commands;
+    // While a drain runs: the commands it took, and those its own thread posts meanwhile.
+    Ref<ListOfCommands> m_drainBatch;
+    uint32_t m_drainThread = 0;
+    int m_drainDepth = 0;   // a command may run a nested drain (a modal loop's idle passes)
     Ref<VandroUI> m_ui;
     ProViewContainerSet m_containers;
     ContainerFactory m_containerFactory;

@@ -1,7 +1,6 @@
 #include "components/logic/ClockGen.h"
 
 #include "core/Task.h"
-#include "core/Vandrel.h"
 #include "platform/sys/Thread.h"
 
 #include <cmath>
@@ -17,9 +16,10 @@ void TickCmd::run()
 {
     m_link->threadId.store(plat::currentThreadId());
     uint32_t sleep = m_link->sleepMilliseconds.load();
-    while (OutputPort* port = beginTick()) {
-        port->emit(makeObj<StatelessToken>());
-        if (!endTick())
+    while (!m_link->stopped.load()) {
+        m_link->tickPort->emit(makeObj<StatelessToken>());
+        // The generator may be gone now (ended by this very tick): only the link is touched.
+        if (m_link->stopped.load())
             break;
         if (m_link->restartNow.exchange(false)) {
             // Restarted by its own tick: the new clock ticks at once.
@@ -30,57 +30,6 @@ void TickCmd::run()
         // A period changed meanwhile takes effect now, as a new worker would start now.
         sleep = m_link->sleepMilliseconds.load();
     }
-}
-
-OutputPort* TickCmd::beginTick()
-{
-    std::lock_guard<std::mutex> guard(m_link->lock);
-    if (m_link->stopped || !m_link->tickPort)
-        return nullptr;
-    m_link->inTick = true;
-    return m_link->tickPort;
-}
-
-bool TickCmd::endTick()
-{
-    Ref<ACommand>* release;
-    {
-        std::lock_guard<std::mutex> guard(m_link->lock);
-        m_link->inTick = false;
-        if (!m_link->stopped)
-            return true;
-        release = m_link->orphanRelease;
-        m_link->orphanRelease = nullptr;
-    }
-    if (release) {
-        // The tick has run out: the next idle pass drops the output it kept.
-        getVandrel()->postCommand(*release);
-        delete release;
-    }
-    return false;
-}
-
-void TickCmd::stop()
-{
-    std::lock_guard<std::mutex> guard(m_link->lock);
-    m_link->stopped = true;
-}
-
-bool TickCmd::isStopped()
-{
-    std::lock_guard<std::mutex> guard(m_link->lock);
-    return m_link->stopped;
-}
-
-ClockLink::~ClockLink() { delete orphanRelease; }
-
-// ---- ReleaseTickPortCmd ----------------------------------------------------------------------
-
-void ReleaseTickPortCmd::execute()
-{
-    if (port)
-        port->disconnectAll();
-    port = nullptr;
 }
 
 // ---- ClockGen ---------------------------------------------------------------------------------
@@ -94,23 +43,18 @@ ClockGen::ClockGen() : m_link(std::make_shared<ClockLink>())
     startClock();
 }
 
-ClockGen::~ClockGen() { stopClock(false); }
+ClockGen::~ClockGen() { stopClock(); }
 
 void ClockGen::destroyWindow()
 {
-    stopClock(true);
+    stopClock();
     ActiveSigGen::destroyWindow();
 }
 
 void ClockGen::beforeDestroy()
 {
-    // Destruction may run under the object collector's lock, which a tick needs to let its
-    // tokens go: waiting for a tick in flight here could never end.
-    stopClock(false);
-    if (m_tickPortKept)
-        period->disconnectAll();
-    else
-        ActiveSigGen::beforeDestroy();
+    stopClock();
+    ActiveSigGen::beforeDestroy();
 }
 
 uint32_t ClockGen::sleepTimeFor(float periodSeconds)
@@ -146,29 +90,17 @@ void ClockGen::startClock()
     m_task = std::make_unique<Task>(new TickCmd(m_link));
 }
 
-void ClockGen::stopClock(bool mayWaitForTick)
+void ClockGen::stopClock()
 {
     if (!m_task)
         return;
-    const bool onWorker = m_link->threadId.load() == plat::currentThreadId();
-    bool orphan;
-    {
-        std::lock_guard<std::mutex> guard(m_link->lock);
-        m_link->stopped = true;
-        orphan = m_link->inTick && (onWorker || !mayWaitForTick);
-        if (orphan) {
-            Ref<ReleaseTickPortCmd> release = makeObj<ReleaseTickPortCmd>();
-            release->port = tick.get();
-            m_link->orphanRelease = new Ref<ACommand>(release);
-        }
-    }
-    if (orphan) {
-        // The tick in flight keeps using the output; the worker ends by itself when it returns
-        // and another thread waits for that and frees it.
-        m_tickPortKept = true;
+    m_link->stopped.store(true);
+    if (m_link->threadId.load() == plat::currentThreadId()) {
+        // Ended by its own tick: the worker ends when the tick returns; another thread waits
+        // for that and frees it.
         std::thread([task = m_task.release()] { delete task; }).detach();
     } else {
-        m_task.reset();   // stop, wait for the worker's end (at most its current sleep), free it
+        m_task.reset();   // waits for the tick in flight and the current sleep, frees the worker
     }
 }
 

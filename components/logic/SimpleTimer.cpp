@@ -18,7 +18,6 @@ SimpleTimer::~SimpleTimer() { ActiveTimer::stop(); }
 
 void SimpleTimer::destroyWindow()
 {
-    // Outside any lock of the object graph, unlike destruction, so a tick in flight can end.
     stop();
     StdProcessor::destroyWindow();
 }

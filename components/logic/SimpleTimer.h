@@ -1,7 +1,9 @@
 // The timer processor: a periodic timer event of the platform's multimedia timer emits a
 // signal on Tic, on the timer's thread. Start and Stop signals create and kill the event; a
 // Period token stops a running timer and sets the period for the next Start. The finest timer
-// resolution is held from construction to destruction.
+// resolution is held from construction to destruction. Unplugging and destruction kill the
+// event and wait for a tick in flight on another thread; from its own tick they return at once
+// (the tick touches nothing of the timer after its emission).
 #pragma once
 
 #include "core/ActiveTimer.h"

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <memory>
+#include <thread>
 
 using namespace vntest;
 
@@ -280,6 +283,79 @@ TEST_F(CollectionTest, MoreNestedWalksThanMarkBitsStillWork)
     }
     a.release();   // destroyed while marked by every walk
     walks.clear();
+}
+
+
+// ---- Collection on several threads -----------------------------------------------------------
+
+class Chained : public virtual Obj {
+    VN_OBJ(Chained)
+    VN_LINK(Chained, next);
+};
+
+int liveChained() { return Chained::LocalType::instance()->instanceCount(); }
+
+// A cycle of `length` objects held by the returned root only.
+Ref<Chained> chainedCycle(int length)
+{
+    Ref<Chained> head = makeObj<Chained>();
+    Ref<Chained> tail = head;
+    for (int i = 1; i < length; ++i) {
+        Ref<Chained> made = makeObj<Chained>();
+        made->next = head;
+        head = made;
+    }
+    tail->next = head;
+    return head;
+}
+
+// Waits in its destruction for a worker thread that lets a cycle of its own go at that moment:
+// the worker's collection must not wait for this destruction to end.
+class WaitsForAWorker : public virtual Obj {
+    VN_OBJ(WaitsForAWorker)
+    void beforeDestroy() override
+    {
+        auto done = std::make_shared<std::promise<void>>();
+        std::future<void> finished = done->get_future();
+        std::thread worker([done] {
+            chainedCycle(3).release();
+            done->set_value();
+        });
+        workerFinished = finished.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        if (workerFinished)
+            worker.join();
+        else
+            worker.detach();   // stuck on the collector: the test fails instead of hanging
+    }
+    static inline bool workerFinished = false;
+};
+
+TEST(CollectionThreads, ADestructionMayWaitForAThreadThatCollects)
+{
+    const int before = liveChained();
+    WaitsForAWorker::workerFinished = false;
+    makeObj<WaitsForAWorker>().release();   // collected at once: its destruction waits
+    EXPECT_TRUE(WaitsForAWorker::workerFinished) << "the worker's collection waited for the destruction";
+    EXPECT_EQ(liveChained(), before);
+}
+
+TEST(CollectionThreads, ThreadsCollectTheirOwnGraphsAtTheSameTime)
+{
+    const int before = liveChained();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([] {
+            for (int round = 0; round < 50; ++round) {
+                Ref<Chained> cycle = chainedCycle(200);
+                Ref<Chained> other = chainedCycle(50);
+                cycle->next->next = other;   // cuts the cycle: the cut-off part goes at once
+                other.release();
+                cycle.release();
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(liveChained(), before);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -25,8 +26,14 @@ class TestNode : public virtual Obj {
     VN_LINKS(TestNode, children);
     VN_WEAK_LINK(TestNode, parent);
 
-    void beforeDestroy() override { s_destroyed.push_back(label.get()); }
+    void beforeDestroy() override
+    {
+        // Threads may destroy nodes at the same time: each destruction runs outside any lock.
+        std::lock_guard<std::mutex> lock(s_destroyedLock);
+        s_destroyed.push_back(label.get());
+    }
     static inline std::vector<Str> s_destroyed;   // labels, in order of destruction
+    static inline std::mutex s_destroyedLock;
 };
 
 class TestOther : public virtual Obj {

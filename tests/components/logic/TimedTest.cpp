@@ -31,6 +31,30 @@ void waitUntil(Condition condition, const char* what)
     }
 }
 
+// Moves the test clock from another thread whenever a worker sleeps on it, while it lives.
+class ClockAdvancer {
+public:
+    explicit ClockAdvancer(uint64_t step = 500)
+        : m_thread([this, step] {
+              while (!m_ended.load()) {
+                  if (TestClock::timedWaitCount() > 0)
+                      TestClock::advance(step);
+                  std::this_thread::sleep_for(std::chrono::microseconds(200));
+              }
+          })
+    {
+    }
+    ~ClockAdvancer()
+    {
+        m_ended = true;
+        m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_ended{false};
+    std::thread m_thread;
+};
+
 class TimedTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -42,17 +66,10 @@ protected:
     {
         // Taking a clock down waits for its worker's sleep, which ends only when the test
         // clock moves: another thread moves it meanwhile.
-        std::atomic<bool> ended{false};
-        std::thread advancer([&] {
-            while (!ended.load()) {
-                if (TestClock::timedWaitCount() > 0)
-                    TestClock::advance(2000);
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-            }
-        });
-        m_networkHolder.reset();
-        ended = true;
-        advancer.join();
+        {
+            ClockAdvancer advancer(2000);
+            m_networkHolder.reset();
+        }
         TestClock::disable();
     }
     Network& network() { return *m_networkHolder; }
@@ -215,14 +232,15 @@ class Poster : public StdProcessor {
     std::atomic<int> posted{0};
 };
 
-// Runs in the command queue's drain: waits until a tick is posting, then ends the clock.
+// Runs in the command queue's drain: wakes the clock, waits until its tick is posting, then
+// ends the clock, which waits for that tick and for the sleep after it.
 class EndClock : public ACommand {
     VN_OBJ(EndClock)
     void execute() override
     {
         TestClock::advance(500);   // wakes the worker, whose tick then posts
         waitUntil([this] { return poster->posting.load(); }, "tick posting");
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));   // let it block on the queue
+        ClockAdvancer advancer;    // ends the worker's sleep after the tick
         clock.destroySupplier();
         ended = true;
     }
@@ -246,16 +264,10 @@ TEST_F(TimedTest, EndingAClockInsideTheCommandQueueWhileItsTickPostsDoesNotDeadl
     manager->postCommand(command);
     manager->onIdle();
     EXPECT_TRUE(command->ended);
-    waitUntil([&] { return poster->posted.load() == 1; }, "the blocked post went through");
-    // The output the tick was using outlived its generator until the tick ran out; an idle
-    // pass then drops it, with its connection.
-    Ref<InputPort> signal = poster->findInput(Str("signal"));
-    waitUntil(
-        [&] {
-            manager->onIdle();
-            return !signal->isConnected();
-        },
-        "the kept output dropped");
+    EXPECT_EQ(poster->posted.load(), 1) << "the tick posted while the drain ran, and ended before the clock";
+    EXPECT_FALSE(poster->findInput(Str("signal"))->isConnected()) << "the clock took its output with it";
+    EXPECT_EQ(manager->pendingCommandCount(), 1) << "posted by another thread during the drain: for the next pass";
+    manager->onIdle();
     EXPECT_EQ(manager->pendingCommandCount(), 0);
 }
 
@@ -266,20 +278,18 @@ TEST_F(TimedTest, AClockDestroyedByItsOwnTickEndsCleanly)
     Network::inject(clock, "period", makeObj<RealTk>(0.5f));
     waitForSleepingWorker();
     Ref<Watcher> ticks = network.watch(clock, "tick");
+    std::atomic<bool> destroying{false};
     std::atomic<bool> destroyed{false};
     ticks->setOnSignal([&] {
-        if (!destroyed.exchange(true))
+        if (!destroying.exchange(true)) {
             clock.destroySupplier();   // on the worker, inside its own tick
+            destroyed = true;
+        }
     });
     TestClock::advance(500);
     waitUntil([&] { return destroyed.load(); }, "destroyed by its tick");
-    Ref<InputPort> input = ticks->findInput(Str("signal"));
-    waitUntil(
-        [&] {
-            getVandrel()->onIdle();
-            return !input->isConnected();
-        },
-        "the kept output dropped");
+    EXPECT_TRUE(clock.isEmpty());
+    EXPECT_FALSE(ticks->findInput(Str("signal"))->isConnected());
     TestClock::advance(5000);
     EXPECT_EQ(ticks->count(), 1u);
 }
