@@ -43,6 +43,10 @@ CPlugCompoCtrl::CPlugCompoCtrl()
 
 CPlugCompoCtrl::~CPlugCompoCtrl()
 {
+    // Normally done when the window went; a control released without its destroy hook must
+    // still leave no creation command queued against it and no view on a work screen.
+    if (!m_viewClosed)
+        onDestroy();
     m_creationCommand.release();
     m_processorView.release();
 }
@@ -192,6 +196,7 @@ int32_t CPlugCompoCtrl::onCreate()
     m_creationCommand = command;
     getVandrel()->postCommand(command);
     m_windowCreated = true;
+    m_viewClosed = false;
     return 0;
 }
 
@@ -202,6 +207,7 @@ void CPlugCompoCtrl::onDestroy()
         m_creationCommand.destroySupplier();
     if (ProcessorView* view = m_processorView.get())
         view->close();
+    m_viewClosed = true;
 }
 
 void CPlugCompoCtrl::onSize(int32_t, int32_t)

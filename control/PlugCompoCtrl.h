@@ -71,6 +71,7 @@ private:
     plat::ServerObjectCount m_count;
     bool m_windowCreated = false;
     bool m_trackingStarted = false;
+    bool m_viewClosed = false;   // by the window's destroy hook
     Ref<ProcessorView> m_processorView;
     Ref<ACommand> m_creationCommand;
 };

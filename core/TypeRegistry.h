@@ -74,6 +74,8 @@ class TypeCatalogue {
 public:
     // The process's catalogue, made on first call, never freed.
     static TypeCatalogue& instance();
+    // A catalogue apart from the process's one (a test's own, which leaves no category behind).
+    TypeCatalogue();
 
     Ref<TypeSequence> plugObjTypes() const { return m_plugObjTypes; }
     Ref<TypeSequence> getTokenTypes() const { return m_tokenTypes; }
@@ -83,8 +85,6 @@ public:
     const std::vector<Ref<Category>>& categories() const { return m_categories; }
 
 private:
-    TypeCatalogue();
-
     Ref<TypeSequence> m_plugObjTypes;
     Ref<TypeSequence> m_tokenTypes;
     std::vector<Ref<Category>> m_categories;

@@ -121,6 +121,7 @@ PageBench::~PageBench()
         site->destroy();
     m_sites.clear();
     vn::getVandrel()->onIdle();
+    vn::getVandrel()->shutdown();   // the message window and refresh timer the views brought
     destroyWindow(m_window);
 }
 

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace examples_test {
 namespace {
@@ -83,7 +84,8 @@ TEST(ProjectSource, ASourceMakesItsDocument)
     EXPECT_EQ(one.objects[1].handlers[0], (vn::TeskHandler{"SendInteger", "Val", "MsgBox Val"}));
 
     // Written and read back, the document is the same.
-    std::string path = std::filesystem::temp_directory_path() / "teskpack-small-test.tsk";
+    std::string path =
+        std::filesystem::temp_directory_path() / ("teskpack-small-test-" + std::to_string(::getpid()) + ".tsk");
     ASSERT_TRUE(vn::test::TeskDocumentWriter::writeFiles(document, path));
     vn::TeskDocument reread;
     ASSERT_EQ(vn::TeskDocumentReader::readFile(path, reread), vn::TeskDocumentReader::OpenResult::loaded);
@@ -268,7 +270,7 @@ TEST(ProjectSource, EveryPrefixOfAnExampleReadsOrFailsCleanly)
 
 TEST(Teskpack, ReportsAFaultySourceWithItsLineAndFails)
 {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "teskpack-tool-test";
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("teskpack-tool-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     std::string source = (folder / "bad.tesk").string();
     std::string output = (folder / "bad.tsk").string();

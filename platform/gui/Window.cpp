@@ -358,6 +358,27 @@ bool destroyWindow(WindowHandle window)
 {
     // Windows owned by this one (popups, editors) go first.
     std::vector<WindowHandle> owned;
+    std::vector<RecordPtr> early;
+    {
+        std::lock_guard lock(table().mutex);
+        auto* record = lookup(window);
+        if (!record || record->thread != std::this_thread::get_id())
+            return false;
+        if (record->life == Life::Destroying) {
+            // A window taken down with an ancestor, asked to go by a wm::destroy handler before
+            // its own turn: it gets its wm::destroy now (with its subtree), as its destroy hook
+            // expects; the ancestor's destruction removes it.
+            if (record->destroySent)
+                return false;
+            collectSubtreeLocked(*record, early);
+        }
+    }
+    if (!early.empty()) {
+        for (auto& r : early)
+            if (!std::exchange(r->destroySent, true))
+                callProcedure(r, wm::destroy, 0, 0);
+        return true;
+    }
     {
         std::lock_guard lock(table().mutex);
         auto* record = lookup(window);
@@ -387,7 +408,8 @@ bool destroyWindow(WindowHandle window)
     if (!subtree.front()->isChild())
         notifyDisplay(window, DisplayChange::Hidden);
     for (auto& r : subtree)
-        callProcedure(r, wm::destroy, 0, 0);
+        if (!std::exchange(r->destroySent, true))
+            callProcedure(r, wm::destroy, 0, 0);
     // Handlers of wm::destroy may have made new children: take the tree again, deepest first.
     bool topLevel = !subtree.front()->isChild();
     {
@@ -420,6 +442,13 @@ bool isWindow(WindowHandle window)
 {
     std::lock_guard lock(table().mutex);
     return lookup(window) != nullptr;
+}
+
+size_t windowCount()
+{
+    std::lock_guard lock(table().mutex);
+    return static_cast<size_t>(std::count_if(table().windows.begin(), table().windows.end(),
+                                             [](const auto& entry) { return entry.second->life != Life::Destroyed; }));
 }
 
 // --- tree ---------------------------------------------------------------------------------

@@ -39,6 +39,7 @@ struct WindowRecord {
     bool eraseRequested = false;
     bool redrawOff = false;
     Life life = Life::Creating;
+    bool destroySent = false;            // wm::destroy delivered (or under way)
     uintptr_t userData = 0;
     std::shared_ptr<WindowSurface> surface; // top-level windows only
 

@@ -80,6 +80,7 @@ protected:
             m_site->destroy();
         m_site = nullptr;
         getVandrel()->onIdle();
+        getVandrel()->shutdown();   // the message window and refresh timer the views brought
         destroyWindow(m_page);
     }
     // A control of the palette's current component, created by its ProgID.

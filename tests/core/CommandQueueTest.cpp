@@ -124,6 +124,7 @@ TEST_F(CommandQueueTest, KeyStrokesRepeatedWithinAMillisecondAreDropped)
     manager->unregisterView(view);
     EXPECT_TRUE(manager->containers().isEmpty());
     manager->setContainerFactory(nullptr);
+    manager->shutdown();   // the message window and refresh timer the view brought
 }
 
 TEST_F(CommandQueueTest, IdleCatchesAnEngineExceptionForItsPassAndLogsIt)

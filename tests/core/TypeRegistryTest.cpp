@@ -67,7 +67,7 @@ TEST(TypeRegistryTest, InstancesAreKeptOldestFirst)
 
 TEST(TypeRegistryTest, RegistrarFillsTheSequenceAndCategories)
 {
-    TypeCatalogue& catalogue = TypeCatalogue::instance();
+    TypeCatalogue catalogue;
     Ref<TypeSequence> sequence = makeObj<TypeSequence>();
     size_t categoriesBefore = catalogue.categories().size();
     TypeRegistrar first(&catalogue, sequence, TestNode::LocalType::instance(), "Test Logic", "a node", nullptr, -1, -1);

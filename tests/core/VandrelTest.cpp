@@ -174,6 +174,7 @@ TEST(VandrelTest, SettingsAndTheirChangeCounter)
     EXPECT_EQ(manager->getDictionary().get(), dictionary.get());
     manager->setDictionary(Ref<Obj>());
     EXPECT_FALSE(manager->getDictionary());
+    manager->onIdle();   // the background commands of the design-mode changes
 }
 
 TEST(VandrelTest, NewIdsAreUniqueLowerCaseUuidTexts)

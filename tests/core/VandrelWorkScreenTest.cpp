@@ -73,6 +73,7 @@ protected:
         for (const Ref<FakeView>& view : m_views)
             m_manager->unregisterView(view);
         m_manager->setContainerFactory(nullptr);
+        m_manager->onIdle();   // the commands the test queued (design-mode changes queue one)
         m_manager->shutdown();
         for (plat::WindowHandle window : m_windows)
             plat::destroyWindow(window);

@@ -65,6 +65,18 @@ TEST_F(WindowTest, ClassNamesIgnoreCaseAndRegisterOnce)
     EXPECT_FALSE(registerWindowClass({"", 0, {}, nullptr, std::nullopt}));
 }
 
+using Destruction = std::vector<std::pair<WindowHandle, MessageId>>;
+
+// The destroy and non-client destroy messages of the log, in order.
+Destruction destructionMessages(const MessageLog& log)
+{
+    Destruction order;
+    for (auto& e : log.entries())
+        if (e.message == wm::destroy || e.message == wm::nonClientDestroy)
+            order.push_back({e.window, e.message});
+    return order;
+}
+
 TEST_F(WindowTest, DestructionGoesParentFirstThenFreesDeepestFirst)
 {
     WindowHandle top = makeWindow(&log, ws::popup, {0, 0, 100, 100});
@@ -73,17 +85,36 @@ TEST_F(WindowTest, DestructionGoesParentFirstThenFreesDeepestFirst)
     WindowHandle a1 = makeWindow(&log, childStyle, {0, 0, 5, 5}, a);
     log.clear();
     ASSERT_TRUE(destroyWindow(top));
-    std::vector<std::pair<WindowHandle, MessageId>> order;
-    for (auto& e : log.entries())
-        if (e.message == wm::destroy || e.message == wm::nonClientDestroy)
-            order.push_back({e.window, e.message});
-    std::vector<std::pair<WindowHandle, MessageId>> expected{
+    Destruction expected{
         {top, wm::destroy}, {a, wm::destroy}, {a1, wm::destroy}, {b, wm::destroy},
         {b, wm::nonClientDestroy}, {a1, wm::nonClientDestroy}, {a, wm::nonClientDestroy}, {top, wm::nonClientDestroy}};
-    EXPECT_EQ(order, expected);
+    EXPECT_EQ(destructionMessages(log), expected);
     for (auto w : {top, a, b, a1})
         EXPECT_FALSE(isWindow(w));
     EXPECT_FALSE(destroyWindow(top));
+}
+
+TEST_F(WindowTest, AChildDestroyedByItsParentsDestroyHandlerGetsItsDestroyMessageThenOnce)
+{
+    WindowHandle b;
+    WindowHandle top = makeWindow(&log, ws::popup, {0, 0, 100, 100}, {}, [&](WindowHandle, MessageId m, WParam, LParam) {
+        if (m == wm::destroy) {
+            EXPECT_TRUE(destroyWindow(b));    // its destroy messages come now, as they would alone
+            EXPECT_FALSE(destroyWindow(b));   // and only once
+        }
+        return std::optional<LResult>();
+    });
+    WindowHandle a = makeWindow(&log, childStyle, {0, 0, 10, 10}, top);
+    b = makeWindow(&log, childStyle, {0, 0, 10, 10}, top);
+    WindowHandle b1 = makeWindow(&log, childStyle, {0, 0, 5, 5}, b);
+    log.clear();
+    ASSERT_TRUE(destroyWindow(top));
+    Destruction expected{
+        {top, wm::destroy}, {b, wm::destroy}, {b1, wm::destroy}, {a, wm::destroy},
+        {b1, wm::nonClientDestroy}, {b, wm::nonClientDestroy}, {a, wm::nonClientDestroy}, {top, wm::nonClientDestroy}};
+    EXPECT_EQ(destructionMessages(log), expected);
+    for (auto w : {top, a, b, b1})
+        EXPECT_FALSE(isWindow(w));
 }
 
 TEST_F(WindowTest, WindowDestroyedInsideItsOwnHandlerIsSafe)
