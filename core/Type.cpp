@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 namespace vn {
 
@@ -14,11 +15,6 @@ std::atomic<ZDKManager*> s_manager{nullptr};
 } // namespace
 
 Obj* ConcreteType::objectOf(DRNode* node) { return static_cast<Obj::InstanceNode*>(node)->object; }
-
-namespace {
-
-
-} // namespace
 
 Type::~Type() = default;
 
@@ -108,6 +104,21 @@ Type* ZDKManager::findType(const char* name) const
     std::lock_guard<std::mutex> lock(m_registryLock);
     auto found = m_registry.find(std::string_view(name));
     return found == m_registry.end() ? nullptr : found->second;
+}
+
+std::map<std::string, int> ZDKManager::liveInstanceCounts() const
+{
+    std::vector<Type*> types;
+    {
+        std::lock_guard<std::mutex> lock(m_registryLock);
+        for (const auto& [name, type] : m_registry)
+            types.push_back(type);
+    }
+    std::map<std::string, int> counts;
+    for (Type* type : types)
+        if (int count = type->instanceCount())
+            counts.emplace(type->name(), count);
+    return counts;
 }
 
 void* ZDKManager::allocate(std::size_t size) { return smallobj::allocate(size); }

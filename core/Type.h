@@ -105,6 +105,10 @@ public:
     // Guards construction ends and the rings of live instances.
     std::mutex& objectsLock() { return m_objectsLock; }
 
+    // The live instances of every registered class that has any, by class name (a census for
+    // soak runs and leak hunts; it walks every ring, so it is not for hot paths).
+    std::map<std::string, int> liveInstanceCounts() const;
+
 private:
     ZDKManager() = default;
 

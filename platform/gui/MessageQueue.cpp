@@ -580,6 +580,8 @@ bool killTimer(WindowHandle window, uintptr_t id)
     return true;
 }
 
+uint32_t timerCount() { return static_cast<uint32_t>(currentQueue().timers.size()); }
+
 namespace detail {
 
 void nudgeOwner(const WindowRecord& record) { nudgeThread(record.thread); }

@@ -76,6 +76,8 @@ constexpr uint32_t minimumTimerPeriod = 10;
 // (no window) gets a fresh id. Answers the id, 0 on failure.
 uintptr_t setTimer(WindowHandle window, uintptr_t id, uint32_t elapse, TimerProcedure procedure = {});
 bool killTimer(WindowHandle window, uintptr_t id);
+// How many window and thread timers the calling thread has running.
+uint32_t timerCount();
 
 // The millisecond tick count that messages and timers are stamped with.
 uint32_t messageTickCount();

@@ -75,6 +75,8 @@ WindowHandle createWindow(const CreateParams& params);
 // handle names no window or its destruction is already under way.
 bool destroyWindow(WindowHandle window);
 bool isWindow(WindowHandle window);
+// How many windows exist, on every thread.
+size_t windowCount();
 
 // --- tree -------------------------------------------------------------------------------
 WindowHandle parentOf(WindowHandle window);

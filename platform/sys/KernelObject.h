@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -21,6 +22,7 @@ std::mutex& kernelMutex();
 struct Waiter {
     std::condition_variable condition;
     std::ptrdiff_t satisfiedIndex = -1;
+    uint64_t testDeadline = 0;   // a timed wait on the test clock: when it ends (nanoseconds)
 };
 
 class KernelObject {
@@ -60,7 +62,8 @@ std::shared_ptr<T> lookupAs(Handle handle)
     return std::dynamic_pointer_cast<T>(lookupHandle(handle));
 }
 
-// Timed waits follow the test clock while it is on; moving that clock wakes them.
+// Timed waits follow the test clock while it is on; moving that clock wakes those that are
+// due (turning it on or off wakes them all).
 void wakeTimedWaiters();
 
 } // namespace plat::detail

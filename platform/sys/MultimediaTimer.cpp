@@ -94,8 +94,13 @@ void fire(TimerState& timers, std::unique_lock<std::mutex>& lock, std::map<Timer
 
 void runDueUntil(TimerState& timers, std::unique_lock<std::mutex>& lock, uint64_t target)
 {
+    uint64_t clockSet = 0;
     for (auto it = nextDue(timers); it != timers.events.end() && it->second.due <= target; it = nextDue(timers)) {
-        detail::setTestClockNanoseconds(it->second.due);
+        // Events due at the same time move the clock (and wake the waits due then) once.
+        if (it->second.due != clockSet) {
+            clockSet = it->second.due;
+            detail::setTestClockNanoseconds(clockSet);
+        }
         fire(timers, lock, it, false);
     }
 }

@@ -102,9 +102,12 @@ std::shared_ptr<KernelObject> lookupHandle(Handle handle)
 
 void wakeTimedWaiters()
 {
+    const bool all = !TestClock::isEnabled();
+    const uint64_t now = clockNanoseconds();
     std::lock_guard lock(kernelMutex());
     for (Waiter* waiter : timedWaiters())
-        waiter->condition.notify_one();
+        if (all || waiter->testDeadline <= now)
+            waiter->condition.notify_one();
 }
 
 } // namespace detail
@@ -180,8 +183,10 @@ WaitAnyResult waitOn(const std::vector<std::shared_ptr<KernelObject>>& objects, 
     const bool onTestClock = timed && TestClock::isEnabled();
     const uint64_t deadline = clockNanoseconds() + uint64_t(milliseconds) * 1000000u;
     const auto realDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    if (onTestClock)
+    if (onTestClock) {
+        waiter.testDeadline = deadline;
         timedWaiters().push_back(&waiter);
+    }
 
     while (waiter.satisfiedIndex < 0) {
         if (!timed) {
