@@ -35,13 +35,16 @@ enum class PaletteFamily : int {
     Buttons,              // components/widgets/buttons
     Displays,             // components/widgets/displays
     Gauges,               // components/widgets/gauges: the gauges and icons
+    Labels,               // components/widgets/labels
+    Keyboard,             // components/widgets/keyboard: the keyboard, key watchers and key display
+    Lamps,                // components/widgets/lamps: LEDs and alarms ("Panels")
     Conversion,           // components/conversion: converters, colours, ranges and sizes
     System,               // components/system: dialogs, project components, registry, files, events, shell
     Pictures,             // components/pictures: the picture processors, the colour picture reader
     Quantities,           // components/quantities
     Generic,              // components/generic: the typed routing, coupling, inspection and file processors
 };
-inline constexpr int paletteFamilyCount = 14;
+inline constexpr int paletteFamilyCount = 17;
 static_assert(paletteFamilyCount == static_cast<int>(PaletteFamily::Generic) + 1, "one table slot per family");
 
 struct PaletteRow {

@@ -685,9 +685,11 @@ void Vandrel::shutdown()
 
 bool Vandrel::keyStroke(int virtualKey, int scan, bool extended, bool up)
 {
-    float now = getTime();
+    // Compared in double: a float count of milliseconds no longer tells 1 ms apart after about
+    // 4.7 hours of uptime, and every repeat would then count as the same message seen twice.
+    const double now = m_clock.elapsed();
     if (m_keyQueued && scan == m_lastScan && extended == m_lastExtended && up == m_lastUp &&
-        now - m_lastKeyTime < 1.0f)
+        now - m_lastKeyTime < keyRepeatFilterMilliseconds)
         return false;
     postCommand(makeObj<KeyStrokeCmd>(virtualKey, scan, extended, up));
     m_keyQueued = true;

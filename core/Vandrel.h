@@ -174,7 +174,8 @@ public:
 
     // --- keyboard -----------------------------------------------------------------------------
     // The keyboard hook's filter: queues a KeyStrokeCmd unless the same scan code and flags
-    // were queued less than 1.0 ms before; answers whether it queued.
+    // were queued less than 1.0 ms before, by the manager's clock; answers whether it queued.
+    static constexpr double keyRepeatFilterMilliseconds = 1.0;
     bool keyStroke(int virtualKey, int scan, bool extended, bool up);
 
     // A new unique identifier text: 36 lower-case hexadecimal characters in groups 8-4-4-4-12.
@@ -232,7 +233,7 @@ private:
     int m_lastScan = 0;
     bool m_lastExtended = false;
     bool m_lastUp = false;
-    float m_lastKeyTime = 0;
+    double m_lastKeyTime = 0;   // milliseconds of m_clock
 };
 
 // The manager, made on first call; never null.

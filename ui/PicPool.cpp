@@ -103,14 +103,27 @@ Picture24* ConcretePicPool::getPicture(const Str& name)
 
 int ConcretePicPool::size() const { return m_list ? m_list->elts.size() : 0; }
 
+namespace {
+
+// Never released: the pool and its pictures live until the process ends (or a test forgets it).
+Ref<PicPool>& ledPicPoolHolder()
+{
+    static Ref<PicPool>* const s_pool = new Ref<PicPool>();
+    return *s_pool;
+}
+
+} // namespace
+
 PicPool& sharedLedPicPool()
 {
-    // Never released: the pool and its pictures live until the process ends.
-    static Ref<PicPool>* const s_pool = [] {
+    Ref<PicPool>& pool = ledPicPoolHolder();
+    if (!pool) {
         std::ifstream in(plat::mapPath("vandra.ipk"), std::ios::binary);
-        return new Ref<PicPool>(ConcretePicPool::create(in, ConcretePictureFactory::shared()));
-    }();
-    return **s_pool;
+        pool = ConcretePicPool::create(in, ConcretePictureFactory::shared());
+    }
+    return *pool;
 }
+
+void forgetSharedLedPicPool() { ledPicPoolHolder() = Ref<PicPool>(); }
 
 } // namespace vn

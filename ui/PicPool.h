@@ -74,5 +74,8 @@ Picture24* readPicture(std::istream& in, PictureFactory& factory);
 // The pool of the package "vandra.ipk" in the current directory, read on first use and kept
 // for the life of the process (empty when the file is missing).
 PicPool& sharedLedPicPool();
+// Drops the kept pool, so that the next call reads the package again: for tests that play
+// with the current directory. Pictures of the old pool must no longer be in use.
+void forgetSharedLedPicPool();
 
 } // namespace vn

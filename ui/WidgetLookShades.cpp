@@ -37,4 +37,17 @@ int32_t placementSide(const Ref<IPlacement>& placement)
     return 0;
 }
 
+int32_t positionerOffset(const Ref<IPositioner>& positioner, int32_t space, int32_t size)
+{
+    if (!positioner)
+        return 0;
+    const int64_t spare = int64_t(space) - size;
+    Str name = positioner->getName();
+    if (strcasecmp(name.c_str(), "Center") == 0)
+        return int32_t(spare / 2);
+    if (strcasecmp(name.c_str(), "Max") == 0)
+        return int32_t(spare);
+    return 0;
+}
+
 } // namespace vn

@@ -26,6 +26,9 @@ const char* const s_familyCategories[] = {
     "Buttons",                                                                            // buttons
     "Basic Displays", "Basic Editors",                                                    // displays
     "Gauges", "Icons",                                                                    // gauges and icons
+    "Labels",                                                                             // labels
+    "Keyboard",                                                                           // keyboard
+    "Panels",                                                                             // lamps
     "Colors", "Ranges", "Sizes", "Converters / Basic", "Converters / Spec",              // conversion
     "Message Boxes", "Dialogs", "Project", "Sounds", "Registry", "Files", "IPC",         // system
     "System", "System Info",

@@ -127,6 +127,31 @@ TEST_F(CommandQueueTest, KeyStrokesRepeatedWithinAMillisecondAreDropped)
     manager->shutdown();   // the message window and refresh timer the view brought
 }
 
+// After hours of uptime a float count of milliseconds steps by 1 or 2 ms, so a repeat 1.02 ms
+// later read as "no time passed" and was dropped; the filter keeps its 1.0 ms window then too.
+TEST_F(CommandQueueTest, KeyRepeatFilterTellsAMillisecondApartHoursAfterStart)
+{
+    for (uint64_t hours : {5u, 30u, 1000u}) {
+        SCOPED_TRACE(hours);
+        plat::TestClock::enable(plat::clockNanoseconds() / 1'000'000 + hours * 3'600'000 + 1);
+        Vandrel* manager = getVandrel();
+        EXPECT_TRUE(manager->keyStroke(65, 31, false, false));
+        plat::TestClock::advanceNanoseconds(999'000);
+        EXPECT_FALSE(manager->keyStroke(65, 31, false, false)) << "0.999 ms later: the same message";
+        plat::TestClock::advanceNanoseconds(21'000);
+        EXPECT_TRUE(manager->keyStroke(65, 31, false, false)) << "1.02 ms after the first: a repeat";
+        plat::TestClock::advanceNanoseconds(1'001'000);
+        EXPECT_TRUE(manager->keyStroke(65, 31, false, false)) << "just over 1.0 ms after the last one queued";
+        plat::TestClock::advanceNanoseconds(400'000);
+        EXPECT_FALSE(manager->keyStroke(65, 31, false, false));
+        // A stroke no other test sends, so that later ones on the real clock are not filtered.
+        EXPECT_TRUE(manager->keyStroke(66, 99, true, true));
+        plat::TestClock::disable();
+        EXPECT_EQ(manager->pendingCommandCount(), 4);
+        manager->onIdle();
+    }
+}
+
 TEST_F(CommandQueueTest, IdleCatchesAnEngineExceptionForItsPassAndLogsIt)
 {
     FatalLogCapture log;
