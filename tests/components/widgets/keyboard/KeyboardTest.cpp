@@ -9,7 +9,6 @@
 #include "platform/gui/MessageQueue.h"
 #include "platform/sys/Clock.h"
 #include "tests/components/PaletteGolden.h"
-#include "tests/components/widgets/WidgetPorts.h"
 #include "tests/components/widgets/WidgetScreenFixture.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +33,7 @@ TEST(KeyboardPalette, RowsInPaletteOrderAsOneBlock) { component_test::expectPale
 
 TEST(KeyboardPalette, PortsInOrderAndWhoIsAWidget)
 {
-    const Log watcher = {"in key:KbdKeyToken", "out ev down:StatelessToken", "out ev up:StatelessToken"};
+    const Log watcher = {"in key:KbdKeyToken", "out down:StatelessToken (event)", "out up:StatelessToken (event)"};
     struct Case {
         const char* type;
         Log ports;
@@ -42,22 +41,22 @@ TEST(KeyboardPalette, PortsInOrderAndWhoIsAWidget)
     };
     const Case cases[] = {
         {"Keyboard",
-         {"out ev keyDown:KbdKeyToken", "out ev keyUp:KbdKeyToken", "out pushedKey:KbdKeyToken", "out shiftOn:BooleanToken",
+         {"out keyDown:KbdKeyToken (event)", "out keyUp:KbdKeyToken (event)", "out pushedKey:KbdKeyToken", "out shiftOn:BooleanToken",
           "out ctrlOn:BooleanToken", "out altOn:BooleanToken"},
          false},
         {"KeyStroke", watcher, false},
         {"KeyStrokeAdv",
          {"in key:KbdKeyToken", "in shift:BooleanToken", "in ctrl:BooleanToken", "in alt:BooleanToken",
-          "out ev down:StatelessToken", "out ev up:StatelessToken"},
+          "out down:StatelessToken (event)", "out up:StatelessToken (event)"},
          false},
         {"KbdKeyDisplay",
-         {"in hintId:TextToken", "in (A) look:WidgetLookToken", "in (A) style:EditStyleToken", "in val:KbdKeyToken"},
+         {"in hintId:TextToken", "in look:WidgetLookToken", "in style:EditStyleToken", "in val:KbdKeyToken"},
          true},
     };
     for (const Case& each : cases) {
         Ref<Processor> made = getVandrel()->createProcessor(Str(each.type), plat::WindowHandle());
         ASSERT_TRUE(made && !made->isDummy()) << each.type;
-        EXPECT_EQ(vn::testing::portLines(*made), each.ports) << each.type;
+        EXPECT_EQ(component_test::portsOf(*made), each.ports) << each.type;
         EXPECT_EQ(made->isWidget(), each.widget) << each.type;
         if (Ref<InputPort> key = made->findInput(Str("key"))) {
             EXPECT_EQ(refCast<IKbdKey>(key->getDefaultToken())->getKCode(), -1) << each.type;

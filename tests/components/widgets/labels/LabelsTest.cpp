@@ -7,7 +7,6 @@
 #include "core/Vandrel.h"
 #include "platform/sys/Clock.h"
 #include "tests/components/PaletteGolden.h"
-#include "tests/components/widgets/WidgetPorts.h"
 
 using namespace labels_test;
 
@@ -27,7 +26,7 @@ TEST(LabelsPalette, RowsInPaletteOrderAsOneBlock) { component_test::expectPalett
 
 TEST(LabelsPalette, PortsInOrderAndWhatTheEngineAsks)
 {
-    const Log styled = {"in hintId:TextToken", "in (A) look:WidgetLookToken", "in (A) style:LabelStyleToken"};
+    const Log styled = {"in hintId:TextToken", "in look:WidgetLookToken", "in style:LabelStyleToken"};
     struct Case {
         const char* type;
         Log ports;
@@ -35,24 +34,24 @@ TEST(LabelsPalette, PortsInOrderAndWhatTheEngineAsks)
         bool editableInDesign;
     };
     const Case cases[] = {
-        {"Label", {"in highlight:BooleanToken", "in caption:TextToken", "out ev select:TextToken"}, true, false},
+        {"Label", {"in highlight:BooleanToken", "in caption:TextToken", "out select:TextToken (event)"}, true, false},
         {"IntlLabel",
-         {"in highlight:BooleanToken", "in (A) dico:DicoToken", "in captionId:TextToken", "out ev select:TextToken"},
+         {"in highlight:BooleanToken", "in dico:DicoToken", "in captionId:TextToken", "out select:TextToken (event)"},
          true,
          false},
         {"LabelsColumn",
          {"in nrOfRows:IntegerToken", "in firstRow:IntegerToken", "in interval:IntegerToken", "in enabled:BooleanSeqToken",
-          "in captions:TextSeqToken", "out ev select:TextToken", "out ev selRow:IntegerToken"},
+          "in captions:TextSeqToken", "out select:TextToken (event)", "out selRow:IntegerToken (event)"},
          true,
          false},
         {"IntlLabelsColumn",
          {"in nrOfRows:IntegerToken", "in firstRow:IntegerToken", "in interval:IntegerToken", "in enabled:BooleanSeqToken",
-          "in (A) dico:DicoToken", "in captionsIds:TextSeqToken", "out ev select:TextToken", "out ev selRow:IntegerToken"},
+          "in dico:DicoToken", "in captionsIds:TextSeqToken", "out select:TextToken (event)", "out selRow:IntegerToken (event)"},
          true,
          false},
-        {"LivingLabel", {"in caption:TextToken", "out ev click:StatelessToken", "out ev select:TextToken"}, true, false},
+        {"LivingLabel", {"in caption:TextToken", "out click:StatelessToken (event)", "out select:TextToken (event)"}, true, false},
         {"IntlLivingLabel",
-         {"in (A) dico:DicoToken", "in captionId:TextToken", "out ev click:StatelessToken", "out ev select:TextToken"},
+         {"in dico:DicoToken", "in captionId:TextToken", "out click:StatelessToken (event)", "out select:TextToken (event)"},
          true,
          false},
         {"Comment", {"in caption:TextToken"}, false, true},
@@ -62,7 +61,11 @@ TEST(LabelsPalette, PortsInOrderAndWhatTheEngineAsks)
         ASSERT_TRUE(made && !made->isDummy()) << each.type;
         Log expected = std::string(each.type) == "Comment" ? Log{} : styled;
         expected.insert(expected.end(), each.ports.begin(), each.ports.end());
-        EXPECT_EQ(vn::testing::portLines(*made), expected) << each.type;
+        EXPECT_EQ(component_test::portsOf(*made), expected) << each.type;
+        for (InputPort* input : made->inputs) {
+            const std::string name = input->getName().c_str();
+            EXPECT_EQ(input->isAutoConnecting(), name == "look" || name == "style" || name == "dico") << each.type << " " << name;
+        }
         EXPECT_EQ(made->isWidget(), each.widget) << each.type;
         EXPECT_TRUE(made->hasOwnSize()) << each.type;
         EXPECT_EQ(made->isEditableInDesign(), each.editableInDesign) << each.type;

@@ -10,7 +10,6 @@
 #include "platform/gui/SystemColors.h"
 #include "platform/sys/PathMapping.h"
 #include "tests/components/PaletteGolden.h"
-#include "tests/components/widgets/WidgetPorts.h"
 #include "tests/components/widgets/gauges/GaugesTestSupport.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/PicPool.h"
@@ -39,15 +38,15 @@ TEST(LampsPalette, PortsInOrderAndEveryLampIsAWidget)
 {
     const std::pair<const char*, std::vector<std::string>> cases[] = {
         {"LED", {"in on:BooleanToken"}},
-        {"EvLED", {"in ev setVal:BooleanToken"}},
-        {"Alarm", {"in ev set:StatelessToken", "in ev reset:StatelessToken"}},
-        {"ARAlarm", {"in ev set:StatelessToken"}},
-        {"MRAlarm", {"in ev set:StatelessToken"}},
+        {"EvLED", {"in setVal:BooleanToken (event)"}},
+        {"Alarm", {"in set:StatelessToken (event)", "in reset:StatelessToken (event)"}},
+        {"ARAlarm", {"in set:StatelessToken (event)"}},
+        {"MRAlarm", {"in set:StatelessToken (event)"}},
     };
     for (const auto& [type, ports] : cases) {
         Ref<Processor> made = getVandrel()->createProcessor(Str(type), plat::WindowHandle());
         ASSERT_TRUE(made && !made->isDummy()) << type;
-        EXPECT_EQ(vn::testing::portLines(*made), ports) << type;
+        EXPECT_EQ(component_test::portsOf(*made), ports) << type;
         EXPECT_TRUE(made->isWidget()) << type;
         EXPECT_FALSE(refCast<BaseLED>(made)->isOn()) << type;
         made->disconnectAll();
