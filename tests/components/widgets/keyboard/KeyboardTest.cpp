@@ -21,6 +21,7 @@ namespace {
 using namespace vn;
 using Log = std::vector<std::string>;
 namespace vk = plat::vk;
+using plat::Press;
 
 const component_test::GoldenRow s_golden[] = {
     {"Keyboard", "Keyboard", "Keyboard"},
@@ -131,7 +132,7 @@ protected:
     {
         for (uint8_t key : {vk::shift, vk::control, vk::menu, vk::letterA, uint8_t('S')})
             if (plat::asyncKeyState(key) < 0)
-                plat::injectKey(key, false);
+                plat::injectKey(key, Press::Up);
         pump();
         WidgetScreenFixture::TearDown();
     }
@@ -148,15 +149,15 @@ protected:
             ASSERT_TRUE(vn::testing::wire(from->findOutput(Str(port)), to->findInput(Str(port)))) << port;
     }
     // One key message through the hook, handled at the next idle pass.
-    void key(uint8_t virtualKey, bool down, plat::ScanCode scan = {})
+    void key(uint8_t virtualKey, Press press, plat::ScanCode scan = {})
     {
-        plat::injectKey(virtualKey, down, scan);
+        plat::injectKey(virtualKey, press, scan);
         pump();
     }
     void tap(uint8_t virtualKey)
     {
-        key(virtualKey, true);
-        key(virtualKey, false);
+        key(virtualKey, Press::Down);
+        key(virtualKey, Press::Up);
     }
     static Ref<Token> watched(int32_t keyCode, int32_t scanCode = -1)
     {
@@ -180,24 +181,24 @@ TEST_F(KeyboardTest, ModifierStatesComeFirstThenTheKeyThenThePushedKey)
     wireAll(keyboard, seen, s_keyboardPorts);
     EXPECT_EQ(seen->take(), (Log{"pushed ?", "shift 0", "ctrl 0", "alt 0"})) << "the data outputs' first tokens";
 
-    key(vk::letterA, true, {30, false});
+    key(vk::letterA, Press::Down, {30, false});
     ASSERT_EQ(seen->keys.size(), 2u);
     EXPECT_EQ(seen->keys[0].get(), seen->keys[1].get()) << "one token on keyDown and pushedKey";
     EXPECT_EQ(seen->take(), (Log{"shift 0", "ctrl 0", "alt 0", "down A (30)", "pushed A (30)"}));
-    key(vk::letterA, false, {30, false});
+    key(vk::letterA, Press::Up, {30, false});
     EXPECT_EQ(seen->take(), (Log{"shift 0", "ctrl 0", "alt 0", "up A (30)", "pushed ?"}));
 
     // A modifier's own stroke reports its new state; the right-hand keys are extended.
-    key(vk::shift, true);
+    key(vk::shift, Press::Down);
     EXPECT_EQ(seen->take(), (Log{"shift 1", "ctrl 0", "alt 0", "down #16 (42)", "pushed #16 (42)"}));
-    key(vk::shift, false);
+    key(vk::shift, Press::Up);
     EXPECT_EQ(seen->take(), (Log{"shift 0", "ctrl 0", "alt 0", "up #16 (42)", "pushed ?"}));
-    key(vk::control, true, {29, true});
+    key(vk::control, Press::Down, {29, true});
     EXPECT_EQ(seen->take(), (Log{"shift 0", "ctrl 1", "alt 0", "down #17 Ext (29)", "pushed #17 Ext (29)"}));
-    key(vk::control, false, {29, true});
-    key(vk::menu, true, {56, true});
+    key(vk::control, Press::Up, {29, true});
+    key(vk::menu, Press::Down, {56, true});
     seen->take();
-    key(vk::letterA, true, {30, false});
+    key(vk::letterA, Press::Down, {30, false});
     EXPECT_EQ(seen->take(), (Log{"shift 0", "ctrl 0", "alt 1", "down A (30)", "pushed A (30)"}));
 }
 
@@ -224,7 +225,7 @@ TEST_F(KeyboardTest, EveryKeyboardAndEveryWatcherSeesEveryStroke)
 
 TEST_F(KeyboardTest, AKeyboardMadeWhileShiftIsHeldStartsWithShiftOn)
 {
-    key(vk::shift, true);
+    key(vk::shift, Press::Down);
     Ref<Processor> keyboard = placed("Keyboard");
     Ref<KeyRecorder> seen = recorder();
     wireAll(keyboard, seen, {"shiftOn"});
@@ -243,21 +244,21 @@ TEST_F(KeyboardTest, HeldKeysRepeatWhileAMessageSeenTwiceCountsOnce)
 
     // The platform repeats a held key many milliseconds apart: every repeat is a stroke.
     for (int repeat = 0; repeat < 3; ++repeat) {
-        key(vk::letterA, true);
+        key(vk::letterA, Press::Down);
         plat::TestClock::advance(30);
     }
-    key(vk::letterA, false);
+    key(vk::letterA, Press::Up);
     EXPECT_EQ(seen->take(), (Log{"down A (30)", "down A (30)", "down A (30)", "up A (30)"}));
     EXPECT_EQ(fired->take(), (Log{"*down", "*down", "*down", "*up"}));
 
     // A message looked at before it is taken passes the hook twice, with no time between.
-    plat::injectKey('B', true);
+    plat::injectKey('B', Press::Down);
     plat::Message message;
     ASSERT_TRUE(plat::peekMessage(message, plat::PeekMode::Keep));
     pump();
     EXPECT_EQ(seen->take(), (Log{"down B (48)"}));
     plat::TestClock::advance(30);
-    key('B', false);
+    key('B', Press::Up);
     seen->take();
     plat::TestClock::disable();
 }
@@ -281,16 +282,16 @@ TEST_F(KeyboardTest, FullFledgedWatcherWantsTheModifiersExactlyAsItsInputsSay)
     send(watcher, "key", watched('S'));
     send(watcher, "ctrl", boolean(true));
 
-    key(vk::control, true);
+    key(vk::control, Press::Down);
     tap('S');
     EXPECT_EQ(fired->take(), (Log{"*down", "*up"})) << "Control+S";
-    key(vk::shift, true);
+    key(vk::shift, Press::Down);
     tap('S');
     EXPECT_EQ(fired->take(), Log{}) << "Control+Shift+S";
-    key(vk::shift, false);
-    key('S', true);
-    key(vk::control, false);
-    key('S', false);
+    key(vk::shift, Press::Up);
+    key('S', Press::Down);
+    key(vk::control, Press::Up);
+    key('S', Press::Up);
     EXPECT_EQ(fired->take(), (Log{"*down"})) << "Control let go before S: no up";
     tap('S');
     EXPECT_EQ(fired->take(), Log{}) << "S alone";
@@ -324,9 +325,9 @@ TEST_F(KeyboardTest, KeyDisplayShowsThePushedKeyAndNoKeyAsAQuestionMark)
     EXPECT_STREQ(display->getEditor()->getText().c_str(), "?") << "unconnected: the default key";
     ASSERT_TRUE(vn::testing::wire(keyboard->findOutput(Str("pushedKey")), display->findInput(Str("val"))));
     EXPECT_STREQ(display->getEditor()->getText().c_str(), "?") << "before the first stroke";
-    key(vk::letterA, true, {30, false});
+    key(vk::letterA, Press::Down, {30, false});
     EXPECT_STREQ(display->getEditor()->getText().c_str(), "A (30)");
-    key(vk::letterA, false, {30, false});
+    key(vk::letterA, Press::Up, {30, false});
     EXPECT_STREQ(display->getEditor()->getText().c_str(), "?");
 
     struct Case {
