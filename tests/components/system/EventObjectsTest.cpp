@@ -216,27 +216,26 @@ TEST_F(EventObjectsTest, CommandsOfADestroyedSourceEmitNothing)
     EXPECT_TRUE(log.take().empty());
 }
 
-// A queued command that pulses the event and, once the source's worker is handing over its
-// signal (blocked on the queue's lock, which the drain holds), destroys the source.
+// A queued command that pulses the event and, once the source's worker has handed over its
+// signal (the queue's lock is not held while a command runs, so the worker's post goes through
+// during the drain), destroys the source.
 class DestroySourceCmd : public ACommand {
     VN_OBJ(DestroySourceCmd)
     void execute() override
     {
         plat::pulseEvent(event);
-        Ref<EventSigSource> held = refCast<EventSigSource>(source);
-        sawPosting = eventually([&] { return held->isWorkerPosting(); });
-        held.release();
+        sawPosted = eventually([] { return getVandrel()->pendingCommandCount() >= 1; });
         source->disconnectAll();
         source.destroySupplier();
         destroyed = true;
     }
     Ref<Processor> source;
     plat::Handle event;
-    bool sawPosting = false;
+    bool sawPosted = false;
     bool destroyed = false;
 };
 
-TEST_F(EventObjectsTest, ASourceDestroyedByAQueuedCommandWhileItsWorkerPostsDoesNotDeadlock)
+TEST_F(EventObjectsTest, ASourceDestroyedByAQueuedCommandAfterItsWorkerPostedDoesNotDeadlock)
 {
     SysLog log;
     Ref<EventObjVarTk> token = eventToken();
@@ -248,9 +247,9 @@ TEST_F(EventObjectsTest, ASourceDestroyedByAQueuedCommandWhileItsWorkerPostsDoes
     ASSERT_TRUE(waiters(token->getHandle(), 1));
     getVandrel()->postCommand(Ref<ACommand>(command.get()));
     getVandrel()->onIdle();
-    EXPECT_TRUE(command->sawPosting);
+    EXPECT_TRUE(command->sawPosted);
     EXPECT_TRUE(command->destroyed);
-    // The worker queues its signal once the drain let the lock go; it finds no output.
+    // The worker's signal, posted during the drain, runs at the next pass and finds no output.
     ASSERT_TRUE(posted(1));
     getVandrel()->onIdle();
     EXPECT_TRUE(log.take().empty());
