@@ -1,7 +1,7 @@
 // The typed classes of the generic kinds: every palette row (category, type name, description)
 // in palette order, and every class made by name with its ports, flows, token types and the
-// class of each input's default token. Both tables below are written from the specification
-// of the classes, kind by kind, not from the library's own tables.
+// class of each input's default token. Both tables below are written out by hand, kind by kind,
+// not generated from the family's own registration tables, so a changed row there fails here.
 #include "GenericTestSupport.h"
 
 #include "components/PaletteGolden.h"
