@@ -5,6 +5,7 @@
 #include "SystemTestSupport.h"
 
 #include "platform/sys/Registry.h"
+#include "platform/sys/RegistryTree.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,48 +23,53 @@ using plat::RegistryValueType;
 
 class RegistryValuesTest : public ::testing::Test {
 protected:
-    // The fixture store is written once (every change of a store is flushed to disk, which is
-    // slow); each test works on a copy of it.
-    static void SetUpTestSuite()
+    // The fixture store, built in memory once per process; each test writes its bytes to a file
+    // of its own. (Building it through a store would flush the file to disk at every change.)
+    static const std::vector<uint8_t>& fixtureBytes()
     {
-        char pattern[] = "/tmp/vnsysregXXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        s_template = fs::path(pattern) / "fixture.vnreg";
-        Registry registry(s_template.string());
-        RegistryKey acme = createKey(registry, "SOFTWARE\\Acme");
-        set(registry, acme, "Level", RegistryValueType::dword, {42, 0, 0, 0});
-        set(registry, acme, "Minus", RegistryValueType::dword, {0xFF, 0xFF, 0xFF, 0xFF});
-        set(registry, acme, "Pair", RegistryValueType::binary, {0x01, 0x02});
-        set(registry, acme, "Short", RegistryValueType::text, {'A', 'B', 0});
-        set(registry, acme, "Word", RegistryValueType::text, {'W', 'o', 'r', 'd', 0});
-        set(registry, acme, "Letter", RegistryValueType::dword, {65, 0, 0, 0});
-        set(registry, acme, "Several", RegistryValueType::multiText, {'o', 'n', 'e', 0, 't', 'w', 'o', 0, 0});
-        set(registry, acme, "Nothing", RegistryValueType::binary, {});
-        set(registry, acme, "Exact", RegistryValueType::binary, std::vector<uint8_t>(10000, 'x'));
-        set(registry, acme, "Over", RegistryValueType::text, std::vector<uint8_t>(10001, 'y'));
-        registry.closeKey(acme);
-        RegistryKey software = createKey(registry, "SOFTWARE");
-        set(registry, software, "Acme", RegistryValueType::text, {'v', 'a', 'l', 'u', 'e', ' ', 'A', 'c', 'm', 'e', 0});
-        registry.closeKey(software);
-        set(registry, RegistryKey::localMachine, "Top", RegistryValueType::dword, {7, 0, 0, 0});
-        set(registry, RegistryKey::localMachine, "", RegistryValueType::text, {'r', 'o', 'o', 't', 0});
-        RegistryKey user = createKey(registry, "Software", RegistryKey::currentUser);
-        set(registry, user, "x", RegistryValueType::dword, {1, 0, 0, 0});
-        registry.closeKey(user);
+        static const std::vector<uint8_t> s_bytes = [] {
+            plat::RegistryTree tree;
+            plat::RegistryNode& machine = tree.root(plat::RegistryRoot::localMachine);
+            plat::RegistryNode& software = machine.addChild("SOFTWARE");
+            plat::RegistryNode& acme = software.addChild("Acme");
+            set(acme, "Level", RegistryValueType::dword, {42, 0, 0, 0});
+            set(acme, "Minus", RegistryValueType::dword, {0xFF, 0xFF, 0xFF, 0xFF});
+            set(acme, "Pair", RegistryValueType::binary, {0x01, 0x02});
+            set(acme, "Short", RegistryValueType::text, {'A', 'B', 0});
+            set(acme, "Word", RegistryValueType::text, {'W', 'o', 'r', 'd', 0});
+            set(acme, "Letter", RegistryValueType::dword, {65, 0, 0, 0});
+            set(acme, "Several", RegistryValueType::multiText, {'o', 'n', 'e', 0, 't', 'w', 'o', 0, 0});
+            set(acme, "Nothing", RegistryValueType::binary, {});
+            set(acme, "Exact", RegistryValueType::binary, std::vector<uint8_t>(10000, 'x'));
+            set(acme, "Over", RegistryValueType::text, std::vector<uint8_t>(10001, 'y'));
+            set(software, "Acme", RegistryValueType::text, {'v', 'a', 'l', 'u', 'e', ' ', 'A', 'c', 'm', 'e', 0});
+            set(machine, "Top", RegistryValueType::dword, {7, 0, 0, 0});
+            set(machine, "", RegistryValueType::text, {'r', 'o', 'o', 't', 0});
+            set(tree.root(plat::RegistryRoot::currentUser).addChild("Software"), "x", RegistryValueType::dword, {1, 0, 0, 0});
+            return tree.serialize();
+        }();
+        return s_bytes;
     }
-    static void TearDownTestSuite() { fs::remove_all(s_template.parent_path()); }
+    static void set(plat::RegistryNode& key, const char* name, RegistryValueType type, std::vector<uint8_t> data)
+    {
+        key.setValue(name, plat::RegistryValue{type, std::move(data)});
+    }
 
     void SetUp() override
     {
         char pattern[] = "/tmp/vnsysregXXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         m_folder = pattern;
-        fs::copy_file(s_template, m_folder / "registry.vnreg");
+        const std::vector<uint8_t>& bytes = fixtureBytes();
+        std::ofstream(m_folder / "registry.vnreg", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         const char* saved = std::getenv("VN_REGISTRY");
         m_savedVariable = saved ? std::optional<std::string>(saved) : std::nullopt;
         m_savedFile = Registry::process().filePath();
         ::setenv("VN_REGISTRY", (m_folder / "registry.vnreg").c_str(), 1);
         Registry::useProcessFile(Registry::defaultFilePath());
+        // The store reads the fixture as written: every value of it is there.
+        ASSERT_EQ(query("SOFTWARE\\Acme\\Level")[0], "int 42");
     }
     void TearDown() override
     {
@@ -75,19 +81,6 @@ protected:
         fs::remove_all(m_folder);
     }
 
-    static RegistryKey createKey(Registry& registry, const char* path, RegistryKey root = RegistryKey::localMachine)
-    {
-        RegistryKey key = RegistryKey::none;
-        EXPECT_EQ(registry.createKey(root, path, plat::RegistryAccess::all, key), plat::RegistryResult::success);
-        return key;
-    }
-    static void set(Registry& registry, RegistryKey key, const char* name, RegistryValueType type,
-                    const std::vector<uint8_t>& data)
-    {
-        EXPECT_EQ(registry.setValue(key, name, type, data.data(), static_cast<uint32_t>(data.size())),
-                  plat::RegistryResult::success)
-            << name;
-    }
     // The whole store, every root: one line per key and per value with its type and bytes.
     static std::vector<std::string> dump()
     {
@@ -158,7 +151,6 @@ protected:
     fs::path m_folder;
 
 private:
-    static inline fs::path s_template;
     std::optional<std::string> m_savedVariable;
     std::string m_savedFile;
 };
