@@ -1,6 +1,7 @@
 #include "components/generic/FileProcessors.h"
 
 #include "components/generic/GenericSupport.h"
+#include "core/FatalLog.h"
 #include "core/ObjectFile.h"
 #include "core/Vandrel.h"
 #include "platform/sys/File.h"
@@ -9,6 +10,16 @@
 #include <sstream>
 
 namespace vn {
+
+namespace {
+
+// One fatal-log line for a file request that came to nothing: "CLASS : WHAT NAME".
+void logFileFailure(const Obj& processor, const char* what, const Str& name)
+{
+    fatalLog((std::string(processor.getType()->name()) + " : " + what + " " + name.c_str()).c_str());
+}
+
+} // namespace
 
 // --- Writer ------------------------------------------------------------------------------------
 
@@ -23,7 +34,7 @@ void Writer::onVal(Ref<Token> token) { keepToken(curDataTk, token); }
 
 void Writer::onFileName(Ref<TextToken> token)
 {
-    if (!curDataTk)
+    if (!curDataTk || token->value().isEmpty())
         return;
     write(Ref<Token>(curDataTk.get()), token->value());
 }
@@ -33,8 +44,12 @@ void Writer::write(Ref<Token> token, const Str& fileName)
     std::ostringstream text;
     saveObj(Ref<Obj>(token.get()), text);   // CR LF line ends already
     std::unique_ptr<plat::File> file = plat::File::open(fileName.c_str(), "wb");
-    if (file)
-        file->write(text.str());
+    if (!file) {
+        logFileFailure(*this, "cannot write", fileName);
+        return;
+    }
+    if (!file->write(text.str()) || !file->flush())
+        logFileFailure(*this, "cannot write all of", fileName);   // the file holds what reached it
 }
 
 // --- Reader ------------------------------------------------------------------------------------
@@ -47,11 +62,22 @@ Reader::Reader(const Ref<TypeRef>& tokenType)
 
 void Reader::onFileName(Ref<TextToken> token)
 {
+    if (token->value().isEmpty())
+        return;
     Ref<Token> read = this->read(getVandrel()->resolvePath(token->value()));
     if (read)
         val->emit(read);
 }
 
-Ref<Token> Reader::read(const Str& path) { return refCast<Token>(loadObjectFile(path)); }
+Ref<Token> Reader::read(const Str& path)
+{
+    Ref<Obj> object = loadObjectFile(path);
+    Ref<Token> token = refCast<Token>(object);
+    if (!object)
+        logFileFailure(*this, "no object read from", path);   // missing, empty, a folder, unreadable
+    else if (!token)
+        logFileFailure(*this, "no token in", path);           // the object is dropped
+    return token;
+}
 
 } // namespace vn

@@ -5,7 +5,10 @@
 //           truncated, CR LF line ends
 //   Reader  each text at event fileName is resolved against the engine manager's base path and
 //           read; a token read is emitted on event val, whatever its kind, and not kept
-// Neither reports a file it cannot use: nothing is written, nothing is emitted.
+// An empty file name asks for nothing. A file that cannot be used writes or emits nothing and
+// leaves one line in the fatal log: a writer's file that cannot be opened or written whole; a
+// reader's file that is missing, empty or unreadable, or that yields no object or one that is
+// not a token (dropped).
 #pragma once
 
 #include "core/StdProcessor.h"

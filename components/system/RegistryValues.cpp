@@ -1,5 +1,7 @@
 #include "components/system/RegistryValues.h"
 
+#include "core/FatalLog.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,6 +100,12 @@ bool writeRegText(RegistryKey key, const Str& path, const Str& text)
 
 RegistryValueProcessor::RegistryValueProcessor() { declareInput<&RegistryValueProcessor::onPath>(path, "TextToken"); }
 
+void RegistryValueProcessor::logFailure(const char* what) const
+{
+    const std::string line = std::string(getType()->name()) + " : " + what + " HKEY_LOCAL_MACHINE\\" + m_curPath.c_str();
+    fatalLog(line.c_str());
+}
+
 QueryRegIntVal::QueryRegIntVal()
 {
     declareInput<&QueryRegIntVal::onGet>(get, "StatelessToken");
@@ -109,11 +117,17 @@ void QueryRegIntVal::onGet()
     int32_t value = 0;
     if (readRegDword(RegistryKey::localMachine, curPath(), value))
         val->emit(makeObj<IntTk>(value));
+    else
+        logFailure("cannot read");
 }
 
 SetRegIntVal::SetRegIntVal() { declareInput<&SetRegIntVal::onSetVal>(setVal, "IntegerToken"); }
 
-void SetRegIntVal::onSetVal(Ref<IntegerToken> token) { writeRegDword(RegistryKey::localMachine, curPath(), token->value()); }
+void SetRegIntVal::onSetVal(Ref<IntegerToken> token)
+{
+    if (!writeRegDword(RegistryKey::localMachine, curPath(), token->value()))
+        logFailure("cannot write");
+}
 
 QueryRegTextVal::QueryRegTextVal()
 {
@@ -126,10 +140,16 @@ void QueryRegTextVal::onGet()
     Str value;
     if (readRegText(RegistryKey::localMachine, curPath(), value))
         val->emit(makeObj<TextTk>(value));
+    else
+        logFailure("cannot read");
 }
 
 SetRegTextVal::SetRegTextVal() { declareInput<&SetRegTextVal::onSetVal>(setVal, "TextToken"); }
 
-void SetRegTextVal::onSetVal(Ref<TextToken> token) { writeRegText(RegistryKey::localMachine, curPath(), token->value()); }
+void SetRegTextVal::onSetVal(Ref<TextToken> token)
+{
+    if (!writeRegText(RegistryKey::localMachine, curPath(), token->value()))
+        logFailure("cannot write");
+}
 
 } // namespace vn

@@ -2,8 +2,8 @@
 // HKEY_LOCAL_MACHINE (no other root can be named). The path's last backslash-separated component
 // is the value name, every component before it a key opened below the previous one with full
 // access; keys are never created, and every key a request opened is closed before it ends. A
-// failure anywhere (a missing key or value, data too long, a refused write) ends the request
-// quietly: a query emits nothing, a write changes nothing.
+// failure anywhere (a missing key or value, data too long, a refused write) ends the request:
+// a query emits nothing, a write changes nothing, and one line in the fatal log names the path.
 #pragma once
 
 #include "core/StdProcessor.h"
@@ -34,6 +34,8 @@ class RegistryValueProcessor : public StdProcessor {
 
 protected:
     RegistryValueProcessor();
+    // The fatal-log line of a failed request: "CLASS : WHAT HKEY_LOCAL_MACHINE\PATH".
+    void logFailure(const char* what) const;
 
 private:
     Str m_curPath;

@@ -1,6 +1,9 @@
 #include "components/system/SoundPlayer.h"
 
+#include "core/FatalLog.h"
 #include "platform/sys/Sound.h"
+
+#include <string>
 
 namespace vn {
 
@@ -15,7 +18,9 @@ void SoundPlayer::onFileName(Ref<TextToken> token)
     uint32_t flags = plat::soundFlags::async | plat::soundFlags::noDefault;
     if (m_looping)
         flags |= plat::soundFlags::loop;
-    plat::playSound(token->value().c_str(), flags);
+    const Str& name = token->value();
+    if (!plat::playSound(name.c_str(), flags) && !name.isEmpty())
+        fatalLog(("SoundPlayer : cannot play " + std::string(name.c_str())).c_str());
 }
 
 void SoundPlayer::onLoop(Ref<BooleanToken> token)

@@ -1,6 +1,7 @@
 #include "components/system/SystemAccess.h"
 
 #include "core/ColorTables.h"
+#include "core/FatalLog.h"
 #include "platform/gui/SystemColors.h"
 #include "platform/sys/Shell.h"
 #include "platform/sys/Thread.h"
@@ -8,6 +9,7 @@
 #include "ui/GdiHelpers.h"
 
 #include <iterator>
+#include <string>
 
 namespace vn {
 
@@ -32,7 +34,12 @@ ShellExec::ShellExec()
 void ShellExec::onOpen()
 {
     const int32_t showNormal = 1;
-    plat::shellExecute("open", m_curFileName.c_str(), {}, {}, showNormal);
+    const plat::ShellResult result = plat::shellExecute("open", m_curFileName.c_str(), {}, {}, showNormal);
+    if (plat::succeeded(result) || m_curFileName.isEmpty())
+        return;
+    const std::string line = std::string("ShellExec : cannot open ") + m_curFileName.c_str() + " (error " +
+                             std::to_string(static_cast<int32_t>(result)) + ")";
+    fatalLog(line.c_str());
 }
 
 // ---- SystemColors -----------------------------------------------------------------------------

@@ -26,7 +26,8 @@ class ShellExec : public StdProcessor {
 
     ShellExec();
     void onFileName(Ref<TextToken> token) { m_curFileName = token->value(); }
-    // Hands the name, as received and unresolved, to the shell; a failure is ignored.
+    // Hands the name, as received and unresolved, to the shell; a failure sends nothing and
+    // leaves a line in the fatal log (an empty name asks for nothing).
     void onOpen();
 
 private:

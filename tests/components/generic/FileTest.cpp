@@ -1,10 +1,12 @@
 // Writers and readers: a token written byte for byte as a text object file with CR LF line
 // ends and read back as a new object of its class; writers use names as they stand, readers
-// resolve them against the base path; missing, empty and broken files are read as nothing.
+// resolve them against the base path; missing, empty and broken files are read as nothing, and
+// every file that cannot be used leaves one line in the fatal log.
 #include "GenericTestSupport.h"
 
 #include "core/ObjectFile.h"
 #include "platform/sys/PathMapping.h"
+#include "tests/ui/UiTestSupport.h"
 #include "tokens/SceneTokens.h"
 #include "tokens/SequenceTokens.h"
 
@@ -93,6 +95,7 @@ private:
 
 TEST_F(GenericFiles, ABooleanIsWrittenWithCrLfAndReadBackAsANewToken)
 {
+    vn::testing::FatalLogCapture log;
     Ref<Token> written = boolean(true);
     write("BooleanWriter", written, {"flag.txt"});
     EXPECT_EQ(bytesOf(host("cwd/flag.txt")), "BoolTk#1 *\r\n{\r\n  val<1>\r\n}\r\n\r\n");
@@ -106,6 +109,7 @@ TEST_F(GenericFiles, ABooleanIsWrittenWithCrLfAndReadBackAsANewToken)
         EXPECT_NE(token.get(), written.get());
     }
     EXPECT_NE(tokens[0].get(), tokens[1].get()) << "each read makes its own object";
+    EXPECT_TRUE(log.lines().empty());
 }
 
 TEST_F(GenericFiles, EveryTypeReadsBackWhatItsWriterWrote)
@@ -136,10 +140,42 @@ TEST_F(GenericFiles, EveryTypeReadsBackWhatItsWriterWrote)
     }
 }
 
+// The fatal-log lines a class wrote, in order.
+std::vector<std::string> linesOf(const vn::testing::FatalLogCapture& log, const std::string& className)
+{
+    std::vector<std::string> lines = log.lines();
+    std::erase_if(lines, [&](const std::string& line) { return line.rfind(className + " : ", 0) != 0; });
+    return lines;
+}
+
 TEST_F(GenericFiles, AWriterWithoutATokenTouchesNothing)
 {
+    vn::testing::FatalLogCapture log;
     write("TextWriter", Ref<Token>(), {"never.txt"});
     EXPECT_FALSE(fs::exists(host("cwd/never.txt")));
+    EXPECT_TRUE(log.lines().empty()) << "nothing to write is no failure";
+}
+
+TEST_F(GenericFiles, AFileAWriterCannotUseIsLoggedAndTheTokenStaysHeld)
+{
+    vn::testing::FatalLogCapture log;
+    std::vector<const char*> names = {"", "no-folder\\x.txt", "data"};
+    std::vector<std::string> expected = {"IntegerWriter : cannot write no-folder\\x.txt", "IntegerWriter : cannot write data"};
+    if (fs::exists("/dev/full")) {   // opens, but nothing can be written to it
+        names.push_back("/dev/full");
+        expected.push_back("IntegerWriter : cannot write all of /dev/full");
+    }
+    GenericNetwork network;
+    Ref<Processor> writer = network.add("IntegerWriter");
+    network.inject(writer, "val", integer(5));
+    for (const char* name : names)
+        network.inject(writer, "fileName", text(name));
+    EXPECT_EQ(linesOf(log, "IntegerWriter"), expected) << "an empty name asks for nothing";
+    EXPECT_FALSE(fs::exists(host("cwd/no-folder")));
+    EXPECT_TRUE(fs::is_directory(host("cwd/data")));
+    network.inject(writer, "fileName", text("later.txt"));
+    EXPECT_EQ(bytesOf(host("cwd/later.txt")), "IntTk#1 *\r\n{\r\n  val<5>\r\n}\r\n\r\n");
+    EXPECT_EQ(linesOf(log, "IntegerWriter").size(), expected.size());
 }
 
 TEST_F(GenericFiles, EachNameWritesTheWholeFileAgain)
@@ -191,25 +227,32 @@ TEST_F(GenericFiles, FilesThatHoldNoTokenAreReadAsNothing)
     notAToken->append(Str("a"));
     saveObj(Ref<Obj>(notAToken.get()), sequence);
     const std::string good = "BoolTk#1 *\r\n{\r\n  val<1>\r\n}\r\n\r\n";
+    const char* const noObject = "no object read from";
     struct Case {
         const char* name;
         std::optional<std::string> bytes;   // none: no file
+        const char* logged;                 // what the reader's line says, before the name
     };
     const Case cases[] = {
-        {"missing.txt", std::nullopt},
-        {"empty.txt", std::string()},
-        {"garbage.txt", "\x01\x02{{}}}#*\r\n\xff(((\0)))"s},
-        {"no-main.txt", std::string("BoolTk#1\r\n{\r\n  val<1>\r\n}\r\n\r\n")},
-        {"unknown-class.txt", std::string("NoSuchTk#1 *\r\n{\r\n}\r\n\r\n")},
-        {"not-a-token.txt", sequence.str()},
-        {"truncated.txt", good.substr(0, 6)},
-        {"data", std::nullopt},   // a folder
-        {"", std::nullopt},        // the base path alone
+        {"missing.txt", std::nullopt, noObject},
+        {"empty.txt", std::string(), noObject},
+        {"garbage.txt", "\x01\x02{{}}}#*\r\n\xff(((\0)))"s, noObject},
+        {"no-main.txt", std::string("BoolTk#1\r\n{\r\n  val<1>\r\n}\r\n\r\n"), noObject},
+        {"unknown-class.txt", std::string("NoSuchTk#1 *\r\n{\r\n}\r\n\r\n"), noObject},
+        {"not-a-token.txt", sequence.str(), "no token in"},
+        {"truncated.txt", good.substr(0, 6), noObject},
+        {"data", std::nullopt, noObject},   // a folder
+        {"", std::nullopt, nullptr},        // asks for nothing
     };
     for (const Case& each : cases) {
         if (each.bytes)
             writeBytes(host(std::string("cwd/") + each.name), *each.bytes);
+        vn::testing::FatalLogCapture log;
         EXPECT_TRUE(read("BooleanReader", {each.name}).empty()) << each.name;
+        const std::vector<std::string> expected =
+            each.logged ? std::vector<std::string>{std::string("BooleanReader : ") + each.logged + " " + each.name}
+                        : std::vector<std::string>{};
+        EXPECT_EQ(linesOf(log, "BooleanReader"), expected) << each.name;
     }
     EXPECT_FALSE(fs::exists(host("cwd/missing.txt"))) << "a reader creates nothing";
 }

@@ -6,6 +6,7 @@
 
 #include "platform/sys/Registry.h"
 #include "platform/sys/RegistryTree.h"
+#include "tests/ui/UiTestSupport.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -257,6 +258,26 @@ TEST_F(RegistryValuesTest, WritesThroughMissingKeysOrOtherRootsCreateNothing)
         write("SetRegTextVal", path, text("three"));
     }
     EXPECT_TRUE(fileBytes() == before) << "no key created, no value written";
+}
+
+TEST_F(RegistryValuesTest, EveryFailedRequestLeavesOneLineInTheFatalLog)
+{
+    vn::testing::FatalLogCapture log;
+    query("SOFTWARE\\Acme\\Level");
+    write("SetRegIntVal", "SOFTWARE\\Acme\\Level", integer(1));
+    write("SetRegTextVal", "SOFTWARE\\Acme\\Short", text("CD"));
+    EXPECT_TRUE(log.lines().empty()) << "requests that succeed log nothing";
+    query("SOFTWARE\\Acme\\Missing");
+    query("SOFTWARE\\Acme\\Word");   // a text: fails only as an integer
+    write("SetRegIntVal", "SOFTWARE\\Missing\\Value", integer(3));
+    write("SetRegTextVal", "HKEY_USERS\\x", text("three"));
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                               "QueryRegIntVal : cannot read HKEY_LOCAL_MACHINE\\SOFTWARE\\Acme\\Missing",
+                               "QueryRegTextVal : cannot read HKEY_LOCAL_MACHINE\\SOFTWARE\\Acme\\Missing",
+                               "QueryRegIntVal : cannot read HKEY_LOCAL_MACHINE\\SOFTWARE\\Acme\\Word",
+                               "SetRegIntVal : cannot write HKEY_LOCAL_MACHINE\\SOFTWARE\\Missing\\Value",
+                               "SetRegTextVal : cannot write HKEY_LOCAL_MACHINE\\HKEY_USERS\\x",
+                           }));
 }
 
 TEST_F(RegistryValuesTest, ThePathAloneTouchesNothingAndEveryGetReadsAgain)

@@ -6,6 +6,7 @@
 #include "components/system/SoundPlayer.h"
 #include "core/Vandrel.h"
 #include "platform/sys/Sound.h"
+#include "tests/ui/UiTestSupport.h"
 
 namespace system_test {
 namespace {
@@ -63,15 +64,20 @@ TEST_F(SoundPlayerTest, NamesPlayOnceOrInALoopAndAFalseLoopStops)
 TEST_F(SoundPlayerTest, TheNameIsNotResolvedAndAFailureChangesNothing)
 {
     getVandrel()->setBasePath(Str("C:\\sounds"));
+    vn::testing::FatalLogCapture log;
     SystemNetwork network;
     Ref<Processor> player = network.add("SoundPlayer");
     network.inject(player, "loop", boolean(true));
     network.inject(player, "fileName", text("ding.wav"));   // relative to the process's folder: not found
     network.inject(player, "fileName", text("SystemAsterisk"));
+    network.inject(player, "fileName", text(""));
     network.inject(player, "fileName", text("C:\\sounds\\ding.wav"));
-    EXPECT_EQ(calls(), (std::vector<std::string>{"ding.wav 11 failed", "SystemAsterisk 11 failed",
+    EXPECT_EQ(calls(), (std::vector<std::string>{"ding.wav 11 failed", "SystemAsterisk 11 failed", " 11 failed",
                                                  "C:\\sounds\\ding.wav 11 played"}));
     EXPECT_TRUE(refCast<SoundPlayer>(player)->isLooping()) << "a failed sound leaves the loop setting";
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"SoundPlayer : cannot play ding.wav",
+                                                      "SoundPlayer : cannot play SystemAsterisk"}))
+        << "one line for each name that does not play; an empty name asks for nothing";
 }
 
 TEST_F(SoundPlayerTest, LinkingStopsASoundButPlaysNothing)

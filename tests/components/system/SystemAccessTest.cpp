@@ -1,11 +1,13 @@
 // The thread id, shell execution and system colours: the id of the delivering thread, the
 // shell's "open" call with the name as received (an argument list: a name holding ';', '$()'
-// or quotes runs nothing else), and the 25 colours read once and handed to later connections.
+// or quotes runs nothing else; a failed open logged), and the 25 colours read once and handed
+// to later connections.
 #include "SystemTestSupport.h"
 
 #include "platform/gui/SystemColors.h"
 #include "platform/sys/Shell.h"
 #include "platform/sys/Thread.h"
+#include "tests/ui/UiTestSupport.h"
 #include "tokens/ColorTokens.h"
 
 #include <chrono>
@@ -72,6 +74,7 @@ TEST_F(ShellExecTest, OpenHandsTheLastNameToTheShellAsReceived)
 {
     plat::ShellRecorder::start(false);
     const fs::path program = script("bin/tool", drive.folder / "marker");
+    vn::testing::FatalLogCapture log;
     SystemNetwork network;
     Ref<Processor> shell = network.add("ShellExec");
     network.inject(shell, "open", signal());   // no name yet: the shell fails, nothing else happens
@@ -82,6 +85,11 @@ TEST_F(ShellExecTest, OpenHandsTheLastNameToTheShellAsReceived)
     const std::string started = "open | C:\\bin\\tool |  | 1 | [" + program.string() + "]";
     EXPECT_EQ(calls(), (std::vector<std::string>{"open |  |  | 1 |", started, started}));
     EXPECT_EQ(plat::ShellRecorder::calls()[0].result, plat::ShellResult::fileNotFound);
+    EXPECT_TRUE(log.lines().empty()) << "an empty name asks for nothing; a started program is no failure";
+    network.inject(shell, "fileName", text("C:\\bin\\missing"));
+    network.inject(shell, "open", signal());
+    EXPECT_TRUE(network.log.take().empty());
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"ShellExec : cannot open C:\\bin\\missing (error 2)"});
 }
 
 TEST_F(ShellExecTest, ANameIsOneArgumentNeverACommandLine)
