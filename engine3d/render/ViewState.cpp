@@ -314,6 +314,16 @@ Transform3 makeViewTransform(const Vect3& position, const Vect3& observerAttitud
     return out;
 }
 
+Transform3 scaledTransform(const Transform3& transform, float scale)
+{
+    Transform3 out;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            out.r.m[r][c] = transform.r.m[r][c] * scale;
+    out.t = {transform.t.x * scale, transform.t.y * scale, transform.t.z * scale, 0};
+    return out;
+}
+
 // ---- rendering mode names ------------------------------------------------------------------
 
 int parseRenderingMode(const Str& text)

@@ -172,6 +172,10 @@ Transform3 worldToObserverTransform(const ViewState& view);
 // objectToViewTransform for explicit values.
 Transform3 makeViewTransform(const Vect3& position, const Vect3& observerAttitude, const Vect3& objectAttitude);
 
+// An orthographic view's camera space: the view transform scaled by the view's scale, so that
+// a camera unit is a pixel (R and t multiplied by the scale).
+Transform3 scaledTransform(const Transform3& transform, float scale);
+
 // "Wireframe", "Solid", "Realistic", "RealisticSpots" give 0 to 3 (exact case); anything else 1.
 int parseRenderingMode(const Str& text);
 // Those texts, "UnknownRM" for any other value.
