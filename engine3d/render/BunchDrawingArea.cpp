@@ -4,6 +4,12 @@
 
 namespace vn::e3d {
 
+void BunchDwgArea::sortByY()
+{
+    std::stable_sort(start, cursor,
+                     [](const BunchSample& a, const BunchSample& b) { return a.point[1] < b.point[1]; });
+}
+
 bool BunchDwgArea::computeBox()
 {
     if (cursor == start)
@@ -26,9 +32,13 @@ void BunchDwgArea::forCoveredRecords(const FaceEquations& face, Act act)
         if (!(face.boxA[c] < box[c]))
             return;
     const DepthPlane& plane = face.plane;
-    for (BunchSample* record = start; record != cursor; ++record) {
+    // The records are in increasing y: only those strictly between the face's least and
+    // greatest y can lie in its box.
+    BunchSample* first = std::upper_bound(start, cursor, face.boxA[1],
+                                          [](float low, const BunchSample& record) { return low < record.point[1]; });
+    for (BunchSample* record = first; record != cursor && face.boxA[3] < record->point[3]; ++record) {
         const float* p = record->point;
-        if (!(face.boxA[0] < p[0] && face.boxA[1] < p[1] && face.boxA[2] < p[2] && face.boxA[3] < p[3]))
+        if (!(face.boxA[0] < p[0] && face.boxA[2] < p[2]))
             continue;
         const float x = p[0], y = p[1];
         bool inside = true;
@@ -41,15 +51,8 @@ void BunchDwgArea::forCoveredRecords(const FaceEquations& face, Act act)
 
 void BunchDwgArea::sample(const FaceBatch& batch, SampleRecords& records, const SmoothingData* smoothing)
 {
-    const int32_t mode = *records.mode;
-    if (mode != 0 && mode != 1)
-        return;
-    FaceSetUp face;
-    for (int32_t k = 0; k < batch.count; ++k) {
-        if (!setUpFace(batch, k, FaceSides::AsBatch, face))
-            continue;
-        SampledFace* current = *records.faceSlot;
-        forCoveredRecords(face.equations, [&](BunchSample& record, float faceDepth) {
+    sampleEachFace(batch, records, smoothing, [&](const FaceEquations& face, SampledFace* current, int32_t mode) {
+        forCoveredRecords(face, [&](BunchSample& record, float faceDepth) {
             if (!(faceDepth < *record.depth))
                 return;
             MZBLeaf& leaf = *record.leaf;
@@ -66,8 +69,7 @@ void BunchDwgArea::sample(const FaceBatch& batch, SampleRecords& records, const 
             }
             current->hit = 1;
         });
-        finishSampledFace(batch, k, face, records, smoothing);
-    }
+    });
 }
 
 void BunchDwgArea::sampleFaces(const FaceBatch& batch, SampleRecords& records) { sample(batch, records, nullptr); }

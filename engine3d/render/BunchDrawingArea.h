@@ -1,6 +1,7 @@
 // The bunch drawing area: while the face tree is walked inside a box that only a few samples can
 // see, faces are drawn into the flat list of those samples (at most 150 records) rather than
-// into the quadtree. Each face is tested against every record after one box test. Depths,
+// into the quadtree. The records are kept in increasing y, so that a face tests only the records
+// within its box's rows. Depths,
 // sampled faces and transparency hits go straight into the samples' leaves; the scan converter
 // brings the leaves' bounds up to date when it pops back to the whole tree.
 #pragma once
@@ -34,6 +35,9 @@ public:
     void selectInBunch(const FaceBatch& batch, BunchDwgArea& next);
 
     int32_t size() const { return int32_t(cursor - start); }
+    // Puts the records in increasing y (done when the bunch is pushed), which lets a face visit
+    // only the records of its rows.
+    void sortByY();
     // This bunch's box (form B) from its records; false when it is empty.
     bool computeBox();
 

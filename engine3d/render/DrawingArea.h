@@ -82,6 +82,24 @@ bool setUpFace(const FaceBatch& batch, int32_t k, FaceSides sides, FaceSetUp& ou
 void finishSampledFace(const FaceBatch& batch, int32_t k, const FaceSetUp& face, SampleRecords& records,
                        const SmoothingData* smoothing);
 
+// The sampling operations of both areas: each face of the batch that is not skipped is set up,
+// drawn by draw(face, current record, mode) and finished. A mode other than 0 (opaque) or 1
+// (transparent) draws nothing.
+template <class Draw>
+void sampleEachFace(const FaceBatch& batch, SampleRecords& records, const SmoothingData* smoothing, Draw draw)
+{
+    const int32_t mode = *records.mode;
+    if (mode != 0 && mode != 1)
+        return;
+    FaceSetUp face;
+    for (int32_t k = 0; k < batch.count; ++k) {
+        if (!setUpFace(batch, k, FaceSides::AsBatch, face))
+            continue;
+        draw(face.equations, *records.faceSlot, mode);
+        finishSampledFace(batch, k, face, records, smoothing);
+    }
+}
+
 // A new record from the arena, 16-byte aligned, all zero.
 SampledFace* newSampledFace(OneShotHeap& arena);
 

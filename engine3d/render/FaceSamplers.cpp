@@ -1,5 +1,7 @@
 #include "engine3d/render/FaceSamplers.h"
 
+#include <algorithm>
+#include <cmath>
 #include <xmmintrin.h>
 
 namespace vn::e3d {
@@ -17,12 +19,27 @@ bool forPassingLanes(const MZBAFaceSampler& s, MZBLeaf& leaf, int edge, Act act)
     const __m128 pa = _mm_load_ps(s.depthX);
     const __m128 pb = _mm_load_ps(s.depthY);
     const __m128 pc = _mm_load_ps(s.depthC);
+    // Samples inside the face lie in its (widened) box: a cheap test that skips most groups of a
+    // leaf when the face is small.
+    const __m128 box = _mm_load_ps(s.filterBox);
+    const __m128 minX = _mm_shuffle_ps(box, box, _MM_SHUFFLE(0, 0, 0, 0));
+    const __m128 minY = _mm_shuffle_ps(box, box, _MM_SHUFFLE(1, 1, 1, 1));
+    const __m128 negMaxX = _mm_shuffle_ps(box, box, _MM_SHUFFLE(2, 2, 2, 2));
+    const __m128 negMaxY = _mm_shuffle_ps(box, box, _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128 negate = _mm_set1_ps(-0.0f);
     bool any = false;
     const int32_t padded = leaf.paddedCount();
-    for (int32_t g = 0; g < padded; g += 4) {
+    for (int32_t g = 0; g < padded && !s.stopped; g += 4) {
         const __m128 x = _mm_load_ps(leaf.x + g);
         const __m128 y = _mm_load_ps(leaf.y + g);
         int mask = 15;
+        if constexpr (tested != Edges::None) {
+            const __m128 inBox = _mm_and_ps(_mm_and_ps(_mm_cmple_ps(minX, x), _mm_cmple_ps(minY, y)),
+                                            _mm_and_ps(_mm_cmple_ps(negMaxX, _mm_xor_ps(x, negate)),
+                                                       _mm_cmple_ps(negMaxY, _mm_xor_ps(y, negate))));
+            if (!_mm_movemask_ps(inBox))
+                continue;
+        }
         if constexpr (tested == Edges::All) {
             __m128 inside = _mm_cmple_ps(
                 _mm_add_ps(_mm_mul_ps(_mm_load_ps(s.edgeXs[0]), x), _mm_mul_ps(_mm_load_ps(s.edgeYs[0]), y)),
@@ -124,11 +141,13 @@ void sampleRemoving(FaceRemover& s, MZBLeaf& leaf, int edge)
 
 // ---- selector ----------------------------------------------------------------------------
 
-inline void appendRef(SelectionBuffer& buffer, MZBLeaf* leaf, int32_t index)
+// False (nothing written) when the buffer is full.
+inline bool appendRef(SelectionBuffer& buffer, MZBLeaf* leaf, int32_t index)
 {
     if (buffer.cursor > buffer.end)
-        throw SelectionOverflow{};
+        return false;
     *buffer.cursor++ = SampleRef{leaf, index};
+    return true;
 }
 
 inline void touch(TouchedLeaves& touched, MZBLeaf* leaf) { touched.leaves[touched.count++] = leaf; }
@@ -137,11 +156,11 @@ template <Edges tested>
 void sampleSelecting(FaceSmpSelector& s, MZBLeaf& leaf, int edge)
 {
     const bool any = forPassingLanes<tested>(s, leaf, edge, [&](int32_t g, int mask, __m128) {
-        for (int lane = 0; lane < 4; ++lane)
-            if ((mask & (1 << lane)) && g + lane < leaf.count)
-                appendRef(*s.buffer, &leaf, g + lane);
+        for (int lane = 0; lane < 4 && !s.stopped; ++lane)
+            if ((mask & (1 << lane)) && g + lane < leaf.count && !appendRef(*s.buffer, &leaf, g + lane))
+                s.stopped = true;
     });
-    if (any)
+    if (any && !s.stopped)
         touch(*s.touched, &leaf);
 }
 
@@ -165,6 +184,12 @@ void MZBAFaceSampler::setUp(const FaceEquations& e)
         depthC[lane] = e.plane.c;
         leastDepth[lane] = e.plane.leastDepth;
     }
+    float largest = 0;
+    for (float lane : e.boxA)
+        largest = std::max(largest, std::fabs(lane));
+    const float margin = 1e-4f * (largest + 1);
+    for (int lane = 0; lane < 4; ++lane)
+        filterBox[lane] = e.boxA[lane] - margin;
     depthPlane = &e.plane;
 }
 
@@ -230,8 +255,10 @@ void FaceSmpSelector::sampleInside(MZBLeaf& leaf) { sampleSelecting<Edges::None>
 
 void FaceSmpSelector::sampleCovered(MZBLeaf& leaf)
 {
-    if (leaf.count > 0 && (buffer->cursor - buffer->start) + (leaf.count - 1) > buffer->end - buffer->start)
-        throw SelectionOverflow{};
+    if (leaf.count > 0 && (buffer->cursor - buffer->start) + (leaf.count - 1) > buffer->end - buffer->start) {
+        stopped = true;
+        return;
+    }
     for (int32_t i = 0; i < leaf.count; ++i)
         *buffer->cursor++ = SampleRef{&leaf, i};
     touch(*touched, &leaf);

@@ -55,11 +55,6 @@ struct TouchedLeaves {
     MZBLeaf** leaves = nullptr;
 };
 
-// Raised by the selector when the selection buffer is full; only the tree selection catches it.
-struct SelectionOverflow {
-    int value = 1;
-};
-
 // What the face set-up computes once per face.
 struct alignas(16) FaceEquations {
     float boxA[4];        // of the face's projected vertices
@@ -81,6 +76,9 @@ public:
     void setUp(const FaceEquations& equations);
 
     alignas(16) float boxA[4];
+    // The box widened by far more than the rounding of the edge tests: a sample outside it
+    // cannot pass them, so the kernels skip such groups without the edge arithmetic.
+    alignas(16) float filterBox[4];
     int16_t nearCodes[4];
     alignas(16) float edgeX[4];
     alignas(16) float edgeY[4];
@@ -94,6 +92,9 @@ public:
     alignas(16) float depthC[4];
     alignas(16) float leastDepth[4];
     const DepthPlane* depthPlane = nullptr;
+    // Set by a kernel that ends the drawing at once (the selector, when its buffer is full); the
+    // drawing area's walk then returns without visiting anything more.
+    bool stopped = false;
 
 protected:
     ~MZBAFaceSampler() = default;
@@ -131,7 +132,9 @@ public:
     void sampleCovered(MZBLeaf& leaf) override;
 };
 
-// Collects the samples the face could still reach; SelectionOverflow when they do not fit.
+// Collects the samples the face could still reach. When they do not fit in the buffer it stops
+// the drawing (stopped): an append past the last place stops before writing, and a covered leaf
+// that does not fit whole stops before appending any of its samples.
 class FaceSmpSelector : public MZBAFaceSampler {
 public:
     void sampleClipped(MZBLeaf& leaf) override;

@@ -119,7 +119,7 @@ private:
 
     void descendBox(QuadMZBNode* node)
     {
-        for (int q = 0; q < 4; ++q) {
+        for (int q = 0; q < 4 && !m_sampler.stopped; ++q) {
             MZBNode* child = node->children[q];
             if (depthRejects(node, q) || boxRejects(child))
                 continue;
@@ -139,7 +139,7 @@ private:
 
     void descendGeneral(QuadMZBNode* node)
     {
-        for (int q = 0; q < 4; ++q) {
+        for (int q = 0; q < 4 && !m_sampler.stopped; ++q) {
             MZBNode* child = node->children[q];
             if (depthRejects(node, q))
                 continue;
@@ -154,7 +154,7 @@ private:
     void descendOneEdge(QuadMZBNode* node, int edge)
     {
         const int bit = 1 << edge;
-        for (int q = 0; q < 4; ++q) {
+        for (int q = 0; q < 4 && !m_sampler.stopped; ++q) {
             MZBNode* child = node->children[q];
             if (depthRejects(node, q))
                 continue;
@@ -172,7 +172,7 @@ private:
 
     void descendInside(QuadMZBNode* node)
     {
-        for (int q = 0; q < 4; ++q) {
+        for (int q = 0; q < 4 && !m_sampler.stopped; ++q) {
             MZBNode* child = node->children[q];
             if (m_plane.depthAt(m_plane.nearCode, child->boxC) < node->childDepths[q])
                 insideCase(child);
@@ -205,21 +205,13 @@ void MZBDwgArea::drawFace(const FaceEquations& equations, MZBAFaceSampler& sampl
 
 void MZBDwgArea::sample(const FaceBatch& batch, SampleRecords& records, const SmoothingData* smoothing)
 {
-    const int32_t mode = *records.mode;
-    if (mode != 0 && mode != 1)
-        return;
     OpaqueFaceSampler opaque;
     TransparentFaceSampler transparent;
     transparent.arena = records.arena;
-    MZBAFaceSampler& sampler = mode == 0 ? static_cast<MZBAFaceSampler&>(opaque) : transparent;
-    FaceSetUp face;
-    for (int32_t k = 0; k < batch.count; ++k) {
-        if (!setUpFace(batch, k, FaceSides::AsBatch, face))
-            continue;
-        opaque.face = transparent.face = *records.faceSlot;
-        drawFace(face.equations, sampler);
-        finishSampledFace(batch, k, face, records, smoothing);
-    }
+    sampleEachFace(batch, records, smoothing, [&](const FaceEquations& face, SampledFace* current, int32_t mode) {
+        opaque.face = transparent.face = current;
+        drawFace(face, mode == 0 ? static_cast<MZBAFaceSampler&>(opaque) : transparent);
+    });
 }
 
 void MZBDwgArea::sampleFaces(const FaceBatch& batch, SampleRecords& records) { sample(batch, records, nullptr); }
@@ -245,13 +237,11 @@ void MZBDwgArea::selectInTree(const FaceBatch& batch, SelectionBuffer& buffer)
     selector.buffer = &buffer;
     selector.touched = &touched;
     FaceSetUp face;
-    try {
-        for (int32_t k = 0; k < batch.count; ++k)
-            if (setUpFace(batch, k, FaceSides::FrontOnly, face))
-                drawFace(face.equations, selector);
-    } catch (const SelectionOverflow&) {
+    for (int32_t k = 0; k < batch.count && !selector.stopped; ++k)
+        if (setUpFace(batch, k, FaceSides::FrontOnly, face))
+            drawFace(face.equations, selector);
+    if (selector.stopped)
         overflow = 1;
-    }
 }
 
 } // namespace vn::e3d

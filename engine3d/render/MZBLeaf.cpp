@@ -18,21 +18,29 @@ void SampleList::push(SamplePoint* point)
     boxA[3] = std::min(boxA[3], -point->y);
 }
 
+namespace {
+
+// The least of the four lanes, in every lane.
+__m128 laneMinimum(__m128 v)
+{
+    v = _mm_min_ps(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 0, 3, 2)));
+    return _mm_min_ps(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 3, 0, 1)));
+}
+
+} // namespace
+
 void depthBounds(const float* depths, int32_t count, float* least, float* greatest)
 {
+    const __m128 negate = _mm_set1_ps(-0.0f);
     __m128 low = _mm_set1_ps(kBoxInfinity);
-    __m128 high = _mm_set1_ps(-kBoxInfinity);
+    __m128 negatedHigh = _mm_set1_ps(kBoxInfinity);
     for (int32_t i = 0; i < count; i += 4) {
-        __m128 d = _mm_load_ps(depths + i);
+        const __m128 d = _mm_load_ps(depths + i);
         low = _mm_min_ps(low, d);
-        high = _mm_max_ps(high, d);
+        negatedHigh = _mm_min_ps(negatedHigh, _mm_xor_ps(d, negate));
     }
-    low = _mm_min_ps(low, _mm_shuffle_ps(low, low, _MM_SHUFFLE(1, 0, 3, 2)));
-    low = _mm_min_ps(low, _mm_shuffle_ps(low, low, _MM_SHUFFLE(2, 3, 0, 1)));
-    high = _mm_max_ps(high, _mm_shuffle_ps(high, high, _MM_SHUFFLE(1, 0, 3, 2)));
-    high = _mm_max_ps(high, _mm_shuffle_ps(high, high, _MM_SHUFFLE(2, 3, 0, 1)));
-    *least = _mm_cvtss_f32(low);
-    *greatest = _mm_cvtss_f32(high);
+    *least = _mm_cvtss_f32(laneMinimum(low));
+    *greatest = -_mm_cvtss_f32(laneMinimum(negatedHigh));
 }
 
 MZBLeaf::MZBLeaf(MZBNodeParent* parentNode, int indexInParent)
@@ -88,21 +96,11 @@ void MZBLeaf::boxFromSamples()
     __m128 a = _mm_set1_ps(kBoxInfinity);
     const __m128 negate = _mm_set1_ps(-0.0f);
     for (int32_t i = 0; i < paddedCount(); i += 4) {
-        __m128 xs = _mm_load_ps(x + i);
-        __m128 ys = _mm_load_ps(y + i);
-        __m128 lowX = _mm_min_ps(xs, _mm_shuffle_ps(xs, xs, _MM_SHUFFLE(1, 0, 3, 2)));
-        lowX = _mm_min_ps(lowX, _mm_shuffle_ps(lowX, lowX, _MM_SHUFFLE(2, 3, 0, 1)));
-        __m128 lowY = _mm_min_ps(ys, _mm_shuffle_ps(ys, ys, _MM_SHUFFLE(1, 0, 3, 2)));
-        lowY = _mm_min_ps(lowY, _mm_shuffle_ps(lowY, lowY, _MM_SHUFFLE(2, 3, 0, 1)));
-        __m128 nx = _mm_xor_ps(xs, negate);
-        __m128 ny = _mm_xor_ps(ys, negate);
-        __m128 lowNX = _mm_min_ps(nx, _mm_shuffle_ps(nx, nx, _MM_SHUFFLE(1, 0, 3, 2)));
-        lowNX = _mm_min_ps(lowNX, _mm_shuffle_ps(lowNX, lowNX, _MM_SHUFFLE(2, 3, 0, 1)));
-        __m128 lowNY = _mm_min_ps(ny, _mm_shuffle_ps(ny, ny, _MM_SHUFFLE(1, 0, 3, 2)));
-        lowNY = _mm_min_ps(lowNY, _mm_shuffle_ps(lowNY, lowNY, _MM_SHUFFLE(2, 3, 0, 1)));
+        const __m128 xs = _mm_load_ps(x + i);
+        const __m128 ys = _mm_load_ps(y + i);
         // (min x, min y, -max x, -max y) of this group.
-        __m128 xy = _mm_unpacklo_ps(lowX, lowY);
-        __m128 nxy = _mm_unpacklo_ps(lowNX, lowNY);
+        const __m128 xy = _mm_unpacklo_ps(laneMinimum(xs), laneMinimum(ys));
+        const __m128 nxy = _mm_unpacklo_ps(laneMinimum(_mm_xor_ps(xs, negate)), laneMinimum(_mm_xor_ps(ys, negate)));
         a = _mm_min_ps(a, _mm_movelh_ps(xy, nxy));
     }
     _mm_storeu_ps(boxA, a);

@@ -56,6 +56,7 @@ bool ScanConv::pushBunch()
     }
     if (!bunch.computeBox())
         return false;
+    bunch.sortByY();
     ++m_level;
     return true;
 }

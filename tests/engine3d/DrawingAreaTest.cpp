@@ -589,7 +589,7 @@ TEST(ScanConv, WithRemovalARemovedSampleIsNeverSelectedAgain)
     EXPECT_EQ(samples, 64 - (selected - c.scan.bunch(1).size()));
 }
 
-TEST(FaceSamplers, TheSelectorOverflowsBeforeAppendingALeafThatDoesNotFit)
+TEST(FaceSamplers, TheSelectorStopsBeforeAppendingALeafThatDoesNotFit)
 {
     Tile tile(8, 8, 0, 0, -1);
     SampleRef refs[kSelectionCapacity];
@@ -599,10 +599,14 @@ TEST(FaceSamplers, TheSelectorOverflowsBeforeAppendingALeafThatDoesNotFit)
     FaceSmpSelector selector;
     selector.buffer = &buffer;
     selector.touched = &touched;
-    EXPECT_THROW(selector.sampleCovered(*tile.leaves[0]), SelectionOverflow);
+    selector.sampleCovered(*tile.leaves[0]);
+    EXPECT_TRUE(selector.stopped);
     EXPECT_EQ(buffer.cursor, refs + 100);
+    EXPECT_EQ(touched.count, 0);
+    selector.stopped = false;
     buffer.cursor = refs + kSelectionCapacity - 64;
     selector.sampleCovered(*tile.leaves[0]);
+    EXPECT_FALSE(selector.stopped);
     EXPECT_EQ(buffer.size(), kSelectionCapacity);
     EXPECT_EQ(touched.count, 1);
 }
