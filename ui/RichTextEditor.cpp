@@ -159,6 +159,13 @@ Str RichTextEditor::getText() const { return Str(plat::windowText(handle()).c_st
 
 void RichTextEditor::setText(const Str& text) { plat::sendWindowText(handle(), text.c_str()); }
 
+void RichTextEditor::restoreText(const Str& text)
+{
+    m_restoring = true;
+    plat::sendWindowText(handle(), text.c_str());
+    m_restoring = false;
+}
+
 Ref<TextSequence> RichTextEditor::windowTextToSequence(plat::WindowHandle window)
 {
     const std::string text = plat::windowText(window);
@@ -193,7 +200,7 @@ bool RichTextEditor::onChildNotify(plat::MessageId message, plat::WParam wParam,
             applyStyle(false);
             send(plat::em::emptyUndoBuffer);
         }
-        if (IMultiLineEditEventHandler* handler = m_handler.get())
+        if (IMultiLineEditEventHandler* handler = m_handler.get(); handler && !m_restoring)
             handler->textEdited();
     });
     result = 0;

@@ -41,6 +41,9 @@ public:
 
     Str getText() const;
     void setText(const Str& text);
+    // Shows stored text given back to its processor: the change notification of the window
+    // does not reach the handler, since the text is no edit.
+    void restoreText(const Str& text);
 
     // The window's text as a new sequence, one line an element: a CR or the end of the text
     // closes a line (so an empty text gives one empty element), an LF is skipped. A line longer
@@ -72,6 +75,7 @@ private:
     bool m_multiLine;
     bool m_redrawn = true;
     bool m_menuShowing = false;
+    bool m_restoring = false;
 };
 
 // The text translated through the engine manager's dictionary, or the text itself.

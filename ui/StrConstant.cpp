@@ -34,7 +34,7 @@ void StrConstant::setProjectData(const Ref<Obj>& data)
         return;
     const Str text = element->str.get();
     if (editor)
-        editor->setText(text);
+        editor->restoreText(text);
     emitText(text);
 }
 

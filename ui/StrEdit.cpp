@@ -73,7 +73,7 @@ void StrEdit::setProjectData(const Ref<Obj>& data)
         return;
     const Str text = element->str.get();
     if (editor)
-        editor->setText(text);
+        editor->restoreText(text);
     emitText(text);
 }
 

@@ -18,7 +18,13 @@
 #include "platform/sys/CodePage.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/gui/MessageLoop.h"
+#include "platform/gui/MessageQueue.h"
+#include "platform/gui/controls/ControlMessages.h"
 #include "platform/gui/Window.h"
+#include "tokens/Sequences.h"
+#include "ui/MultiLineEditPro.h"
+#include "ui/StrConstant.h"
+#include "ui/StrEdit.h"
 
 #include <cstdlib>
 #include <functional>
@@ -619,6 +625,61 @@ TEST_F(PlugCompoControl, EachInjectMethodDeliversItsConvertedValueAndNothingWith
         EXPECT_EQ(events->events[0].id, each.event);
         each.check(events->events[0].arguments);
         sourceSite->destroy();
+        m_site->destroy();
+        m_site = nullptr;
+        getVandrel()->onIdle();
+    }
+}
+
+// Counts the tokens reaching its one data input.
+class TokenCounter : public StdProcessor {
+    VN_OBJ(TokenCounter)
+    VN_DATA_INPUT(val);
+    explicit TokenCounter(const Ref<TypeRef>& tokenType) { declareInput<&TokenCounter::onVal>(val, tokenType); }
+    void onVal(Ref<Token>) { ++count; }
+    int count = 0;
+};
+
+// In a control the change notifications of a text window reach its processor (the control's
+// window reflects them), and a one-line window notifies a text set by the program too: a
+// restored text must still send once and leave the control unmodified; a user's edit sends
+// once and marks it.
+TEST_F(PlugCompoControl, ARestoredTextSendsOnceAndAnEditSendsOnceAndMarksTheControl)
+{
+    struct Case {
+        const char* component;
+        std::function<RichTextEditor*(Processor&)> editorOf;
+    };
+    const Case cases[] = {
+        {"TextConstant", [](Processor& p) { return dynamic_cast<StrConstant&>(p).getEditor(); }},
+        {"IntegerConstant", [](Processor& p) { return dynamic_cast<StrConstant&>(p).getEditor(); }},
+        {"TextEdit", [](Processor& p) { return dynamic_cast<StrEdit&>(p).getEditor(); }},
+        {"TextSeqConst", [](Processor& p) { return dynamic_cast<MultiLineConstPro&>(p).getEditor(); }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.component);
+        CPlugCompoCtrl* control = create(each.component);
+        ASSERT_TRUE(control && control->view());
+        Ref<Processor> processor = control->view()->processor;
+        RichTextEditor* editor = each.editorOf(*processor);
+        ASSERT_NE(editor, nullptr);
+        Ref<OutputPort> val = processor->findOutput(Str("val"));
+        ASSERT_TRUE(val);
+        Ref<TokenCounter> counter = makeObj<TokenCounter>(val->getTokenType());
+        ASSERT_TRUE(connectPorts(val, Ref<InputPort>(counter->val.get()), nullptr, nullptr));   // a loose probe
+        control->setModifiedState(false);
+
+        processor->setProjectData(makeObj<TextElt>(Str("12")));
+        EXPECT_EQ(std::string(editor->getText().c_str()), "12");
+        EXPECT_EQ(counter->count, 1) << "a restore sends once";
+        EXPECT_FALSE(control->isModified()) << "a restore is no edit";
+
+        sendMessage(editor->handle(), em::setSelection, 2, 2);   // the user types 3 after the text
+        sendMessage(editor->handle(), em::replaceSelection, 1, LParam("3"));
+        EXPECT_EQ(std::string(editor->getText().c_str()), "123");
+        EXPECT_EQ(counter->count, 2) << "an edit sends once";
+        EXPECT_TRUE(control->isModified());
+        counter->disconnectAll();
         m_site->destroy();
         m_site = nullptr;
         getVandrel()->onIdle();
