@@ -43,9 +43,10 @@ enum class PaletteFamily : int {
     Pictures,             // components/pictures: the picture processors, the colour picture reader
     Quantities,           // components/quantities
     Generic,              // components/generic: the typed routing, coupling, inspection and file processors
+    Tovek,                // components/scene3d: the universe processors
 };
-inline constexpr int paletteFamilyCount = 17;
-static_assert(paletteFamilyCount == static_cast<int>(PaletteFamily::Generic) + 1, "one table slot per family");
+inline constexpr int paletteFamilyCount = 18;
+static_assert(paletteFamilyCount == static_cast<int>(PaletteFamily::Tovek) + 1, "one table slot per family");
 
 struct PaletteRow {
     Type* type;

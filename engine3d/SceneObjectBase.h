@@ -6,7 +6,6 @@
 #pragma once
 
 #include "engine3d/UniNode.h"
-#include "tokens/SceneTokens.h"
 
 namespace vn::e3d {
 
@@ -14,7 +13,7 @@ class LightSource;
 class Material;
 class TovColor;
 
-class SceneObjectBase : public UniNode, public ::vn::objet {
+class SceneObjectBase : public UniNode {
 public:
     explicit SceneObjectBase(UniNodeList* owner) : UniNode(owner) {}
 

@@ -12,11 +12,11 @@
 // Nodes come from the scene heap; lookups upper-case the query, cut at 199 characters.
 #pragma once
 
+#include "core/Reference.h"
 #include "core/Str.h"
 #include "engine3d/Lighting.h"
 #include "engine3d/UniNode.h"
 #include "engine3d/VectMath.h"
-#include "tokens/SceneTokens.h"
 
 namespace vn {
 class CriticalSection;
@@ -51,7 +51,7 @@ struct UniverseSettings {
     int32_t loadedStamp = 0;
 };
 
-class Universe : public ::vn::Universe, public Node, public Refresher {
+class Universe : public Node, public Refresher {
 public:
     // An empty universe chained to `next` (null or a PseudoRefresher), its lock from the
     // factory (the engine context's when null): it holds only its default colour and material.

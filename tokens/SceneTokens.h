@@ -1,29 +1,25 @@
 // Tokens of 3D values: a whole scene, one scene object, an attitude (azimuth, elevation, tilt)
-// and a panoramic picture. The scene, its objects and the panoramic tile store belong to the
-// 3D layer; here they are only the bases the tokens carry.
+// and a panoramic picture.
 //   UniverseToken getUniverse()   UniTk (owns its universe) / NullUni
 //   ObjectToken   getObject()     ObjectTk (does not own its object) / NullObj
 //   AttitudeToken getAttitude()   AttitudeTk (val, "x,y,z") / AttitudeVarTk
 //   PanPicToken   getDirCubeRef() PanPicTk (shares a DirCubeRef) / NullPanPic
+// The scene and its objects are the 3D engine's (vn::e3d), known here by name only: the tokens
+// that carry them, UniTk and ObjectTk, live with the 3D processors (components/scene3d), which
+// see the engine. The panoramic tile store is reached through DirCube, the base through which
+// its DirCubeRef deletes it.
 #pragma once
 
 #include "core/Atom.h"
 #include "core/Token.h"
 #include "tokens/Property.h"
 
+namespace vn::e3d {
+class Universe;
+class objet;
+} // namespace vn::e3d
+
 namespace vn {
-
-// A 3D scene; deleted through this base by the token that owns it.
-class Universe {
-public:
-    virtual ~Universe() = default;
-};
-
-// One object of a scene.
-class objet {
-public:
-    virtual ~objet() = default;
-};
 
 // A store of panoramic tiles.
 class DirCube {
@@ -44,43 +40,24 @@ private:
 
 class UniverseToken : public Token {
     VN_ABSTRACT_OBJ(UniverseToken)
-    virtual Universe* getUniverse() = 0;
-};
-
-class UniTk : public UniverseToken {
-    VN_ABSTRACT_OBJ(UniTk)
-    explicit UniTk(Universe* universe) : m_universe(universe) {}
-    ~UniTk() override { delete m_universe; }
-    Universe* getUniverse() override { return m_universe; }
-
-private:
-    Universe* m_universe;
+    virtual e3d::Universe* getUniverse() = 0;
 };
 
 class NullUni : public UniverseToken {
     VN_OBJ(NullUni)
     NullUni() = default;
-    Universe* getUniverse() override { return nullptr; }
+    e3d::Universe* getUniverse() override { return nullptr; }
 };
 
 class ObjectToken : public Token {
     VN_ABSTRACT_OBJ(ObjectToken)
-    virtual objet* getObject() = 0;
-};
-
-class ObjectTk : public ObjectToken {
-    VN_ABSTRACT_OBJ(ObjectTk)
-    explicit ObjectTk(objet* object) : m_object(object) {}
-    objet* getObject() override { return m_object; }
-
-private:
-    objet* m_object;
+    virtual e3d::objet* getObject() = 0;
 };
 
 class NullObj : public ObjectToken {
     VN_OBJ(NullObj)
     NullObj() = default;
-    objet* getObject() override { return nullptr; }
+    e3d::objet* getObject() override { return nullptr; }
 };
 
 class AttitudeToken : public Token {

@@ -37,6 +37,7 @@ const char* const s_familyCategories[] = {
     "Switches <T>", "Data Muxes <T>", "Event Muxes <T>", "Relays <T>", "EvRelays <T>",      // generic
     "Samplers <T>", "Signalers <T>", "Holders  <T>", "Event Makers <T>", "Watchers <T>",
     "Dumpers <T>", "Spies <T>", "Writers <T>",
+    "Tovek",                                                                              // universe processors
 };
 
 struct SharedCategory {

@@ -84,27 +84,15 @@ TEST(SceneTokensTest, AttitudeTexts)
     EXPECT_EQ(makeObj<AttitudeTk>(Vect3{0.5f, -1.0f, 2.0f})->getText(), "0.5,-1,2");
 }
 
-struct CountedUniverse : Universe {
-    explicit CountedUniverse(int& deletions) : m_deletions(deletions) {}
-    ~CountedUniverse() override { ++m_deletions; }
-    int& m_deletions;
-};
-
 struct CountedCube : DirCube {
     explicit CountedCube(int& deletions) : m_deletions(deletions) {}
     ~CountedCube() override { ++m_deletions; }
     int& m_deletions;
 };
 
-TEST(SceneTokensTest, OwnershipOfUniversesAndSharedStores)
+// The tokens that own universes are tested with the 3D processors.
+TEST(SceneTokensTest, SharedPanoramicStores)
 {
-    int universes = 0;
-    {
-        Ref<UniTk> token = makeObj<UniTk>(new CountedUniverse(universes));
-        EXPECT_NE(token->getUniverse(), nullptr);
-    }
-    EXPECT_EQ(universes, 1);
-
     int cubes = 0;
     Ref<DirCubeRef> store = makeObj<DirCubeRef>(new CountedCube(cubes));
     Ref<PanPicTk> first = makeObj<PanPicTk>(store);

@@ -4,6 +4,8 @@
 // every file that cannot be used leaves one line in the fatal log.
 #include "GenericTestSupport.h"
 
+#include "components/ScratchFolder.h"
+#include "components/scene3d/SceneTokenCarriers.h"
 #include "core/ObjectFile.h"
 #include "platform/sys/PathMapping.h"
 #include "tests/ui/UiTestSupport.h"
@@ -12,11 +14,7 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <optional>
 #include <sstream>
-#include <unistd.h>
 
 using namespace generic_test;
 using namespace std::string_literals;
@@ -25,45 +23,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A scratch folder with the current directory in "cwd" and drive D in "d"; the base path
-// empty. Everything is put back afterwards.
-class GenericFiles : public ::testing::Test {
+// The scratch folder with "cwd/data" and "d/proj/data".
+class GenericFiles : public component_test::ScratchFolder {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "vn-generic-files-XXXXXX").string();
-        ASSERT_TRUE(::mkdtemp(pattern.data()));
-        m_top = pattern;
-        fs::create_directories(m_top / "cwd" / "data");
-        fs::create_directories(m_top / "d" / "proj" / "data");
-        const char* drive = std::getenv("VN_DRIVE_D");
-        m_savedDrive = drive ? std::optional<std::string>(drive) : std::nullopt;
-        ::setenv("VN_DRIVE_D", (m_top / "d").c_str(), 1);
-        m_savedDirectory = plat::currentDirectory();
-        ASSERT_TRUE(plat::setCurrentDirectory((m_top / "cwd").string()));
-        m_savedBase = getVandrel()->getBasePath();
-        getVandrel()->setBasePath(Str());
-    }
-    void TearDown() override
-    {
-        getVandrel()->setBasePath(m_savedBase);
-        plat::setCurrentDirectory(m_savedDirectory);
-        if (m_savedDrive)
-            ::setenv("VN_DRIVE_D", m_savedDrive->c_str(), 1);
-        else
-            ::unsetenv("VN_DRIVE_D");
-        fs::remove_all(m_top);
-    }
-
-    fs::path host(const std::string& relative) const { return m_top / relative; }
-    static std::string bytesOf(const fs::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    static void writeBytes(const fs::path& path, const std::string& bytes)
-    {
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        ScratchFolder::SetUp();
+        fs::create_directories(host("cwd/data"));
+        fs::create_directories(host("d/proj/data"));
     }
     // A writer of that class holding the token, given each name in turn.
     void write(const char* writer, const Ref<Token>& token, std::initializer_list<const char*> names)
@@ -85,12 +52,6 @@ protected:
             network.inject(made, "fileName", text(name));
         return out->tokens;
     }
-
-private:
-    fs::path m_top;
-    std::optional<std::string> m_savedDrive;
-    std::string m_savedDirectory;
-    Str m_savedBase;
 };
 
 TEST_F(GenericFiles, ABooleanIsWrittenWithCrLfAndReadBackAsANewToken)

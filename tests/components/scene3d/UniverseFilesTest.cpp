@@ -1,0 +1,194 @@
+// The universe file processors through networks: the reader's file-name text before its
+// universe, the first-line forms and the preamble, missing and empty files, the writer's round
+// trip with CR LF line ends, the folders each of them uses, and the textures folder.
+#include "Scene3dTestSupport.h"
+
+#include "components/ScratchFolder.h"
+
+#include "engine3d/EngineContext.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace scene3d_test;
+
+// Records, in arrival order, the texts at "name" and the universes at "universe".
+class ReaderWatch : public StdProcessor {
+    VN_OBJ(ReaderWatch)
+    VN_DATA_INPUT(name);
+    VN_EV_INPUT(universe);
+
+public:
+    ReaderWatch()
+    {
+        declareInput<&ReaderWatch::onName>(name, "TextToken");
+        declareInput<&ReaderWatch::onUniverse>(universe, "UniverseToken");
+    }
+    void onName(Ref<TextToken> token) { events.push_back("name " + std::string(token->getText().c_str())); }
+    void onUniverse(Ref<UniverseToken> token)
+    {
+        events.push_back("universe");
+        universes.emplace_back(token.get());
+    }
+
+    std::vector<std::string> events;
+    std::vector<Ref<UniverseToken>> universes;
+};
+
+class UniverseFiles : public component_test::ScratchFolder {
+protected:
+    void SetUp() override
+    {
+        ScratchFolder::SetUp();
+        fs::create_directories(host("d/scenes"));
+    }
+    // What a TovekReader emits for each name.
+    Ref<ReaderWatch> read(std::initializer_list<const char*> names)
+    {
+        Ref<Processor> reader = m_network.add("TovekReader");
+        Ref<ReaderWatch> watch = m_network.keep(makeObj<ReaderWatch>());
+        // Not linked: the text output's first token would arrive as it is connected.
+        m_network.connect(reader, "curFileName", watch, "name");
+        m_network.connect(reader, "val", watch, "universe");
+        watch->events.clear();
+        for (const char* each : names)
+            m_network.inject(reader, "fileName", text(each));
+        return watch;
+    }
+    void write(const Ref<Token>& universe, std::initializer_list<const char*> names)
+    {
+        Ref<Processor> writer = m_network.add("TovekWriter");
+        m_network.inject(writer, "val", universe);
+        for (const char* each : names)
+            m_network.inject(writer, "fileName", text(each));
+    }
+    static std::vector<std::string> objectNames(e3d::Universe* universe)
+    {
+        std::vector<std::string> names;
+        if (universe)
+            for (e3d::SceneObjectBase* object : e3d::NodesOf<e3d::SceneObjectBase>(*universe->objects))
+                names.push_back(object->getName());
+        return names;
+    }
+
+    GenericNetwork m_network;
+};
+
+const std::vector<std::string> s_roomObjects{"TILE", "BULB", "LAMP", "ROOM", "CUBE"};
+
+TEST_F(UniverseFiles, TheNameWithItsFolderComesBeforeTheUniverse)
+{
+    fs::copy_file(fixturePath("room.uni"), host("d/scenes/room.uni"));
+    Ref<ReaderWatch> watch = read({"D:\\scenes\\room.uni"});
+    EXPECT_EQ(watch->events, (std::vector<std::string>{"name D:\\scenes\\room.uni - ", "universe"}));
+    ASSERT_EQ(watch->universes.size(), 1u);
+    e3d::Universe* universe = watch->universes[0]->getUniverse();
+    ASSERT_NE(universe, nullptr);
+    EXPECT_STREQ(watch->universes[0]->getType()->name(), "UniTk");
+    EXPECT_EQ(objectNames(universe), s_roomObjects);
+    EXPECT_STREQ(universe->settings.fileName.c_str(), "room.uni");
+    EXPECT_NE(universe->stamp, 0);
+    EXPECT_EQ(universe->settings.loadedStamp, universe->stamp);
+    EXPECT_EQ(static_cast<e3d::Refresher*>(universe)->next, static_cast<e3d::Refresher*>(&universeRefresher()));
+}
+
+TEST_F(UniverseFiles, FirstLineFormsAndThePreamble)
+{
+    std::string room = bytesOf(fixturePath("room.uni"));
+    const std::string body = room.substr(room.find('\n') + 1);   // after "Palette:"
+    std::string crlf;
+    for (char c : room)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool read;
+    } cases[] = {
+        {"first line in any letter case", "pAlEtTe:\n" + body, true},
+        {"CR LF line ends", crlf, true},
+        {"a preamble up to the first '!'", "Room of the tests\nmade by hand !" + room, true},
+        {"a preamble on the first line", "/* notes */ ! " + room, true},
+        {"PALETTE: and a blank, no '!'", "PALETTE: \n" + body, false},
+        {"a preamble without '!'", "Room of the tests\n" + room, false},
+        {"an empty file", "", false},
+        {"not a universe", "Palette is missing\n", false},
+    };
+    for (const Case& each : cases) {
+        writeBytes(host("d/scenes/case.uni"), each.bytes);
+        Ref<ReaderWatch> watch = read({"D:\\scenes\\case.uni"});
+        if (each.read) {
+            ASSERT_EQ(watch->universes.size(), 1u) << each.what;
+            EXPECT_EQ(objectNames(watch->universes[0]->getUniverse()), s_roomObjects) << each.what;
+        } else {
+            EXPECT_TRUE(watch->events.empty()) << each.what;
+        }
+    }
+}
+
+TEST_F(UniverseFiles, AMissingFileEmitsNothingAndAFollowingReadableOneDoes)
+{
+    fs::copy_file(fixturePath("room.uni"), host("d/scenes/room.uni"));
+    Ref<ReaderWatch> watch = read({"D:\\scenes\\missing.uni", "D:\\scenes\\room.uni", "D:\\scenes\\room.uni"});
+    EXPECT_EQ(watch->events, (std::vector<std::string>{"name D:\\scenes\\room.uni - ", "universe",
+                                                       "name D:\\scenes\\room.uni - ", "universe"}));
+    ASSERT_EQ(watch->universes.size(), 2u);
+    EXPECT_NE(watch->universes[0]->getUniverse(), watch->universes[1]->getUniverse()) << "each read its own";
+}
+
+TEST_F(UniverseFiles, WriterRoundTripWithCrLfLineEnds)
+{
+    fs::copy_file(fixturePath("room.uni"), host("d/scenes/room.uni"));
+    Ref<ReaderWatch> first = read({"D:\\scenes\\room.uni"});
+    ASSERT_EQ(first->universes.size(), 1u);
+    write(Ref<Token>(first->universes[0].get()), {"D:\\scenes\\copy.uni"});
+    const std::string written = bytesOf(host("d/scenes/copy.uni"));
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written.rfind("Palette:\r\n", 0), 0u);
+    EXPECT_EQ(written.find("\n\n"), std::string::npos) << "every line ends in CR LF";
+
+    Ref<ReaderWatch> second = read({"D:\\scenes\\copy.uni"});
+    ASSERT_EQ(second->universes.size(), 1u);
+    EXPECT_EQ(objectNames(second->universes[0]->getUniverse()), s_roomObjects);
+    write(Ref<Token>(second->universes[0].get()), {"D:\\scenes\\again.uni"});
+    EXPECT_EQ(bytesOf(host("d/scenes/again.uni")), written);
+}
+
+TEST_F(UniverseFiles, WriterWritesNothingWithoutAUniverseOrAName)
+{
+    write(makeObj<NullUni>(), {"null.uni"});
+    EXPECT_FALSE(fs::exists(host("cwd/null.uni")));
+    write(universeToken(new e3d::Universe()), {""});
+    EXPECT_TRUE(fs::is_empty(host("cwd")));
+    write(universeToken(new e3d::Universe()), {"D:\\no such folder\\x.uni"});
+    EXPECT_FALSE(fs::exists(host("d/no such folder")));
+}
+
+TEST_F(UniverseFiles, TheWriterUsesTheCurrentFolderAndTheReaderTheBasePath)
+{
+    getVandrel()->setBasePath(Str("D:\\scenes\\"));
+    write(universeToken(RoomScene().universe), {"relative.uni"});
+    ASSERT_TRUE(fs::exists(host("cwd/relative.uni")));
+    EXPECT_FALSE(fs::exists(host("d/scenes/relative.uni")));
+
+    EXPECT_TRUE(read({"relative.uni"})->events.empty()) << "read from the base path, where there is none";
+    fs::copy_file(host("cwd/relative.uni"), host("d/scenes/relative.uni"));
+    Ref<ReaderWatch> watch = read({"relative.uni"});
+    ASSERT_EQ(watch->universes.size(), 1u);
+    EXPECT_EQ(watch->events[0], "name D:\\scenes\\relative.uni - ");
+    EXPECT_STREQ(watch->universes[0]->getUniverse()->settings.fileName.c_str(), "relative.uni");
+}
+
+TEST(TovekMan, SetsTheTexturesFolderWithATrailingBackslash)
+{
+    component_test::ComponentNetwork network;
+    Ref<Processor> manager = network.add("TovekMan");
+    char folder[1024];
+    for (auto [given, stored] : {std::pair{"C:\\tex", "C:\\tex\\"}, {"C:\\tex\\", "C:\\tex\\"}, {"", ""}}) {
+        network.inject(manager, "setTexturesPath", text(given));
+        e3d::theApplication()->getBasePath(folder);
+        EXPECT_STREQ(folder, stored) << given;
+    }
+}
+
+} // namespace
