@@ -11,15 +11,10 @@
 
 namespace vn {
 
-namespace {
-
-// One fatal-log line for a file request that came to nothing: "CLASS : WHAT NAME".
 void logFileFailure(const Obj& processor, const char* what, const Str& name)
 {
     fatalLog((std::string(processor.getType()->name()) + " : " + what + " " + name.c_str()).c_str());
 }
-
-} // namespace
 
 // --- Writer ------------------------------------------------------------------------------------
 

@@ -16,6 +16,10 @@
 
 namespace vn {
 
+// One fatal-log line for a file request that came to nothing: "CLASS : WHAT NAME". The readers
+// and writers of other families log their failures with it too.
+void logFileFailure(const Obj& processor, const char* what, const Str& name);
+
 class Writer : public StdProcessor {
 public:
     VN_DATA_INPUT(val);

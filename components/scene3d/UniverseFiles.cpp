@@ -47,15 +47,18 @@ bool firstLineDiffers(const std::string& hostPath)
 
 } // namespace
 
-e3d::Universe* readUniverseFile(const Str& fileName)
+e3d::Universe* readUniverseFile(const Str& fileName, std::string* failure)
 {
+    auto fail = [failure](std::string what) -> e3d::Universe* {
+        if (failure)
+            *failure = std::move(what);
+        return nullptr;
+    };
     const std::string hostPath = plat::mapPath(fileName.c_str());
-    if (hostPath.empty())
-        return nullptr;
-    const bool skipPreamble = firstLineDiffers(hostPath);
-    CFile file(std::fopen(hostPath.c_str(), "rb"));
+    CFile file(hostPath.empty() ? nullptr : std::fopen(hostPath.c_str(), "rb"));
     if (!file)
-        return nullptr;
+        return fail("cannot open");
+    const bool skipPreamble = firstLineDiffers(hostPath);
     if (skipPreamble)
         for (int c = std::fgetc(file.get()); c != EOF && c != '!'; c = std::fgetc(file.get())) {
         }
@@ -64,7 +67,10 @@ e3d::Universe* readUniverseFile(const Str& fileName)
     int16_t diagnostic = -1;
     const int result = e3d::readUniverseText(file.get(), &lineCount, &diagnostic, universe.get(),
                                              e3d::theApplication()->pictureFactory(), true);
-    return result == 0 ? universe.release() : nullptr;
+    if (result != 0)
+        return fail("no universe (result " + std::to_string(result) + ", line " + std::to_string(lineCount) +
+                    ", diagnostic " + std::to_string(diagnostic) + ") in");
+    return universe.release();
 }
 
 // --- TovekReader -------------------------------------------------------------------------------
@@ -77,9 +83,12 @@ TovekReader::TovekReader() : Reader(getVandrel()->findTokenType(Str("UniverseTok
 Ref<Token> TovekReader::read(const Str& fileName)
 {
     WaitCursor wait;
-    e3d::Universe* universe = readUniverseFile(fileName);
-    if (!universe)
+    std::string failure;
+    e3d::Universe* universe = readUniverseFile(fileName, &failure);
+    if (!universe) {
+        logFileFailure(*this, failure.c_str(), fileName);
         return Ref<Token>();
+    }
     Ref<UniTk> token = makeObj<UniTk>(universe);
     char namePart[256];
     e3d::pathFileName(fileName.c_str(), namePart);
@@ -102,16 +111,19 @@ void TovekWriter::write(Ref<Token> token, const Str& fileName)
     WaitCursor wait;
     // Text mode: the file gets CR LF line ends.
     std::unique_ptr<plat::File> file = plat::File::open(fileName.c_str(), "wt");
-    if (!file)
+    if (!file) {
+        logFileFailure(*this, "cannot write", fileName);
         return;
+    }
     char* text = nullptr;
     std::size_t size = 0;
     std::FILE* memory = open_memstream(&text, &size);
-    if (!memory)
-        return;
-    e3d::writeUniverseText(memory, universe, true, false);
-    std::fclose(memory);
-    file->write(text, size);
+    const bool written = memory && e3d::writeUniverseText(memory, universe, true, false) == 0;
+    if (memory)
+        std::fclose(memory);
+    // What was made reaches the file, also after a failure.
+    if (!(text && file->write(text, size) == size && file->flush() && written))
+        logFileFailure(*this, "cannot write all of", fileName);
     std::free(text);
 }
 

@@ -6,10 +6,13 @@
 //                stands, relative to the current folder) writes that universe there
 //   TovekMan     each text at "setTexturesPath" becomes the process-wide folder in which picture
 //                entries of universes look for their image files
-// A file that cannot be read or written gives no output and no message.
+// A file that cannot be read or written gives no output and no message; it leaves one line in
+// the fatal log.
 #pragma once
 
 #include "components/generic/FileProcessors.h"
+
+#include <string>
 
 namespace vn::e3d {
 class Universe;
@@ -19,8 +22,9 @@ namespace vn {
 
 // Opens, checks and reads one universe file: a first line "PALETTE:" (any letter case) reads
 // from the start, any other first line from the character after the first '!'. The new universe
-// belongs to the caller; null on any failure (a partly read universe is deleted).
-e3d::Universe* readUniverseFile(const Str& fileName);
+// belongs to the caller; null on any failure (a partly read universe is deleted), whose words
+// go to failure when one is given.
+e3d::Universe* readUniverseFile(const Str& fileName, std::string* failure = nullptr);
 
 class TovekReader : public Reader {
     VN_OBJ(TovekReader)

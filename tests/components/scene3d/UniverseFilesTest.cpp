@@ -4,6 +4,7 @@
 #include "Scene3dTestSupport.h"
 
 #include "components/ScratchFolder.h"
+#include "ui/UiTestSupport.h"
 
 #include "engine3d/EngineContext.h"
 
@@ -128,8 +129,15 @@ TEST_F(UniverseFiles, FirstLineFormsAndThePreamble)
 
 TEST_F(UniverseFiles, AMissingFileEmitsNothingAndAFollowingReadableOneDoes)
 {
+    vn::testing::FatalLogCapture log;
     fs::copy_file(fixturePath("room.uni"), host("d/scenes/room.uni"));
-    Ref<ReaderWatch> watch = read({"D:\\scenes\\missing.uni", "D:\\scenes\\room.uni", "D:\\scenes\\room.uni"});
+    writeBytes(host("d/scenes/empty.uni"), "");
+    Ref<ReaderWatch> watch = read({"D:\\scenes\\missing.uni", "D:\\scenes\\empty.uni", "D:\\scenes\\room.uni",
+                                   "D:\\scenes\\room.uni"});
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                               "TovekReader : cannot open D:\\scenes\\missing.uni",
+                               "TovekReader : no universe (result -1, line 0, diagnostic 0) in D:\\scenes\\empty.uni",
+                           }));
     EXPECT_EQ(watch->events, (std::vector<std::string>{"name D:\\scenes\\room.uni - ", "universe",
                                                        "name D:\\scenes\\room.uni - ", "universe"}));
     ASSERT_EQ(watch->universes.size(), 2u);
@@ -156,12 +164,14 @@ TEST_F(UniverseFiles, WriterRoundTripWithCrLfLineEnds)
 
 TEST_F(UniverseFiles, WriterWritesNothingWithoutAUniverseOrAName)
 {
+    vn::testing::FatalLogCapture log;
     write(makeObj<NullUni>(), {"null.uni"});
     EXPECT_FALSE(fs::exists(host("cwd/null.uni")));
     write(universeToken(new e3d::Universe()), {""});
     EXPECT_TRUE(fs::is_empty(host("cwd")));
     write(universeToken(new e3d::Universe()), {"D:\\no such folder\\x.uni"});
     EXPECT_FALSE(fs::exists(host("d/no such folder")));
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"TovekWriter : cannot write D:\\no such folder\\x.uni"});
 }
 
 TEST_F(UniverseFiles, TheWriterUsesTheCurrentFolderAndTheReaderTheBasePath)
