@@ -395,21 +395,22 @@ TEST(Wireframe, TheCallersFloatingPointModeSurvivesADrawingThatThrows)
 
 TEST(Wireframe, ShapesLargerThanTheArraysAreDrawn)
 {
+    // 200,004 vertices on one spot but the last, one face, and the edge from the first vertex
+    // to the last, which lies beyond the arrays' first size.
     Scene scene;
     Shape* many = scene.universe.newShape("MANY", false);
-    // A zigzag of 200,004 vertices along x, all but the ends on one spot.
-    ShapeVertex* previous = many->addVertex(0, -1, -1);
-    for (int i = 1; i < kWireframeVertices + 4; ++i) {
-        ShapeVertex* v = many->addVertex(0, i == kWireframeVertices + 3 ? 1.f : 0.f, i == kWireframeVertices + 3 ? 1.f : 0.f);
-        ShapeFace* face = many->addFace();
-        face->addVertex(previous);
-        face->addVertex(v);
-        face->addVertex(previous);
-        previous = v;
-    }
-    prepareShape(*many, true);
+    ShapeVertex* first = many->addVertex(0, -8, -8);
+    for (int i = 1; i < kWireframeVertices + 3; ++i)
+        many->addVertex(0, 0, 0);
+    ShapeVertex* last = many->addVertex(0, 8, 8);
+    ShapeFace* face = many->addFace();
+    for (ShapeVertex* corner : {first, first->next, last})
+        face->addVertex(corner);
+    ShapeEdge* edge = many->addEdge();
+    edge->first = first;
+    edge->second = last;
     auto raster = draw(*scene.leafOf(many), lookingAtOrigin({10, 0, 0}, 250));
-    EXPECT_GT(litPixels(*raster), 0);
+    EXPECT_GT(litPixels(*raster), 40);   // a diagonal of 51 pixels
 }
 
 } // namespace
