@@ -78,12 +78,11 @@ Transform3 worldToObserver(const Vect3& position, const Vect3& attitude)
 
 void ViewState::reset()
 {
+    // The defaults lie inside their ranges.
     observerPosition = {200, 0, 0, 0};
     observerAttitude = {};
     objectAttitude = {};
     focalDistance = 250;
-    kViewRanges.position.clamp(observerPosition.x);
-    kViewRanges.focalDistance.clamp(focalDistance);
     scale = 1;
     detailLevel = 10;
     clipDistance = 0.001f;
