@@ -44,9 +44,10 @@ enum class PaletteFamily : int {
     Quantities,           // components/quantities
     Generic,              // components/generic: the typed routing, coupling, inspection and file processors
     Tovek,                // components/scene3d: the universe processors
+    PanoramicPictures,    // components/scene3d: the panoramic pictures, with their reader and holder
 };
-inline constexpr int paletteFamilyCount = 18;
-static_assert(paletteFamilyCount == static_cast<int>(PaletteFamily::Tovek) + 1, "one table slot per family");
+inline constexpr int paletteFamilyCount = 19;
+static_assert(paletteFamilyCount == static_cast<int>(PaletteFamily::PanoramicPictures) + 1, "one table slot per family");
 
 struct PaletteRow {
     Type* type;

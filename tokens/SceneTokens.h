@@ -6,13 +6,15 @@
 //   PanPicToken   getDirCubeRef() PanPicTk (shares a DirCubeRef) / NullPanPic
 // The scene and its objects are the 3D engine's (vn::e3d), known here by name only: the tokens
 // that carry them, UniTk and ObjectTk, live with the 3D processors (components/scene3d), which
-// see the engine. The panoramic tile store is reached through DirCube, the base through which
-// its DirCubeRef deletes it.
+// see the engine. The panoramic tile store is reached through DirCube: what the panoramic
+// processors ask of the renderer's store, and the base through which its DirCubeRef deletes it.
 #pragma once
 
 #include "core/Atom.h"
 #include "core/Token.h"
 #include "tokens/Property.h"
+
+#include <iosfwd>
 
 namespace vn::e3d {
 class Universe;
@@ -21,10 +23,27 @@ class objet;
 
 namespace vn {
 
-// A store of panoramic tiles.
+class Picture24;
+
+// A store of panoramic tiles: six faces of tiles around one observer position, from which the
+// view for any observer attitude is drawn. The renderer makes stores and installs the reader of
+// its panoramic tile files.
 class DirCube {
 public:
     virtual ~DirCube() = default;
+    // Pixels per unit at unit depth, as the store's file keeps it.
+    virtual float projectionFactor() const = 0;
+    // Draws the view for an observer attitude (azimuth, elevation, tilt) into the picture, spread
+    // over that many workers; returns when it is drawn.
+    virtual void drawView(const float attitude[3], float projectionFactor, int workerCount, Picture24& picture) = 0;
+
+    // What reads a store from the bytes of a panoramic tile file: it answers a store in every
+    // case, an empty one when the file is not a tile file of its version.
+    using StreamReader = DirCube* (*)(std::istream& file);
+    // The reader in use (none: null); the previous one is answered.
+    static StreamReader setStreamReader(StreamReader reader);
+    // A store read by the reader in use; null while none is installed.
+    static DirCube* read(std::istream& file);
 };
 
 // The engine object through which panoramic tokens share one store; deletes it when collected.

@@ -38,6 +38,7 @@ const char* const s_familyCategories[] = {
     "Samplers <T>", "Signalers <T>", "Holders  <T>", "Event Makers <T>", "Watchers <T>",
     "Dumpers <T>", "Spies <T>", "Writers <T>",
     "Tovek",                                                                              // universe processors
+    "Panoramic Pictures", "Debug",                                                        // panoramic pictures
 };
 
 struct SharedCategory {

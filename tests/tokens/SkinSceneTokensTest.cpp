@@ -87,6 +87,8 @@ TEST(SceneTokensTest, AttitudeTexts)
 struct CountedCube : DirCube {
     explicit CountedCube(int& deletions) : m_deletions(deletions) {}
     ~CountedCube() override { ++m_deletions; }
+    float projectionFactor() const override { return 1; }
+    void drawView(const float*, float, int, Picture24&) override {}
     int& m_deletions;
 };
 

@@ -173,9 +173,10 @@ TEST(GenericPalette, ClassCountsPerKind)
         ++perCategory[entry->category().c_str()];
     const std::pair<const char*, int> expected[] = {
         {"Switches <T>", 28}, {"Data Muxes <T>", 27}, {"Event Muxes <T>", 28}, {"Relays <T>", 27},
-        {"EvRelays <T>", 27}, {"Samplers <T>", 27},   {"Signalers <T>", 27},   {"Holders  <T>", 27},
+        {"EvRelays <T>", 27}, {"Samplers <T>", 27},   {"Signalers <T>", 27},
+        {"Holders  <T>", 28},   // and the panoramic picture holder
         {"Event Makers <T>", 27}, {"Watchers <T>", 27}, {"Dumpers <T>", 25},   {"Spies <T>", 25},
-        {"Writers <T>", 25},  {"Readers <T>", 26},   // and the colour picture reader
+        {"Writers <T>", 25},  {"Readers <T>", 27},   // and the colour and panoramic picture readers
     };
     for (const auto& [category, count] : expected)
         EXPECT_EQ(perCategory[category], count) << category;

@@ -1,10 +1,12 @@
-// The palette rows of the universe processors, every class made by name with its ports in
-// order and the default tokens of its inputs.
+// The palette rows of the universe processors and of the panoramic pictures, every class made
+// by name with its ports in order and the default tokens of its inputs.
 #include "Scene3dTestSupport.h"
 
 #include "components/PaletteGolden.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -25,6 +27,27 @@ TEST(ScenePalette, TovekRowsInPaletteOrder)
         {"Tovek", "TovekMergeUni", "Tovek Merge Universes"},
     };
     component_test::expectPaletteBlock(golden);
+}
+
+TEST(ScenePalette, PanoramicRowsInPaletteOrder)
+{
+    const component_test::GoldenRow golden[] = {
+        {"Readers <T>", "PanPicReader", "File =>"},
+        {"Panoramic Pictures", "NullPanPicMaker", "Null PanPic Maker"},
+        {"Panoramic Pictures", "PanPicDisplay", "Panoramic Picture Display"},
+        {"Debug", "DebugLog", "Debug Log"},
+        {"Panoramic Pictures", "AttitudeMaker", "Attitude Maker"},
+        {"Panoramic Pictures", "AttitudeBench", "Attitude Maker"},
+        {"Holders  <T>", "PanPicHolder", "Event => Data (Coupler)"},
+    };
+    component_test::expectPaletteBlock(golden);
+    // The reader and the holder stand last in their generic categories.
+    Ref<TypeSequence> palette = getVandrel()->plugObjTypes();
+    std::map<std::string, std::string> lastOf;
+    for (TypeRef* entry : palette->elts)
+        lastOf[entry->category().c_str()] = entry->typeName().c_str();
+    EXPECT_EQ(lastOf["Readers <T>"], "PanPicReader");
+    EXPECT_EQ(lastOf["Holders  <T>"], "PanPicHolder");
 }
 
 struct ClassPorts {
@@ -72,6 +95,19 @@ TEST(ScenePalette, EveryClassWithItsPortsAndDefaults)
         {"TovekMergeUni",
          {"in model:UniverseToken", "in add:UniverseToken (event)", "out done:StatelessToken (event)"},
          {"none", "none"}},
+        {"PanPicReader", {"in fileName:TextToken (event)", "out val:PanPicToken (event)"}, {"TextVarTk"}},
+        {"NullPanPicMaker", {"in send:StatelessToken (event)", "out panPic:PanPicToken (event)"}, {"StatelessToken"}},
+        {"PanPicDisplay", {"in panPic:PanPicToken", "in attitude:AttitudeToken", "in testVal:IntegerToken"},
+         {"NullPanPic Null Panoramic Picture", "AttitudeVarTk 0,0,0", "IntVarTk 0"}},
+        {"DebugLog", {"in clear:StatelessToken (event)", "in dump:StatelessToken (event)", "out time:RealToken"},
+         {"StatelessToken", "StatelessToken"}},
+        {"AttitudeMaker",
+         {"in azimuth:RealToken", "in elevation:RealToken", "in tilt:RealToken", "out attitude:AttitudeToken"},
+         {"none", "none", "none"}},
+        {"AttitudeBench",
+         {"in start:StatelessToken (event)", "out attitude:AttitudeToken", "out msg:TextToken"},
+         {"StatelessToken"}},
+        {"PanPicHolder", {"in set:PanPicToken (event)", "out val:PanPicToken"}, {"NullPanPic Null Panoramic Picture"}},
     };
     for (const ClassPorts& each : classes) {
         component_test::ComponentNetwork network;

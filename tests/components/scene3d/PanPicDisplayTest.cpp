@@ -1,0 +1,243 @@
+// The panoramic picture display headless, with the test's one-colour stores: what redraws and
+// what does not, the picture shown, the store let go; and the attitude bench alone, into a
+// display (its frames drawn and presented one by one, its report timed on the test clock), and
+// stopped part-way.
+#include "PanoramicTestSupport.h"
+
+#include "components/scene3d/Attitudes.h"
+#include "components/scene3d/PanPicDisplay.h"
+#include "components/widgets/gauges/GaugesTestSupport.h"
+#include "core/System.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <thread>
+
+namespace {
+
+using namespace scene3d_test;
+
+Ref<Token> attitudeToken(float azimuth, float elevation, float tilt)
+{
+    return makeObj<AttitudeTk>(Vect3{azimuth, elevation, tilt});
+}
+
+class PanoramicDisplay : public gauges_test::WidgetTest {
+protected:
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        display = make<PanPicDisplay>("PanPicDisplay", 40, 30);
+    }
+    void TearDown() override
+    {
+        display = nullptr;
+        WidgetTest::TearDown();
+    }
+    Ref<Token> pictureOf(PlainStore* store) { return makeObj<PanPicTk>(makeObj<DirCubeRef>(store)); }
+    // The pane's pixel after the pending paints.
+    plat::Pixel shown(int32_t x, int32_t y)
+    {
+        pump();
+        return at(Ref<FrameProcessor>(display.get()), x, y);
+    }
+
+    StoreCounts counts;
+    Ref<PanPicDisplay> display;
+};
+
+TEST_F(PanoramicDisplay, RedrawsOnlyForARealChangeOfAttitude)
+{
+    EXPECT_EQ(display->frameCount(), 1) << "drawn once as its pane was made";
+    auto* store = new PlainStore(counts, Col24(10, 20, 30));
+    inject(display, "panPic", pictureOf(store));
+    EXPECT_EQ(display->frameCount(), 2);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Step {
+        Vect3 attitude;
+        bool redraws;
+    } steps[] = {
+        {{0, 0, 0}, false},        // its negation equals the initial view (0 against -0)
+        {{0.5f, -1, 2}, true},     {{0.5f, -1, 2}, false}, {{nan, -1, 2}, false},
+        {{0.5f, nan, 2.5f}, true}, {{-0.0f, 0, 0}, true},   {{0, 0, 0}, false},
+    };
+    for (const Step& step : steps) {
+        const int before = display->frameCount();
+        inject(display, "attitude", attitudeToken(step.attitude.x, step.attitude.y, step.attitude.z));
+        EXPECT_EQ(display->frameCount(), before + (step.redraws ? 1 : 0))
+            << step.attitude.x << "," << step.attitude.y << "," << step.attitude.z;
+    }
+    inject(display, "attitude", attitudeToken(0.5f, -1, 2));
+    EXPECT_EQ(store->lastAttitude, (Vect3{-0.5f, 1, -2})) << "the view of the negated attitude";
+    EXPECT_EQ(store->lastFactor, 2.5f) << "the store's own projection factor";
+    EXPECT_EQ(store->lastWorkers, System::instance()->processorCount());
+    const int frames = display->frameCount();
+    inject(display, "testVal", makeObj<IntTk>(7));
+    EXPECT_EQ(display->frameCount(), frames);
+}
+
+TEST_F(PanoramicDisplay, EveryPictureTokenRedrawsAndANullOneClearsAndLetsTheStoreGo)
+{
+    Ref<Token> picture = pictureOf(new PlainStore(counts, Col24(10, 20, 30)));
+    inject(display, "panPic", picture);
+    inject(display, "panPic", picture);
+    EXPECT_EQ(display->frameCount(), 3);
+    EXPECT_EQ(counts.drawings.load(), 2);
+    EXPECT_EQ(shown(5, 5), plat::rgbPixel(10, 20, 30));
+    picture = nullptr;
+    EXPECT_EQ(counts.deleted.load(), 0) << "the display keeps it";
+    inject(display, "panPic", makeObj<NullPanPic>());
+    EXPECT_EQ(counts.deleted.load(), 1);
+    EXPECT_EQ(display->frameCount(), 4);
+    EXPECT_EQ(shown(5, 5), plat::rgbPixel(0, 0, 0));
+    inject(display, "panPic", makeObj<PanPicTk>(makeObj<DirCubeRef>(nullptr)));
+    EXPECT_EQ(shown(5, 5), plat::rgbPixel(0, 0, 0)) << "a reference without a store";
+}
+
+TEST_F(PanoramicDisplay, AnAttitudeWithoutARunningBenchNeverWaits)
+{
+    auto* store = new PlainStore(counts, Col24(1, 2, 3));
+    inject(display, "panPic", pictureOf(store));
+    // Nothing presents the frames here: a wait would hold the test clock's thread for ever.
+    for (int step = 1; step <= 5; ++step)
+        inject(display, "attitude", attitudeToken(float(step), 0, 0));
+    EXPECT_EQ(counts.drawings.load(), 6);
+}
+
+// --- the bench ---------------------------------------------------------------------------------
+
+// Moves the test clock on by its step for each attitude it receives.
+class ClockStepper : public StdProcessor {
+    VN_OBJ(ClockStepper)
+    VN_DATA_INPUT(attitude);
+
+public:
+    explicit ClockStepper(int milliseconds = 0) : m_milliseconds(milliseconds)
+    {
+        declareInput<&ClockStepper::onAttitude>(attitude, "AttitudeToken");
+    }
+    void onAttitude(Ref<AttitudeToken>) { plat::TestClock::advance(uint64_t(m_milliseconds)); }
+
+private:
+    int m_milliseconds;
+};
+
+class AttitudeBenchRun : public PanoramicDisplay {
+protected:
+    void SetUp() override
+    {
+        PanoramicDisplay::SetUp();
+        bench = m_network->add("AttitudeBench");
+        attitudes = m_network->keep(makeObj<TokenProbe>("AttitudeToken"));
+        reports = m_network->keep(makeObj<TokenProbe>("TextToken"));
+        connect(bench, "attitude", attitudes, "data");
+        connect(bench, "msg", reports, "data");
+    }
+    void TearDown() override
+    {
+        bench = nullptr;
+        PanoramicDisplay::TearDown();
+    }
+    // Starts the bench and keeps the user-interface thread presenting until it has reported.
+    void runBench()
+    {
+        inject(bench, "start", signal());
+        auto* running = dynamic_cast<AttitudeBench*>(bench.get());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (running->isBenchRunning() && std::chrono::steady_clock::now() < deadline) {
+            pump();
+            std::this_thread::yield();
+        }
+        ASSERT_FALSE(running->isBenchRunning()) << "the bench ended";
+        pump();
+    }
+
+    Ref<Processor> bench;
+    Ref<TokenProbe> attitudes;
+    Ref<TokenProbe> reports;
+};
+
+TEST_F(AttitudeBenchRun, AHundredAttitudesThenTheReport)
+{
+    runBench();
+    ASSERT_EQ(attitudes->count(), 100u);
+    auto angles = [&](size_t index) { return dynamic_cast<AttitudeToken*>(attitudes->at(index))->getAttitude(); };
+    EXPECT_EQ(angles(0), (Vect3{0.053f, -1 + 0.023f, 0.012f}));
+    EXPECT_NEAR(angles(99).x, 5.3f, 1e-3);
+    EXPECT_NEAR(angles(99).y, 1.3f, 1e-3);
+    EXPECT_NEAR(angles(99).z, 1.2f, 1e-3);
+    // Nothing moved the test clock and nothing drew: both rates are infinite.
+    EXPECT_EQ(valueTexts(*reports), std::vector<std::string>{"0 ms (1.#INF fps) / 0 ms (1.#INF fps)"});
+}
+
+TEST_F(AttitudeBenchRun, EachFrameIsDrawnAndPresentedBeforeTheNext)
+{
+    auto* store = new PlainStore(counts, Col24(40, 50, 60));
+    store->drawMilliseconds = 5;
+    inject(display, "panPic", pictureOf(store));
+    Ref<ClockStepper> stepper = keep(makeObj<ClockStepper>(5));
+    connect(bench, "attitude", display, "attitude");
+    connect(bench, "attitude", stepper, "attitude");
+    const int framesBefore = display->frameCount();
+    runBench();
+    EXPECT_EQ(display->frameCount(), framesBefore + 100);
+    EXPECT_EQ(counts.drawings.load(), 101);
+    // 100 frames of 5 ms drawing and 5 ms more each: 1000 ms in all, 500 of them drawing.
+    EXPECT_EQ(valueTexts(*reports), std::vector<std::string>{"1000 ms (100 fps) / 500 ms (200 fps)"});
+    EXPECT_EQ(shown(5, 5), plat::rgbPixel(40, 50, 60));
+    EXPECT_FALSE(BenchTiming::isRunning());
+}
+
+TEST_F(AttitudeBenchRun, AStartWhileABenchRunsIsIgnored)
+{
+    // Frames wait for their presentation, which comes only when the test pumps: the bench is
+    // still running when the second start arrives.
+    inject(display, "panPic", pictureOf(new PlainStore(counts, Col24(1, 1, 1))));
+    connect(bench, "attitude", display, "attitude");
+    inject(bench, "start", signal());
+    inject(bench, "start", signal());
+    Ref<Processor> other = m_network->add("AttitudeBench");
+    inject(other, "start", signal());
+    EXPECT_FALSE(dynamic_cast<AttitudeBench*>(other.get())->isBenchRunning()) << "one bench per process";
+    runBench();   // its start is ignored too: the run is under way
+    EXPECT_EQ(attitudes->count(), 100u) << "the second start on the same bench was ignored";
+    EXPECT_EQ(reports->count(), 1u);
+}
+
+// A stop asked during a frame ends the run after it; the rates still count 100 frames.
+class StopAtFrame : public StdProcessor {
+    VN_OBJ(StopAtFrame)
+    VN_DATA_INPUT(attitude);
+
+public:
+    StopAtFrame(StopableCommand& command, int frame) : m_command(command), m_frame(frame)
+    {
+        declareInput<&StopAtFrame::onAttitude>(attitude, "AttitudeToken");
+    }
+    void onAttitude(Ref<AttitudeToken>)
+    {
+        plat::TestClock::advance(20);
+        if (++m_seen == m_frame)
+            m_command.stop();
+    }
+
+private:
+    StopableCommand& m_command;
+    int m_frame;
+    int m_seen = 0;
+};
+
+TEST_F(AttitudeBenchRun, AStopEndsTheRunAfterItsFrameAndTheReportStillComes)
+{
+    OrtBenchCmd command(dynamic_cast<AttitudeBench*>(bench.get()));
+    Ref<StopAtFrame> stopper = keep(makeObj<StopAtFrame>(command, 4));
+    connect(bench, "attitude", stopper, "attitude");
+    command.run();
+    EXPECT_EQ(attitudes->count(), 4u);
+    EXPECT_EQ(valueTexts(*reports), std::vector<std::string>{"80 ms (1250 fps) / 0 ms (1.#INF fps)"});
+}
+
+} // namespace
