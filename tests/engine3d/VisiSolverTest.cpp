@@ -15,10 +15,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vn::e3d {
@@ -257,29 +259,47 @@ struct RenderedSample {
 constexpr int kWidth = 80;
 constexpr int kHeight = 60;
 
-// Renders the root in four uneven tiles, as render jobs cut a picture, keeping each tile's
-// samples (depth and face) per pixel.
-std::vector<RenderedSample> renderByTiles(objet* root, const Transform3& camera, float focal, float near,
-                                          const VisiSolverOptions& options = {})
+struct TileRect {
+    int x0, y0, width, height;
+};
+
+// Tiles of uneven sizes over the picture: two by two, or a finer grid for several workers.
+std::vector<TileRect> tilesOf(int columns, int rows)
 {
-    FloatModeGuard mode(kRenderFloatMode);
+    std::vector<TileRect> tiles;
+    auto boundary = [](int i, int n, int size) { return i == n ? size : (i * size) / n + (i % 2) * 3; };
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            const int x0 = boundary(c, columns, kWidth), y0 = boundary(r, rows, kHeight);
+            tiles.push_back({x0, y0, boundary(c + 1, columns, kWidth) - x0, boundary(r + 1, rows, kHeight) - y0});
+        }
+    return tiles;
+}
+
+// Renders the root tile by tile, as render jobs do, on `workers` threads (worker i with chunk
+// pool i + 1 and its own sampler memory), keeping each tile's samples (depth and face) per pixel.
+std::vector<RenderedSample> renderByTiles(objet* root, const Transform3& camera, float focal, float near,
+                                          const VisiSolverOptions& options = {}, int workers = 1)
+{
     std::vector<RenderedSample> pixels(kWidth * kHeight);
-    OneShotPool& pool = oneShotPool(0);
-    std::unique_ptr<FSamplerStuff> stuff(FSamplerStuff::create(pool));
-    const int columns[3] = {0, 37, kWidth}, rows[3] = {0, 25, kHeight};
-    ViewRecord view{focal, -focal, 0};
-    for (int ty = 0; ty < 2; ++ty)
-        for (int tx = 0; tx < 2; ++tx) {
-            const int x0 = columns[tx], y0 = rows[ty];
-            const int16_t width = int16_t(columns[tx + 1] - x0), height = int16_t(rows[ty + 1] - y0);
+    const std::vector<TileRect> tiles = workers == 1 ? tilesOf(2, 2) : tilesOf(4, 3);
+    std::atomic<std::size_t> next{0};
+    std::atomic<int> writtenTwice{0};
+    const ViewRecord view{focal, -focal, 0};
+    auto work = [&](int worker) {
+        FloatModeGuard mode(kRenderFloatMode);
+        OneShotPool& pool = oneShotPool(worker + 1);
+        std::unique_ptr<FSamplerStuff> stuff(FSamplerStuff::create(pool));
+        for (std::size_t t = next++; t < tiles.size(); t = next++) {
+            const TileRect& tile = tiles[t];
             OneShotHeap nodes(pool, "pic render tree 1"), arrays(pool, "pic render tree 2");
             OneShotHeap records(pool, "render attribs");
-            const float origin[2] = {float(x0) - kWidth * 0.5f, float(y0) - kHeight * 0.5f};
-            PixelTreeBuilder builder(nodes, arrays, nullptr, int16_t(x0), int16_t(y0), width, height,
-                                     -focal / kNoFarLimit);
+            const float origin[2] = {float(tile.x0) - kWidth * 0.5f, float(tile.y0) - kHeight * 0.5f};
+            PixelTreeBuilder builder(nodes, arrays, nullptr, int16_t(tile.x0), int16_t(tile.y0), int16_t(tile.width),
+                                     int16_t(tile.height), -focal / kNoFarLimit);
             MZBNode* tree = builder.build(origin);
-            const float window[4] = {origin[0] - 0.5f, origin[1] - 0.5f, origin[0] - 0.5f + width,
-                                     origin[1] - 0.5f + height};
+            const float window[4] = {origin[0] - 0.5f, origin[1] - 0.5f, origin[0] - 0.5f + float(tile.width),
+                                     origin[1] - 0.5f + float(tile.height)};
             std::unique_ptr<VisiSolver> solver(createVisiSolver(pool, tree, records, root, nullptr, view, camera, near,
                                                                 options, window, *stuff, nullptr));
             solver->nearestDepth();
@@ -287,7 +307,7 @@ std::vector<RenderedSample> renderByTiles(objet* root, const Transform3& camera,
                 for (int32_t i = 0; i < set.count; ++i) {
                     const int px = int(set.x[i] + kWidth * 0.5f), py = int(set.y[i] + kHeight * 0.5f);
                     RenderedSample& out = pixels[std::size_t(py * kWidth + px)];
-                    EXPECT_FALSE(out.written);
+                    writtenTwice += out.written ? 1 : 0;
                     out.written = true;
                     out.depth = set.depth[i];
                     if (const SampledFace* record = set.faces[i]) {
@@ -300,6 +320,14 @@ std::vector<RenderedSample> renderByTiles(objet* root, const Transform3& camera,
                 }
             });
         }
+    };
+    std::vector<std::thread> threads;
+    for (int i = 1; i < workers; ++i)
+        threads.emplace_back(work, i);
+    work(0);
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(writtenTwice.load(), 0);
     return pixels;
 }
 
@@ -545,6 +573,34 @@ TEST(VisiSolver, TransparentMaterialsAreLayersFromTheThreshold)
         const RenderedSample& centre = pixels[std::size_t((kHeight / 2) * kWidth + kWidth / 2)];
         ASSERT_TRUE(centre.face);
         EXPECT_NEAR(scene.focal / -centre.depth, layered ? 220 : 170, 1e-2) << transparency;
+    }
+}
+
+// Several workers drawing tiles of one scene at once (its first render builds the part and face
+// trees while they ask) give the same depths as one worker; only the tiling differs.
+TEST(VisiSolver, WorkersSharingAScenePictureTheSameDepths)
+{
+    for (unsigned seed : {3u, 8u}) {
+        std::vector<RenderedSample> alone, together;
+        for (int workers : {4, 1}) {
+            Scene scene(seed);
+            ViewState state;
+            state.setFocalDistance(500);
+            state.setObserverAttitude({0.4f, 0.3f, 0});
+            const Matrix3 toWorld = state.observerRotation();
+            state.setObserverPosition({-toWorld.m[0][2] * 300, -toWorld.m[1][2] * 300, -toWorld.m[2][2] * 300});
+            const float focal = state.projectionFactor(Dims{kWidth, kHeight});
+            (workers == 1 ? alone : together) =
+                renderByTiles(scene.root, state.objectToViewTransform(), focal, 0.5f, VisiSolverOptions{}, workers);
+        }
+        int covered = 0;
+        for (std::size_t p = 0; p < alone.size(); ++p) {
+            ASSERT_TRUE(together[p].written);
+            EXPECT_EQ(together[p].depth, alone[p].depth) << p;
+            EXPECT_EQ(together[p].face, alone[p].face) << p;
+            covered += alone[p].face ? 1 : 0;
+        }
+        EXPECT_GT(covered, 100);
     }
 }
 
