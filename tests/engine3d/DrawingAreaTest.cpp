@@ -212,6 +212,22 @@ void expectBoundsHold(MZBNode* node)
         expectBoundsHold(child);
 }
 
+// The tree area of a tile with the records of one drawing: the first record, the current one
+// and the object's seen flag.
+struct Drawing {
+    explicit Drawing(Tile& tile, int32_t drawMode = 0)
+        : area(tile.root, nullptr), first(newSampledFace(tile.records)), current(first), mode(drawMode),
+          records{&current, &seen, &tile.records, &mode}
+    {
+    }
+    MZBDwgArea area;
+    SampledFace* first;
+    SampledFace* current;
+    int32_t seen = 0;
+    int32_t mode;
+    SampleRecords records;
+};
+
 float uniform(std::mt19937& random, float low, float high)
 {
     return std::uniform_real_distribution<float>(low, high)(random);
@@ -254,11 +270,8 @@ TEST(DrawingArea, TheTreeChangesExactlyTheSamplesThatOneByOneTestsChange)
         std::vector<Sample> expected = samplesOf(tile);
         referenceDraw(expected, faces, FaceSides::AsBatch);
 
-        MZBDwgArea area(tile.root, nullptr);
-        SampledFace* current = newSampledFace(tile.records);
-        int32_t seen = 0, opaque = 0;
-        SampleRecords records{&current, &seen, &tile.records, &opaque};
-        area.sampleFaces(faces, records);
+        Drawing drawing(tile);
+        drawing.area.sampleFaces(faces, drawing.records);
 
         std::size_t n = 0;
         int drawn = 0;
@@ -268,7 +281,7 @@ TEST(DrawingArea, TheTreeChangesExactlyTheSamplesThatOneByOneTestsChange)
             EXPECT_EQ(faceOf(leaf.faces[i], batch), s.face) << "round " << round;
             drawn += s.face >= 0 ? 1 : 0;
         });
-        EXPECT_EQ(seen, drawn > 0 ? 1 : 0);
+        EXPECT_EQ(drawing.seen, drawn > 0 ? 1 : 0);
         expectBoundsHold(tile.root);
     }
 }
@@ -284,11 +297,8 @@ TEST(DrawingArea, RemovalAndTransparencyTouchTheSamplesOfTheOneByOneTests)
         addRandomFaces(laterFaces, random, 15);
         FaceBatch first = opaqueFaces.make(false);
         FaceBatch second = laterFaces.make(false);
-        MZBDwgArea area(tile.root, nullptr);
-        SampledFace* current = newSampledFace(tile.records);
-        int32_t seen = 0, opaque = 0, transparent = 1;
-        SampleRecords records{&current, &seen, &tile.records, &opaque};
-        area.sampleFaces(first, records);
+        Drawing drawing(tile);
+        drawing.area.sampleFaces(first, drawing.records);
 
         // Transparent faces: one hit per sample a face is in front of; depths stay.
         std::vector<Sample> before = samplesOf(tile);
@@ -308,8 +318,8 @@ TEST(DrawingArea, RemovalAndTransparencyTouchTheSamplesOfTheOneByOneTests)
                 }
             }
         }
-        records.mode = &transparent;
-        area.sampleFaces(second, records);
+        drawing.mode = 1;
+        drawing.area.sampleFaces(second, drawing.records);
         std::size_t n = 0;
         tile.forEachSample([&](MZBLeaf& leaf, int32_t i) {
             int hits = 0;
@@ -326,7 +336,7 @@ TEST(DrawingArea, RemovalAndTransparencyTouchTheSamplesOfTheOneByOneTests)
         // Removal: the samples the second faces hide go.
         std::vector<Sample> expected = before;
         referenceDraw(expected, second, FaceSides::AsBatch);
-        area.removeFaces(second);
+        drawing.area.removeFaces(second);
         std::size_t kept = 0;
         std::vector<std::pair<float, float>> remaining;
         for (std::size_t s = 0; s < expected.size(); ++s)
@@ -349,15 +359,11 @@ TEST(DrawingArea, AFaceBehindEverySampleChangesNothingAndKeepsItsRecord)
     Batch batch;
     batch.add({{-10, -10, 5, 0}, {10, -10, 5, 0}, {10, 10, 5, 0}, {-10, 10, 5, 0}}, true);
     FaceBatch faces = batch.make(true);
-    MZBDwgArea area(tile.root, nullptr);
-    SampledFace* first = newSampledFace(tile.records);
-    SampledFace* current = first;
-    int32_t seen = 0, opaque = 0;
-    SampleRecords records{&current, &seen, &tile.records, &opaque};
-    area.sampleFaces(faces, records);
-    EXPECT_EQ(current, first);
-    EXPECT_EQ(first->hit, 0);
-    EXPECT_EQ(seen, 0);
+    Drawing drawing(tile);
+    drawing.area.sampleFaces(faces, drawing.records);
+    EXPECT_EQ(drawing.current, drawing.first);
+    EXPECT_EQ(drawing.first->hit, 0);
+    EXPECT_EQ(drawing.seen, 0);
     EXPECT_EQ(tile.root->greatestDepth(), -50);
 }
 
@@ -368,17 +374,13 @@ TEST(DrawingArea, OneSidedFacesSkipTheirBackAndTwoSidedOnesStoreTheirPlaneToward
         Batch batch;
         batch.add({{-20, -20, 10, 0}, {20, -20, 10, 0}, {20, 20, 10, 0}, {-20, 20, 10, 0}}, false);
         FaceBatch faces = batch.make(oneSided);
-        MZBDwgArea area(tile.root, nullptr);
-        SampledFace* first = newSampledFace(tile.records);
-        SampledFace* current = first;
-        int32_t seen = 0, opaque = 0;
-        SampleRecords records{&current, &seen, &tile.records, &opaque};
-        area.sampleFaces(faces, records);
-        EXPECT_EQ(first->hit, oneSided ? 0 : 1);
+        Drawing drawing(tile);
+        drawing.area.sampleFaces(faces, drawing.records);
+        EXPECT_EQ(drawing.first->hit, oneSided ? 0 : 1);
         if (!oneSided) {
-            EXPECT_NE(current, first);
-            EXPECT_GT(first->plane[3], 0);   // the observer on the positive side
-            EXPECT_EQ(first->plane[3], -batch.plane(0)[3]);
+            EXPECT_NE(drawing.current, drawing.first);
+            EXPECT_GT(drawing.first->plane[3], 0);   // the observer on the positive side
+            EXPECT_EQ(drawing.first->plane[3], -batch.plane(0)[3]);
             EXPECT_FLOAT_EQ(tile.root->greatestDepth(), -10);
         }
     }
@@ -390,12 +392,9 @@ TEST(DrawingArea, ModesOtherThanOpaqueAndTransparentDrawNothing)
     Batch batch;
     batch.add({{-20, -20, 10, 0}, {20, -20, 10, 0}, {20, 20, 10, 0}}, true);
     FaceBatch faces = batch.make(true);
-    MZBDwgArea area(tile.root, nullptr);
-    SampledFace* current = newSampledFace(tile.records);
-    int32_t seen = 0, mode = 2;
-    SampleRecords records{&current, &seen, &tile.records, &mode};
-    area.sampleFaces(faces, records);
-    EXPECT_EQ(current->hit, 0);
+    Drawing drawing(tile, 2);
+    drawing.area.sampleFaces(faces, drawing.records);
+    EXPECT_EQ(drawing.current->hit, 0);
     EXPECT_EQ(tile.root->greatestDepth(), -1e-6f);
 }
 
