@@ -39,6 +39,7 @@ enum class PaletteFamily : int {
     Keyboard,             // components/widgets/keyboard: the keyboard, key watchers and key display
     Lamps,                // components/widgets/lamps: LEDs and alarms ("Panels")
     Conversion,           // components/conversion: converters, colours, ranges and sizes
+    Styles,               // components/styles: style, look, skin, font and border-style makers
     System,               // components/system: dialogs, project components, registry, files, events, shell
     Pictures,             // components/pictures: the picture processors, the colour picture reader
     Quantities,           // components/quantities
@@ -46,7 +47,7 @@ enum class PaletteFamily : int {
     Tovek,                // components/scene3d: the universe processors
     PanoramicPictures,    // components/scene3d: the panoramic pictures, with their reader and holder
 };
-inline constexpr int paletteFamilyCount = 19;
+inline constexpr int paletteFamilyCount = 20;
 static_assert(paletteFamilyCount == static_cast<int>(PaletteFamily::PanoramicPictures) + 1, "one table slot per family");
 
 struct PaletteRow {

@@ -47,6 +47,9 @@ class FontTk : public FontToken, public IReadableProperty {
 class FontVarTk : public FontTk, public IWritableProperty {
     VN_OBJ(FontVarTk)
     FontVarTk() : FontTk(Str("Arial"), 18) {}
+    FontVarTk(const Str& face, int32_t height, bool isBoldFont = false, bool isItalicFont = false,
+              bool isUnderlined = false, bool isStruck = false)
+        : FontTk(face, height, isBoldFont, isItalicFont, isUnderlined, isStruck) {}
     // Face name, size and flag words (case-insensitive) separated by commas; refused when the
     // face name is empty or a word is no flag. The size is read with textToLong.
     bool setText(const Str& text) override;

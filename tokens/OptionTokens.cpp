@@ -1,7 +1,5 @@
 #include "tokens/OptionTokens.h"
 
-#include <atomic>
-
 namespace vn {
 
 namespace {
@@ -25,8 +23,6 @@ Ref<Option> choiceOrFallback(const Ref<NamedSeq>& choices, const Str& name, cons
     Ref<Option> found = choiceNamed<Option>(choices, name);
     return found ? found : choiceNamed<Option>(choices, Str(fallback));
 }
-
-std::atomic<BackgroundPainter> s_backgroundPainter{nullptr};
 
 } // namespace
 
@@ -126,30 +122,6 @@ void PicMappingVarTk::setCurrent(Ref<INamed> choice)
         mapping = found;
 }
 
-WidgetLookDefaultTk::WidgetLookDefaultTk()
-{
-    Ref<IWidgetLook> system = refCast<IWidgetLook>(createObjOfType("SystemWidgetLook"));
-    if (system)
-        look = system;
-    else
-        look = Ref<IWidgetLook>(makeObj<PlainWidgetLook>().get());
-}
-
-BackgroundTk::BackgroundTk(const Col24& color, const Ref<ColorPicToken>& picture, const Ref<IPicMapping>& mapping)
-    : col(color)
-{
-    picTk = picture;
-    picMapping = mapping;
-    if (picture)
-        m_pictureCopy = copyPicture(*picture);
-}
-
-void setBackgroundPainter(BackgroundPainter painter) { s_backgroundPainter.store(painter); }
-
-bool BackgroundTk::draw(Drawing2D& target, const PosDims& rect)
-{
-    BackgroundPainter painter = s_backgroundPainter.load();
-    return painter ? painter(*this, target, rect) : false;
-}
+WidgetLookDefaultTk::WidgetLookDefaultTk() { look = makeSystemWidgetLook(); }
 
 } // namespace vn

@@ -19,8 +19,6 @@
 
 namespace vn {
 
-class Drawing2D;
-
 class BorderStyleToken : public Token {
     VN_ABSTRACT_OBJ(BorderStyleToken)
     virtual Ref<IBorderStyle> getBorderStyle() = 0;
@@ -132,8 +130,7 @@ class WidgetLookTk : public WidgetLookToken {
     Ref<IWidgetLook> value() override { return Ref<IWidgetLook>(look.get()); }
 };
 
-// The system's look: the registered "SystemWidgetLook" when the style layer has one, else a
-// plain look.
+// The system's look (makeSystemWidgetLook).
 class WidgetLookDefaultTk : public WidgetLookTk, public IReadableProperty {
     VN_OBJ(WidgetLookDefaultTk)
     WidgetLookDefaultTk();
@@ -143,7 +140,7 @@ class WidgetLookDefaultTk : public WidgetLookTk, public IReadableProperty {
 class IBackground : public virtual Obj {
 public:
     // Paints the background into the rectangle; false when it painted nothing.
-    virtual bool draw(Drawing2D& target, const PosDims& rect) = 0;
+    virtual bool draw(plat::DeviceContext& dc, const PosDims& rect) = 0;
 };
 
 class BackgroundToken : public Token, public IBackground {
@@ -151,8 +148,9 @@ class BackgroundToken : public Token, public IBackground {
 };
 
 // A colour, and optionally a picture drawn through a mapping: the constructor keeps its own
-// copy of the picture's pixels. The painting itself is the drawing layer's, installed with
-// setBackgroundPainter.
+// 24-bit copy of the picture's pixels. Drawing fills the rectangle with the colour, then, when
+// both a copy and a mapping are there, draws the copy through the mapping. The constructor and
+// draw are defined with the raster pictures they make and draw (ui/BackgroundDrawing.cpp).
 class BackgroundTk : public BackgroundToken {
     VN_OBJ(BackgroundTk)
     VN_ATOM(Col24, col, Col24());
@@ -160,7 +158,7 @@ class BackgroundTk : public BackgroundToken {
     VN_LINK(IPicMapping, picMapping);
     BackgroundTk() = default;
     BackgroundTk(const Col24& color, const Ref<ColorPicToken>& picture, const Ref<IPicMapping>& mapping);
-    bool draw(Drawing2D& target, const PosDims& rect) override;
+    bool draw(plat::DeviceContext& dc, const PosDims& rect) override;
     // The copy of the picture made at construction; null when there was none.
     const ColorPicture* pictureCopy() const { return m_pictureCopy.get(); }
 
@@ -168,13 +166,10 @@ private:
     std::unique_ptr<ColorPicture> m_pictureCopy;
 };
 
-using BackgroundPainter = bool (*)(BackgroundTk& background, Drawing2D& target, const PosDims& rect);
-void setBackgroundPainter(BackgroundPainter painter);
-
 class NullBackground : public BackgroundToken, public IReadableProperty {
     VN_OBJ(NullBackground)
     NullBackground() = default;
-    bool draw(Drawing2D&, const PosDims&) override { return false; }
+    bool draw(plat::DeviceContext&, const PosDims&) override { return false; }
     Str getText() const override { return Str("Null Background"); }
 };
 

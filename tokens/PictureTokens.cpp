@@ -85,26 +85,6 @@ bool ColorPicVarTk::setText(const Str& text)
     return true;
 }
 
-bool PixelPicture::getPixel(PicPoint point, Col24& out) const
-{
-    if (point.x < 0 || point.y < 0 || point.x >= m_size.width || point.y >= m_size.height)
-        return false;
-    out = m_pixels[std::size_t(point.y) * std::size_t(m_size.width) + std::size_t(point.x)];
-    return true;
-}
-
-std::unique_ptr<ColorPicture> copyPicture(ColorPicToken& token)
-{
-    Dims size = token.getSize();
-    if (size.width <= 0 || size.height <= 0 || int64_t(size.width) * size.height > maxCopiedPixels)
-        return nullptr;
-    std::vector<Col24> pixels(std::size_t(size.width) * std::size_t(size.height));
-    for (int16_t y = 0; y < size.height; ++y)
-        for (int16_t x = 0; x < size.width; ++x)
-            token.getPixel(PicPoint{x, y}, pixels[std::size_t(y) * std::size_t(size.width) + std::size_t(x)]);
-    return std::make_unique<PixelPicture>(size, std::move(pixels));
-}
-
 Str NullColorPicToken::dimsToText(Dims size) { return vn::dimsToText(size); }
 
 } // namespace vn

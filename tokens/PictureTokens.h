@@ -95,24 +95,6 @@ class NullMonoPicToken : public MonoPicToken, public IReadableProperty {
     Str getText() const override { return NullColorPicToken::dimsToText(Dims{}); }
 };
 
-// A picture held as its own pixels, row by row.
-class PixelPicture : public ColorPicture {
-public:
-    PixelPicture(Dims size, std::vector<Col24> pixels) : m_size(size), m_pixels(std::move(pixels)) {}
-    Dims getSize() const override { return m_size; }
-    bool getPixel(PicPoint point, Col24& out) const override;
-
-private:
-    Dims m_size;
-    std::vector<Col24> m_pixels;
-};
-
-// Pictures with more pixels than this are not copied: the copy would not fit in memory.
-constexpr int64_t maxCopiedPixels = 64ll * 1024 * 1024;
-
-// A copy of the token's pixels; null for an empty size or beyond maxCopiedPixels.
-std::unique_ptr<ColorPicture> copyPicture(ColorPicToken& token);
-
 // A colour picture token owning a picture given at construction.
 class PixMapPictureToken : public ColorPicToken {
     VN_ABSTRACT_OBJ(PixMapPictureToken)

@@ -1,48 +1,69 @@
-// What the tokens need of the widget style options: the option interfaces and the lists of
-// standard choices from which the enumerated tokens pick. The options themselves (drawing,
-// offsets, sides) belong to the style layer, which installs its list builders with
-// setChoiceListBuilder; until then each list holds plain named choices of the standard names.
+// The widget style options as tokens, styles and widgets hold them: five small families behind
+// their interfaces, each option a persistent object of its own class.
+//   IBorderStyle  draws the frame of a widget and tells the room it leaves inside
+//   IPositioner   places an item of some extent in a space (labels use one per axis)
+//   IWidgetLook   the five shades of a three-dimensional edge
+//   IPicMapping   draws a picture into an area (backgrounds use it)
+//   IPlacement    names one side of a box: 0 top, 1 bottom, 2 left, 3 right
+// The option classes and the builders of the four named families' choice lists belong to the
+// style layer (components/styles), which defines the functions declared at the end.
 #pragma once
 
-#include "core/Atom.h"
 #include "core/Col24.h"
 #include "core/Named.h"
+#include "core/Reference.h"
+#include "core/ValueTypes.h"
+#include "platform/draw/Geometry.h"
+
+#include <cstdint>
+
+namespace plat {
+class DeviceContext;
+}
 
 namespace vn {
 
-class IBorderStyle : public virtual INamed {};
-class IPositioner : public virtual INamed {};
-class IPicMapping : public virtual INamed {};
-class IPlacement : public virtual INamed {};
-class IWidgetLook : public virtual Obj {};
+class Picture24;
 
-enum class OptionFamily { borderStyle, positioner, picMapping, placement };
+class IWidgetLook : public virtual Obj {
+public:
+    // The five shades, in this order of arguments.
+    virtual void getColors(Col24& face, Col24& darkShadow, Col24& shadow, Col24& light, Col24& highlight) = 0;
+};
 
-using ChoiceListBuilder = Ref<NamedSeq> (*)();
-// Installs the builder of a family's choices (null brings back the plain named choices).
-void setChoiceListBuilder(OptionFamily family, ChoiceListBuilder builder);
+class IBorderStyle : public virtual INamed {
+public:
+    // The part of the outer rectangle that lies inside the frame.
+    virtual void getInnerRect(const plat::Rect& outer, plat::Rect& inner) = 0;
+    // Draws the frame into the rectangle with the look's shades; a style that needs shades
+    // raises ConcreteUndefinedExcep for an empty look before it draws anything.
+    virtual void draw(const plat::Rect& rect, Ref<IWidgetLook> look, plat::DeviceContext& dc) = 0;
+};
 
-// New lists of the standard choices, in list order.
-Ref<NamedSeq> makeBorderStyleSeq();   // "None", "Frame", "DlgModalFrame", "ClientEdge"
+class IPositioner : public virtual INamed {
+public:
+    // Where, from the start of a space of that extent, an item of that size goes.
+    virtual int32_t getOffset(int32_t space, int32_t size) = 0;
+};
+
+class IPicMapping : public virtual INamed {
+public:
+    // Draws the whole picture, at its own size, into the area; nothing is clipped to it.
+    virtual void drawPicture(const PosDims& area, Picture24* picture, plat::DeviceContext& dc) = 0;
+};
+
+class IPlacement : public virtual INamed {
+public:
+    virtual int32_t getSide() = 0;
+};
+
+// New lists of new standard choices, in list order (no list is cached).
+Ref<NamedSeq> makeBorderStyleSeq();   // "None", "Frame" (margins 1, black), "DlgModalFrame", "ClientEdge"
 Ref<NamedSeq> makePositionerSeq();    // "Min", "Center", "Max"
 Ref<NamedSeq> makePicMappingSeq();    // "Simple", "Centered", "Tiled"
 Ref<NamedSeq> makePlacementSeq();     // "Top", "Bottom", "Left", "Right"
 
-// A plain named choice of every family, standing in for the options until the style layer
-// installs its builders.
-class NamedChoice : public IBorderStyle, public IPositioner, public IPicMapping, public IPlacement {
-    VN_OBJ(NamedChoice)
-    VN_ATOM(Str, name);
-    NamedChoice() = default;
-    explicit NamedChoice(const Str& text) : name(text) {}
-    Str getName() const override { return name.get(); }
-};
-
-// A plain widget look with a face colour.
-class PlainWidgetLook : public IWidgetLook {
-    VN_OBJ(PlainWidgetLook)
-    VN_ATOM(Col24, base3DColor, Col24(192, 192, 192));
-    PlainWidgetLook() = default;
-};
+// A new look of the system's current 3D colours.
+Ref<IWidgetLook> makeSystemWidgetLook();
 
 } // namespace vn

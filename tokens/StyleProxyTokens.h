@@ -1,6 +1,7 @@
 // Style proxies: new tokens of a style's token type that stand for a style held elsewhere.
 // Every operation is read from the target at the moment of the call; a proxy without a target
-// raises ConcreteUndefinedExcep from any operation. The target is the attribute style.
+// raises ConcreteUndefinedExcep from any operation. The target is the attribute style (the
+// colour proxy, ColorProxyTk, is with the colour tokens).
 #pragma once
 
 #include "core/Links.h"
@@ -67,14 +68,17 @@ class ListBoxStyleProxyTk : public ListBoxStyleToken {
     Ref<IFontDef> getFont() override { return style->getFont(); }
 };
 
-// The painting side of sliders belongs to the drawing layer, which reaches the target through
-// style.
 class SliderStyleProxyTk : public SliderStyleToken {
     VN_OBJ(SliderStyleProxyTk)
     VN_LINK(ISliderStyle, style);
     SliderStyleProxyTk() = default;
     explicit SliderStyleProxyTk(const Ref<ISliderStyle>& target) { style = target; }
     Ref<IBorderStyle> getBorderStyle() override { return style->getBorderStyle(); }
+    void draw(const plat::Rect& rect, Ref<IWidgetLook> look, Ref<IWidgetLook> knobLook, float position,
+              bool horizontal, plat::DeviceContext& dc) override
+    {
+        style->draw(rect, look, knobLook, position, horizontal, dc);
+    }
     bool hitKnob(Dims rect, float position, bool horizontal, int32_t x, int32_t y) override
     {
         return style->hitKnob(rect, position, horizontal, x, y);

@@ -59,9 +59,12 @@ struct KnobRect {
     friend bool operator==(const KnobRect&, const KnobRect&) = default;
 };
 
-// The slider's geometry; its painting belongs to the drawing layer.
 class ISliderStyle : public virtual IFramedWidgetStyle {
 public:
+    // Paints the track and the knob over the whole rectangle, the knob placed along the axis by
+    // the position 0..1 (0 at the left, or at the bottom when vertical).
+    virtual void draw(const plat::Rect& rect, Ref<IWidgetLook> look, Ref<IWidgetLook> knobLook, float position,
+                      bool horizontal, plat::DeviceContext& dc) = 0;
     // Whether the point (relative to the rectangle's origin) lies in the knob drawn there.
     virtual bool hitKnob(Dims rect, float position, bool horizontal, int32_t x, int32_t y) = 0;
     // The extent along the axis minus the knob width as set.
@@ -196,6 +199,11 @@ class StdSliderStyleTk : public SliderStyleToken {
     StdSliderStyleTk() = default;
     StdSliderStyleTk(const Ref<IBorderStyle>& border, int32_t width) : knobWidth(width) { borderStyle = border; }
     Ref<IBorderStyle> getBorderStyle() override { return Ref<IBorderStyle>(borderStyle.get()); }
+    // The knob as a raised box in the knob look's shades, the rest of the rectangle in the even
+    // mix of the bar look's face and highlight; an empty look raises ConcreteUndefinedExcep.
+    // Defined with the drawing helpers (ui/StdSliderStyleDrawing.cpp).
+    void draw(const plat::Rect& rect, Ref<IWidgetLook> look, Ref<IWidgetLook> knobLook, float position,
+              bool horizontal, plat::DeviceContext& dc) override;
     bool hitKnob(Dims rect, float position, bool horizontal, int32_t x, int32_t y) override;
     int32_t getTrackLength(Dims rect, bool horizontal) override;
     // The knob for a position 0..1 (0 at the left, or at the bottom when vertical), at least 5

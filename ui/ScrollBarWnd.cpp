@@ -3,7 +3,6 @@
 #include "platform/gui/Input.h"
 #include "platform/gui/Paint.h"
 #include "ui/RangeMapping.h"
-#include "ui/StdSliderPainter.h"
 
 #include <algorithm>
 
@@ -78,19 +77,12 @@ void ScrollBar::redraw()
         return;
     if (!m_style || !m_look || !m_knobLook)
         return;
-    auto* painter = dynamic_cast<ISliderPainter*>(m_style.get());
-    auto* standard = dynamic_cast<StdSliderStyleTk*>(m_style.get());
-    if (!painter && !standard)
-        return;
     plat::WindowContext context(handle());
     if (!context.isValid())
         return;
     plat::Rect client;
     plat::clientRect(handle(), client);
-    if (painter)
-        painter->draw(client, m_look, m_knobLook, float(m_pos), m_horizontal, context.dc());
-    else
-        drawStdSlider(*standard, client, m_look, m_knobLook, float(m_pos), m_horizontal, context.dc());
+    m_style->draw(client, m_look, m_knobLook, float(m_pos), m_horizontal, context.dc());
 }
 
 void ScrollBar::onPaint()

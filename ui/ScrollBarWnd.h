@@ -23,15 +23,6 @@ public:
     virtual void positionChanged(float position) = 0;
 };
 
-// The painting side of a slider style (its geometry is ISliderStyle's): the track and the knob
-// over the whole rectangle, the knob placed along the axis by the position. The standard slider
-// style is painted by drawStdSlider.
-class ISliderPainter : public virtual Obj {
-public:
-    virtual void draw(const plat::Rect& rect, const Ref<IWidgetLook>& look, const Ref<IWidgetLook>& knobLook,
-                      float position, bool horizontal, plat::DeviceContext& dc) = 0;
-};
-
 // The process-wide range every slider position is clamped to: (0.0, 1.0).
 const DRange& unitRange();
 double clampToUnitRange(double value);
@@ -49,8 +40,8 @@ public:
     void setLook(const Ref<IWidgetLook>& look);
     void setKnobLook(const Ref<IWidgetLook>& look);
     void setStyle(const Ref<ISliderStyle>& style);
-    // The refresh pass: draws through the style (its ISliderPainter, or the standard drawing of
-    // a StdSliderStyleTk) when the drawing is stale and style, look and knob look are all set.
+    // The refresh pass: the style draws the slider (ISliderStyle::draw) when the drawing is stale
+    // and style, look and knob look are all set.
     void redraw();
 
 protected:

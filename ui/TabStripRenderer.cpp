@@ -285,7 +285,7 @@ void BottomTabStripRender::magnify(plat::Rect& tab, int32_t magStep)
 
 Ref<TabStripRenderer> makeTabStripRenderer(const Ref<IPlacement>& placement)
 {
-    if (placementSide(placement) == 1)
+    if (placement && placement->getSide() == 1)
         return Ref<TabStripRenderer>(makeObj<BottomTabStripRender>().get());
     return Ref<TabStripRenderer>(makeObj<TopTabStripRender>().get());
 }

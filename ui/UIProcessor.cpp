@@ -3,7 +3,6 @@
 #include "core/Exceptions.h"
 #include "platform/gui/Paint.h"
 #include "platform/gui/Window.h"
-#include "ui/BorderDrawing.h"
 
 namespace vn {
 
@@ -29,7 +28,7 @@ plat::Rect UIProcessor::innerRect() const
     plat::clientRect(hostWindow, rect);
     plat::Rect inner = rect;
     if (IFramedWidgetStyle* style = frameStyle.get())
-        borderInnerRect(style->getBorderStyle(), rect, inner);
+        style->getBorderStyle()->getInnerRect(rect, inner);
     return inner;
 }
 
@@ -85,7 +84,7 @@ void UIProcessor::refresh()
     plat::WindowContext context(hostWindow);
     plat::Rect rect;
     plat::clientRect(hostWindow, rect);
-    drawBorder(border, rect, Ref<IWidgetLook>(look.get()), context.dc());
+    border->draw(rect, Ref<IWidgetLook>(look.get()), context.dc());
 }
 
 } // namespace vn

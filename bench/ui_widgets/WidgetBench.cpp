@@ -3,6 +3,7 @@
 // zoomed tinted picture shown by a picture display.
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/gui/Window.h"
+#include "tokens/OptionTokens.h"
 #include "tokens/StyleTokens.h"
 #include "ui/PicDisplay.h"
 #include "ui/RichTextEditor.h"
@@ -54,9 +55,9 @@ struct Page {
         params.style = plat::ws::popup | plat::ws::visible;
         params.rect = {0, 0, 800, 600};
         window = plat::createWindow(params);
-        Ref<EditStyleTk> style = makeObj<EditStyleTk>(Ref<IBorderStyle>(makeObj<NamedChoice>(Str("ClientEdge")).get()),
+        Ref<EditStyleTk> style = makeObj<EditStyleTk>(makeObj<BorderStyleVarTk>(Str("ClientEdge"))->getBorderStyle(),
                                                       Ref<IFontDef>(), Col24(), Col24(), false, 0);
-        Ref<IWidgetLook> look(makeObj<PlainWidgetLook>().get());
+        Ref<IWidgetLook> look = makeSystemWidgetLook();
         for (int i = 0; i < count; ++i) {
             plat::CreateParams host;
             host.style = plat::ws::child | plat::ws::visible;

@@ -30,6 +30,7 @@ const char* const s_familyCategories[] = {
     "Keyboard",                                                                           // keyboard
     "Panels",                                                                             // lamps
     "Colors", "Ranges", "Sizes", "Converters / Basic", "Converters / Spec",              // conversion
+    "UI Style",                                                                           // styles
     "Message Boxes", "Dialogs", "Project", "Sounds", "Registry", "Files", "IPC",         // system
     "System", "System Info",
     "Pictures", "Readers <T>", "Tools",                                                   // pictures

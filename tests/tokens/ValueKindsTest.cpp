@@ -61,22 +61,20 @@ TEST(OptionTokensTest, SetCurrentTakesAChoiceOfTheFamilyOnly)
     EXPECT_EQ(makeObj<BorderStyleVarTk>(Str("None"))->getText(), "None");
 }
 
-Ref<NamedSeq> customPlacements()
+TEST(OptionTokensTest, TheChoicesAreTheOptionsThemselves)
 {
-    Ref<NamedSeq> choices = makeObj<NamedSeq>();
-    choices->elts.append(static_cast<INamed*>(makeObj<NamedChoice>(Str("Top")).get()));
-    choices->elts.append(static_cast<INamed*>(makeObj<NamedChoice>(Str("Diagonal")).get()));
-    return choices;
-}
-
-TEST(OptionTokensTest, AnInstalledBuilderGivesTheChoices)
-{
-    setChoiceListBuilder(OptionFamily::placement, &customPlacements);
-    Ref<PlacementVarTk> placement = makeObj<PlacementVarTk>();
-    EXPECT_TRUE(placement->setText("Diagonal"));
-    EXPECT_FALSE(placement->setText("Left"));
-    setChoiceListBuilder(OptionFamily::placement, nullptr);
-    EXPECT_TRUE(placement->setText("Left"));
+    // Each list is new, made of new options that do their work.
+    Ref<PlacementVarTk> placement = makeObj<PlacementVarTk>(Str("Right"));
+    EXPECT_EQ(placement->getPlacement()->getSide(), 3);
+    Ref<NamedSeq> first = placement->getChoices();
+    Ref<NamedSeq> second = placement->getChoices();
+    EXPECT_NE(first->find("Top").get(), second->find("Top").get());
+    EXPECT_NE(first->find("Right").get(), placement->getCurrent().get());
+    Ref<PositionerVarTk> positioner = makeObj<PositionerVarTk>(Str("Max"));
+    EXPECT_EQ(positioner->getPositioner()->getOffset(10, 4), 6);
+    plat::Rect inner;
+    makeObj<BorderStyleVarTk>(Str("ClientEdge"))->getBorderStyle()->getInnerRect({0, 0, 10, 10}, inner);
+    EXPECT_EQ(inner, (plat::Rect{3, 3, 7, 7}));
 }
 
 TEST(OptionTokensTest, WidgetLookAndBackgrounds)

@@ -22,10 +22,10 @@ class RecordingScrollController : public IScrollBarController {
 };
 
 // The standard slider geometry, with its drawing counted.
-class CountingSliderStyle : public StdSliderStyleTk, public ISliderPainter {
+class CountingSliderStyle : public StdSliderStyleTk {
     VN_OBJ(CountingSliderStyle)
     CountingSliderStyle() : StdSliderStyleTk(Ref<IBorderStyle>(), 20) {}
-    void draw(const plat::Rect& rect, const Ref<IWidgetLook>&, const Ref<IWidgetLook>&, float position, bool horizontal,
+    void draw(const plat::Rect& rect, Ref<IWidgetLook>, Ref<IWidgetLook>, float position, bool horizontal,
               plat::DeviceContext& dc) override
     {
         ++draws;

@@ -1,6 +1,7 @@
 #include "UiWindowTestSupport.h"
 
 #include "core/Exceptions.h"
+#include "tokens/OptionTokens.h"
 #include "ui/DDrawWrapper.h"
 #include "ui/TabStripRenderer.h"
 #include "ui/TabStripWnd.h"
@@ -294,7 +295,7 @@ TEST_F(TabStripWndTest, EmptyListsMissingStylesAndZeroSizesPaintSafely)
 TEST_F(TabStripWndTest, BottomPlacementHangsTheTabsBelowTheBody)
 {
     TabStripWind& strip = makeStrip({10, 200, 210, 230}, captions({"AB", "CD"}));
-    strip.setPlacement(Ref<IPlacement>(makeObj<NamedChoice>(Str("Bottom")).get()));
+    strip.setPlacement(makeObj<PlacementVarTk>(Str("Bottom"))->getPlacement());
     strip.selectTab(2);
     paint(strip);
     plat::WindowHandle window = strip.handle();

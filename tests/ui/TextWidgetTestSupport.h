@@ -7,6 +7,7 @@
 #include "platform/gui/Input.h"
 #include "platform/gui/WindowObject.h"
 #include "tests/ui/UiWindowTestSupport.h"
+#include "tokens/OptionTokens.h"
 #include "tokens/StyleTokens.h"
 
 #include <memory>
@@ -35,7 +36,7 @@ inline void typeKeys(std::string_view text)
 
 inline Ref<EditStyleTk> editStyle(const char* border, bool autoSize = false, int32_t tabDistance = 720)
 {
-    return makeObj<EditStyleTk>(Ref<IBorderStyle>(makeObj<NamedChoice>(Str(border)).get()), testFont(12),
+    return makeObj<EditStyleTk>(makeObj<BorderStyleVarTk>(Str(border))->getBorderStyle(), testFont(12),
                                 Col24(250, 250, 240), kText, autoSize, tabDistance);
 }
 

@@ -145,15 +145,16 @@ TEST_F(TextWidgetScreenTest, EditorTypedSavedAndRestored)
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(plat::parentOf(editor->handle()), view->getControlWindow());
 
-    // A frame style of width 1: the editor moves inside it, the border is drawn at the next pass.
+    // The "Frame" choice, one black ring: the editor moves inside it, the border is drawn at the
+    // next pass.
     edit->style->receive(Ref<Token>(editStyle("Frame").get()));
     edit->look->receive(lookToken());
     EXPECT_EQ(placement(editor->handle()), (plat::Rect{1, 1, 159, 29}));
     pump();
     edit->refresh();
     plat::WindowHandle host = view->getControlWindow();
-    EXPECT_EQ(plat::windowPixel(host, {0, 0}), pixelOf(kDarkShadow));
-    EXPECT_EQ(plat::windowPixel(host, {159, 29}), pixelOf(kDarkShadow));
+    EXPECT_EQ(plat::windowPixel(host, {0, 0}), plat::rgbPixel(0, 0, 0));
+    EXPECT_EQ(plat::windowPixel(host, {159, 29}), plat::rgbPixel(0, 0, 0));
     EXPECT_EQ(plat::windowPixel(host, {5, 15}), plat::rgbPixel(250, 250, 240));   // the style's background
 
     // One token per typed change; the control is marked modified.
@@ -234,7 +235,7 @@ TEST_F(TextWidgetsTest, DisplayIsReadOnlyInsideTheBorder)
     EXPECT_TRUE(plat::windowStyle(editor->handle()) & plat::es::readOnly);
     EXPECT_EQ(placement(editor->handle()), (plat::Rect{0, 0, 120, 60}));
     display->style->receive(Ref<Token>(editStyle("ClientEdge").get()));
-    EXPECT_EQ(placement(editor->handle()), (plat::Rect{2, 2, 118, 58}));
+    EXPECT_EQ(placement(editor->handle()), (plat::Rect{3, 3, 117, 57}));
     display->val->receive(textToken("42"));
     EXPECT_EQ(editor->getText(), Str("42"));
     EXPECT_FALSE(display->canTakeFocus());

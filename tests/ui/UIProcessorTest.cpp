@@ -5,7 +5,7 @@
 #include "core/Exceptions.h"
 #include "tests/ui/UiWindowTestSupport.h"
 #include "tokens/BasicTokens.h"
-#include "ui/BorderDrawing.h"
+#include "tokens/OptionTokens.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,10 @@ namespace vn::testing {
 namespace {
 
 // A border style of width 3 that counts its drawings and fills its ring with one colour.
-class CountingBorder : public IDrawnBorderStyle {
+class CountingBorder : public IBorderStyle {
     VN_OBJ(CountingBorder)
     Str getName() const override { return Str("Counting"); }
-    void draw(const plat::Rect& rect, const Ref<IWidgetLook>&, plat::DeviceContext& dc) override
+    void draw(const plat::Rect& rect, Ref<IWidgetLook>, plat::DeviceContext& dc) override
     {
         ++draws;
         fillRectColor(rect, toColorRef(kDarkShadow), dc);
@@ -174,21 +174,24 @@ TEST_F(UIProcessorTest, BorderDrawnOncePerChangeAndNeverOverTheWidget)
     EXPECT_EQ(border->draws, 3);
 }
 
-TEST_F(UIProcessorTest, NamedBorderDrawnWithTheLookShades)
+TEST_F(UIProcessorTest, ClientEdgeBorderDrawnWithTheLookShades)
 {
     Ref<TestWidget> widget = makeObj<TestWidget>();
-    Ref<EditStyleTk> edit = makeObj<EditStyleTk>(Ref<IBorderStyle>(makeObj<NamedChoice>(Str("ClientEdge")).get()),
+    Ref<EditStyleTk> edit = makeObj<EditStyleTk>(makeObj<BorderStyleVarTk>(Str("ClientEdge"))->getBorderStyle(),
                                                  testFont(), kFace, kText, false, 0);
     widget->createWindow(host, nullptr);
     widget->setFrameStyle(Ref<IFramedWidgetStyle>(edit.get()));
     widget->setLook(look());
     pump();
     widget->refresh();
-    EXPECT_EQ(placement(widget->widget), (plat::Rect{2, 2, 98, 48}));
-    EXPECT_EQ(screenPixel(host, {0, 0}), pixelOf(kShadow));
-    EXPECT_EQ(screenPixel(host, {1, 1}), pixelOf(kDarkShadow));
-    EXPECT_EQ(screenPixel(host, {99, 49}), pixelOf(kHighlight));
-    EXPECT_EQ(screenPixel(host, {98, 48}), pixelOf(kLight));
+    EXPECT_EQ(placement(widget->widget), (plat::Rect{3, 3, 97, 47}));
+    // Three rings: face / face, shadow / highlight, darkShadow / light.
+    EXPECT_EQ(screenPixel(host, {0, 0}), pixelOf(kFace));
+    EXPECT_EQ(screenPixel(host, {1, 1}), pixelOf(kShadow));
+    EXPECT_EQ(screenPixel(host, {2, 2}), pixelOf(kDarkShadow));
+    EXPECT_EQ(screenPixel(host, {99, 49}), pixelOf(kFace));
+    EXPECT_EQ(screenPixel(host, {98, 48}), pixelOf(kHighlight));
+    EXPECT_EQ(screenPixel(host, {97, 47}), pixelOf(kLight));
 }
 
 TEST_F(UIProcessorTest, FrameStyleWithoutBorderRaises)

@@ -21,7 +21,7 @@ inline constexpr Col24 kText{0, 0, 200};
 inline plat::Pixel pixelOf(const Col24& color) { return plat::rgbPixel(color.red, color.green, color.blue); }
 
 // A look with five distinct shades.
-class TestLook : public IShadedWidgetLook {
+class TestLook : public IWidgetLook {
     VN_OBJ(TestLook)
     void getColors(Col24& face, Col24& darkShadow, Col24& shadow, Col24& light, Col24& highlight) override
     {
