@@ -8,7 +8,7 @@ namespace vn {
 
 int32_t FloatPos::getOffset(int32_t space, int32_t size)
 {
-    const float value = std::floor(float(double(space - size) * double(ratio.get()) + 0.5));
+    const float value = std::floor(float((double(space) - double(size)) * double(ratio.get()) + 0.5));
     if (std::isnan(value))
         return 0;   // only a ratio read from a file can be no number
     constexpr float limit = 2147483648.0f;

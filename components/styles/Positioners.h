@@ -3,7 +3,8 @@
 //   Centerer   "Center"    (space - size) / 2, rounded toward zero
 //   MaxAligner "Max"       at the end: space - size
 //   FloatPos   "Floating"  at `ratio` of the free room (0 the start, 1 the end), rounded half up
-// An item larger than the space gets a negative offset (but from MinAligner).
+// An item larger than the space gets a negative offset (but from MinAligner). Differences are
+// taken without overflow.
 #pragma once
 
 #include "core/Atom.h"
@@ -22,14 +23,14 @@ class Centerer : public IPositioner {
     VN_OBJ(Centerer)
     Centerer() = default;
     Str getName() const override { return Str("Center"); }
-    int32_t getOffset(int32_t space, int32_t size) override { return (space - size) / 2; }
+    int32_t getOffset(int32_t space, int32_t size) override { return int32_t((int64_t(space) - size) / 2); }
 };
 
 class MaxAligner : public IPositioner {
     VN_OBJ(MaxAligner)
     MaxAligner() = default;
     Str getName() const override { return Str("Max"); }
-    int32_t getOffset(int32_t space, int32_t size) override { return space - size; }
+    int32_t getOffset(int32_t space, int32_t size) override { return int32_t(int64_t(space) - size); }
 };
 
 class FloatPos : public IPositioner {
