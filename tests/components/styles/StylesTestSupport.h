@@ -6,7 +6,11 @@
 #include "components/ComponentNetwork.h"
 #include "core/StdProcessor.h"
 #include "tests/ui/UiTestSupport.h"
-#include "tokens/StyleOptions.h"
+#include "tokens/BasicTokens.h"
+#include "tokens/ColorTokens.h"
+#include "tokens/FontTokens.h"
+#include "tokens/OptionTokens.h"
+#include "tokens/StyleTokens.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +82,12 @@ class Probe : public StdProcessor {
     VN_OBJ(Probe)
     VN_DATA_INPUT(in);
     explicit Probe(const char* tokenType) { declareInput<&Probe::onToken>(in, tokenType); }
-    void onToken(Ref<Token> token) { seen.push_back(token); }
+    void onToken(Ref<Token> token)
+    {
+        seen.push_back(token);
+        if (order)
+            order->push_back(label);
+    }
     template <class T>
     Ref<T> last() const
     {
@@ -90,6 +99,9 @@ class Probe : public StdProcessor {
         return index < seen.size() ? refCast<T>(seen[index]) : Ref<T>();
     }
     std::vector<Ref<Token>> seen;
+    // When set, every arrival also writes the label here (one log shared by several probes).
+    std::vector<std::string>* order = nullptr;
+    std::string label;
 };
 
 // A data output of a given token type that sends only what the test gives it.
