@@ -4,7 +4,6 @@
 #include "platform/gui/WindowStyles.h"
 #include "ui/GdiHelpers.h"
 #include "ui/GdiSelectGuard.h"
-#include "ui/WidgetLookShades.h"
 
 #include <cmath>
 #include <cstring>
@@ -50,8 +49,8 @@ void LabelPainter::drawText(const Str& text, const plat::Rect& rect, bool enable
     }
     dc.setTextColor(fore);
     const plat::Size extent = dc.textExtent(text.c_str());
-    const int32_t x = rect.left + positionerOffset(m_hPosit, rect.right - rect.left, extent.cx);
-    const int32_t y = rect.top + positionerOffset(m_vPosit, rect.bottom - rect.top, extent.cy);
+    const int32_t x = rect.left + (m_hPosit ? m_hPosit->getOffset(rect.right - rect.left, extent.cx) : 0);
+    const int32_t y = rect.top + (m_vPosit ? m_vPosit->getOffset(rect.bottom - rect.top, extent.cy) : 0);
     // Drawn from (x, y) and clipped only to the window: a caption larger than its rectangle
     // is cut by the window's edges.
     plat::Rect at{x, y, x, y};

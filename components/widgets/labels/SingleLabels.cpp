@@ -1,36 +1,14 @@
 #include "components/widgets/labels/SingleLabels.h"
 
-#include "core/Attribute.h"
-#include "core/ValueText.h"
+#include "components/styles/BorderStyles.h"
+#include "components/styles/Positioners.h"
 #include "tokens/FontTokens.h"
-#include "ui/GdiHelpers.h"
-
-#include <algorithm>
 
 namespace vn {
 
 namespace {
 
-Ref<IPositioner> centerer()
-{
-    Ref<NamedSeq> choices = makePositionerSeq();
-    return choices ? refCast<IPositioner>(choices->find(Str("Center"))) : Ref<IPositioner>();
-}
-
-// The style layer's frame with those margins and colour when it is registered, else ours.
-Ref<IBorderStyle> frameBorder(int32_t margins, const Col24& color)
-{
-    Ref<Obj> made = createObjOfType("FrameBorderStyle");
-    AtomicAttribute* marginsAttribute = made ? made->findAtomicAttribute("margins") : nullptr;
-    AtomicAttribute* colorAttribute = made ? made->findAtomicAttribute("col") : nullptr;
-    Ref<IBorderStyle> border = refCast<IBorderStyle>(made);
-    if (border && marginsAttribute && colorAttribute) {
-        marginsAttribute->setFromText(intToText(margins));
-        colorAttribute->setFromText(col24ToText(color));
-        return border;
-    }
-    return Ref<IBorderStyle>(makeObj<NestedFrameBorder>(margins, color).get());
-}
+Ref<IPositioner> centerer() { return Ref<IPositioner>(makeObj<Centerer>().get()); }
 
 } // namespace
 
@@ -57,27 +35,10 @@ void SingleLabel::clicked(plat::Point)
 // ---- CommentLabelStyle -------------------------------------------------------------------------
 
 CommentLabelStyle::CommentLabelStyle()
-    : LabelStyleTk(frameBorder(1, Col24(128, 128, 128)), Ref<IFontDef>(makeObj<FontTk>(Str("ms sans serif"), 14).get()),
-                   Col24(255, 255, 185), Col24(0, 0, 0), Col24(0, 0, 0), Col24(255, 255, 255), false, centerer(),
-                   centerer())
+    : LabelStyleTk(Ref<IBorderStyle>(makeObj<FrameBorderStyle>(1, Col24(128, 128, 128)).get()),
+                   Ref<IFontDef>(makeObj<FontTk>(Str("ms sans serif"), 14).get()), Col24(255, 255, 185),
+                   Col24(0, 0, 0), Col24(0, 0, 0), Col24(255, 255, 255), false, centerer(), centerer())
 {
-}
-
-// ---- NestedFrameBorder -------------------------------------------------------------------------
-
-void NestedFrameBorder::draw(const plat::Rect& rect, const Ref<IWidgetLook>&, plat::DeviceContext& dc)
-{
-    const int32_t rings = std::min(m_margins, std::min(rect.width(), rect.height()) / 2);
-    for (int32_t ring = 0; ring < rings; ++ring) {
-        const plat::Rect edge = rect.inflate(-ring, -ring);
-        drawTopLeftEdge(edge, m_color, dc);
-        drawBottomRightEdge(edge, m_color, dc);
-    }
-}
-
-void NestedFrameBorder::getInnerRect(const plat::Rect& outer, plat::Rect& inner)
-{
-    inner = outer.inflate(-m_margins, -m_margins);
 }
 
 // ---- SingleLabelX ------------------------------------------------------------------------------

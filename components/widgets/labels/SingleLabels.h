@@ -8,7 +8,6 @@
 #pragma once
 
 #include "components/widgets/labels/LabelProcessors.h"
-#include "ui/BorderDrawing.h"
 
 namespace vn {
 
@@ -40,21 +39,6 @@ class IntlLabel : public KeyCaption<SingleLabel> {
 class CommentLabelStyle : public LabelStyleTk {
     VN_OBJ(CommentLabelStyle)
     CommentLabelStyle();
-};
-
-// The frame of the comment until the style layer registers its "FrameBorderStyle": `margins`
-// nested one-pixel rectangles in `col`, the inner rectangle deflated by `margins`.
-class NestedFrameBorder : public IDrawnBorderStyle {
-    VN_ABSTRACT_OBJ(NestedFrameBorder)
-public:
-    NestedFrameBorder(int32_t margins, const Col24& color) : m_margins(margins), m_color(color) {}
-    Str getName() const override { return Str("Frame"); }
-    void draw(const plat::Rect& rect, const Ref<IWidgetLook>& look, plat::DeviceContext& dc) override;
-    void getInnerRect(const plat::Rect& outer, plat::Rect& inner) override;
-
-private:
-    int32_t m_margins;
-    Col24 m_color;
 };
 
 // A label without inputs in the fixed comment look; not a widget.
