@@ -1,0 +1,88 @@
+// The two lighting models of the shading pass (see LightingBunch.h for how shading fits).
+// WorkLightingShader ("Realistic" mode): a grey ambient term and the universe's directional work
+// lights, no shadows, no fog. RealisticLightingShader ("RealisticSpots"): a coloured ambient
+// term, the scene's lamps (point and spot, with or without shadows) and optional fog. Both turn
+// the chunks of every drawn object into lighting bunches, light them and write the pixel bytes
+// of opaque samples and the colour slots of transparent layers.
+#pragma once
+
+#include "engine3d/OneShotHeap.h"
+#include "engine3d/VectMath.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace vn::e3d {
+
+class FSamplerStuff;
+class LightingBunch;
+class NodeList;
+class RealLighting;
+class ShadowLight;
+class SimpleLight;
+class objet;
+struct ObjectSamples;
+struct WorkSources;
+
+// The highlight rule of both shaders: brighter by half, lifted a quarter of the way towards the
+// level that saturates the output (scale M).
+float highlighted(float v, float scale);
+
+class SampleShader {
+public:
+    virtual ~SampleShader() = default;
+    // Shades every chunk of every sample list of the list.
+    virtual void shade(ObjectSamples* samples) = 0;
+};
+
+class WorkLightingShader : public SampleShader {
+public:
+    // cameraToObject: camera space back to the shown object's space.
+    WorkLightingShader(const WorkSources& sources, float focal, const Transform3& cameraToObject, float outputScale,
+                       OneShotPool& pool);
+
+    void shade(ObjectSamples* samples) override;
+    // The colours of one filled bunch into red, green, blue (before the highlight rule).
+    void lightBunch(const LightingBunch& bunch, float* red, float* green, float* blue) const;
+
+private:
+    const WorkSources& m_sources;
+    float m_focal;
+    float m_scale;
+    Transform3 m_camera;
+    OneShotPool& m_pool;
+};
+
+class RealisticLightingShader : public SampleShader {
+public:
+    // Builds one light record per lamp entry in the arena "spots" of the pool.
+    RealisticLightingShader(OneShotPool& pool, const RealLighting& lighting, const NodeList& lampEntries, float focal,
+                            const Transform3& viewTransform, const Transform3& cameraToObject,
+                            FSamplerStuff* sampler, objet* root, float outputScale);
+
+    void shade(ObjectSamples* samples) override;
+
+    SimpleLight* simpleLights = nullptr;
+    ShadowLight* shadowLights = nullptr;
+    float saturation;
+    float ambient[3];
+    float fogFactor;
+    float fogColour[3];
+
+private:
+    // Ambient, the simple lights and the highlight rule into the colour arrays.
+    void lightBunch(LightingBunch& bunch, float* red, float* green, float* blue) const;
+    void writeBunch(const LightingBunch& bunch, const float* red, const float* green, const float* blue) const;
+    void runShadowLights(LightingBunch* const* bunches, int32_t count);
+
+    float m_focal;
+    Transform3 m_view;
+    Transform3 m_camera;
+    float m_scale;
+    OneShotPool& m_pool;
+    std::optional<OneShotHeap> m_spots;
+    FSamplerStuff* m_sampler;
+    objet* m_root;
+};
+
+} // namespace vn::e3d
