@@ -5,6 +5,7 @@
 
 #include "core/ColorTables.h"
 #include "engine3d/DPicture.h"
+#include "engine3d/EngineContext.h"
 #include "engine3d/LightSource.h"
 #include "engine3d/Material.h"
 #include "engine3d/SceneObject.h"
@@ -17,6 +18,7 @@
 #include "engine3d/render/DepthQuadtree.h"
 #include "engine3d/render/FloatModes.h"
 #include "engine3d/render/LightEntry.h"
+#include "engine3d/render/LightingBunch.h"
 #include "engine3d/render/LightSources.h"
 #include "engine3d/render/VisiSolver.h"
 #include "engine3d/render/WorkSources.h"
@@ -26,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -174,6 +177,8 @@ Vect4 pointAt(const Scene& scene, int x, int y, float depth)
     return {sx * depth / scene.focal, sy * depth / scene.focal, depth, 0};
 }
 
+int lit(const Rgb& rgb) { return rgb.red; }
+
 int channel(float v, float scale) { return int(std::floor(std::min(std::max(v, 0.0f) * scale, 255.99f))); }
 
 void expectNear(const Rgb& got, const Rgb& want, int tolerance, const char* what)
@@ -307,6 +312,404 @@ TEST(WorkShading, APixelBehindNineLayersKeepsTheEightNearest)
     for (int k = 0; k < 8; ++k)
         scene.add({0, 0, float(k)}, 20, clear, white);
     expectNear(render(scene, lights)->at(kWidth / 2, kHeight / 2), {200, 200, 200}, 0, "behind nine layers");
+}
+
+// ---- realistic lighting ------------------------------------------------------------------
+
+void makeRealistic(Scene& scene, Lights& lights, float ambient)
+{
+    lights.realistic = true;
+    lights.real.ambient = ambient;
+    lights.real.saturation = 1;
+    lights.real.ambientColor = scene.colour(1, 1, 1);
+    lights.scale = 200;
+}
+
+TEST(RealisticShading, ABlockerDarkensTheFloorOnlyWhenItsLampCastsShadows)
+{
+    Scene scene;
+    TovColor* white = scene.colour(1, 1, 1);
+    scene.add({0, 0, 0}, 40, nullptr, white);      // the floor, 100 in front of the camera
+    scene.add({15, 0, -25}, 5, nullptr, white);    // the blocker, between the lamp and the floor
+    auto picture = [&](bool shadows) {
+        Lights lights;
+        makeRealistic(scene, lights, 0.1f);
+        lights.lamp({30, 0, -50}, 1000, 1, 0, 0, {1, 1, 1})->shadow = shadows ? 1 : 0;
+        return render(scene, lights);
+    };
+    auto lit = picture(false), shadowed = picture(true);
+    // The blocker's shadow covers the floor's x in [-10, 10], pixels within 6 of the centre; the
+    // blocker itself is seen 8 to 16 pixels right of the centre.
+    const int y = kHeight / 2;
+    for (int dx : {-3, 0, 3}) {
+        const Rgb open = lit->at(kWidth / 2 + dx, y), dark = shadowed->at(kWidth / 2 + dx, y);
+        EXPECT_GT(open.red, 120) << dx;
+        expectNear(dark, {20, 20, 20}, 1, "in the shadow: ambient only");
+    }
+    for (int dx : {-20, -12, 20}) {
+        const Rgb open = lit->at(kWidth / 2 + dx, y), other = shadowed->at(kWidth / 2 + dx, y);
+        expectNear(other, open, 1, "outside the shadow");
+    }
+    // The floor's diffuse term from a lamp with constant attenuation: 0.1 + N . l.
+    const Vect4 p = pointAt(scene, kWidth / 2 - 20, y, 100);
+    const float lx = 30 - p.x, ly = -p.y, lz = 50 - p.z;
+    const float cosine = -lz / std::sqrt(lx * lx + ly * ly + lz * lz);
+    const int want = channel(0.1f + cosine, 200);
+    expectNear(lit->at(kWidth / 2 - 20, y), {want, want, want}, 1, "lit floor");
+}
+
+TEST(RealisticShading, ASpotLightFallsLinearlyToNothingAtHalfItsAperture)
+{
+    Scene scene;
+    scene.focal = 30;
+    scene.add({0, 0, 0}, 60, nullptr, scene.colour(1, 1, 1));
+    Lights lights;
+        makeRealistic(scene, lights, 0);
+    LightSource* source = scene.universe.newLightSource(true);
+    source->setAperture(kPi / 3);
+    SpotLight* spot = lights.lamp({0, 0, -100}, 1000, 1, 0, 0, {1, 1, 1});
+    spot->spot = 1;
+    spot->parameters = source;
+    auto picture = render(scene, lights);
+    const int y = kHeight / 2;
+    for (int dx = 0; dx < kWidth / 2; dx += 3) {
+        // The sample's angle from the beam; the cone factor 1 - angle / 30 degrees, times N . l.
+        const Vect4 p = pointAt(scene, kWidth / 2 + dx, y, 100);
+        const float length = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+        const float cosine = p.z / length;
+        const float cone = std::max(1 - std::acos(cosine) / (kPi / 6), 0.0f);
+        const int want = channel(cone * cosine, 200);
+        EXPECT_NEAR(lit(picture->at(kWidth / 2 + dx, y)), want, 2) << dx;
+    }
+    EXPECT_EQ(picture->at(kWidth - 1, y).red, 0);   // beyond 30 degrees: nothing
+}
+
+TEST(RealisticShading, FogBlendsTowardsItsColourWithDistance)
+{
+    Scene scene;
+    scene.add({0, 0, 0}, 40, nullptr, scene.colour(1, 1, 1));
+    Lights lights;
+        makeRealistic(scene, lights, 1);
+    lights.real.fogColor = scene.colour(0.2f, 0.4f, 0.6f);
+    lights.real.fogActivity = 0;
+    lights.real.saturatedFogDist = 200;
+    auto clear = render(scene, lights);
+    expectNear(clear->at(kWidth / 2, kHeight / 2), {200, 200, 200}, 1, "fog off");
+    lights.real.fogActivity = 1;
+    auto foggy = render(scene, lights);
+    // At distance 100 of a saturated distance 200: halfway to the fog colour.
+    expectNear(foggy->at(kWidth / 2, kHeight / 2), {channel(0.6f, 200), channel(0.7f, 200), channel(0.8f, 200)}, 2,
+               "halfway");
+    // Farther off the axis the fog is thicker.
+    EXPECT_LT(foggy->at(kWidth / 2 + 25, kHeight / 2).red, foggy->at(kWidth / 2, kHeight / 2).red);
+    lights.real.saturatedFogDist = 1;
+    expectNear(render(scene, lights)->at(kWidth / 2, kHeight / 2), {40, 80, 120}, 1, "saturated");
+}
+
+// ---- textures -----------------------------------------------------------------------------
+
+TEST(TextureShading, ASolidTextureColoursTheFaceByItsValueAtEachPoint)
+{
+    Scene scene;
+    SolidTexture* stripes = scene.universe.newSolidTexture("STRIPES", nullptr);
+    ASSERT_TRUE(stripes->addComponentByNames("WaveSTC", "ParaX", "Square", nullptr, 1, 0, {1, 1, 1}, 2, 0));
+    Material* striped = scene.universe.newMaterial("STRIPED", nullptr);
+    striped->setTexture(stripes);
+    scene.add({0, 0, 0}, 30, striped, nullptr);
+    Lights lights;
+    lights.work = {{0, 0, -1, 0}};
+    lights.ambient = 0;
+    auto picture = render(scene, lights);
+    // Texture space is the square's own: camera x over its scale.
+    int matches = 0, samples = 0, dark = 0, bright = 0;
+    for (int x = kWidth / 2 - 16; x < kWidth / 2 + 16; ++x) {
+        const Vect4 p = pointAt(scene, x, kHeight / 2, 100);
+        alignas(16) float xs[4] = {p.x / 30, 0, 0, 0}, ys[4] = {p.y / 30, 0, 0, 0}, zs[4] = {0, 0, 0, 0};
+        alignas(16) float value[4] = {0, 0, 0, 0};
+        stripes->evaluate(xs, ys, zs, 4, value);
+        const int want = channel(std::clamp(value[0], 0.0f, 1.0f), 200);
+        const Rgb got = picture->at(x, kHeight / 2);
+        ++samples;
+        matches += std::abs(got.green - want) <= 1 ? 1 : 0;
+        dark += got.green < 50 ? 1 : 0;
+        bright += got.green > 150 ? 1 : 0;
+        EXPECT_EQ(got.red, got.blue);
+    }
+    EXPECT_GE(matches, samples - 2);   // stripe edges may fall either way
+    EXPECT_GT(dark, 4);
+    EXPECT_GT(bright, 4);
+}
+
+// A material showing an 8 x 8 picture: the upper four rows red, the lower four blue.
+Material* pictureMaterial(Scene& scene, float picScale, bool replicated)
+{
+    DPicture* node = scene.universe.newPicture("TWOTONE", nullptr);
+    auto* pixels = new TruePicture(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            uint8_t* p = pixels->row(y) + 3 * x;
+            p[0] = y < 4 ? 0 : 255;
+            p[1] = 0;
+            p[2] = y < 4 ? 255 : 0;
+        }
+    node->picture = pixels;
+    Material* material = scene.universe.newMaterial("PICTURED", nullptr);
+    material->setPicture(node);
+    material->setProjection(theApplication()->projParmizers().supplierOrThrow()->lookup("ParaZ"));
+    material->setPicScaleX(picScale);
+    material->setPicScaleY(picScale);
+    material->setPicInterpolation(false);
+    material->setPicReplication(replicated);
+    material->prepare();
+    return material;
+}
+
+TEST(TextureShading, APictureShowsWhereItIsProjectedAndWhiteAroundIt)
+{
+    Scene scene;
+    // "ParaZ" gives v = -x: picture rows run against the square's x. PicScales 0.125 puts the
+    // 8 rows on x in [-0.5, 0.5] of the square's own [-1, 1].
+    scene.add({0, 0, 0}, 30, pictureMaterial(scene, 0.125f, false), nullptr);
+    Lights lights;
+    lights.work = {{0, 0, -1, 0}};
+    lights.ambient = 0;
+    auto picture = render(scene, lights);
+    const int y = kHeight / 2;
+    auto localX = [&](int x) { return pointAt(scene, x, y, 100).x / 30; };
+    int red = 0, blue = 0, white = 0;
+    for (int x = kWidth / 2 - 17; x <= kWidth / 2 + 17; ++x) {
+        const float u = localX(x);
+        if (std::fabs(std::fabs(u) - 0.5f) < 0.04f || std::fabs(u) < 0.04f)
+            continue;   // at a border
+        const Rgb got = picture->at(x, y);
+        if (std::fabs(u) > 0.5f) {
+            expectNear(got, {200, 200, 200}, 1, "outside the picture");
+            ++white;
+        } else if (u > 0) {   // rows 0..3: red
+            expectNear(got, {200, 0, 0}, 1, "upper rows");
+            ++red;
+        } else {
+            expectNear(got, {0, 0, 200}, 1, "lower rows");
+            ++blue;
+        }
+    }
+    EXPECT_GT(red, 3);
+    EXPECT_GT(blue, 3);
+    EXPECT_GT(white, 3);
+}
+
+TEST(TextureShading, AReplicatedPictureRepeatsOverTheFace)
+{
+    Scene scene;
+    scene.add({0, 0, 0}, 30, pictureMaterial(scene, 0.125f, true), nullptr);
+    Lights lights;
+    lights.work = {{0, 0, -1, 0}};
+    lights.ambient = 0;
+    auto picture = render(scene, lights);
+    int white = 0, red = 0, blue = 0;
+    for (int x = kWidth / 2 - 17; x <= kWidth / 2 + 17; ++x) {
+        const Rgb got = picture->at(x, kHeight / 2);
+        white += got.green > 100 ? 1 : 0;
+        red += got.red > 150 && got.blue < 50 ? 1 : 0;
+        blue += got.blue > 150 && got.red < 50 ? 1 : 0;
+    }
+    EXPECT_EQ(white, 0);
+    EXPECT_GT(red, 8);
+    EXPECT_GT(blue, 8);
+}
+
+// ---- hostile universes --------------------------------------------------------------------
+
+const char* const kHostileUniverse = R"(
+Palette:
+  DARK -1,-2,0.5 ;
+End
+SolidTextures:
+  STRIPES
+    Components:
+      WaveSTC
+        Amplitude: 1
+        Parameterizer: ParaX
+        WaveForm: Square
+        WaveFrequency: 1000
+        WavePhase: 0
+    End
+End
+Pictures:
+  PIC
+    FileName: <nowhere\missing.bmp>
+End
+Materials:
+  HOSTILE
+    DiffuseReflectance: -3
+    SpecularReflectance: -1
+    Roughness: 0
+    SpecuFaceColor: -5
+    Luminosity: -2
+    Scale: 1e-30
+    Texture: STRIPES
+  PICTURED
+    DiffuseReflectance: -1
+    SpecularReflectance: 2
+    Roughness: 100000
+    SpecuFaceColor: 9
+    Transparency: 0.5
+    TranspaEdgesAttenuation: 4
+    Scale: 1e-30
+    Picture: PIC
+    PicScales: 1e-30,1e30
+    PicInterpolation: ON
+    PicReplication: ON
+    PicFlipFlap: OFF
+    PicTilesDims: 100000,0
+    PicShiftStep: 0
+    PicShiftTurbulence: 0
+    PicOrgTurbulence: 0,0
+End
+WorkLighting:
+  Ambient: -4
+  Sources:
+    1e30,-1e30,1e30 ;
+  End
+  Saturation: 0
+End
+RealisticLighting:
+  Ambient: -5
+  AmbientColor: DARK
+  Saturation: 0
+  FogActivity: ON
+  FogColor: DARK
+  SaturatedFogDist: 0
+End
+OmniLight: LAMP
+  Range: -10
+  Attenuation0: -1
+  Attenuation1: 1e30
+  Attenuation2: -1e30
+  ShadowsCasting: ON
+End
+Shape: SQ
+  TwoSidedFaces
+  Vertices:
+    P1 : -1,-1,0 ;
+    P2 : 1,-1,0 ;
+    P3 : 1,1,0 ;
+    P4 : -1,1,0 ;
+  End
+  Faces:
+    P1 P2 P3 P4 ;
+  End
+End
+Object: PANEL
+  Shape: SQ
+  SO:
+  End
+End
+Object: SCENE
+  Shape: BB
+  SO:
+    PANEL
+    ( 0,0,0 )
+    [ 0,0,0 ]
+    < 1,1,1 >
+    39.3
+    Material: HOSTILE
+      MatScale: 1e-30
+      MatPosition: 1e30,-1e30,1e30
+    Color: DARK ;
+    PANEL
+    ( 20,0,-10 )
+    [ 0,0,0 ]
+    < 1,1,1 >
+    10
+    Material: PICTURED
+      MatScale: 1e-30
+    Color: DARK ;
+  End
+End
+)";
+
+TEST(HostileShading, OutOfRangeMaterialsLightsAndTextureCoordinatesGiveFinitePixels)
+{
+    Scene scene;
+    testing::ReadOutcome outcome = testing::readText(kHostileUniverse, scene.universe);
+    ASSERT_EQ(outcome.result, 0) << "line " << outcome.line << " diagnostic " << outcome.diagnostic;
+    scene.universe.prepareAfterRead();
+    auto* shown = static_cast<objet*>(scene.universe.findObject("SCENE"));
+    ASSERT_NE(shown, nullptr);
+    scene.root = shown;
+    // The texture picture cannot be loaded; give it pixels so that the lookups run.
+    auto* pictured = static_cast<Material*>(scene.universe.materials->findByName("PICTURED", true));
+    ASSERT_NE(pictured, nullptr);
+    ASSERT_NE(pictured->picture, nullptr);
+    pictured->picture->picture = new TruePicture(3, 5);
+    pictured->picture->loadPending = false;
+
+    // The values shading uses are clamped.
+    const auto* hostile = static_cast<Material*>(scene.universe.materials->findByName("HOSTILE", true));
+    ASSERT_NE(hostile, nullptr);
+    const ShadingMaterial values = ShadingMaterial::of(hostile);
+    EXPECT_EQ(values.diffuse, 0);
+    EXPECT_EQ(values.specuFaceColor, 0);
+    EXPECT_EQ(values.luminosity, 0);
+    EXPECT_LE(ShadingMaterial::of(pictured).specuFaceColor, 1);
+
+    for (bool realistic : {false, true}) {
+        Lights lights;
+        if (realistic) {
+            copyLighting(true, scene.universe, 1, &lights.real);
+            lights.realistic = true;
+            LightSource* lamp = static_cast<LightSource*>(scene.universe.lightSources->findByName("LAMP", true));
+            ASSERT_NE(lamp, nullptr);
+            for (bool shadow : {false, true}) {
+                SpotLight* entry = lights.lamp({0, 0, -50}, lamp->range, lamp->attenuation0, lamp->attenuation1,
+                                               lamp->attenuation2, {1e30f, -1e30f, 1});
+                entry->shadow = shadow ? 1 : 0;
+                entry->spot = shadow ? 0 : 1;
+                entry->parameters = lamp;
+            }
+        } else {
+            lights.work = {{1e30f, -1e30f, 1e30f, 0}, {0, 0, 0, 0}};
+            lights.ambient = scene.universe.workLighting.ambient;
+            lights.saturation = scene.universe.workLighting.saturation;
+        }
+        lights.scale = 255.99f / std::max(scene.universe.realLighting.saturation, 1e-6f);
+        std::fill(lights.background, lights.background + 3, 1.0f);
+        auto first = render(scene, lights);
+        // The panel is drawn: nothing lights it, and in the realistic mode the fog (saturated
+        // at distance 0) gives it the fog colour (-1, -2, 0.5), its negative channels as 0.
+        expectNear(first->at(kWidth / 2, kHeight / 2), {0, 0, realistic ? 127 : 0}, 0, "panel");
+        expectNear(first->at(0, 0), {255, 255, 255}, 0, "background");
+        auto second = render(scene, lights, 3, 1);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const Rgb a = first->at(x, y), b = second->at(x, y);
+                ASSERT_TRUE(a.red == b.red && a.green == b.green && a.blue == b.blue) << x << "," << y << " " << a.red << " " << b.red << " " << realistic;
+            }
+    }
+}
+
+TEST(HostileShading, ByteWritersClampNegativeAndNotANumberToZero)
+{
+    FloatModeGuard mode(kRenderFloatMode);
+    OneShotHeap arena(oneShotPool(0), "test bunch");
+    LightingBunch bunch(arena, 4);
+    uint8_t pixels[4][3] = {};
+    uint8_t* outputs[4] = {pixels[0], pixels[1], pixels[2], pixels[3]};
+    bunch.outputs = outputs;
+    bunch.count = 4;
+    alignas(16) const float red[4] = {-1, std::nanf(""), 1e30f, 0.5f};
+    alignas(16) const float green[4] = {0, 0, -1e30f, 1.0f};
+    alignas(16) const float blue[4] = {0, 0, std::numeric_limits<float>::infinity(), 2.0f};
+    bunch.writePlain(red, green, blue, 200, 255.99f);
+    EXPECT_EQ(pixels[0][2], 0);
+    EXPECT_EQ(pixels[1][2], 0);
+    EXPECT_EQ(pixels[2][2], 255);
+    EXPECT_EQ(pixels[2][1], 0);
+    EXPECT_EQ(pixels[2][0], 255);
+    EXPECT_EQ(pixels[3][2], 100);
+    EXPECT_EQ(pixels[3][1], 200);
+    EXPECT_EQ(pixels[3][0], 255);
 }
 
 } // namespace
