@@ -1,8 +1,6 @@
 #include "engine3d/render/LightSources.h"
 
-#include "engine3d/LightSource.h"
 #include "engine3d/OneShotHeap.h"
-#include "engine3d/render/LightEntry.h"
 #include "engine3d/render/LightingBunch.h"
 
 #include <algorithm>
@@ -171,7 +169,7 @@ const Matrix3 kCubeFaceRotations[6] = {
     {{{-1, 0, 0, 0}, {0, 0, 1, 0}, {0, -1, 0, 0}}}, {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, -1, 0}}},
 };
 
-void buildLight(OneShotHeap& arena, const SpotLight& entry, const Transform3& viewTransform, FSamplerStuff* sampler,
+void buildLight(OneShotHeap& arena, const LampRecord& entry, const Transform3& viewTransform, FSamplerStuff* sampler,
                 SimpleLight*& simpleLights, ShadowLight*& shadowLights)
 {
     LightTerms terms;
@@ -183,15 +181,16 @@ void buildLight(OneShotHeap& arena, const SpotLight& entry, const Transform3& vi
     // rather than dividing by zero.
     terms.range = std::max(finiteOr(entry.range, 0), 1e-20f);
     terms.inverseRange = 1 / terms.range;
-    for (int k = 0; k < 3; ++k)
-        terms.attenuation[k] = finiteOr(entry.attenuation[k], 0);
+    terms.attenuation[0] = finiteOr(entry.attenuation2, 0);
+    terms.attenuation[1] = finiteOr(entry.attenuation1, 0);
+    terms.attenuation[2] = finiteOr(entry.attenuation0, 0);
     const float colour[3] = {entry.colour.x, entry.colour.y, entry.colour.z};
     for (int c = 0; c < 3; ++c)
         terms.colour[c] = std::clamp(finiteOr(colour[c], 0), 0.0f, 1e20f);
     terms.luminance = 0.33f * terms.colour[0] + 0.44f * terms.colour[1] + 0.23f * terms.colour[2];
     terms.spot = entry.spot != 0;
     if (terms.spot) {
-        const float aperture = entry.parameters ? entry.parameters->fallOffFunction.aperture : 3.1415927f * 0.5f;
+        const float aperture = finiteOr(entry.aperture, 0);
         terms.coneFactor = aperture > 1e-6f ? 1 / (0.5f * aperture) : 1e6f;
         const Matrix3 rotation = viewTransform.r.times(entry.frame.r);
         const Vect4 a = rotation.apply({0, 0, -1, 0});

@@ -19,8 +19,22 @@ class FSamplerStuff;
 class LightingBunch;
 class OneShotHeap;
 class OneShotPool;
-class SpotLight;
 class objet;
+
+// What the realistic shader needs of one lamp entry of the render (a lamp and its share), in
+// the shown object's space.
+struct LampRecord {
+    Vect4 position;
+    Vect4 colour;          // colour x intensity x share
+    float range = 0;
+    float attenuation2 = 0;
+    float attenuation1 = 0;
+    float attenuation0 = 0;
+    float aperture = 0;    // radians, spot lamps
+    Transform3 frame = kIdentityTransform;
+    uint8_t shadow = 0;
+    uint8_t spot = 0;
+};
 
 // The arc-cosine polynomial p(c) (acos c ~ sqrt(1 - c) p(c) for c in [0, 1]) and the specular
 // lobe of the roughness factor m at the cosine c of the angle between the normal and H.
@@ -126,7 +140,7 @@ extern const Matrix3 kCubeFaceRotations[6];
 // Builds the light record of an entry in the arena (kind from its shadow and spot flags) and
 // pushes it at the head of the simple or the shadow list. viewTransform: the shown object's
 // space to camera space.
-void buildLight(OneShotHeap& arena, const SpotLight& entry, const Transform3& viewTransform, FSamplerStuff* sampler,
+void buildLight(OneShotHeap& arena, const LampRecord& entry, const Transform3& viewTransform, FSamplerStuff* sampler,
                 SimpleLight*& simpleLights, ShadowLight*& shadowLights);
 
 } // namespace vn::e3d

@@ -10,7 +10,8 @@
 //   LightingBunch.h     (this file) turns a chunk into per-sample positions, normals, eye
 //                       vectors and material colours, and writes the finished pixel bytes.
 //   MaterialColour.h    the material colour of a sample: picture, solid texture or plain colour.
-//   Shading.h           the two calls the render tree makes per tile.
+//   ShadingRuns.h       the two calls the render tree makes per tile (shadeWithWorkLights and
+//                       shadeRealistic of LightingShaders.h behind them).
 //
 // Camera space has z along the view direction; a sample at picture-plane point (x, y) lies on
 // the ray (x, y, f). Colours are floats red, green, blue; pixel bytes are blue, green, red.

@@ -3,12 +3,10 @@
 #include "engine3d/Lighting.h"
 #include "engine3d/TovColor.h"
 #include "engine3d/render/FacesSampler.h"
-#include "engine3d/render/LightEntry.h"
 #include "engine3d/render/LightSources.h"
 #include "engine3d/render/LightingBunch.h"
 #include "engine3d/render/ShadingPass.h"
 #include "engine3d/render/VisiSolver.h"
-#include "engine3d/render/WorkSources.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +45,7 @@ float highlighted(float v, float scale)
 
 // ---- work lighting ------------------------------------------------------------------------
 
-WorkLightingShader::WorkLightingShader(const WorkSources& sources, float focal, const Transform3& cameraToObject,
+WorkLightingShader::WorkLightingShader(const WorkLights& sources, float focal, const Transform3& cameraToObject,
                                        float outputScale, OneShotPool& pool)
     : m_sources(sources), m_focal(focal), m_scale(outputScale), m_camera(cameraToObject), m_pool(pool)
 {
@@ -63,21 +61,19 @@ void WorkLightingShader::lightBunch(const LightingBunch& bunch, float* red, floa
     std::fill(white, white + padded, 0.0f);
     if (m.diffuse >= 0.001f)
         for (int32_t l = 0; l < m_sources.count; ++l) {
-            const Vect4* d = m_sources.direction(l);
-            const float intensity = m_sources.intensities[l].x;
+            const float* d = m_sources.directions + 12 * l;
+            const float intensity = m_sources.intensities[4 * l];
             for (int32_t i = 0; i < padded; ++i) {
-                const float cosine =
-                    bunch.normal[0][i] * d[0].x + bunch.normal[1][i] * d[1].x + bunch.normal[2][i] * d[2].x;
+                const float cosine = bunch.normal[0][i] * d[0] + bunch.normal[1][i] * d[4] + bunch.normal[2][i] * d[8];
                 diffuse[i] += std::max(m.diffuse * intensity * cosine, 0.0f);
             }
         }
     if (m.specular >= 0.001f && bunch.eyeVectorsValid)
         for (int32_t l = 0; l < m_sources.count; ++l) {
-            const Vect4* d = m_sources.direction(l);
-            const float intensity = m_sources.intensities[l].x;
+            const float* d = m_sources.directions + 12 * l;
+            const float intensity = m_sources.intensities[4 * l];
             for (int32_t i = 0; i < padded; ++i) {
-                const float hx = bunch.eye[0][i] + d[0].x, hy = bunch.eye[1][i] + d[1].x,
-                            hz = bunch.eye[2][i] + d[2].x;
+                const float hx = bunch.eye[0][i] + d[0], hy = bunch.eye[1][i] + d[4], hz = bunch.eye[2][i] + d[8];
                 const float length = std::sqrt(hx * hx + hy * hy + hz * hz);
                 const float dot = bunch.normal[0][i] * hx + bunch.normal[1][i] * hy + bunch.normal[2][i] * hz;
                 const float c = length > 1e-30f ? std::clamp(dot / length, 0.0f, 1.0f) : 0.0f;
@@ -114,7 +110,7 @@ void WorkLightingShader::shade(ObjectSamples* samples)
 // ---- realistic lighting -------------------------------------------------------------------
 
 RealisticLightingShader::RealisticLightingShader(OneShotPool& pool, const RealLighting& lighting,
-                                                 const NodeList& lampEntries, float focal,
+                                                 const LampRecord* lamps, int32_t lampCount, float focal,
                                                  const Transform3& viewTransform, const Transform3& cameraToObject,
                                                  FSamplerStuff* sampler, objet* root, float outputScale)
     : m_focal(focal), m_view(viewTransform), m_camera(cameraToObject), m_scale(outputScale), m_pool(pool),
@@ -137,8 +133,8 @@ RealisticLightingShader::RealisticLightingShader(OneShotPool& pool, const RealLi
         fogFactor = distance > 1e-20f ? 1 / distance : 1e20f;
     }
     m_spots.emplace(pool, "spots");
-    for (Node* node = lampEntries.first(); node; node = lampEntries.after(node))
-        buildLight(*m_spots, *static_cast<const SpotLight*>(node), m_view, m_sampler, simpleLights, shadowLights);
+    for (int32_t k = 0; k < lampCount; ++k)
+        buildLight(*m_spots, lamps[k], m_view, m_sampler, simpleLights, shadowLights);
 }
 
 void RealisticLightingShader::lightBunch(LightingBunch& bunch, float* red, float* green, float* blue) const
@@ -213,6 +209,27 @@ void RealisticLightingShader::runShadowLights(LightingBunch* const* bunches, int
                 light->collect(*bunches[b], collect, delta);
         light->finishPass(m_pool, m_root, hsr1, hsr2, hsr3, collect);
     }
+}
+
+// ---- the runs ----------------------------------------------------------------------------
+
+void shadeWithWorkLights(OneShotPool& pool, MZBNode* root, const WorkLights& lights, const float background[3],
+                         float focal, const Transform3& cameraToObject, float colourScale, bool directShading)
+{
+    WorkLightingShader shader(lights, focal, cameraToObject, colourScale, pool);
+    ShadingPass pass(pool, shader, directShading, background, colourScale);
+    pass.run(root);
+}
+
+void shadeRealistic(OneShotPool& pool, MZBNode* root, const RealLighting& lighting, const LampRecord* lamps,
+                    int32_t lampCount, const float background[3], float focal, const Transform3& objectToCamera,
+                    const Transform3& cameraToObject, float colourScale, FSamplerStuff& sampler, objet* shownObject,
+                    bool directShading)
+{
+    RealisticLightingShader shader(pool, lighting, lamps, lampCount, focal, objectToCamera, cameraToObject, &sampler,
+                                   shownObject, colourScale);
+    ShadingPass pass(pool, shader, directShading, background, colourScale);
+    pass.run(root);
 }
 
 } // namespace vn::e3d

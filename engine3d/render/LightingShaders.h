@@ -16,13 +16,23 @@ namespace vn::e3d {
 
 class FSamplerStuff;
 class LightingBunch;
-class NodeList;
 class RealLighting;
 class ShadowLight;
 class SimpleLight;
 class objet;
+struct LampRecord;
+struct MZBNode;
 struct ObjectSamples;
-struct WorkSources;
+
+// The work lights of a render in camera space: per light its unit direction towards the light
+// (12 floats: x, y and z each in four lanes) and its intensity (4 floats, four lanes).
+struct WorkLights {
+    int32_t count = 0;
+    const float* directions = nullptr;
+    const float* intensities = nullptr;
+    float ambient = 0;
+    float saturation = 1;
+};
 
 // The highlight rule of both shaders: brighter by half, lifted a quarter of the way towards the
 // level that saturates the output (scale M).
@@ -38,7 +48,7 @@ public:
 class WorkLightingShader : public SampleShader {
 public:
     // cameraToObject: camera space back to the shown object's space.
-    WorkLightingShader(const WorkSources& sources, float focal, const Transform3& cameraToObject, float outputScale,
+    WorkLightingShader(const WorkLights& sources, float focal, const Transform3& cameraToObject, float outputScale,
                        OneShotPool& pool);
 
     void shade(ObjectSamples* samples) override;
@@ -46,7 +56,7 @@ public:
     void lightBunch(const LightingBunch& bunch, float* red, float* green, float* blue) const;
 
 private:
-    const WorkSources& m_sources;
+    WorkLights m_sources;
     float m_focal;
     float m_scale;
     Transform3 m_camera;
@@ -55,8 +65,9 @@ private:
 
 class RealisticLightingShader : public SampleShader {
 public:
-    // Builds one light record per lamp entry in the arena "spots" of the pool.
-    RealisticLightingShader(OneShotPool& pool, const RealLighting& lighting, const NodeList& lampEntries, float focal,
+    // Builds one light record per lamp in the arena "spots" of the pool.
+    RealisticLightingShader(OneShotPool& pool, const RealLighting& lighting, const LampRecord* lamps,
+                            int32_t lampCount, float focal,
                             const Transform3& viewTransform, const Transform3& cameraToObject,
                             FSamplerStuff* sampler, objet* root, float outputScale);
 
@@ -84,5 +95,16 @@ private:
     FSamplerStuff* m_sampler;
     objet* m_root;
 };
+
+// The shading runs of one region whose samples the visibility solver has filled: a shader and a
+// shading pass over the region's tree. background: the colour of uncovered samples, already
+// scaled by the saturation; cameraToObject: camera space back to the shown object's space.
+// They run in the render's floating-point mode and throw std::bad_alloc when an arena runs dry.
+void shadeWithWorkLights(OneShotPool& pool, MZBNode* root, const WorkLights& lights, const float background[3],
+                         float focal, const Transform3& cameraToObject, float colourScale, bool directShading);
+void shadeRealistic(OneShotPool& pool, MZBNode* root, const RealLighting& lighting, const LampRecord* lamps,
+                    int32_t lampCount, const float background[3], float focal, const Transform3& objectToCamera,
+                    const Transform3& cameraToObject, float colourScale, FSamplerStuff& sampler, objet* shownObject,
+                    bool directShading);
 
 } // namespace vn::e3d

@@ -1,7 +1,7 @@
 // Shading of rendered pictures: small scenes drawn tile by tile through the visibility solver,
 // then shaded with the work-lighting or the realistic model, checked pixel by pixel against the
 // lighting formulas.
-#include "engine3d/render/Shading.h"
+#include "engine3d/render/LightingShaders.h"
 
 #include "core/ColorTables.h"
 #include "engine3d/DPicture.h"
@@ -17,11 +17,9 @@
 #include "engine3d/Universe.h"
 #include "engine3d/render/DepthQuadtree.h"
 #include "engine3d/render/FloatModes.h"
-#include "engine3d/render/LightEntry.h"
 #include "engine3d/render/LightingBunch.h"
 #include "engine3d/render/LightSources.h"
 #include "engine3d/render/VisiSolver.h"
-#include "engine3d/render/WorkSources.h"
 #include "engine3d/UniverseFileSupport.h"
 #include "ui/Picture24.h"
 
@@ -96,20 +94,21 @@ struct Lights {
     float background[3] = {0, 0, 0};
     float scale = 200;
     RealLighting real;
-    NodeList lamps;
+    std::vector<LampRecord> lamps;
 
-    SpotLight* lamp(const Vect3& position, float range, float a0, float a1, float a2, const Vect3& colour)
+    // The new lamp (valid until the next one is added).
+    LampRecord* lamp(const Vect3& position, float range, float a0, float a1, float a2, const Vect3& colour)
     {
-        auto* entry = new SpotLight();
-        entry->position = {position.x, position.y, position.z, 0};
-        entry->colour = {colour.x, colour.y, colour.z, 0};
-        entry->range = range;
-        entry->attenuation[0] = a2;
-        entry->attenuation[1] = a1;
-        entry->attenuation[2] = a0;
-        entry->frame.t = entry->position;
-        lamps.append(entry);
-        return entry;
+        LampRecord entry;
+        entry.position = {position.x, position.y, position.z, 0};
+        entry.colour = {colour.x, colour.y, colour.z, 0};
+        entry.range = range;
+        entry.attenuation2 = a2;
+        entry.attenuation1 = a1;
+        entry.attenuation0 = a0;
+        entry.frame.t = entry.position;
+        lamps.push_back(entry);
+        return &lamps.back();
     }
 };
 
@@ -134,8 +133,17 @@ std::unique_ptr<Picture> render(Scene& scene, Lights& lights, int columns = 2, i
     FloatModeGuard mode(kRenderFloatMode);
     OneShotPool& pool = oneShotPool(0);
     std::unique_ptr<FSamplerStuff> stuff(FSamplerStuff::create(pool));
-    WorkSources sources;
-    sources.init(lights.work.data(), int32_t(lights.work.size()), lights.ambient, lights.saturation);
+    // Work lights as unit directions and intensities, each value in four lanes.
+    std::vector<float> directions, intensities;
+    for (const Vect4& v : lights.work) {
+        const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+        const float inverse = length > 0 ? 1 / length : 0.0f;
+        for (float component : {v.x * inverse, v.y * inverse, v.z * inverse})
+            directions.insert(directions.end(), 4, component);
+        intensities.insert(intensities.end(), 4, length);
+    }
+    const WorkLights sources{int32_t(lights.work.size()), directions.data(), intensities.data(), lights.ambient,
+                             lights.saturation};
     Transform3 cameraToObject;
     Transform3::inverse(scene.camera, &cameraToObject);
     const ViewRecord view{scene.focal, -scene.focal, 0};
@@ -160,13 +168,13 @@ std::unique_ptr<Picture> render(Scene& scene, Lights& lights, int columns = 2, i
                                                                 scene.camera, 0.01f, options, window, *stuff, nullptr));
             solver->nearestDepth();
             if (lights.realistic)
-                runRealisticShading(pool, tree, lights.real, lights.lamps, lights.background, scene.focal,
-                                    scene.camera, cameraToObject, lights.scale, *stuff, scene.root, false);
+                shadeRealistic(pool, tree, lights.real, lights.lamps.data(), int32_t(lights.lamps.size()),
+                               lights.background, scene.focal, scene.camera, cameraToObject, lights.scale, *stuff,
+                               scene.root, false);
             else
-                runWorkShading(pool, tree, sources, lights.background, scene.focal, cameraToObject, lights.scale,
-                               false);
+                shadeWithWorkLights(pool, tree, sources, lights.background, scene.focal, cameraToObject, lights.scale,
+                                    false);
         }
-    sources.release();
     return out;
 }
 
@@ -365,11 +373,9 @@ TEST(RealisticShading, ASpotLightFallsLinearlyToNothingAtHalfItsAperture)
     scene.add({0, 0, 0}, 60, nullptr, scene.colour(1, 1, 1));
     Lights lights;
         makeRealistic(scene, lights, 0);
-    LightSource* source = scene.universe.newLightSource(true);
-    source->setAperture(kPi / 3);
-    SpotLight* spot = lights.lamp({0, 0, -100}, 1000, 1, 0, 0, {1, 1, 1});
+    LampRecord* spot = lights.lamp({0, 0, -100}, 1000, 1, 0, 0, {1, 1, 1});
     spot->spot = 1;
-    spot->parameters = source;
+    spot->aperture = kPi / 3;
     auto picture = render(scene, lights);
     const int y = kHeight / 2;
     for (int dx = 0; dx < kWidth / 2; dx += 3) {
@@ -662,11 +668,11 @@ TEST(HostileShading, OutOfRangeMaterialsLightsAndTextureCoordinatesGiveFinitePix
             LightSource* lamp = static_cast<LightSource*>(scene.universe.lightSources->findByName("LAMP", true));
             ASSERT_NE(lamp, nullptr);
             for (bool shadow : {false, true}) {
-                SpotLight* entry = lights.lamp({0, 0, -50}, lamp->range, lamp->attenuation0, lamp->attenuation1,
+                LampRecord* entry = lights.lamp({0, 0, -50}, lamp->range, lamp->attenuation0, lamp->attenuation1,
                                                lamp->attenuation2, {1e30f, -1e30f, 1});
                 entry->shadow = shadow ? 1 : 0;
                 entry->spot = shadow ? 0 : 1;
-                entry->parameters = lamp;
+                entry->aperture = lamp->fallOffFunction.aperture;
             }
         } else {
             lights.work = {{1e30f, -1e30f, 1e30f, 0}, {0, 0, 0, 0}};
