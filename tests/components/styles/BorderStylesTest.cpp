@@ -4,7 +4,9 @@
 #include "StylesTestSupport.h"
 
 #include "components/styles/BorderStyles.h"
+#include "components/styles/WidgetLooks.h"
 #include "core/Exceptions.h"
+#include "platform/gui/SystemColors.h"
 
 namespace styles_test {
 namespace {
@@ -125,6 +127,43 @@ TEST(BorderStyles, OpenFrameOnEachSide)
     };
     for (const Case& each : cases)
         EXPECT_EQ(drawn(*makeObj<OpenDlgModalFrameBorderStyle>(each.side)), each.rows) << "side " << each.side;
+}
+
+TEST(BorderStyles, TheStandardLooksGiveTheRingsTheirShades)
+{
+    // The system look with the system's 3D colours set to the five test shades draws as the
+    // test look does.
+    using plat::SystemColor;
+    plat::setSystemColor(SystemColor::ButtonFace, plat::rgb(kFace.red, kFace.green, kFace.blue));
+    plat::setSystemColor(SystemColor::DarkShadow3D, plat::rgb(kDarkShadow.red, kDarkShadow.green, kDarkShadow.blue));
+    plat::setSystemColor(SystemColor::ButtonShadow, plat::rgb(kShadow.red, kShadow.green, kShadow.blue));
+    plat::setSystemColor(SystemColor::Light3D, plat::rgb(kLight.red, kLight.green, kLight.blue));
+    plat::setSystemColor(SystemColor::ButtonHighlight, plat::rgb(kHighlight.red, kHighlight.green, kHighlight.blue));
+    Canvas system(10, 8);
+    makeObj<ClientEdgeBorderStyle>()->draw({1, 1, 9, 7}, Ref<IWidgetLook>(makeObj<SystemWidgetLook>().get()),
+                                           system.dc);
+    plat::resetSystemColors();
+    EXPECT_EQ(pixelRows(system, shadesLegend()), drawn(*makeObj<ClientEdgeBorderStyle>()));
+
+    // A custom look on white: face, light and highlight white ('w'), dark shadow 64 and shadow
+    // 168 grey.
+    Canvas custom(10, 8);
+    makeObj<ClientEdgeBorderStyle>()->draw(
+        {1, 1, 9, 7}, Ref<IWidgetLook>(makeObj<CustomWidgetLook>(Col24(255, 255, 255)).get()), custom.dc);
+    const Legend greys{{'.', vn::testing::kBackground},
+                       {'w', plat::rgbPixel(255, 255, 255)},
+                       {'d', plat::rgbPixel(64, 64, 64)},
+                       {'s', plat::rgbPixel(168, 168, 168)}};
+    EXPECT_EQ(pixelRows(custom, greys), (Rows{
+                                            "..........",
+                                            ".wwwwwwww.",
+                                            ".wsssssww.",
+                                            ".wsdddwww.",
+                                            ".wswwwwww.",
+                                            ".wwwwwwww.",
+                                            ".wwwwwwww.",
+                                            "..........",
+                                        }));
 }
 
 TEST(BorderStyles, ShadesReadOnceAndAnEmptyLookRaisesBeforeDrawing)
