@@ -2,21 +2,7 @@
 
 #include "core/ValueText.h"
 
-#include <atomic>
-
 namespace vn {
-
-namespace {
-std::atomic<DirCube::StreamReader> s_streamReader{nullptr};
-}
-
-DirCube::StreamReader DirCube::setStreamReader(StreamReader reader) { return s_streamReader.exchange(reader); }
-
-DirCube* DirCube::read(std::istream& file)
-{
-    StreamReader reader = s_streamReader.load();
-    return reader ? reader(file) : nullptr;
-}
 
 Str AttitudeTk::getText() const
 {

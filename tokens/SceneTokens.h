@@ -14,8 +14,6 @@
 #include "core/Token.h"
 #include "tokens/Property.h"
 
-#include <iosfwd>
-
 namespace vn::e3d {
 class Universe;
 class objet;
@@ -26,8 +24,7 @@ namespace vn {
 class Picture24;
 
 // A store of panoramic tiles: six faces of tiles around one observer position, from which the
-// view for any observer attitude is drawn. The renderer makes stores and installs the reader of
-// its panoramic tile files.
+// view for any observer attitude is drawn. The renderer's store (e3d::DirCube) derives from it.
 class DirCube {
 public:
     virtual ~DirCube() = default;
@@ -36,14 +33,6 @@ public:
     // Draws the view for an observer attitude (azimuth, elevation, tilt) into the picture, spread
     // over that many workers; returns when it is drawn.
     virtual void drawView(const float attitude[3], float projectionFactor, int workerCount, Picture24& picture) = 0;
-
-    // What reads a store from the bytes of a panoramic tile file: it answers a store in every
-    // case, an empty one when the file is not a tile file of its version.
-    using StreamReader = DirCube* (*)(std::istream& file);
-    // The reader in use (none: null); the previous one is answered.
-    static StreamReader setStreamReader(StreamReader reader);
-    // A store read by the reader in use; null while none is installed.
-    static DirCube* read(std::istream& file);
 };
 
 // The engine object through which panoramic tokens share one store; deletes it when collected.

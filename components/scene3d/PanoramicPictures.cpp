@@ -1,6 +1,7 @@
 #include "components/scene3d/PanoramicPictures.h"
 
 #include "core/Vandrel.h"
+#include "engine3d/render/DirCube.h"
 #include "platform/sys/PathMapping.h"
 #include "tokens/SceneTokens.h"
 
@@ -20,7 +21,7 @@ Ref<Token> PanPicReader::read(const Str& path)
         logFileFailure(*this, "cannot open", path);
         return Ref<Token>();
     }
-    Ref<DirCubeRef> store = makeObj<DirCubeRef>(DirCube::read(file));
+    Ref<DirCubeRef> store = makeObj<DirCubeRef>(new e3d::DirCube(file));
     return makeObj<PanPicTk>(store);
 }
 

@@ -2,8 +2,8 @@
 //   PanPicReader     each file name at "fileName" (resolved against the base path) read as a
 //                    panoramic tile file; the store, shared through a DirCubeRef, leaves in a
 //                    PanPicTk on "val". An existing file always gives a token (around an empty
-//                    store when it is no tile file of the right version, or around none while
-//                    no store reader is installed); a file that cannot be opened gives none
+//                    store when it is no tile file of the right version, or a damaged one); a
+//                    file that cannot be opened gives none
 //   NullPanPicMaker  a new NullPanPic on "panPic" for each signal at "send"
 //   PanPicHolder     the generic holder of panoramic pictures: each token at "set" on "val"
 #pragma once

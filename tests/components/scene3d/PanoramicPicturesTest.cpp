@@ -3,12 +3,15 @@
 
 #include "components/ScratchFolder.h"
 #include "components/scene3d/DebugLog.h"
+#include "engine3d/render/DirCube.h"
+#include "engine3d/render/TileCodec.h"
 #include "ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <sstream>
 
 namespace {
 
@@ -27,11 +30,34 @@ protected:
     }
 };
 
+// A panoramic tile file of edge 16 whose tiles are all of one colour.
+std::string tileFile(uint8_t blue, uint8_t green, uint8_t red)
+{
+    const int16_t window[2] = {320, 240};
+    e3d::DirCube cube(16, 180.0f, window);
+    struct Paint final : e3d::DCFVisitor {
+        uint8_t bgr[3];
+        void visit(e3d::DirCube&, e3d::LeafDCFNode& leaf) override
+        {
+            for (int i = 0; i < e3d::kTileBytes; ++i)
+                leaf.texels[i] = bgr[i % 3];
+        }
+    } paint;
+    paint.bgr[0] = blue;
+    paint.bgr[1] = green;
+    paint.bgr[2] = red;
+    cube.forEachTile(paint);
+    std::ostringstream out;
+    cube.save(1.0f, out);
+    return out.str();
+}
+
+e3d::DirCube* engineStoreIn(Token* token) { return dynamic_cast<e3d::DirCube*>(storeIn(token)); }
+
 TEST_F(PanoramicFiles, AMissingFileGivesNoTokenAndAReadableOneATokenOfItsStore)
 {
-    PlainStoreReader installed;
     vn::testing::FatalLogCapture log;
-    writeBytes(host("d/sky.dcb"), "\x10\x20\x30 tiles");
+    writeBytes(host("d/sky.dcb"), tileFile(0, 0, 0));
     std::vector<Ref<Token>> tokens = read({"D:\\missing.dcb", "D:\\sky.dcb", "D:\\sky.dcb"});
     ASSERT_EQ(tokens.size(), 2u);
     EXPECT_EQ(log.lines(), std::vector<std::string>{"PanPicReader : cannot open D:\\missing.dcb"});
@@ -41,32 +67,42 @@ TEST_F(PanoramicFiles, AMissingFileGivesNoTokenAndAReadableOneATokenOfItsStore)
     auto* second = dynamic_cast<PanPicToken*>(tokens[1].get());
     EXPECT_NE(first->getDirCubeRef().get(), second->getDirCubeRef().get()) << "each read its own store";
     EXPECT_NE(storeIn(first), storeIn(second));
-    EXPECT_NE(storeIn(first), nullptr);
-
-    const int deletedBefore = PlainStoreReader::counts().deleted.load();
-    tokens.clear();
-    EXPECT_EQ(PlainStoreReader::counts().deleted.load(), deletedBefore + 2) << "a store goes with its last token";
+    e3d::DirCube* store = engineStoreIn(first);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->edge(), 16);
+    EXPECT_EQ(store->tileCount(), 6);
+    EXPECT_EQ(store->projectionFactor(), 180.0f);
 }
 
-TEST_F(PanoramicFiles, AnEmptyFileStillGivesAToken)
+TEST_F(PanoramicFiles, AnEmptyFileOrAnotherFileStillGivesATokenOfAnEmptyStore)
 {
-    PlainStoreReader installed;
+    vn::testing::FatalLogCapture log;
     writeBytes(host("d/empty.dcb"), "");
-    std::vector<Ref<Token>> tokens = read({"D:\\empty.dcb"});
-    ASSERT_EQ(tokens.size(), 1u);
-    EXPECT_NE(storeIn(tokens[0].get()), nullptr);
+    writeBytes(host("d/other.dcb"), std::string(100, 'x'));   // a short one would be a store of edge 0
+    std::vector<Ref<Token>> tokens = read({"D:\\empty.dcb", "D:\\other.dcb"});
+    ASSERT_EQ(tokens.size(), 2u);
+    for (const Ref<Token>& token : tokens) {
+        e3d::DirCube* store = engineStoreIn(token.get());
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->tileCount(), 0);
+    }
+    EXPECT_EQ(log.lines().size(), 1u) << "the other file is refused, the empty one is a store of edge 0";
 }
 
-TEST_F(PanoramicFiles, WithoutAStoreReaderTheTokenHoldsNoStore)
+TEST_F(PanoramicFiles, TheDisplayShowsTheStoreOfAFile)
 {
-    DirCube::StreamReader previous = DirCube::setStreamReader(nullptr);
-    writeBytes(host("d/sky.dcb"), "tiles");
+    writeBytes(host("d/sky.dcb"), tileFile(40, 90, 20));
     std::vector<Ref<Token>> tokens = read({"D:\\sky.dcb"});
-    DirCube::setStreamReader(previous);
     ASSERT_EQ(tokens.size(), 1u);
-    auto* picture = dynamic_cast<PanPicToken*>(tokens[0].get());
-    ASSERT_TRUE(picture && picture->getDirCubeRef());
-    EXPECT_EQ(picture->getDirCubeRef()->dirCube(), nullptr);
+    WinPicture24 picture(Dims{120, 90});
+    const float attitude[3] = {0.3f, 0.2f, 0.1f};
+    storeIn(tokens[0].get())->drawView(attitude, 6.0f, 2, picture);   // about one texel a pixel
+    Col24 colour;
+    picture.getPixel(Point16{60, 45}, colour);
+    // Flat tiles at quality 1 lose at most the rounding of their DC coefficients.
+    EXPECT_NEAR(colour.red, 20, 2);
+    EXPECT_NEAR(colour.green, 90, 2);
+    EXPECT_NEAR(colour.blue, 40, 2);
 }
 
 TEST(NullPanPicMaker, EachSignalANewNullPicture)

@@ -1,6 +1,5 @@
 // The panoramic tests' stand-in for the renderer's tile store: a store of one colour that counts
-// its drawings and deletions, and a reader of "tile files" whose first three bytes are that
-// colour, installed for a test's life.
+// its drawings and deletions.
 #pragma once
 
 #include "Scene3dTestSupport.h"
@@ -9,8 +8,6 @@
 #include "ui/Picture24.h"
 
 #include <atomic>
-#include <istream>
-#include <iterator>
 
 namespace scene3d_test {
 
@@ -50,27 +47,6 @@ private:
     StoreCounts& m_counts;
     Col24 m_color;
     float m_factor;
-};
-
-// Installs a reader of one-colour stores for its life; the previous reader is put back.
-class PlainStoreReader {
-public:
-    PlainStoreReader() { m_previous = DirCube::setStreamReader(&PlainStoreReader::read); }
-    ~PlainStoreReader() { DirCube::setStreamReader(m_previous); }
-    static StoreCounts& counts()
-    {
-        static StoreCounts s_counts;
-        return s_counts;
-    }
-
-private:
-    static DirCube* read(std::istream& file)
-    {
-        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        bytes.resize(3, '\0');
-        return new PlainStore(counts(), Col24(uint8_t(bytes[0]), uint8_t(bytes[1]), uint8_t(bytes[2])));
-    }
-    DirCube::StreamReader m_previous;
 };
 
 inline DirCube* storeIn(Token* token)

@@ -1,0 +1,2 @@
+# The panoramic tile store: the tile codec both ways, whole files, and view drawing.
+vn_bench(bench_panoramic SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/engine3d/PanoramicBench.cpp LIBS VNCore)
