@@ -38,6 +38,9 @@ enum class PaletteFamily : int {
     Labels,               // components/widgets/labels
     Keyboard,             // components/widgets/keyboard: the keyboard, key watchers and key display
     Lamps,                // components/widgets/lamps: LEDs and alarms ("Panels")
+    Sliders,              // components/widgets/sliders
+    TabStrips,            // components/widgets/tabs
+    Navigators,           // components/widgets/navigation: the focus navigators
     Conversion,           // components/conversion: converters, colours, ranges and sizes
     Styles,               // components/styles: style, look, skin, font and border-style makers
     System,               // components/system: dialogs, project components, registry, files, events, shell
@@ -47,7 +50,7 @@ enum class PaletteFamily : int {
     Tovek,                // components/scene3d: the universe processors
     PanoramicPictures,    // components/scene3d: the panoramic pictures, with their reader and holder
 };
-inline constexpr int paletteFamilyCount = 20;
+inline constexpr int paletteFamilyCount = 23;
 static_assert(paletteFamilyCount == static_cast<int>(PaletteFamily::PanoramicPictures) + 1, "one table slot per family");
 
 struct PaletteRow {

@@ -21,6 +21,8 @@ TabStripWind::TabStripWind(plat::WindowHandle parent, const Ref<ITabStripControl
     create(params);
 }
 
+TabStripWind::~TabStripWind() { *m_alive = false; }
+
 void TabStripWind::setTexts(const Ref<TextSequence>& texts)
 {
     m_texts.setSupplier(texts.get());
@@ -67,16 +69,30 @@ bool TabStripWind::isTabEnabled(int32_t n) const
     return m_enabled->valueAt(n);
 }
 
-int32_t TabStripWind::tabCount() const { return m_texts && m_texts->size() > 0 ? m_texts->size() : 1; }
+int32_t TabStripWind::tabCount() const { return m_texts ? m_texts->size() : 1; }
+
+int32_t TabStripWind::clampTab(int32_t n) const
+{
+    const int32_t count = tabCount();
+    if (n < 1)
+        n = 1;
+    return n > count ? count : n;
+}
+
+void TabStripWind::makeCurrent(int32_t n)
+{
+    m_current = n;
+    clearFlag(&upToDate);
+    // Last: the controller's handling may end with this window deleted.
+    m_controller->tabSelected(n);
+}
 
 void TabStripWind::selectTab(int32_t n)
 {
-    n = std::clamp(n, 1, tabCount());
-    if (!isTabEnabled(n) || n == m_current)
+    n = clampTab(n);
+    if (n < 1 || !isTabEnabled(n) || n == m_current)   // below 1: an empty caption sequence
         return;
-    m_current = n;
-    m_controller->tabSelected(n);
-    clearFlag(&upToDate);
+    makeCurrent(n);
 }
 
 void TabStripWind::selectPrevTab()
@@ -132,21 +148,29 @@ int32_t TabStripWind::findTabAt(plat::Point point)
     return renderer->render(strip, m_look, m_style, m_font, *rows, *this, dc, screenPoint, true);
 }
 
-void TabStripWind::draw(plat::DeviceContext& dc)
+bool TabStripWind::leaveDisabledTab()
 {
-    if (m_enabled && m_texts && m_texts->size() > 0 && !isTabEnabled(m_current)) {
-        int32_t count = m_texts->size();
-        int32_t tab = m_current;
-        for (int32_t step = 0; step < count; ++step) {
-            tab = tab >= count ? 1 : tab + 1;
-            if (tab == m_current)
-                break;
-            if (isTabEnabled(tab)) {
-                selectTab(tab);
-                break;
-            }
+    if (!m_enabled || !m_texts || m_texts->size() == 0 || isTabEnabled(m_current))
+        return true;
+    std::shared_ptr<bool> alive = m_alive;
+    int32_t count = m_texts->size();
+    int32_t tab = m_current;
+    for (int32_t step = 0; step < count; ++step) {
+        tab = tab >= count ? 1 : tab + 1;
+        if (tab == m_current)
+            break;
+        if (isTabEnabled(tab)) {
+            selectTab(tab);
+            break;
         }
     }
+    return *alive;
+}
+
+void TabStripWind::draw(plat::DeviceContext& dc)
+{
+    if (!leaveDisabledTab())
+        return;
     if (!m_style || !m_look)
         return;
     plat::Rect strip = stripRect();
@@ -161,6 +185,9 @@ void TabStripWind::draw(plat::DeviceContext& dc)
 void TabStripWind::drawOnSurface(CDirectDraw& directDraw)
 {
     if (!testAndSetFlag(&upToDate))
+        return;
+    // Before anything is copied: moving off a disabled tab may end with this window deleted.
+    if (!leaveDisabledTab())
         return;
     Dims screen = getScreenDims();
     if (!directDraw.initWindowed(handle(), screen.width, screen.height))
@@ -188,11 +215,12 @@ void TabStripWind::onLeftButtonDown(uint32_t, plat::Point point)
 {
     int32_t tab = findTabAt(point);
     if (tab != -1) {
-        tab = std::clamp(tab, 1, tabCount());
-        if (isTabEnabled(tab) && tab != m_current) {
-            m_current = tab;
-            m_controller->tabSelected(tab);
-            clearFlag(&upToDate);
+        tab = clampTab(tab);
+        if (tab >= 1 && isTabEnabled(tab) && tab != m_current) {
+            std::shared_ptr<bool> alive = m_alive;
+            makeCurrent(tab);
+            if (!*alive)
+                return;   // the controller's handling took the window down
         }
     }
     defaultHandling();

@@ -4,7 +4,9 @@
 // paints on its own: setters, selection changes and wm::paint clear upToDate, and the
 // processor's refresh pass calls drawOnSurface, which draws into a copy of the screen area on
 // the shared direct-drawing object's work surface and copies it back, so nothing half-drawn
-// ever shows. All drawing is therefore in screen coordinates.
+// ever shows. All drawing is therefore in screen coordinates. The controller hears of a new
+// current tab last, after the window's own state is set: its handling may delete the window
+// (a host that changes page from there), and the window then touches nothing of itself.
 #pragma once
 
 #include "core/Col24.h"
@@ -17,6 +19,7 @@
 #include "ui/UIObj.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace vn {
 
@@ -32,6 +35,7 @@ class TabStripWind : public plat::WindowObject, public UIObj {
 public:
     // Creates the child window at once; the controller is held weakly.
     TabStripWind(plat::WindowHandle parent, const Ref<ITabStripController>& controller, const plat::Rect& rect);
+    ~TabStripWind() override;
 
     void setTexts(const Ref<TextSequence>& texts);
     void setLook(const Ref<IWidgetLook>& look);
@@ -44,7 +48,8 @@ public:
     int32_t getCurTab() const { return m_current; }
     // True without an enabled sequence or when it has no element n.
     bool isTabEnabled(int32_t n) const;
-    // n clamped to the tabs there are; a disabled or already current tab changes nothing.
+    // n clamped to the tabs there are (one without captions, none with an empty caption
+    // sequence); a disabled or already current tab changes nothing.
     void selectTab(int32_t n);
     // One step back or forward, passing over disabled tabs; a full round selects nothing.
     void selectPrevTab();
@@ -63,7 +68,15 @@ protected:
     void onLeftButtonDown(uint32_t flags, plat::Point point) override;
 
 private:
+    // The number of captions; 1 while no caption sequence was given.
     int32_t tabCount() const;
+    // Below 1 gives 1, above the count gives the count (0 for an empty caption sequence).
+    int32_t clampTab(int32_t n) const;
+    // Stores the new current tab, then tells the controller.
+    void makeCurrent(int32_t n);
+    // Selects the next enabled tab when the current one is disabled; false when that ended
+    // with this window deleted.
+    bool leaveDisabledTab();
     plat::Rect stripRect() const;
 
     WeakRef<ITabStripController> m_controller;
@@ -75,6 +88,8 @@ private:
     Ref<BooleanSequence> m_enabled;
     Ref<TextSequence> m_texts;
     int32_t m_current = 0;
+    // Cleared by the destructor: a controller call that deleted the window must not touch it after.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace vn
