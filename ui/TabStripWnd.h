@@ -46,6 +46,8 @@ public:
     void setStyle(const Ref<ITabStripStyle>& style);
 
     int32_t getCurTab() const { return m_current; }
+    // The caption sequence given last; empty while none was given.
+    Ref<TextSequence> getTexts() const { return Ref<TextSequence>(m_texts.get()); }
     // True without an enabled sequence or when it has no element n.
     bool isTabEnabled(int32_t n) const;
     // n clamped to the tabs there are (one without captions, none with an empty caption

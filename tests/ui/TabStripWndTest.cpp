@@ -338,6 +338,60 @@ TEST_F(TabStripWndTest, BevelsCutTheCornersAndDisabledCaptionsAreFaded)
     EXPECT_GT(fadedCount, 0);
 }
 
+// A controller whose handling deletes the window (a host that changes page there).
+class DeletingTabController : public ITabStripController {
+    VN_OBJ(DeletingTabController)
+    void tabSelected(int32_t tab) override
+    {
+        selected.push_back(tab);
+        if (armed)
+            strip.reset();
+    }
+    bool armed = true;
+    std::unique_ptr<TabStripWind> strip;
+    std::vector<int32_t> selected;
+};
+
+TEST_F(TabStripWndTest, AControllerMayDeleteTheWindowFromItsHandling)
+{
+    Ref<DeletingTabController> deleting = makeObj<DeletingTabController>();
+    auto make = [&] {
+        deleting->strip = std::make_unique<TabStripWind>(parent, Ref<ITabStripController>(deleting.get()),
+                                                         plat::Rect{10, 100, 10 + width, 150});
+        deleting->strip->setStyle(style());
+        deleting->strip->setLook(Ref<IWidgetLook>(makeObj<TestLook>().get()));
+        deleting->strip->setTexts(captions({"ABCD", "ABCD", "ABCD"}));
+        return deleting->strip.get();
+    };
+    TabStripWind* strip = make();
+    nextClick();
+    plat::clickAt(strip->handle(), {kMag + tabWidth + 5, 35});   // tab 2
+    pump();
+    EXPECT_EQ(deleting->strip, nullptr);
+
+    strip = make();
+    strip->selectNextTab();
+    EXPECT_EQ(deleting->strip, nullptr);
+
+    strip = make();
+    deleting->armed = false;
+    strip->selectTab(1);
+    deleting->armed = true;
+    strip->setEnabled(flags({false}));
+    paint(*strip);   // moves off the disabled tab 1 before painting
+    EXPECT_EQ(deleting->strip, nullptr);
+    EXPECT_EQ(deleting->selected, (std::vector<int32_t>{2, 1, 1, 2}));
+}
+
+TEST_F(TabStripWndTest, AnEmptyCaptionSequenceHasNoTabToSelect)
+{
+    TabStripWind& strip = makeStrip({10, 200, 110, 230}, captions({}));
+    strip.selectTab(1);
+    strip.selectTab(5);
+    EXPECT_EQ(strip.getCurTab(), 0);
+    EXPECT_TRUE(controller->selected.empty());
+}
+
 TEST_F(TabStripWndTest, GoneControllerIsAnErrorAtSelection)
 {
     TabStripWind& strip = fiveTabs();
