@@ -29,6 +29,7 @@ const char* const s_familyCategories[] = {
     "Labels",                                                                             // labels
     "Keyboard",                                                                           // keyboard
     "Panels",                                                                             // lamps
+    "Sliders", "Tabs", "UI Navigation",                                                   // sliders, tabs, navigators
     "Colors", "Ranges", "Sizes", "Converters / Basic", "Converters / Spec",              // conversion
     "UI Style",                                                                           // styles
     "Message Boxes", "Dialogs", "Project", "Sounds", "Registry", "Files", "IPC",         // system
