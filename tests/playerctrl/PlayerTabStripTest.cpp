@@ -1,0 +1,187 @@
+// Tab strips on real player pages: the page text that a tab strip fires when a tab is clicked
+// moves the player to that page through the page script, as its palette description asks. A
+// strip on the main page survives its pages; a strip on a page is destroyed by the very page
+// change its click asked for, and nothing of it runs or fires afterwards (the sanitizer build
+// runs this too); created again with its page, it selects its kept tab and fires its page text
+// once more.
+#include "PlayerCtrlTestSupport.h"
+
+#include "components/widgets/tabs/TabStrips.h"
+#include "control/PlugCompoCtrl.h"
+#include "ide/StoredRecords.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/sys/Clock.h"
+#include "player/TeskObject.h"
+#include "player/TeskPage.h"
+#include "tools/teskpack/PlugCompoState.h"
+
+using namespace plat;
+using namespace playerctrl_test;
+
+namespace {
+
+// The saved state of a PlugCompo control carrying a TabStrip with these captions and kept tab.
+std::vector<uint8_t> tabStripState(const std::string& name, std::initializer_list<const char*> captions,
+    int32_t keptTab, const Rect& rect)
+{
+    Ref<PlugObjSD> record = makeObj<PlugObjSD>();
+    record->typeName = Str("TabStrip");
+    Ref<TabStripPD> kept = makeObj<TabStripPD>();
+    kept->curTabNum = keptTab;
+    record->projData = Ref<Obj>(kept.get());
+    Ref<TextSequence> texts = makeObj<TextSequence>();
+    for (const char* caption : captions)
+        texts->append(Str(caption));
+    Ref<AttribSeq> inputs = makeObj<AttribSeq>();
+    inputs->elts.append(Ref<IAttribute>(makeObj<Attrib>(Str("captions"), Ref<Obj>(makeObj<TextSeqTk>(texts).get())).get()));
+    record->inAttribs = inputs;
+    record->inNL = makeObj<NetList>();
+    record->outNL = makeObj<NetList>();
+    teskpack::PlugCompoRecord presentation;
+    presentation.id = teskpack::stableViewId(name);
+    presentation.width = rect.width();
+    presentation.height = rect.height();
+    return teskpack::plugCompoState(rect.width(), rect.height(), teskpack::presentationText(presentation),
+        recordToText(Ref<Obj>(record.get())).c_str());
+}
+
+// The script's answer to a page text: it says so, then goes to the page of that name.
+TeskHandler goToThePage() { return handler("SendText", "MsgBox \"tab \" & Val\r\nTeskDocument.GotoPage Val", "Val"); }
+
+TeskObjectRecord tabStrip(const std::string& name, std::initializer_list<const char*> captions, int32_t keptTab)
+{
+    const Rect rect {10, 10, 330, 40};
+    TeskObjectRecord record = object(plugCompoClassText(), name, rect, {goToThePage()});
+    record.state = tabStripState(name, captions, keptTab, rect);
+    return record;
+}
+
+class PlayerTabStrip : public PlayerTest {
+protected:
+    void SetUp() override
+    {
+        TestClock::enable(100000);
+        PlayerTest::SetUp();
+        registerServers();
+        ASSERT_TRUE(createPlayer({0, 0, 400, 300}));
+    }
+    void TearDown() override
+    {
+        PlayerTest::TearDown();
+        TestClock::disable();
+    }
+    void open(const TeskDocument& doc)
+    {
+        ASSERT_EQ(putUrl(writeDocument(doc)), S_OK);
+        pump();   // the controls link their networks; the strips select their kept tabs
+    }
+    static TabStripProcessor* stripOf(TeskPage* page, size_t index = 0)
+    {
+        if (!page || page->objects().size() <= index || !page->objects()[index]->hasControl())
+            return nullptr;
+        InterfacePtr<IDispatch> dispatch = InterfacePtr<IDispatch>::adopt(page->objects()[index]->controlDispatch());
+        auto* control = dynamic_cast<CPlugCompoCtrl*>(dispatch.get());
+        if (!control || !control->view())
+            return nullptr;
+        return dynamic_cast<TabStripProcessor*>(control->view()->processor.get());
+    }
+    // Clicks the middle of tab n of the strip, as a user would.
+    void clickTab(TabStripProcessor* strip, int32_t n)
+    {
+        TabStripWind* window = strip->getStripWindow();
+        Rect client;
+        clientRect(window->handle(), client);
+        const int32_t y = client.height() / 2;
+        int32_t first = -1;
+        int32_t last = -1;
+        for (int32_t x = 0; x < client.width(); ++x)
+            if (window->findTabAt({x, y}) == n) {
+                first = first < 0 ? x : first;
+                last = x;
+            }
+        ASSERT_GE(first, 0) << "no tab " << n;
+        const WindowHandle handle = window->handle();
+        TestClock::advance(2000);
+        clickAt(handle, {(first + last) / 2, y});
+    }
+    static std::vector<std::string> moved(const std::string& to)
+    {
+        return {"event OnExitingPage", "box VBScript | enter " + to, "event OnEnteringPage"};
+    }
+    static std::vector<TeskPageRecord> pages(int count)
+    {
+        std::vector<TeskPageRecord> list;
+        for (int n = 0; n < count; ++n) {
+            const std::string name = "Page" + std::to_string(n);
+            list.push_back(page(name, {handler("OnEnteringPage", "MsgBox \"enter " + name + "\"")}));
+        }
+        return list;
+    }
+};
+
+TEST_F(PlayerTabStrip, AStripOnTheMainPageNavigatesThePages)
+{
+    TeskDocument doc = document(pages(3));
+    doc.mainPage->objects.push_back(tabStrip("Nav", {"First", "Second", "Third"}, 1));
+    open(doc);
+    // The first idle pass selected the kept tab: its page text went to the script, which asked
+    // for the page that was current already.
+    EXPECT_EQ(m_log.take(), (std::vector<std::string> {"box VBScript | enter Page0", "event OnEnteringPage",
+                                                        "box VBScript | tab Page0"}));
+    EXPECT_EQ(currentPage(), "Page0");
+    TabStripProcessor* strip = stripOf(m_player->mainPage());
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(strip->getStripWindow()->getCurTab(), 1);
+
+    clickTab(strip, 3);
+    pump();
+    std::vector<std::string> expected = {"box VBScript | tab Page2"};
+    for (const std::string& line : moved("Page2"))
+        expected.push_back(line);
+    EXPECT_EQ(m_log.take(), expected);
+    EXPECT_EQ(currentPage(), "Page2");
+    EXPECT_EQ(stripOf(m_player->mainPage()), strip) << "the main page's strip stays";
+
+    clickTab(strip, 2);
+    pump();
+    EXPECT_EQ(currentPage(), "Page1");
+    EXPECT_EQ(strip->pd->curTabNum.get(), 2);
+}
+
+TEST_F(PlayerTabStrip, AStripTakenDownByThePageChangeItAskedForDoesNothingMore)
+{
+    std::vector<TeskPageRecord> list = pages(2);
+    list[0].objects.push_back(tabStrip("Tabs", {"One", "Two"}, 1));
+    open(document(list));
+    EXPECT_EQ(m_log.take(), (std::vector<std::string> {"box VBScript | enter Page0", "event OnEnteringPage",
+                                                        "box VBScript | tab Page0"}));
+    TeskObject* object = m_player->currentPage()->objects()[0].get();
+    TabStripProcessor* strip = stripOf(m_player->currentPage());
+    ASSERT_TRUE(strip);
+    WeakRef<TabStripProcessor> alive(strip);
+
+    clickTab(strip, 2);   // the page change waits until the click's event has returned
+    pump();
+    std::vector<std::string> expected = {"box VBScript | tab Page1"};
+    for (const std::string& line : moved("Page1"))
+        expected.push_back(line);
+    EXPECT_EQ(m_log.take(), expected);
+    EXPECT_EQ(currentPage(), "Page1");
+    EXPECT_FALSE(object->hasControl());
+    EXPECT_FALSE(alive) << "the strip went with its control";
+    pump();
+    EXPECT_TRUE(m_log.take().empty()) << "nothing comes from the strip after it is gone";
+
+    // Made again with its page, the strip selects the tab it kept and fires its page text once
+    // more: the script goes back to the page of that tab.
+    ASSERT_TRUE(call(playerDispatch::gotoPage, {Variant(u"Page0")}));
+    pump();
+    expected = moved("Page0");
+    expected.push_back("box VBScript | tab Page1");
+    for (const std::string& line : moved("Page1"))
+        expected.push_back(line);
+    EXPECT_EQ(m_log.take(), expected);
+    EXPECT_EQ(currentPage(), "Page1");
+}
+
+} // namespace
