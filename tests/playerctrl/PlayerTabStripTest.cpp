@@ -13,6 +13,7 @@
 #include "platform/sys/Clock.h"
 #include "player/TeskObject.h"
 #include "player/TeskPage.h"
+#include "tests/components/widgets/tabs/TabStripPoint.h"
 #include "tools/teskpack/PlugCompoState.h"
 
 using namespace plat;
@@ -88,21 +89,10 @@ protected:
     // Clicks the middle of tab n of the strip, as a user would.
     void clickTab(TabStripProcessor* strip, int32_t n)
     {
-        TabStripWind* window = strip->getStripWindow();
-        Rect client;
-        clientRect(window->handle(), client);
-        const int32_t y = client.height() / 2;
-        int32_t first = -1;
-        int32_t last = -1;
-        for (int32_t x = 0; x < client.width(); ++x)
-            if (window->findTabAt({x, y}) == n) {
-                first = first < 0 ? x : first;
-                last = x;
-            }
-        ASSERT_GE(first, 0) << "no tab " << n;
-        const WindowHandle handle = window->handle();
+        std::optional<Point> point = vn::testing::pointOnTab(*strip->getStripWindow(), n);
+        ASSERT_TRUE(point) << "no tab " << n;
         TestClock::advance(2000);
-        clickAt(handle, {(first + last) / 2, y});
+        clickAt(strip->getStripWindow()->handle(), *point);
     }
     static std::vector<std::string> moved(const std::string& to)
     {

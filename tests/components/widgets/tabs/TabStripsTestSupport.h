@@ -9,6 +9,7 @@
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/gui/MessageLoop.h"
 #include "platform/sys/Clock.h"
+#include "tests/components/widgets/tabs/TabStripPoint.h"
 #include "tests/ide/IdeTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -134,23 +135,12 @@ protected:
         ASSERT_TRUE(port) << input;
         port->receive(token);
     }
-    // A point of the strip window on tab n (the middle of its run on the middle line); the test
-    // fails when there is none.
+    // A point of the strip window on tab n; the test fails when there is none.
     static plat::Point pointOnTab(const Ref<TabStripProcessor>& strip, int32_t n)
     {
-        TabStripWind* window = strip->getStripWindow();
-        plat::Rect client;
-        plat::clientRect(window->handle(), client);
-        const int32_t y = client.height() / 2;
-        int32_t first = -1;
-        int32_t last = -1;
-        for (int32_t x = 0; x < client.width(); ++x)
-            if (window->findTabAt({x, y}) == n) {
-                first = first < 0 ? x : first;
-                last = x;
-            }
-        EXPECT_GE(first, 0) << "no tab " << n;
-        return {(first + last) / 2, y};
+        std::optional<plat::Point> point = vn::testing::pointOnTab(*strip->getStripWindow(), n);
+        EXPECT_TRUE(point) << "no tab " << n;
+        return point.value_or(plat::Point{});
     }
     void click(const Ref<TabStripProcessor>& strip, int32_t n)
     {
