@@ -13,6 +13,7 @@
 #include "engine3d/Universe.h"
 #include "engine3d/render/FloatModes.h"
 #include "engine3d/render/Rasters.h"
+#include "engine3d/render/ScenePreparation.h"
 #include "engine3d/render/TableShapes.h"
 #include "engine3d/render/ViewVolume.h"
 
@@ -20,7 +21,6 @@
 #include <climits>
 #include <cmath>
 #include <emmintrin.h>
-#include <unordered_set>
 #include <vector>
 #include <xmmintrin.h>
 
@@ -34,22 +34,6 @@ int16_t toScreen(float value)
 {
     const int32_t rounded = _mm_cvtss_si32(_mm_set_ss(value));
     return int16_t(std::clamp<int32_t>(rounded, INT16_MIN, INT16_MAX));
-}
-
-// Loads the content of every proxy below the object before a walk: a proxy loaded during the
-// walk would refresh the objects above it, which drops the part trees being walked.
-void loadProxiesBelow(objet& top)
-{
-    std::unordered_set<objet*> seen{&top};
-    std::vector<objet*> pending{&top};
-    while (!pending.empty()) {
-        objet* object = pending.back();
-        pending.pop_back();
-        object->ensureLoaded();
-        for (SO* part : NodesOf<SO>(object->parts))
-            if (part->shownObject && seen.insert(part->shownObject).second)
-                pending.push_back(part->shownObject);
-    }
 }
 
 // The six faces of a box whose corners are numbered 4 x (max x) + 2 x (max y) + (max z),

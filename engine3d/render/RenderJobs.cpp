@@ -1,0 +1,212 @@
+#include "engine3d/render/RenderJobs.h"
+
+#include "core/Command.h"
+#include "core/CriticalSection.h"
+#include "core/FatalLog.h"
+#include "core/RealTimeFactory.h"
+#include "core/Thread.h"
+#include "engine3d/SceneSetup.h"
+#include "engine3d/render/DepthQuadtree.h"
+#include "engine3d/render/FacesSampler.h"
+#include "engine3d/render/FloatModes.h"
+#include "engine3d/render/RenderTree.h"
+#include "engine3d/render/ScenePreparation.h"
+#include "ui/Picture24.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace vn::e3d {
+
+// ---- the job list --------------------------------------------------------------------------
+
+JobList::JobList() : m_lock(RealTimeFactory::instance()->createCriticalSection()), m_jobs(oneShotPool(0), "jobs") {}
+
+JobList::~JobList() = default;
+
+void JobList::push(Job* job)
+{
+    CriticalSectionLock hold(*m_lock);
+    job->next = m_head;
+    m_head = job;
+}
+
+Job* JobList::pop()
+{
+    CriticalSectionLock hold(*m_lock);
+    if (m_abandoned)
+        return nullptr;
+    Job* job = m_head;
+    if (job)
+        m_head = job->next;
+    return job;
+}
+
+namespace {
+
+// Runs jobs of the list until it is empty, in the renderer's floating-point mode.
+void workOn(JobList& jobs, int workerIndex)
+{
+    FloatModeGuard mode(kRenderFloatMode);
+    try {
+        while (Job* job = jobs.pop())
+            job->run(workerIndex);
+    } catch (const std::exception& error) {
+        fatalLog((std::string("runJobs : a job failed, the render is abandoned: ") + error.what()).c_str());
+        jobs.abandon();
+    }
+}
+
+class ExecJobCmd : public Command {
+public:
+    ExecJobCmd(int workerIndex, JobList& jobs) : m_workerIndex(workerIndex), m_jobs(jobs) {}
+    void run() override { workOn(m_jobs, m_workerIndex); }
+
+private:
+    int m_workerIndex;
+    JobList& m_jobs;
+};
+
+} // namespace
+
+void runJobs(JobList& jobs, int workerCount, int firstWorkerIndex, bool setIdealProcessor)
+{
+    RealTimeFactory* factory = RealTimeFactory::instance();
+    const int priority = factory->currentThreadPriority();
+    std::vector<std::unique_ptr<Thread>> threads;
+    int refused = -1;
+    for (int i = 0; i < workerCount; ++i) {
+        const int index = firstWorkerIndex + i;
+        std::unique_ptr<Thread> thread(factory->createThread(new ExecJobCmd(index, jobs)));
+        if (!thread->isStarted()) {
+            fatalLog("runJobs : a render worker could not be started");
+            refused = index;
+            continue;
+        }
+        if (setIdealProcessor)
+            thread->setIdealProcessor(index);
+        thread->setPriority(priority);
+        threads.push_back(std::move(thread));
+    }
+    for (std::unique_ptr<Thread>& thread : threads)
+        factory->waitForever(thread.get());
+    threads.clear();
+    if (refused >= 0)
+        workOn(jobs, refused);
+}
+
+// ---- the tile grid -------------------------------------------------------------------------
+
+int tileEdgeFor(int complexity)
+{
+    return complexity == 0 ? 64 : complexity == 1 ? 92 : 160;
+}
+
+TileGrid tileGridFor(const Dims& picture, int complexity, int workerCount)
+{
+    TileGrid grid;
+    grid.edge = tileEdgeFor(complexity);
+    const int width = std::max<int>(picture.width, 1), height = std::max<int>(picture.height, 1);
+    const int least = workerCount > 1 ? workerCount * 5 : 1;
+    grid.columns = std::max(1, int(-std::floor(-(static_cast<long double>(width) / grid.edge - 0.001L))));
+    grid.rows = std::max(1, int(-std::floor(-(static_cast<long double>(height) / grid.edge - 0.001L))));
+    while (grid.count() < least) {
+        if (width / grid.columns > height / grid.rows)
+            ++grid.columns;
+        else
+            ++grid.rows;
+    }
+    return grid;
+}
+
+PosDims TileGrid::tile(const Dims& picture, int row, int column) const
+{
+    const float cw = float(picture.width) / float(columns), ch = float(picture.height) / float(rows);
+    auto boundary = [](int i, float step) { return int(std::floor(float(i) * step + 0.5f)); };
+    const int x0 = boundary(column, cw), x1 = boundary(column + 1, cw);
+    const int y0 = boundary(row, ch), y1 = boundary(row + 1, ch);
+    return {int16_t(std::min(x0, x1)), int16_t(std::min(y0, y1)), int16_t(std::abs(x1 - x0)), int16_t(std::abs(y1 - y0))};
+}
+
+// ---- tile rendering ------------------------------------------------------------------------
+
+namespace {
+
+// What worker i renders with: its sampler state over its own pool.
+struct RenderTilesContext {
+    RenderTilesContext(int workerIndex, SceneSetup& setup, const RenderParams& renderParams, const Dims& picture,
+                       float scale, Picture24* target)
+        : pool(oneShotPool(workerIndex + 1)), sampler(FSamplerStuff::create(pool)), scene(setup),
+          params(renderParams), originX(-float(picture.width) * 0.5f), originY(-float(picture.height) * 0.5f),
+          colourScale(scale), picture(target)
+    {
+    }
+
+    OneShotPool& pool;
+    std::unique_ptr<FSamplerStuff> sampler;
+    SceneSetup& scene;
+    const RenderParams& params;
+    float originX;
+    float originY;
+    float colourScale;
+    Picture24* picture;
+};
+
+void renderTileRegion(RenderTilesContext& context, const PosDims& tile)
+{
+    const float origin[2] = {float(tile.x) + context.originX, float(tile.y) + context.originY};
+    OneShotHeap nodes(context.pool, "pic render tree 1"), arrays(context.pool, "pic render tree 2");
+    const float depthScale = context.params.view.negativeFocal / context.params.farDistance;
+    PixelTreeBuilder builder(nodes, arrays, context.picture, tile.x, tile.y, tile.cx, tile.cy, depthScale);
+    MZBNode* root = builder.build(origin);
+    const float rectangle[4] = {origin[0] - 0.5f, origin[1] - 0.5f, origin[0] - 0.5f + float(tile.cx),
+                                origin[1] - 0.5f + float(tile.cy)};
+    const RegionContext region{context.pool, context.scene, *context.sampler, context.params, false,
+                               context.colourScale};
+    renderRegion(region, rectangle, root);
+}
+
+class RenderJob : public Job {
+public:
+    RenderJob(const PosDims& tile, std::vector<std::unique_ptr<RenderTilesContext>>& contexts)
+        : m_tile(tile), m_contexts(contexts)
+    {
+    }
+    void run(int workerIndex) override { renderTileRegion(*m_contexts[std::size_t(workerIndex)], m_tile); }
+
+private:
+    PosDims m_tile;
+    std::vector<std::unique_ptr<RenderTilesContext>>& m_contexts;
+};
+
+} // namespace
+
+void renderTiles(SceneSetup& scene, const RenderParams& params, int workerCount, float colourScale,
+                 Picture24* picture)
+{
+    if (!picture || !scene.shownObject)
+        return;
+    workerCount = std::max(1, workerCount);
+    const Dims size = picture->getDims();
+    if (size.width <= 0 || size.height <= 0)
+        return;
+    prepareSceneBelow(*scene.shownObject);
+    const TileGrid grid = tileGridFor(size, scene.complexity, workerCount);
+    try {
+        std::vector<std::unique_ptr<RenderTilesContext>> contexts;
+        for (int i = 0; i < workerCount; ++i)
+            contexts.push_back(std::make_unique<RenderTilesContext>(i, scene, params, size, colourScale, picture));
+        JobList jobs;
+        for (int row = 0; row < grid.rows; ++row)
+            for (int column = 0; column < grid.columns; ++column)
+                jobs.push(jobs.make<RenderJob>(grid.tile(size, row, column), contexts));
+        runJobs(jobs, workerCount, 0, workerCount > 1);
+    } catch (const std::bad_alloc&) {
+        fatalLog("renderTiles : out of memory, the picture is not rendered");
+    }
+}
+
+} // namespace vn::e3d

@@ -1,0 +1,210 @@
+// Pictures of the built-in scenes rendered by tile jobs into pictures of the engine's picture
+// factory: every pixel written, the background's exact bytes, the same bytes whatever the
+// number of workers, a face turned to the work light brighter than its opposite, every mode,
+// hostile colours and levels, and the caller's floating-point mode. VN_RENDER_PICTURES=folder
+// writes the pictures there as bitmaps.
+#include "engine3d/render/FloatModes.h"
+#include "engine3d/render/RenderJobs.h"
+#include "engine3d/render/RenderParams.h"
+
+#include "engine3d/EngineContext.h"
+#include "ui/Picture24.h"
+
+#include "Engine3dTestSupport.h"
+#include "RenderScenes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vn::e3d {
+namespace {
+
+using namespace scenes;
+
+constexpr Dims kSize{160, 120};
+const Col24 kUnwritten{7, 7, 7};
+
+std::unique_ptr<Picture24> newPicture(Dims size = kSize)
+{
+    std::unique_ptr<Picture24> picture(theApplication()->pictureFactory()->createPicture(size));
+    picture->fillRect({0, 0, size.width, size.height}, kUnwritten);
+    return picture;
+}
+
+std::vector<uint8_t> bytesOf(const Picture24& picture)
+{
+    const Dims size = picture.getDims();
+    std::vector<uint8_t> bytes;
+    for (int16_t y = 0; y < size.height; ++y)
+        for (int16_t x = 0; x < size.width; ++x) {
+            Col24 c;
+            picture.getPixel({x, y}, c);
+            bytes.insert(bytes.end(), {c.blue, c.green, c.red});
+        }
+    return bytes;
+}
+
+void keep(const Picture24& picture, const std::string& name)
+{
+    const char* folder = std::getenv("VN_RENDER_PICTURES");
+    if (!folder)
+        return;
+    const Dims size = picture.getDims();
+    testing::writeBmp24(std::string(folder) + "/" + name + ".bmp", size.width, size.height, [&](int x, int y) {
+        Col24 c;
+        picture.getPixel({int16_t(x), int16_t(y)}, c);
+        return std::array<uint8_t, 3>{c.blue, c.green, c.red};
+    });
+}
+
+std::unique_ptr<Picture24> render(RenderScene& scene, Mode mode, int workers, Dims size = kSize)
+{
+    auto setup = makeSetup(scene, mode);
+    auto picture = newPicture(size);
+    renderTiles(*setup, renderParamsFor(scene.view, size), workers, colourScaleOf(*setup), picture.get());
+    return picture;
+}
+
+// The bytes of the background: colour x saturation x colour scale, clamped and truncated.
+Col24 backgroundBytes(const Lighting& lighting, float colourScale)
+{
+    auto byte = [&](float c) { return uint8_t(std::min(c * lighting.saturation * colourScale, 255.99f)); };
+    return Col24(byte(lighting.backgroundColor[0]), byte(lighting.backgroundColor[1]), byte(lighting.backgroundColor[2]));
+}
+
+TEST(RenderPicture, SolidScenesAreTheSameWithOneOrManyWorkersAndShowTheExactBackground)
+{
+    for (int kind = 0; kind < kSceneCount; ++kind) {
+        auto scene = makeScene(Scene(kind));
+        Lighting& work = scene->universe.workLighting;
+        work.backgroundColor[0] = 0.2f;
+        work.backgroundColor[1] = 0.3f;
+        work.backgroundColor[2] = 0.4f;
+        auto one = render(*scene, Solid, 1);
+        keep(*one, std::string("solid-") + std::to_string(kind));
+        const std::vector<uint8_t> reference = bytesOf(*one);
+        for (int workers : {3, 8})
+            EXPECT_EQ(bytesOf(*render(*scene, Solid, workers)), reference) << kSceneNames[kind] << " x" << workers;
+
+        auto setup = makeSetup(*scene, Solid);
+        const Col24 background = backgroundBytes(work, colourScaleOf(*setup));
+        int backgroundPixels = 0, unwritten = 0;
+        for (std::size_t i = 0; i < reference.size(); i += 3) {
+            backgroundPixels += reference[i] == background.blue && reference[i + 1] == background.green &&
+                                reference[i + 2] == background.red;
+            unwritten += reference[i] == 7 && reference[i + 1] == 7 && reference[i + 2] == 7;
+        }
+        EXPECT_EQ(unwritten, 0) << kSceneNames[kind];
+        EXPECT_GT(backgroundPixels, 0) << kSceneNames[kind];
+        EXPECT_LT(backgroundPixels, kSize.width * kSize.height * 9 / 10) << kSceneNames[kind];
+    }
+}
+
+TEST(RenderPicture, AnEmptySceneIsAllBackground)
+{
+    RenderScene scene;
+    scene.shown = scene.universe.newObject("EMPTY", false);
+    scene.view.setShownObject(scene.shown);
+    scene.universe.workLighting.backgroundColor[2] = 1;
+    auto picture = render(scene, Solid, 4);
+    auto setup = makeSetup(scene, Solid);
+    const Col24 background = backgroundBytes(scene.universe.workLighting, colourScaleOf(*setup));
+    EXPECT_EQ(background.blue, 255);
+    const std::vector<uint8_t> bytes = bytesOf(*picture);
+    for (std::size_t i = 0; i < bytes.size(); i += 3)
+        ASSERT_TRUE(bytes[i] == background.blue && bytes[i + 1] == background.green && bytes[i + 2] == background.red);
+}
+
+// The mean brightness (0.33 red + 0.44 green + 0.23 blue) of the middle 10 x 10 pixels.
+float middleBrightness(const Picture24& picture)
+{
+    const Dims size = picture.getDims();
+    float sum = 0;
+    for (int y = size.height / 2 - 5; y < size.height / 2 + 5; ++y)
+        for (int x = size.width / 2 - 5; x < size.width / 2 + 5; ++x) {
+            Col24 c;
+            picture.getPixel({int16_t(x), int16_t(y)}, c);
+            sum += 0.33f * c.red + 0.44f * c.green + 0.23f * c.blue;
+        }
+    return sum / 100;
+}
+
+TEST(RenderPicture, AFaceTurnedToTheWorkLightIsBrighterThanItsOpposite)
+{
+    // The default work light stands at (-1, -1, -0.5) scaled: a cube seen from there shows the
+    // faces turned to it, seen from the opposite side the faces turned away.
+    float brightness[2];
+    for (int side = 0; side < 2; ++side) {
+        RenderScene scene;
+        scene.universe.ensureWorkSource();
+        scene.shown = scene.universe.newObject("BOX", false);
+        scene.shown->createSO(createNamedObject(&scene.universe, "CUBE", makeUnitBox(scene.universe)));
+        const float s = side == 0 ? -1.0f : 1.0f;
+        const Vect3 at{4 * s, 4 * s, 2 * s};
+        const float length = std::sqrt(at.x * at.x + at.y * at.y + at.z * at.z);
+        scene.view.setShownObject(scene.shown);
+        scene.view.setObserverPosition(at);
+        scene.view.setObserverAttitude(attitudeFromDirection({-at.x / length, -at.y / length, -at.z / length}));
+        brightness[side] = middleBrightness(*render(scene, Solid, 2));
+    }
+    EXPECT_GT(brightness[0], brightness[1] * 1.5f);
+}
+
+TEST(RenderPicture, EveryModeRendersEveryPixelTheSameWithAnyNumberOfWorkers)
+{
+    auto scene = makeScene(LitSpheres);
+    for (Mode mode : {Realistic, RealisticSpots}) {
+        auto one = render(*scene, mode, 1);
+        keep(*one, "mode-" + std::to_string(int(mode)));
+        const std::vector<uint8_t> reference = bytesOf(*one);
+        EXPECT_EQ(bytesOf(*render(*scene, mode, 5)), reference) << int(mode);
+        int unwritten = 0;
+        for (std::size_t i = 0; i < reference.size(); i += 3)
+            unwritten += reference[i] == 7 && reference[i + 1] == 7 && reference[i + 2] == 7;
+        EXPECT_EQ(unwritten, 0) << int(mode);
+    }
+    auto setup = makeSetup(*scene, RealisticSpots);
+    EXPECT_EQ(setup->lampEntries.count(), 8);   // four lamps, each a soft and a shadowed share
+}
+
+TEST(RenderPicture, HostileColoursAndLevelsGiveBytesAndLeaveTheCallersModeAlone)
+{
+    auto scene = makeScene(Spheres25);
+    for (TovColor* c : NodesOf<TovColor>(*scene->universe.palette)) {
+        c->red = -3;
+        c->green = 1e30f;
+        c->blue = std::nanf("");
+    }
+    scene->universe.workLighting.setSaturation(0);
+    scene->universe.workLighting.ambient = -2;
+    const uint32_t mode = currentFloatMode();
+    auto picture = render(*scene, Solid, 4);
+    EXPECT_EQ(currentFloatMode(), mode);
+    const std::vector<uint8_t> bytes = bytesOf(*picture);
+    int unwritten = 0;
+    for (std::size_t i = 0; i < bytes.size(); i += 3)
+        unwritten += bytes[i] == 7 && bytes[i + 1] == 7 && bytes[i + 2] == 7;
+    EXPECT_EQ(unwritten, 0);
+}
+
+TEST(RenderPicture, NothingIsDrawnWithoutAPictureOrAShownObject)
+{
+    auto scene = makeScene(OneSphere);
+    auto setup = makeSetup(*scene, Solid);
+    renderTiles(*setup, renderParamsFor(scene->view, kSize), 2, 1, nullptr);
+    SceneSetup empty(nullptr, nullptr);
+    auto picture = newPicture();
+    renderTiles(empty, renderParamsFor(scene->view, kSize), 2, 1, picture.get());
+    Col24 c;
+    picture->getPixel({0, 0}, c);
+    EXPECT_EQ(c.blue, 7);
+}
+
+} // namespace
+} // namespace vn::e3d
