@@ -100,6 +100,8 @@ void FlatShadingPass::run(MZBNode* node)
         alignas(16) int32_t bytes[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(bytes), _mm_cvttps_epi32(o));
         uint8_t* pixel = static_cast<uint8_t*>(target);
+        if (!pixel)
+            return;   // a sample without a target (a sample set's point without a holder)
         pixel[0] = uint8_t(bytes[1]);
         pixel[1] = uint8_t(bytes[2]);
         pixel[2] = uint8_t(bytes[3]);
