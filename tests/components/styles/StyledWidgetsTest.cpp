@@ -4,6 +4,9 @@
 #include "StylesTestSupport.h"
 
 #include "components/styles/WidgetLooks.h"
+#include "components/widgets/sliders/Sliders.h"
+#include "core/ColorMath.h"
+#include "tokens/SequenceTokens.h"
 #include "tests/components/widgets/WidgetScreenFixture.h"
 #include "tests/components/widgets/labels/LabelsTestSupport.h"
 
@@ -189,6 +192,74 @@ TEST_F(StyledWidgetsTest, ListBoxInTheOpenFrameAndLookOfItsMakers)
     EXPECT_EQ(at(1, 20), pixelOf(shades.face));
     EXPECT_EQ(at(50, 38), pixelOf(shades.shadow));
     EXPECT_EQ(at(98, 20), pixelOf(shades.shadow));
+}
+
+TEST_F(StyledWidgetsTest, SliderFramedByItsMakerWithTheBarAndKnobLooksOfItsMakers)
+{
+    Ref<Processor> frame = maker("FrameMaker");
+    Ref<Processor> styles = maker("SliderStyleMaker");
+    Ref<Processor> barLooks = maker("WidgetLookMaker");
+    Ref<Processor> knobLooks = maker("WidgetLookMaker");
+    Ref<Probe> bars = watch(*network, barLooks, "look");
+    Ref<Probe> knobs = watch(*network, knobLooks, "look");
+    wire(frame, "border", styles, "border");
+    Ref<Processor> slider = widget("HSlider");
+    refCast<BaseSlider>(slider)->onResize();   // as the control does when its window is sized
+    wire(styles, "style", slider, "style");
+    wire(barLooks, "look", slider, "look");
+    wire(knobLooks, "look", slider, "knobLook");
+    link(slider);
+    send(frame, "col", color(kRed));
+    send(frame, "width", integer(2));
+    send(styles, "knobWidth", integer(30));
+    send(barLooks, "baseCol", color(kPaper));
+    send(knobLooks, "baseCol", color(kOlive));
+    refresh(slider);
+
+    // The red rings, then the knob of 30 pixels at the start in the knob look and the rest of
+    // the bar in the mix of the bar look's face and highlight.
+    EXPECT_EQ(at(0, 0), pixelOf(kRed));
+    EXPECT_EQ(at(1, 38), pixelOf(kRed));
+    const Shades knob = shadesOf(knobs);
+    ASSERT_EQ(knob.face, kOlive);
+    EXPECT_EQ(at(2, 2), pixelOf(knob.light));
+    EXPECT_EQ(at(3, 3), pixelOf(knob.highlight));
+    EXPECT_EQ(at(31, 20), pixelOf(knob.darkShadow));
+    EXPECT_EQ(at(17, 20), pixelOf(kOlive));
+    EXPECT_NE(at(33, 20), pixelOf(kOlive));
+    const Shades bar = shadesOf(bars);
+    Col24 mixed;
+    mixCol24(&mixed, bar.face, bar.highlight, 0.5f);
+    EXPECT_EQ(at(60, 20), pixelOf(mixed));
+    EXPECT_EQ(at(97, 37), pixelOf(mixed));
+}
+
+TEST_F(StyledWidgetsTest, TabStripInTheCaptionColourAndLookOfItsMakers)
+{
+    Ref<Processor> looks = maker("WidgetLookMaker");
+    Ref<Processor> styles = maker("TabStripStyleMaker");
+    Ref<Probe> made = watch(*network, looks, "look");
+    Ref<Processor> strip = widget("TabStrip");
+    wire(looks, "look", strip, "look");
+    wire(styles, "style", strip, "style");
+    link(strip);
+    send(strip, "captions", token(makeObj<TextSeqTk>(labels_test::texts({"Ab", "Cd"}))));
+    send(looks, "baseCol", color(kOlive));
+    send(styles, "textCol", color(kBlue));
+    refresh(strip);
+
+    const Shades shades = shadesOf(made);
+    ASSERT_EQ(shades.face, kOlive);
+    EXPECT_GT(countPixels(host(), kBlue), 0);
+    EXPECT_GT(countPixels(host(), shades.face), 0);
+    EXPECT_GT(countPixels(host(), shades.highlight), 0);
+    EXPECT_GT(countPixels(host(), shades.darkShadow), 0);
+
+    // Another caption colour reaches the strip: none of the first is left.
+    send(styles, "textCol", color(kRed));
+    refresh(strip);
+    EXPECT_EQ(countPixels(host(), kBlue), 0);
+    EXPECT_GT(countPixels(host(), kRed), 0);
 }
 
 } // namespace
