@@ -16,6 +16,7 @@
 #include "engine3d/TruePicture.h"
 #include "engine3d/Universe.h"
 #include "engine3d/render/DepthQuadtree.h"
+#include "engine3d/render/FacesSampler.h"
 #include "engine3d/render/FloatModes.h"
 #include "engine3d/render/LightingBunch.h"
 #include "engine3d/render/LightSources.h"
@@ -522,6 +523,60 @@ TEST(TextureShading, AReplicatedPictureRepeatsOverTheFace)
     EXPECT_EQ(white, 0);
     EXPECT_GT(red, 8);
     EXPECT_GT(blue, 8);
+}
+
+// ---- the bunch of samples -----------------------------------------------------------------
+
+TEST(LightingBunchTest, TransmissionFallsAtGrazingAnglesAndFogClearsIt)
+{
+    FloatModeGuard mode(kRenderFloatMode);
+    Universe universe;
+    Material* glass = universe.newMaterial("GLASS", nullptr);
+    glass->setTransparency(0.8f);
+    glass->setTranspaEdgesFactor(0.25f);
+    TovColor* colour = universe.newColor("TINT", nullptr);
+    colour->setColor({1, 0.5f, 0.25f});
+    ObjectRecord record;
+    record.shading.material = glass;
+    record.colour = colour;
+    // Both faces cross the view ray (0, 0, f) at depth 100: one faces the eye, one is nearly edge-on.
+    const float grazingX = 0.999f, grazingZ = -std::sqrt(1 - grazingX * grazingX);
+    SampledFace facing, grazing;
+    const float facingPlane[4] = {0, 0, -1, 100}, grazingPlane[4] = {grazingX, 0, grazingZ, -grazingZ * 100};
+    std::copy(facingPlane, facingPlane + 4, facing.plane);
+    std::copy(grazingPlane, grazingPlane + 4, grazing.plane);
+    SampleChunk chunk;
+    uint8_t pixels[2][3] = {}, transmission[2 * 3] = {};
+    chunk.count = 2;
+    chunk.faces[0] = &facing;
+    chunk.faces[1] = &grazing;
+    for (int i = 0; i < 2; ++i) {
+        chunk.x[i] = chunk.y[i] = 0;
+        chunk.outputs[i] = pixels[i];
+    }
+    chunk.transmission = transmission;
+    OneShotHeap arena(oneShotPool(0), "test bunch");
+    LightingBunch bunch(arena, kChunkCapacity);
+    auto transmitted = [&](float fogFactor) {
+        bunch.fill(chunk, record, kIdentityTransform, 100, 1, fogFactor, true, false, true, nullptr);
+        EXPECT_TRUE(bunch.transparent);
+        return std::vector<int>(transmission, transmission + 6);
+    };
+    // Head-on: Transparency x albedo; grazing: falls towards (1 - attenuation) x Transparency.
+    const float h = 1 - (1 + grazingZ) * (1 + grazingZ);
+    const float t = 0.2f + 0.6f * h;
+    const std::vector<int> clear = transmitted(0);
+    const float albedo[3] = {0.25f, 0.5f, 1};   // blue, green, red
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(clear[std::size_t(c)], int(0.8f * albedo[c] * 255.99f), 1) << c;
+        EXPECT_NEAR(clear[std::size_t(3 + c)], int(t * albedo[c] * 255.99f), 1) << c;
+    }
+    EXPECT_NEAR(bunch.distance[0], 100, 0.1);
+    // Fog saturated at the samples' distance: the layers let everything through.
+    for (int byte : transmitted(1))
+        EXPECT_EQ(byte, 255);
+    // Below 1e-12 the fog factor is ignored.
+    EXPECT_EQ(transmitted(1e-13f), clear);
 }
 
 // ---- hostile universes --------------------------------------------------------------------
