@@ -121,9 +121,14 @@ BunchAllowance testBunch(const LightTerms& light, const LightingBunch& bunch)
 void lightContributions(const LightTerms& light, const LightingBunch& bunch, BunchAllowance allowed, float* red,
                         float* green, float* blue, bool add)
 {
+    // Each sample passes the bunch test's threshold on its own as well, and a sample beyond the
+    // light's range gets nothing: what a sample receives does not depend on the samples it was
+    // bunched with, so pictures do not depend on the tile grid (nor on the number of workers).
     const bool specular = allowed.specular && bunch.eyeVectorsValid;
     const float diffuseReflectance = allowed.diffuse ? bunch.values.diffuse : 0.0f;
+    const float threshold = bunch.threshold;
     const int32_t padded = bunch.paddedCount();
+    float* out[3] = {red, green, blue};
     for (int32_t i = 0; i < padded; ++i) {
         const float lx = light.position[0] - bunch.position[0][i];
         const float ly = light.position[1] - bunch.position[1][i];
@@ -137,18 +142,28 @@ void lightContributions(const LightTerms& light, const LightingBunch& bunch, Bun
             const float c = ux * light.axis[0] + uy * light.axis[1] + uz * light.axis[2];
             attenuation *= std::max(1 - acosApproximation(c) * light.coneFactor, 0.0f);
         }
+        if (!(d <= light.range))
+            attenuation = 0;
+        const float colourBound = 0.33f * bunch.albedo[0][i] * light.colour[0] +
+                                  0.44f * bunch.albedo[1][i] * light.colour[1] +
+                                  0.23f * bunch.albedo[2][i] * light.colour[2];
         const float nx = bunch.normal[0][i], ny = bunch.normal[1][i], nz = bunch.normal[2][i];
-        float diffuse = diffuseReflectance * std::max(nx * ux + ny * uy + nz * uz, 0.0f);
+        const float cosine = nx * ux + ny * uy + nz * uz;
+        float diffuse = 0;
+        if (threshold <= cosine * attenuation * diffuseReflectance * colourBound)
+            diffuse = diffuseReflectance * std::max(cosine, 0.0f);
         float white = 0;
         if (specular) {
             const float hx = ux + bunch.eye[0][i], hy = uy + bunch.eye[1][i], hz = uz + bunch.eye[2][i];
             const float length = std::sqrt(hx * hx + hy * hy + hz * hz);
             const float c = length > 1e-30f ? std::clamp((nx * hx + ny * hy + nz * hz) / length, 0.0f, 1.0f) : 0.0f;
             const float lobe = specularLobe(c, bunch.values.sharpness);
-            diffuse += bunch.colouredSpecular * lobe;
-            white = bunch.whiteSpecular * lobe;
+            if (threshold <= attenuation * lobe *
+                                 (bunch.whiteSpecular * light.luminance + bunch.colouredSpecular * colourBound)) {
+                diffuse += bunch.colouredSpecular * lobe;
+                white = bunch.whiteSpecular * lobe;
+            }
         }
-        float* out[3] = {red, green, blue};
         for (int c = 0; c < 3; ++c) {
             const float value = light.colour[c] * attenuation * (bunch.albedo[c][i] * diffuse + white);
             out[c][i] = add ? out[c][i] + value : value;

@@ -413,6 +413,44 @@ TEST(RealisticShading, FogBlendsTowardsItsColourWithDistance)
     expectNear(render(scene, lights)->at(kWidth / 2, kHeight / 2), {40, 80, 120}, 1, "saturated");
 }
 
+TEST(RealisticShading, PicturesDoNotDependOnTheTileGrid)
+{
+    // Shadowed and unshadowed point and spot lamps whose ranges end inside the picture, a shiny
+    // and a transparent square, fog: a sample's light must not depend on the samples it is
+    // bunched with, which follow the tiles.
+    Scene scene;
+    Material* shiny = scene.universe.newMaterial("SHINY", nullptr);
+    shiny->setSpecularReflectance(0.7f);
+    shiny->specuFaceColor = 0.3f;
+    Material* glass = scene.universe.newMaterial("GLASS", nullptr);
+    glass->setTransparency(0.6f);
+    // (No face edge falls exactly on a sample: the hidden-surface ties there are the solver's.)
+    scene.add({0, 0, 0}, 39.3f, shiny, scene.colour(0.9f, 0.8f, 0.7f));
+    scene.add({-8, 4, -20}, 9, glass, scene.colour(0.2f, 0.9f, 0.4f));
+    scene.add({12, -6, -30}, 6, nullptr, scene.colour(1, 1, 1));
+    Lights lights;
+    makeRealistic(scene, lights, 0.05f);
+    lights.real.fogActivity = 1;
+    lights.real.saturatedFogDist = 400;
+    lights.lamp({25, 10, -60}, 110, 0, 1, 0.5f, {0.8f, 0.7f, 0.6f})->shadow = 1;
+    lights.lamp({-30, -10, -40}, 95, 0.02f, 1, 0, {0.3f, 0.3f, 0.5f});
+    LampRecord* spot = lights.lamp({0, 0, -90}, 200, 0, 1, 0, {0.6f, 0.6f, 0.6f});
+    spot->spot = 1;
+    spot->shadow = 1;
+    spot->aperture = kPi / 4;
+    auto reference = render(scene, lights, 1, 1);
+    for (auto [columns, rows] : {std::pair{2, 2}, {5, 3}, {7, 6}}) {
+        auto other = render(scene, lights, columns, rows);
+        int differing = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const Rgb a = reference->at(x, y), b = other->at(x, y);
+                differing += a.red != b.red || a.green != b.green || a.blue != b.blue;
+            }
+        EXPECT_EQ(differing, 0) << columns << " x " << rows;
+    }
+}
+
 // ---- textures -----------------------------------------------------------------------------
 
 TEST(TextureShading, ASolidTextureColoursTheFaceByItsValueAtEachPoint)
