@@ -35,6 +35,15 @@ class TestLook : public IWidgetLook {
 
 inline Ref<IFontDef> testFont(int32_t size = 12) { return Ref<IFontDef>(makeObj<FontTk>(Str("Arial"), size).get()); }
 
+// The pixel the screen shows at a point of the window's client area.
+inline plat::Pixel shownPixel(plat::WindowHandle window, plat::Point client)
+{
+    plat::clientToScreen(window, client);
+    auto surface = plat::windowSurface(window);
+    std::lock_guard lock(surface->mutex);
+    return surface->surface.pixel(client.x - surface->origin.x, client.y - surface->origin.y);
+}
+
 class UiWindowTest : public plat::testing::GuiTest {
 protected:
     void SetUp() override
@@ -44,14 +53,7 @@ protected:
         pump();
     }
 
-    // The pixel the screen shows at a point of the window's client area.
-    static plat::Pixel screenPixel(plat::WindowHandle window, plat::Point client)
-    {
-        plat::clientToScreen(window, client);
-        auto surface = plat::windowSurface(window);
-        std::lock_guard lock(surface->mutex);
-        return surface->surface.pixel(client.x - surface->origin.x, client.y - surface->origin.y);
-    }
+    static plat::Pixel screenPixel(plat::WindowHandle window, plat::Point client) { return shownPixel(window, client); }
     // Separates one click from the next so that the two never make a double click.
     static void nextClick() { plat::TestClock::advance(2000); }
 

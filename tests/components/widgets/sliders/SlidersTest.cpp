@@ -1,10 +1,12 @@
 // The sliders: their palette rows and ports, the value sent on pos through the range mapping
 // (reversed, degenerate and narrow ranges, repeated values), the knob moved by synthetic
-// presses, drags and double clicks, which changes mark the control modified, and the knob
-// position kept with the control and sent again when the restored control is linked.
+// presses, drags and double clicks, which changes mark the control modified, the knob
+// position kept with the control and sent again when the restored control is linked, and the
+// bar painted only by the refresh, inside its style's frame.
 #include "SlidersTestSupport.h"
 
 #include "components/PaletteGolden.h"
+#include "components/styles/BorderStyles.h"
 #include "core/Vandrel.h"
 #include "tokens/Sequences.h"
 
@@ -217,6 +219,41 @@ TEST_F(SliderTest, OnlyKnobMovesMarkTheControlModified)
         EXPECT_EQ(stateMan.modified, c.marks);
         slider->disconnectAll();
     }
+}
+
+TEST_F(SliderTest, OnlyTheRefreshPaintsTheBarInsideTheStylesFrame)
+{
+    Ref<BaseSlider> slider = placeSlider("HSlider");
+    ASSERT_TRUE(slider);
+    inject(slider, "look", Ref<Token>(makeObj<WidgetLookDefaultTk>().get()));
+    inject(slider, "knobLook", Ref<Token>(makeObj<WidgetLookDefaultTk>().get()));
+    Ref<IBorderStyle> frame(makeObj<FrameBorderStyle>(2, Col24(200, 0, 0)).get());
+    Ref<StdSliderStyleTk> style = makeObj<StdSliderStyleTk>(frame, 20);
+    inject(slider, "style", Ref<Token>(style.get()));
+    EXPECT_EQ(slider->curStyle.get(), static_cast<ISliderStyle*>(style.get()));
+    EXPECT_TRUE(recorder->take().empty()) << "looks and styles send nothing";
+
+    // The bar lies inside the two rings of the frame: 116 x 16 pixels, 96 of knob travel.
+    plat::Rect host;
+    plat::Rect inner;
+    plat::windowRect(hosts.back()->handle(), host);
+    plat::windowRect(bar(slider), inner);
+    EXPECT_EQ((plat::Rect{inner.left - host.left, inner.top - host.top, inner.right - host.left, inner.bottom - host.top}),
+              (plat::Rect{2, 2, 118, 18}));
+
+    slider->refresh();
+    EXPECT_EQ(vn::testing::shownPixel(hosts.back()->handle(), {0, 0}), plat::rgbPixel(200, 0, 0));
+    EXPECT_EQ(vn::testing::shownPixel(hosts.back()->handle(), {119, 19}), plat::rgbPixel(200, 0, 0));
+    const plat::Pixel knobFace = vn::testing::shownPixel(bar(slider), {10, 8});
+    const plat::Pixel track = vn::testing::shownPixel(bar(slider), {58, 8});
+    ASSERT_NE(knobFace, track);
+
+    inject(slider, "setPos", Ref<Token>(makeObj<RealTk>(0.5f).get()));   // knob columns 48 .. 67
+    EXPECT_EQ(recorder->take(), (std::vector<float>{0.5f}));
+    EXPECT_EQ(vn::testing::shownPixel(bar(slider), {58, 8}), track) << "the handler leaves the painting to the refresh";
+    slider->refresh();
+    EXPECT_EQ(vn::testing::shownPixel(bar(slider), {58, 8}), knobFace);
+    EXPECT_EQ(vn::testing::shownPixel(bar(slider), {10, 8}), track);
 }
 
 TEST_F(SliderTest, KnobPositionIsKeptAndSentAgainWhenTheRestoredControlIsLinked)
