@@ -15,6 +15,7 @@
 
 #include "Engine3dTestSupport.h"
 #include "RenderScenes.h"
+#include "UniverseFileSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +206,111 @@ TEST(RenderPicture, HostileColoursAndLevelsGiveBytesAndLeaveTheCallersModeAlone)
     for (std::size_t i = 0; i < bytes.size(); i += 3)
         unwritten += bytes[i] == 7 && bytes[i + 1] == 7 && bytes[i + 2] == 7;
     EXPECT_EQ(unwritten, 0);
+}
+
+// A universe file with hostile values: negative and huge colours, negative reflectances and
+// ambient level, saturations of 0, a far texture frame.
+const char* const kHostileUniverse = R"(Palette:
+  NEG -3,-2,-1 ;
+  HUGE 1e30,0.5,1e30 ;
+End
+Materials:
+  BAD
+    DiffuseReflectance: -2
+    SpecularReflectance: -1
+    Roughness: -5
+    Scale: 1e30
+    WorkRenderCol: HUGE
+End
+WorkLighting:
+  Ambient: 0.5
+  Sources:
+    100,0,50 ;
+  End
+  Saturation: 0
+End
+RealisticLighting:
+  Ambient: -1
+  Saturation: 0
+  FogActivity: ON
+  SaturatedFogDist: 0.000001
+End
+Shape: HBOX
+  Vertices:
+    P1 : -1,-1,-1 ;
+    P2 : 1,-1,-1 ;
+    P3 : 1,1,-1 ;
+    P4 : -1,1,-1 ;
+    P5 : -1,-1,1 ;
+    P6 : 1,-1,1 ;
+    P7 : 1,1,1 ;
+    P8 : -1,1,1 ;
+  End
+  Faces:
+    P1 P4 P3 P2 ;
+    P5 P6 P7 P8 ;
+    P1 P2 P6 P5 ;
+    P2 P3 P7 P6 ;
+    P3 P4 P8 P7 ;
+    P4 P1 P5 P8 ;
+  End
+End
+Object: HCUBE
+  Shape: HBOX
+  SO:
+  End
+End
+Object: SCENE
+  Shape: BB
+  SO:
+    HCUBE ( 0,-1.5,0 ) [ 0,0,0 ] < 1,1,1 > 1 Color: NEG ;
+    HCUBE ( 0,1.5,0 ) [ 0,0,0 ] < 1,1,1 > 1
+    Material: BAD
+      MatScale: 1000000
+      MatPosition: 1000000,-1000000,1000000
+    RColor ;
+  End
+End
+)";
+
+TEST(RenderPicture, AHostileUniverseFileRendersClampedBytesInEveryMode)
+{
+    RenderScene scene;
+    const testing::ReadOutcome read = testing::readText(kHostileUniverse, scene.universe);
+    ASSERT_EQ(read.result, 0) << "line " << read.line;
+    scene.universe.prepareAfterRead();
+    scene.universe.workLighting.backgroundColor[2] = 0.5f;   // blue 127 at the clamped saturation
+    scene.shown = static_cast<objet*>(scene.universe.findObject("SCENE"));
+    ASSERT_NE(scene.shown, nullptr);
+    scene.view.setShownObject(scene.shown);
+    scene.view.setObserverPosition({8, 0, 3});
+    scene.view.setObserverAttitude(attitudeFromDirection({-0.936f, 0, -0.351f}));
+    scene.view.setFocalDistance(600);
+    for (Mode mode : {Solid, Realistic, RealisticSpots}) {
+        auto setup = makeSetup(scene, mode);
+        EXPECT_GT(colourScaleOf(*setup), 0) << int(mode);
+        auto picture = render(scene, mode, 3);
+        keep(*picture, "hostile-" + std::to_string(int(mode)));
+        const std::vector<uint8_t> bytes = bytesOf(*picture);
+        int unwritten = 0;
+        for (std::size_t i = 0; i < bytes.size(); i += 3)
+            unwritten += bytes[i] == 7 && bytes[i + 1] == 7 && bytes[i + 2] == 7;
+        EXPECT_EQ(unwritten, 0) << int(mode);
+        if (mode != Solid)
+            continue;
+        // On the blue background the negative cube is black; the material's huge colour saturates
+        // red and blue (its green is scaled down with it).
+        auto pixel = [&](int x, int y) {
+            const std::size_t at = 3 * (std::size_t(y) * kSize.width + std::size_t(x));
+            return std::array<int, 3>{bytes[at + 2], bytes[at + 1], bytes[at]};
+        };
+        const std::array<int, 3> left = pixel(kSize.width / 2 - 25, kSize.height / 2);
+        const std::array<int, 3> right = pixel(kSize.width / 2 + 25, kSize.height / 2);
+        EXPECT_EQ(pixel(2, 2), (std::array<int, 3>{0, 0, 127}));
+        EXPECT_EQ(left, (std::array<int, 3>{0, 0, 0}));
+        EXPECT_EQ(right[0], 255);
+        EXPECT_EQ(right[2], 255);
+    }
 }
 
 TEST(RenderPicture, NothingIsDrawnWithoutAPictureOrAShownObject)
