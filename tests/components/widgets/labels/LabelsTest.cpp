@@ -175,6 +175,18 @@ TEST_F(LabelsScreenTest, IntlLabelTranslatesANewKeyAndEveryDictionary)
     press(label->labelWind()->handle(), {3, 3});
     EXPECT_EQ(recorder->take(), (Log{"select Go"})) << "the translation shown, not the key";
 
+    // Drawn like any label: the text on the back colour, the alternate pair when highlighted.
+    const plat::WindowHandle window = label->labelWind()->handle();
+    send(label, "style", Ref<Token>(labelStyle().get()));
+    label->refresh();
+    EXPECT_EQ(pixelAt(window, {0, 0}), pixelOf(kBack));
+    EXPECT_GT(countPixels(window, kFore), 5);
+    send(label, "highlight", boolean(true));
+    label->refresh();
+    EXPECT_EQ(pixelAt(window, {0, 0}), pixelOf(kAltBack));
+    EXPECT_GT(countPixels(window, kAltFore), 5);
+    EXPECT_EQ(countPixels(window, kFore), 0);
+
     // The same key again translates nothing, even with the dictionary changed meanwhile ...
     english->elts.removeAll();
     english->add(Str("go"), Str("Went"));
