@@ -367,6 +367,46 @@ TEST(RealisticShading, ABlockerDarkensTheFloorOnlyWhenItsLampCastsShadows)
     expectNear(lit->at(kWidth / 2 - 20, y), {want, want, want}, 1, "lit floor");
 }
 
+TEST(RealisticShading, LightThroughATransparentFaceIsFilteredByItsColour)
+{
+    Scene scene;
+    scene.add({0, 0, 0}, 40, nullptr, scene.colour(1, 1, 1));
+    Material* glass = scene.universe.newMaterial("GLASS", nullptr);
+    glass->setTransparency(0.5f);
+    glass->setTranspaEdgesFactor(1);
+    scene.add({15, 0, -25}, 5, glass, scene.colour(1, 0.2f, 0.2f));   // where the blocker stood
+    Lights lights;
+    makeRealistic(scene, lights, 0.1f);
+    lights.lamp({30, 0, -50}, 1000, 1, 0, 0, {1, 1, 1})->shadow = 1;
+    auto picture = render(scene, lights);
+    // The floor's centre gets the lamp through the glass: 0.5 x its colour x N . l.
+    const float cosine = 50 / std::sqrt(30.0f * 30 + 50 * 50);
+    const Rgb want{channel(0.1f + cosine * 0.5f, 200), channel(0.1f + cosine * 0.1f, 200),
+                   channel(0.1f + cosine * 0.1f, 200)};
+    expectNear(picture->at(kWidth / 2, kHeight / 2), want, 2, "through the glass");
+}
+
+TEST(RealisticShading, ALampObjectDoesNotShadowItsOwnLight)
+{
+    Scene scene;
+    scene.add({0, 0, 0}, 40, nullptr, scene.colour(1, 1, 1));
+    Lights lights;
+    makeRealistic(scene, lights, 0.1f);
+    lights.lamp({30, 0, -50}, 1000, 1, 0, 0, {1, 1, 1})->shadow = 1;
+    auto open = render(scene, lights);
+    // The lamp's own object, a square around the light that hides the floor from it.
+    objet* lamp = scene.universe.newObject("LAMP", false);
+    lamp->setShape(scene.square->shape);
+    lamp->lightRef.light = scene.universe.newLightSource(false);
+    scene.root->createPlacedSO({30, 0, -45}, {}, {1, 1, 1}, 20, lamp);
+    auto withLamp = render(scene, lights);
+    expectNear(withLamp->at(kWidth / 2, kHeight / 2), open->at(kWidth / 2, kHeight / 2), 0, "lamp object");
+    EXPECT_GT(withLamp->at(kWidth / 2, kHeight / 2).red, 100);
+    // Without its light the same square is an ordinary blocker.
+    lamp->lightRef.light = nullptr;
+    expectNear(render(scene, lights)->at(kWidth / 2, kHeight / 2), {20, 20, 20}, 1, "plain square");
+}
+
 TEST(RealisticShading, ASpotLightFallsLinearlyToNothingAtHalfItsAperture)
 {
     Scene scene;
