@@ -5,6 +5,7 @@
 #include "core/RTObject.h"
 #include "core/RealTimeFactory.h"
 #include "core/System.h"
+#include "platform/gui/MessageQueue.h"
 #include "ui/Picture24.h"
 
 namespace vn {
@@ -19,6 +20,7 @@ PanPicDisplay::PanPicDisplay()
 
 PanPicDisplay::~PanPicDisplay()
 {
+    *m_self = nullptr;
     // A bench waiting on the flag keeps its share and is let go at once.
     if (m_presentedFlag)
         m_presentedFlag->set();
@@ -38,6 +40,13 @@ void PanPicDisplay::render()
         picture->clear();
     BenchTiming::addDrawTime(drawing.elapsed());
     swapBuffers();
+    // A refresh queued, not a repaint asked: an area invalidated from another thread while the
+    // pane paints can be taken for the painted one and lost.
+    if (plat::WindowHandle pane = getPane())
+        plat::postCall(pane, [self = m_self] {
+            if (PanPicDisplay* display = *self)
+                display->refresh();
+        });
 }
 
 void PanPicDisplay::onPanPic(Ref<PanPicToken> token)
@@ -70,8 +79,16 @@ void PanPicDisplay::onAttitude(Ref<AttitudeToken> token)
 
 void PanPicDisplay::refresh()
 {
-    PanPicFrame::refresh();
+    PictureDisplayProcessor::refresh();
+    // The bench waits for the picture on the screen, not for a presentation under way.
+    waitForPresentation();
     m_presentedFlag->set();
+}
+
+void PanPicDisplay::redraw()
+{
+    PictureDisplayProcessor::redraw();
+    refresh();
 }
 
 } // namespace vn

@@ -9,7 +9,7 @@
 // shown before the next one.
 #pragma once
 
-#include "components/scene3d/PanPicFrame.h"
+#include "engine3d/render/PictureDisplay.h"
 #include "tokens/BasicTokens.h"
 #include "tokens/SceneTokens.h"
 
@@ -19,7 +19,7 @@ namespace vn {
 
 class Flag;
 
-class PanPicDisplay : public PanPicFrame {
+class PanPicDisplay : public PictureDisplayProcessor {
     VN_OBJ(PanPicDisplay)
     VN_DATA_INPUT(panPic);
     VN_DATA_INPUT(attitude);
@@ -37,14 +37,20 @@ public:
     void onTestVal(Ref<IntegerToken>) {}
     // Presents, then tells a waiting bench that it did.
     void refresh() override;
-
-protected:
-    void render() override;
+    // A repaint of the pane presents the front picture again at once.
+    void redraw() override;
+    // Draws anew in the new size.
+    void pictureResized(const Dims&) override { render(); }
 
 private:
+    // lockBackBuffer, draw, swapBuffers, then a refresh queued on the pane's thread.
+    void render();
+
     float m_viewAttitude[3] = {0, 0, 0};
     // Shared with a waiting bench, so that its wait never outlives the flag.
     std::shared_ptr<Flag> m_presentedFlag;
+    // Read by the queued refreshes, on the pane's thread: null once the display is gone.
+    std::shared_ptr<PanPicDisplay*> m_self = std::make_shared<PanPicDisplay*>(this);
 };
 
 } // namespace vn

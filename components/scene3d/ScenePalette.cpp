@@ -4,10 +4,12 @@
 #include "components/scene3d/Attitudes.h"
 #include "components/scene3d/DebugLog.h"
 #include "components/scene3d/ImportConfig.h"
+#include "components/scene3d/MsgLog.h"
 #include "components/scene3d/ObjectLists.h"
 #include "components/scene3d/ObjectNames.h"
 #include "components/scene3d/PanPicDisplay.h"
 #include "components/scene3d/PanoramicPictures.h"
+#include "components/scene3d/TovekView.h"
 #include "components/scene3d/SceneSupport.h"
 #include "components/scene3d/UniverseFiles.h"
 #include "components/scene3d/UniverseMakers.h"
@@ -22,6 +24,7 @@ struct TovekPaletteRegistration {
     {
         const char* const tovek = "Tovek";
         const PaletteRow rows[] = {
+            paletteRow<TovekView>(tovek, "Tovek View"),
             paletteRow<TovekReader>(tovek, "Tovek Files Reader"),
             paletteRow<TovekWriter>(tovek, "Tovek Files Writer"),
             paletteRow<TovekMan>(tovek, "Tovek Manager"),
@@ -35,6 +38,7 @@ struct TovekPaletteRegistration {
         };
         registerPaletteRows(PaletteFamily::Tovek, rows);
         universeRefresher();
+        MsgLog::LocalType::instance();
         MainObjFilter::LocalType::instance();
         BasicObjFilter::LocalType::instance();
         AllObjFilter::LocalType::instance();

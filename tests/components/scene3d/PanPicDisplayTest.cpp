@@ -31,6 +31,8 @@ protected:
     {
         WidgetTest::SetUp();
         display = make<PanPicDisplay>("PanPicDisplay", 40, 30);
+        // Free-running: the bench's times leave out the vertical-blank pacing.
+        display->setVbSynchro(false);
     }
     void TearDown() override
     {

@@ -15,6 +15,7 @@ using namespace scene3d_test;
 TEST(ScenePalette, TovekRowsInPaletteOrder)
 {
     const component_test::GoldenRow golden[] = {
+        {"Tovek", "TovekView", "Tovek View"},
         {"Tovek", "TovekReader", "Tovek Files Reader"},
         {"Tovek", "TovekWriter", "Tovek Files Writer"},
         {"Tovek", "TovekMan", "Tovek Manager"},

@@ -1,0 +1,342 @@
+// The 3D view headless: its palette row and ports, the values a late connection gets, pictures
+// rendered only when the view changed and presented on the screen, the mouse thresholds, the
+// status lines and frame-rate readout, the log, the panoramic edge and the saved panoramic file.
+#include "Scene3dTestSupport.h"
+
+#include "components/PaletteGolden.h"
+#include "components/scene3d/MsgLog.h"
+#include "components/scene3d/TovekView.h"
+#include "components/widgets/gauges/GaugesTestSupport.h"
+#include "core/Command.h"
+#include "core/Exceptions.h"
+#include "core/Vandrel.h"
+#include "engine3d/render/DirCube.h"
+#include "tests/engine3d/RenderScenes.h"
+#include "tokens/ColorTokens.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+using namespace scene3d_test;
+
+// An activity that counts what the view asks of it.
+class CountingActivity : public TovekActivity {
+    VN_OBJ(CountingActivity)
+public:
+    CountingActivity() = default;
+    void click(Ref<ITovekView>, const float point[2]) override
+    {
+        ++clicks;
+        lastClick[0] = point[0];
+        lastClick[1] = point[1];
+    }
+    bool beginDrag(Ref<ITovekView>, const int16_t[2]) override
+    {
+        ++begins;
+        return true;
+    }
+    void drag(Ref<ITovekView>, const int16_t[2]) override { ++drags; }
+    void endDrag(Ref<ITovekView>, const int16_t[2], bool) override { ++ends; }
+    bool usesSelectedPart() override { return true; }
+
+    static inline int clicks = 0, begins = 0, drags = 0, ends = 0;
+    static inline float lastClick[2] = {0, 0};
+    static void reset() { clicks = begins = drags = ends = 0; }
+};
+
+// A command that moves the observer near the origin (where the test's ball lies).
+class MoveClose : public TovekCmd {
+    VN_OBJ(MoveClose)
+public:
+    MoveClose() = default;
+    void execute(Ref<ITovekView> view) override { view->getViewState().setObserverPosition({5, 0, 0}); }
+};
+
+TEST(TovekViewPalette, RowAndPortsInOrderWithTheirDefaults)
+{
+    const component_test::GoldenRow golden[] = {
+        {"Tovek", "TovekView", "Tovek View"},
+        {"Tovek", "TovekReader", "Tovek Files Reader"},
+    };
+    component_test::expectPaletteBlock(golden);
+    component_test::ComponentNetwork network;
+    Ref<Processor> view = network.add("TovekView");
+    std::vector<std::string> inputs, outputs, defaults;
+    for (InputPort* input : view->inputs) {
+        inputs.push_back(input->getName().c_str());
+        Ref<Token> token = input->getDefaultToken();
+        std::string line = token ? token->getType()->name() : "none";
+        if (auto* readable = dynamic_cast<IReadableProperty*>(token.get()))
+            line += std::string(" ") + readable->getText().c_str();
+        defaults.push_back(line);
+    }
+    for (OutputPort* output : view->outputs)
+        outputs.push_back(output->getName().c_str());
+    EXPECT_EQ(inputs, (std::vector<std::string>{"model", "setScene", "auxObjName", "setRMd", "setActivity", "execCmd",
+                                                "setPanPic", "savePanPic", "backCol", "brightness", "vbSynchro",
+                                                "testValue"}));
+    EXPECT_EQ(outputs, (std::vector<std::string>{"rMd", "perspective", "activity", "actAxis", "statusMsg",
+                                                 "setSceneEv", "setBrowserObjEv", "setBrowserSOEv", "showMainEv",
+                                                 "showSubEv", "debugLog"}));
+    EXPECT_EQ(defaults[0], "NullUni");
+    EXPECT_EQ(defaults[9], "RealVarTk 1");
+    EXPECT_EQ(defaults[10], "BoolVarTk True");
+    EXPECT_EQ(defaults[11].rfind("IntVarTk", 0), 0u) << defaults[11];
+}
+
+TEST(TovekViewPalette, LateConnectionsGetTheStateOfConstruction)
+{
+    GenericNetwork network;
+    Ref<Processor> view = network.add("TovekView");
+    Ref<TokenProbe> mode = network.watch(view, "rMd");
+    Ref<TokenProbe> perspective = network.watch(view, "perspective");
+    Ref<TokenProbe> axis = network.watch(view, "actAxis");
+    Ref<TokenProbe> log = network.watch(view, "debugLog");
+    Ref<TokenProbe> status = network.watch(view, "statusMsg");
+    ASSERT_EQ(mode->count(), 1u);
+    EXPECT_STREQ(dynamic_cast<TextToken*>(mode->last())->getText().c_str(), "Solid");
+    EXPECT_TRUE(dynamic_cast<BooleanToken*>(perspective->last())->getValue());
+    EXPECT_STREQ(dynamic_cast<TextToken*>(axis->last())->getText().c_str(), "AxisX");
+    EXPECT_EQ(namesOf(log->last()), std::vector<std::string>{});
+    EXPECT_EQ(namesOf(status->last()), std::vector<std::string>{}) << "no object shown: no line";
+    auto* tovek = dynamic_cast<TovekView*>(view.get());
+    for (auto [value, text] : {std::pair{1, "AxisY"}, {2, "AxisZ"}, {3, ""}, {256, "AxisX"}}) {
+        tovek->setActAxis(value);
+        EXPECT_STREQ(dynamic_cast<TextToken*>(axis->last())->getText().c_str(), text) << value;
+    }
+    EXPECT_EQ(tovek->getActAxis(), 0);
+    Ref<TokenProbe> activity = network.watch(view, "activity");
+    component_test::ComponentNetwork::inject(view, "setActivity", makeObj<TextTk>(Str("CountingActivity")));
+    EXPECT_STREQ(dynamic_cast<TextToken*>(activity->last())->getText().c_str(), "CountingActivity");
+    const size_t sent = activity->count();
+    component_test::ComponentNetwork::inject(view, "setActivity", makeObj<TextTk>(Str("TextTk")));   // not an activity
+    component_test::ComponentNetwork::inject(view, "setActivity", makeObj<TextTk>(Str("NoSuchType")));
+    EXPECT_EQ(activity->count(), sent);
+}
+
+TEST(TovekViewLog, EveryChangeSendsTheOneSequence)
+{
+    GenericNetwork network;
+    Ref<Processor> view = network.add("TovekView");
+    Ref<TokenProbe> log = network.watch(view, "debugLog");
+    Ref<ILog> lines = dynamic_cast<TovekView*>(view.get())->getLog();
+    lines->add(Str("a"));
+    lines->add(Str("b"));
+    lines->add(Str("b"));
+    ASSERT_EQ(log->count(), 4u);
+    EXPECT_EQ(namesOf(log->at(1)), (std::vector<std::string>{"a", "b", "b"})) << "earlier tokens share the sequence";
+    lines->clear();
+    EXPECT_EQ(log->count(), 5u);
+    EXPECT_EQ(namesOf(log->last()), std::vector<std::string>{});
+    Ref<Obj> byName = createObjOfType("MsgLog");
+    auto* empty = dynamic_cast<ILog*>(byName.get());
+    ASSERT_TRUE(empty);
+    EXPECT_THROW(empty->add(Str("x")), ConcreteUndefinedExcep);
+}
+
+TEST(TovekViewPanorama, EdgeOfTheZoomAndTheMemoryBudget)
+{
+    const uint64_t plenty = uint64_t(16) << 30;
+    EXPECT_EQ(panoramaEdge(250, 640, 480, plenty), 992);
+    EXPECT_EQ(panoramaEdge(125, 640, 480, plenty), 752);
+    EXPECT_EQ(panoramaEdge(250, 5000, 480, 0), 2752) << "a budget at its floor of 5,000,000 bytes";
+    EXPECT_EQ(panoramaEdge(-10000, 100, 20, plenty), 48) << "the zoom is at least 0.5";
+}
+
+TEST(TovekViewStatus, ScaledPolygonCounts)
+{
+    struct Case {
+        double count;
+        double scaled;
+        const char* suffix;
+    } cases[] = {{1, 1, ""}, {1000, 1000, ""}, {1500, 1.5, " K"}, {2e6, 2, " M"}, {3e9, 3, " G"}};
+    for (const Case& c : cases) {
+        double value = c.count;
+        const char* suffix = nullptr;
+        scaleWithSuffix(value, suffix);
+        EXPECT_DOUBLE_EQ(value, c.scaled);
+        EXPECT_STREQ(suffix, c.suffix);
+    }
+}
+
+// --- a view on a headless screen ------------------------------------------------------------------
+
+class TovekViewOnScreen : public gauges_test::WidgetTest {
+protected:
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        CountingActivity::reset();
+        view = make<TovekView>("TovekView", 80, 60);
+        status = keep(makeObj<TokenProbe>("TextSeqToken"));
+        scenes = keep(makeObj<TokenProbe>("TextToken"));
+        connect(view, "statusMsg", status, "data");
+        connect(view, "setSceneEv", scenes, "event");
+    }
+    void TearDown() override
+    {
+        view = nullptr;
+        WidgetTest::TearDown();
+    }
+    // A universe with one ball of radius 1 at the origin; the view shows it from 5 units away.
+    void showBall()
+    {
+        e3d::Universe* universe = newUniverse();
+        e3d::createNamedObject(universe, "BALL", e3d::scenes::sphereShape(*universe));
+        inject(view, "model", universeToken(universe));
+        view->getViewState().setObserverPosition({5, 0, 0});
+    }
+    // Refreshes and waits for the presentation.
+    void refresh()
+    {
+        view->refresh();
+        view->waitForPresentation();
+    }
+    plat::Pixel shown(int32_t x, int32_t y) { return at(Ref<FrameProcessor>(view.get()), x, y); }
+
+    Ref<TovekView> view;
+    Ref<TokenProbe> status;
+    Ref<TokenProbe> scenes;
+};
+
+TEST_F(TovekViewOnScreen, RendersOnlyWhenTheViewChanged)
+{
+    refresh();
+    EXPECT_EQ(view->frameCount(), 1) << "the empty view once, cleared";
+    refresh();
+    EXPECT_EQ(view->frameCount(), 1);
+    showBall();
+    EXPECT_STREQ(dynamic_cast<TextToken*>(scenes->last())->getText().c_str(), "BALL");
+    inject(view, "backCol", makeObj<ColorTk>(0.0f, 0.0f, 1.0f));
+    refresh();
+    EXPECT_EQ(view->frameCount(), 2);
+    const plat::Pixel background = shown(2, 2);
+    EXPECT_EQ(plat::pixelRed(background), 0);
+    EXPECT_EQ(plat::pixelGreen(background), 0);
+    EXPECT_GT(plat::pixelBlue(background), 40) << "the background colour";
+    EXPECT_NE(shown(40, 30), background) << "the ball in the middle";
+    e3d::objet* ball = view->getViewState().shownObject();
+    EXPECT_EQ(ball->universe()->workLighting.backgroundColor[2], 0.0f) << "the universe keeps its own colour";
+    refresh();
+    EXPECT_EQ(view->frameCount(), 2);
+    inject(view, "brightness", makeObj<RealTk>(1.0f));
+    refresh();
+    EXPECT_EQ(view->frameCount(), 2) << "the same brightness renders nothing";
+    inject(view, "brightness", makeObj<RealTk>(2.0f));
+    refresh();
+    EXPECT_EQ(view->frameCount(), 3);
+    inject(view, "setRMd", makeObj<TextTk>(Str("Wireframe")));
+    refresh();
+    EXPECT_EQ(view->frameCount(), 4);
+    EXPECT_EQ(shown(2, 2), plat::rgbPixel(0, 0, 0)) << "wireframe on black";
+    view->getViewState().setObserverPosition({6, 0, 0});
+    refresh();
+    EXPECT_EQ(view->frameCount(), 5);
+}
+
+TEST_F(TovekViewOnScreen, StatusLinesOfTheShownObject)
+{
+    showBall();
+    const std::vector<std::string> lines = namesOf(status->last());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find(" polygons"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1], "0 directional light");
+    view->showStatus(Str("hello"));
+    EXPECT_EQ(namesOf(status->last()).back(), "hello");
+    inject(view, "setRMd", makeObj<TextTk>(Str("Wireframe")));
+    EXPECT_EQ(namesOf(status->last()).size(), 1u) << "no light line in wireframe";
+}
+
+TEST_F(TovekViewOnScreen, FrameRateReadoutEveryTwoSeconds)
+{
+    inject(view, "vbSynchro", makeObj<BoolTk>(false));   // no vertical-blank pacing on the test clock
+    EXPECT_TRUE(view->isFreeRunning());
+    refresh();   // an empty view: each new view state gives a cleared picture
+    EXPECT_TRUE(view->isFpsStatusActive());
+    ASSERT_TRUE(view->lockBackBuffer());
+    view->swapBuffers();
+    // The manager's clock started before the test clock: bring it a few seconds past its zero.
+    const double now = getVandrel()->getTime();
+    plat::TestClock::advance(uint64_t(now < 5000 ? 5000 - now : 1));
+    view->onIdle(false);   // the first readout starts the count
+    for (int frame = 0; frame < 61; ++frame) {   // 61 pictures handed over
+        ASSERT_TRUE(view->lockBackBuffer());
+        view->swapBuffers();
+    }
+    plat::TestClock::advance(1999);
+    view->onIdle(false);
+    EXPECT_TRUE(view->isFpsStatusActive()) << "not two seconds yet";
+    plat::TestClock::advance(1);
+    view->onIdle(false);
+    EXPECT_STREQ(view->statusText().c_str(), "30.5 fps");
+    plat::TestClock::advance(2001);
+    view->onIdle(false);
+    EXPECT_FALSE(view->isFpsStatusActive()) << "no new frame: the readout stops";
+    EXPECT_TRUE(view->statusText().isEmpty());
+}
+
+TEST_F(TovekViewOnScreen, ClickAndDragThresholds)
+{
+    inject(view, "setActivity", makeObj<TextTk>(Str("CountingActivity")));
+    struct Case {
+        int16_t dx, dy;
+        bool click;
+    } releases[] = {{14, 14, true}, {14, 15, false}};
+    for (const Case& c : releases) {
+        CountingActivity::reset();
+        view->onMouseDown({10, 10});
+        view->onMouseUp({int16_t(10 + c.dx), int16_t(10 + c.dy)});
+        EXPECT_EQ(CountingActivity::clicks, c.click ? 1 : 0) << c.dx << "," << c.dy;
+        EXPECT_EQ(view->dragState(), 0);
+    }
+    CountingActivity::reset();
+    view->onMouseDown({10, 10});
+    view->onMouseMove({13, 13});
+    EXPECT_EQ(CountingActivity::begins, 0) << "4 pixels";
+    view->onMouseMove({13, 14});
+    EXPECT_EQ(CountingActivity::begins, 1) << "5 pixels";
+    EXPECT_EQ(CountingActivity::drags, 1);
+    view->onMouseMove({20, 20});
+    EXPECT_EQ(CountingActivity::drags, 2);
+    view->onMouseUp({20, 20});
+    EXPECT_EQ(CountingActivity::ends, 1);
+    EXPECT_EQ(CountingActivity::clicks, 0);
+    float centred[2];
+    const int16_t middle[2] = {40, 30};
+    view->toViewCoords(middle, centred);
+    EXPECT_EQ(centred[0], 0.0f);
+    EXPECT_EQ(centred[1], 1.0f);
+}
+
+TEST_F(TovekViewOnScreen, CommandsByNameAndASavedPanoramaLoadsAgain)
+{
+    showBall();
+    inject(view, "execCmd", makeObj<TextTk>(Str("MoveClose")));
+    EXPECT_EQ(view->getViewState().observerPosition.x, 5.0f);
+    const int16_t window[2] = {80, 60};
+    auto* cube = new e3d::DirCube(32, 40.0f, window);
+    struct Painter final : e3d::DCFVisitor {
+        void visit(e3d::DirCube&, e3d::LeafDCFNode& leaf) override { std::fill_n(leaf.texels, 16 * 16 * 3, uint8_t(90)); }
+    } painter;
+    for (int face = 0; face < e3d::kCubeFaces; ++face)
+        cube->face(face).root->accept(*cube, painter);
+    inject(view, "setPanPic", makeObj<PanPicTk>(makeObj<DirCubeRef>(cube)));
+    std::string folder = (fs::temp_directory_path() / "vn-tovekview-XXXXXX").string();
+    ASSERT_TRUE(::mkdtemp(folder.data()));
+    const std::string path = folder + "/view.pan";
+    inject(view, "savePanPic", makeObj<TextTk>(Str(path.c_str())));
+    std::ifstream file(path, std::ios::binary);
+    ASSERT_TRUE(file.good());
+    e3d::DirCube loaded(file);
+    EXPECT_EQ(loaded.edge(), 32);
+    inject(view, "savePanPic", makeObj<TextTk>(Str((folder + "/no/such/folder/x.pan").c_str())));
+    EXPECT_FALSE(fs::exists(folder + "/no/such/folder/x.pan"));
+    fs::remove_all(folder);
+}
+
+} // namespace
