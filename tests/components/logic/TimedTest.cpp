@@ -475,4 +475,57 @@ TEST(SimpleTimerLife, HoldsATimerPeriodForItsLifeAndEndsItsEventsWhenDestroyed)
     TestClock::disable();
 }
 
+// ---- Ending while a tick lets an object go ----------------------------------------------------
+
+// Holds each tick until the test has begun ending the ticking processor, then lets an object of
+// its own go (a collection) before it returns: the ending waits for this tick meanwhile.
+class LateCollector : public StdProcessor {
+    VN_OBJ(LateCollector)
+    VN_EV_INPUT(signal);
+    LateCollector() { declareInput<&LateCollector::onSignal>(signal, "StatelessToken"); }
+    void onSignal()
+    {
+        if (ticking.exchange(true))
+            return;
+        waitUntil([this] { return ending.load(); }, "the ending begun");
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));   // the ending waits for this tick now
+        makeObj<IntTk>(1).release();
+        collected = true;
+    }
+    std::atomic<bool> ticking{false};
+    std::atomic<bool> ending{false};
+    std::atomic<bool> collected{false};
+};
+
+struct EndedByTheCollectorCase {
+    const char* type;
+    const char* output;
+    const char* start;   // the input that starts it, if any
+};
+
+TEST(TickingProcessorsEnding, CollectedWhileTheirTickLetsAnObjectGoTheyEndWithoutDeadlock)
+{
+    const EndedByTheCollectorCase cases[] = {{"ClockGen", "tick", nullptr}, {"SimpleTimer", "Tic", "Start"}};
+    for (const EndedByTheCollectorCase& each : cases) {
+        SCOPED_TRACE(each.type);
+        TestClock::enable(1000);
+        Ref<Processor> ticking = getVandrel()->createProcessor(Str(each.type), plat::WindowHandle());
+        Network::inject(ticking, each.start ? "Period" : "period", makeObj<RealTk>(0.5f));
+        if (!each.start)
+            waitUntil([] { return TestClock::timedWaitCount() == 1; }, "worker asleep");
+        Ref<LateCollector> late = makeObj<LateCollector>();
+        ASSERT_TRUE(connectPorts(ticking->findOutput(Str(each.output)), late->findInput(Str("signal"))));
+        if (each.start)
+            Network::inject(ticking, each.start, makeObj<StatelessToken>());
+        std::thread advancer([] { TestClock::advance(500); });   // the tick, on the processor's own thread
+        waitUntil([&] { return late->ticking.load(); }, "tick");
+        late->ending = true;
+        ticking = nullptr;   // collected here: its ending waits for the tick, which collects meanwhile
+        EXPECT_TRUE(late->collected.load());
+        advancer.join();
+        EXPECT_FALSE(late->findInput(Str("signal"))->isConnected());
+        TestClock::disable();
+    }
+}
+
 } // namespace
