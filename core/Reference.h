@@ -19,7 +19,8 @@ namespace vn {
 
 // The collection check, run whenever a keeping reference let go of the object (Collection.cpp).
 void collectIfUnreachable(Obj* object);
-// Destroys the object at once, whoever still refers to it.
+// Destroys the object at once, whoever still refers to it; nothing when its destruction runs
+// already (on this thread, or on another one).
 void destroyObject(Obj* object);
 // Whether a chain of keeping references from a root reaches the object (the collection walk).
 bool isReachable(Obj* object);
