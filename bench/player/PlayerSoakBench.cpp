@@ -1,8 +1,10 @@
 // A soak run: the tour example played through the player control, page move after page move,
-// in one process. Each round the host goes back to the first page and the tour's own scripts
-// move on through its pages as they do when played. Every 1,000 moves the live engine objects,
-// the windows, the running timers and the resident memory are taken; the run fails when any
-// of them ends more than 5 % away from its figure after the first 1,000 moves (the warm-up).
+// in one process. Each round the host goes back to the first page, clicks its "Next page"
+// button as a person would, and the tour's own scripts move on through the other pages (every
+// page entered counts as a move, also one that a script leaves at once). Every 1,000 moves the
+// live engine objects, the windows, the running timers and the resident memory are taken; the
+// run fails when any of them ends more than 5 % away from its figure after the first 1,000
+// moves (the warm-up).
 #include "core/Type.h"
 #include "core/Vandrel.h"
 #include "platform/com/ControlSite.h"
@@ -11,11 +13,15 @@
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/gui/MessageLoop.h"
 #include "platform/gui/MessageQueue.h"
-#include "platform/gui/Responder.h"
+#include "platform/gui/controls/Responder.h"
 #include "platform/gui/Window.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/MultimediaTimer.h"
 #include "platform/sys/Registry.h"
 #include "player/PlayerControlIds.h"
+#include "player/PlayerCtrl.h"
+#include "player/TeskObject.h"
+#include "player/TeskPage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -76,6 +82,37 @@ std::u16string currentPage(plat::ControlSite* site)
     return std::u16string(result.text());
 }
 
+// The container's sink of the player's events: counts the pages entered, so a page that a
+// script leaves at once (within one idle pass) is a move too.
+class PageEntries : public plat::DispatchObject<> {
+public:
+    PageEntries()
+    {
+        m_dispatchTable.method(u"OnEnteringPage", vn::playerEvents::onEnteringPage, [this](plat::DispatchCall&) {
+            ++entered;
+            return plat::S_OK;
+        });
+    }
+    int entered = 0;
+};
+
+// Clicks the current page's "Next page" button (the object named Next); false when there is none.
+bool clickNext(plat::ControlSite* site)
+{
+    auto* player = dynamic_cast<vn::CPlayerCtrl*>(static_cast<plat::IDispatch*>(site->dispatch().get()));
+    vn::TeskPage* page = player ? player->currentPage() : nullptr;
+    if (!page)
+        return false;
+    for (const std::unique_ptr<vn::TeskObject>& object : page->objects()) {
+        if (object->name() == u"Next" && object->controlWindow()) {
+            plat::TestClock::advance(2000);   // never a double click
+            plat::clickAt(object->controlWindow(), {60, 15});
+            return true;
+        }
+    }
+    return false;
+}
+
 bool withinDrift(double start, double end) { return std::fabs(end - start) <= allowedDrift * std::max(start, 1.0); }
 
 void BM_SoakTourPageMoves(benchmark::State& state)
@@ -94,17 +131,31 @@ void BM_SoakTourPageMoves(benchmark::State& state)
         ++boxes;
         return plat::DialogAnswer::button(plat::dialogId::ok);
     });
+    // The clicks' times: apart, whatever the machine's speed.
+    struct ClockScope {
+        ClockScope() { plat::TestClock::enable(1000); }
+        ~ClockScope() { plat::TestClock::disable(); }
+    } clock;
     plat::CreateParams params;
     params.style = plat::ws::popup | plat::ws::visible;
-    params.rect = {0, 0, 360, 120};
+    params.rect = {0, 0, 640, 272};   // the tour's own size: its buttons lie inside
     const plat::WindowHandle window = plat::createWindow(params);
     plat::ControlSite::Placement placement;
     placement.style = plat::ws::visible;
-    placement.rect = {0, 0, 360, 120};
+    placement.rect = {0, 0, 640, 272};   // the tour's own size: its buttons lie inside
     placement.parent = window;
     plat::InterfacePtr<plat::ControlSite> site;
     if (plat::ControlSite::create(vn::playerControlProgId, placement, site) != plat::S_OK || !site) {
         state.SkipWithError("the player control cannot be created (are the servers registered?)");
+        return;
+    }
+    plat::InterfacePtr<PageEntries> entries = plat::makeObject<PageEntries>();
+    auto container = plat::InterfacePtr<plat::IConnectionPointContainer>::query(site->control());
+    plat::InterfacePtr<plat::IConnectionPoint> point;
+    uint32_t cookie = 0;
+    if (!container || container->FindConnectionPoint(vn::player::eventsId, point.receive()) != plat::S_OK ||
+        point->Advise(entries.get(), &cookie) != plat::S_OK) {
+        state.SkipWithError("the player's events cannot be advised");
         return;
     }
     const std::string path = VN_EXAMPLES_BINARY_DIR "/tour.tsk";
@@ -112,32 +163,49 @@ void BM_SoakTourPageMoves(benchmark::State& state)
                          {plat::Variant(std::u16string(path.begin(), path.end()).c_str())});
     idle();
 
+    // Each figure is taken on the first page, settled (no page entered for a few idle passes),
+    // at the first such moment after every 1,000 moves: the same page each time.
     std::vector<Sample> samples;
     int moves = 0;
+    int nextSample = 0;
     int stalledPasses = 0;
-    std::u16string page = currentPage(site.get());
+    int entered = entries->entered;   // the start page
     for (auto _ : state) {
-        samples.push_back(take(0));
-        while (moves < totalMoves) {
-            if (page == u"Threshold" && stalledPasses > 2) {
-                // The tour ends on its last page: the host starts it again.
-                plat::invokeDispatch(site->dispatch().get(), vn::playerDispatch::firstPage, plat::DISPATCH_METHOD, {});
+        for (;;) {
+            const std::u16string page = currentPage(site.get());
+            if (stalledPasses > 2) {
+                if (page == u"Words" && moves >= nextSample) {
+                    samples.push_back(take(moves));
+                    nextSample += sampleEvery;
+                    if (moves >= totalMoves)
+                        break;
+                }
+                if (page == u"Words") {
+                    // The first page waits for its button.
+                    if (!clickNext(site.get())) {
+                        state.SkipWithError("the first page has no Next button");
+                        break;
+                    }
+                } else if (page == u"Threshold") {
+                    // The tour ends on its last page: the host starts it again.
+                    plat::invokeDispatch(site->dispatch().get(), vn::playerDispatch::firstPage, plat::DISPATCH_METHOD,
+                                         {});
+                }
             }
             idle();
-            const std::u16string now = currentPage(site.get());
-            if (now == page) {
+            if (entries->entered == entered) {
                 if (++stalledPasses > 100) {
                     state.SkipWithError("the tour stopped moving");
                     break;
                 }
                 continue;
             }
-            page = now;
             stalledPasses = 0;
-            if (++moves % sampleEvery == 0)
-                samples.push_back(take(moves));
+            moves += entries->entered - entered;
+            entered = entries->entered;
         }
     }
+    point->Unadvise(cookie);
     site->destroy();
     site = nullptr;
     idle();
