@@ -53,6 +53,15 @@ public:
         for (const Ref<Processor>& processor : m_components)
             processor->feedDefaultTokens();
     }
+    // Ends every processor as unplugging does, all windows first: a processor ticking on a thread
+    // of its own (a worker, a timer) stops it there, so no tick runs while the connections go.
+    void unplugAll()
+    {
+        for (const Ref<Processor>& processor : m_all)
+            processor->destroyWindow();
+        for (const Ref<Processor>& processor : m_all)
+            processor->unplug();
+    }
     // Delivers a token straight to an input, as an arriving one.
     static void inject(const Ref<Processor>& to, const char* input, const Ref<Token>& token)
     {

@@ -65,9 +65,11 @@ protected:
     void TearDown() override
     {
         // Taking a clock down waits for its worker's sleep, which ends only when the test
-        // clock moves: another thread moves it meanwhile.
+        // clock moves: another thread moves it meanwhile. The workers end before the
+        // connections they tick into go.
         {
             ClockAdvancer advancer(2000);
+            m_networkHolder->unplugAll();
             m_networkHolder.reset();
         }
         TestClock::disable();
@@ -203,14 +205,16 @@ TEST_F(TimedTest, UnpluggingAClockStopsItsWorker)
     Network::inject(clock, "period", makeObj<RealTk>(0.01f));
     waitForSleepingWorker();
     Ref<Watcher> ticks = network.watch(clock, "tick");
-    std::thread advancer([] {
-        waitUntil([] { return TestClock::timedWaitCount() == 1; }, "worker asleep");
-        TestClock::advance(10);
-    });
-    clock->unplug();   // waits for the worker, which ends after its sleep
-    advancer.join();
+    {
+        ClockAdvancer advancer(10);   // the worker's sleep ends only when the test clock moves
+        clock->unplug();              // waits for the worker
+    }
     EXPECT_FALSE(clock->isRunning());
-    EXPECT_EQ(ticks->count(), 0u);
+    EXPECT_EQ(TestClock::timedWaitCount(), 0u) << "the worker is gone";
+    EXPECT_FALSE(ticks->findInput(Str("signal"))->isConnected());
+    const size_t seen = ticks->count();
+    TestClock::advance(1000);
+    EXPECT_EQ(ticks->count(), seen);
 }
 
 // Posts a command on every signal, as script sinks do; tells when a post is under way.
