@@ -521,7 +521,7 @@ bool CPlayerCtrl::setControlPosition(std::u16string_view name, int32_t left, int
     if (!object)
         return false;
     const Rect old = object->rect();
-    object->setRect(Rect {left, top, left + (old.right - old.left), top + (old.bottom - old.top)});
+    object->setRect(Rect {left, top, saturated(int64_t(left) + old.width()), saturated(int64_t(top) + old.height())});
     return true;
 }
 
@@ -531,7 +531,7 @@ bool CPlayerCtrl::setControlSize(std::u16string_view name, int32_t width, int32_
     if (!object)
         return false;
     const Rect old = object->rect();
-    object->setRect(Rect {old.left, old.top, old.left + width, old.top + height});
+    object->setRect(Rect {old.left, old.top, saturated(int64_t(old.left) + width), saturated(int64_t(old.top) + height)});
     return true;
 }
 

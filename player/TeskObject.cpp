@@ -117,7 +117,7 @@ ControlSite::Placement TeskObject::placement(WindowHandle parent) const
 {
     ControlSite::Placement placement;
     placement.style = ws::visible | ws::border;
-    placement.rect = m_rect;
+    placement.rect = windowRange(m_rect);   // any stored rectangle: where the window layer puts it
     placement.parent = parent;
     placement.id = m_dispatchId;
     return placement;
@@ -311,7 +311,7 @@ Rect TeskObject::setRect(const Rect& rectangle)
     WindowHandle window = controlWindow();
     if (!m_site || !window)
         return previous;
-    Rect target = normalised(rectangle);
+    Rect target = windowRange(normalised(rectangle));
     m_site->setRect(target);
     moveWindow(window, target, true);
     updateWindow(window);

@@ -1,11 +1,16 @@
 // Points, sizes and rectangles in device pixels. A rectangle is half-open: it covers
-// left <= x < right and top <= y < bottom, as every rectangle of the platform does.
+// left <= x < right and top <= y < bottom, as every rectangle of the platform does. Any four
+// edges make a rectangle (stored ones come from files); its arithmetic saturates at the 32-bit
+// range instead of overflowing.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 
 namespace plat {
+
+// The 32-bit value nearest to `value`.
+constexpr int32_t saturated(int64_t value) { return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
 
 struct Point {
     int32_t x = 0;
@@ -25,12 +30,20 @@ struct Rect {
     int32_t right = 0;
     int32_t bottom = 0;
 
-    int32_t width() const { return right - left; }
-    int32_t height() const { return bottom - top; }
+    int32_t width() const { return saturated(int64_t(right) - left); }
+    int32_t height() const { return saturated(int64_t(bottom) - top); }
     bool isEmpty() const { return right <= left || bottom <= top; }
     bool contains(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
-    Rect offset(int32_t dx, int32_t dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
-    Rect inflate(int32_t dx, int32_t dy) const { return {left - dx, top - dy, right + dx, bottom + dy}; }
+    Rect offset(int32_t dx, int32_t dy) const
+    {
+        return {saturated(int64_t(left) + dx), saturated(int64_t(top) + dy), saturated(int64_t(right) + dx),
+                saturated(int64_t(bottom) + dy)};
+    }
+    Rect inflate(int32_t dx, int32_t dy) const
+    {
+        return {saturated(int64_t(left) - dx), saturated(int64_t(top) - dy), saturated(int64_t(right) + dx),
+                saturated(int64_t(bottom) + dy)};
+    }
 
     // Empty when the two do not meet.
     Rect intersect(const Rect& o) const

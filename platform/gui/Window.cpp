@@ -177,16 +177,16 @@ void collectSubtreeLocked(WindowRecord& record, std::vector<RecordPtr>& out)
 
 } // namespace
 
-namespace detail {
-
-Rect clampRect(const Rect& r)
+Rect windowRange(const Rect& r)
 {
     int32_t left = std::clamp(r.left, -maxWindowSide - 1, maxWindowSide);
     int32_t top = std::clamp(r.top, -maxWindowSide - 1, maxWindowSide);
-    int32_t width = std::clamp(int64_t(r.right) - int64_t(r.left), int64_t(0), int64_t(maxWindowSide));
-    int32_t height = std::clamp(int64_t(r.bottom) - int64_t(r.top), int64_t(0), int64_t(maxWindowSide));
+    int32_t width = std::clamp(r.width(), 0, maxWindowSide);
+    int32_t height = std::clamp(r.height(), 0, maxWindowSide);
     return {left, top, left + width, top + height};
 }
+
+namespace detail {
 
 std::vector<WindowHandle>* siblingListLocked(WindowRecord& record)
 {
@@ -303,7 +303,7 @@ WindowHandle createWindow(const CreateParams& params)
         record->exStyle = params.exStyle;
         record->insets = frameInsets(style, params.exStyle);
         record->id = params.id;
-        record->rect = clampRect(parent ? params.rect : defaultPlacement(params.rect));
+        record->rect = windowRange(parent ? params.rect : defaultPlacement(params.rect));
         record->text = params.text;
         record->thread = std::this_thread::get_id();
         if (parent) {

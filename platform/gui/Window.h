@@ -46,6 +46,9 @@ bool isWindowClassRegistered(std::string_view name);
 
 // The smallest and largest window sides; larger or negative sizes are cut to this range.
 constexpr int32_t maxWindowSide = 32767;
+// The place a window takes for `rect`: left and top cut to -32768..32767, width and height to
+// 0..maxWindowSide (an inverted rectangle has no size).
+Rect windowRange(const Rect& rect);
 
 // In CreateParams::rect of a top-level window: left == useDefault places the window where
 // the system chooses (cascading from the screen's top-left; right and bottom then hold its

@@ -120,7 +120,7 @@ bool setWindowPosition(WindowHandle window, WindowHandle insertAfter, const Rect
         topLevel = !r->isChild();
         Rect old = r->rect;
         bool wasVisible = recordVisible(*r);
-        Rect target = clampRect(requested);
+        Rect target = windowRange(requested);
         Rect next = old;
         if (!(flags & swp::noMove))
             next = Rect{target.left, target.top, target.left + old.width(), target.top + old.height()};

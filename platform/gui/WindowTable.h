@@ -94,8 +94,6 @@ SurfacePlace surfacePlaceLocked(const WindowRecord& record);
 // contexts hold the surface lock while their users call into the window table.
 void placeSurface(WindowSurface& surface, const SurfacePlace& place);
 
-// Window sides cut to 0 .. maxWindowSide and positions to the 16-bit range.
-Rect clampRect(const Rect& r);
 // The list a window is kept in: its parent's children, or the top-level windows.
 std::vector<WindowHandle>* siblingListLocked(WindowRecord& record);
 // Repaints what a change of a window's place or visibility uncovers (a rectangle in the

@@ -388,6 +388,47 @@ TEST_F(TeskPageTest, SetRectPlacesTheControlAndKeepsTheGivenOrientation)
     }
 }
 
+// Rectangles as a document may store them, up to the 32-bit extremes: the controls are placed
+// where the window layer can put them (edges within -32768..32767, sides 0..32767), and the
+// object keeps that placement, in the orientation it was given.
+TEST_F(TeskPageTest, ExtremeRectanglesArePlacedWithinTheWindowRange)
+{
+    constexpr int32_t low = INT32_MIN;
+    constexpr int32_t high = INT32_MAX;
+    struct Case {
+        Rect given;
+        Rect placed;   // in the page
+        Rect stored;   // what the object keeps
+    };
+    const Case cases[] = {
+        { { low, low, high, high }, { -32768, -32768, -1, -1 }, { -32768, -32768, -1, -1 } },
+        { { high, high, low, low }, { -32768, -32768, -1, -1 }, { -1, -1, -32768, -32768 } },
+        { { 0, 0, high, high }, { 0, 0, 32767, 32767 }, { 0, 0, 32767, 32767 } },
+        { { high - 5, low, high, low + 5 }, { 32767, -32768, 32772, -32763 }, { 32767, -32768, 32772, -32763 } },
+        { { -2000000000, 10, 2000000000, 20 }, { -32768, 10, -1, 20 }, { -32768, 10, -1, 20 } },
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::vector<int32_t> { each.given.left, each.given.top,
+            each.given.right, each.given.bottom }));
+        TeskPageRecord record;
+        record.objects.push_back(objectRecord(PageTestControls::eventClass(), "Far", each.given));
+        auto page = makePage(record);
+        TeskObject& object = *page->objects()[0];
+        page->enter(&player);
+        ASSERT_TRUE(object.controlWindow());
+        Rect placed;
+        ASSERT_TRUE(windowPlacement(object.controlWindow(), placed));
+        EXPECT_EQ(placed, each.placed) << "entered";
+        EXPECT_EQ(object.rect(), each.stored);
+        object.setRect({ 1, 2, 3, 4 });
+        object.setRect(each.given);
+        ASSERT_TRUE(windowPlacement(object.controlWindow(), placed));
+        EXPECT_EQ(placed, each.placed) << "moved";
+        EXPECT_EQ(object.rect(), each.stored);
+        page->leave();
+    }
+}
+
 TEST_F(TeskPageTest, ControlEventsRunTheObjectsSubs)
 {
     auto page = makePage(twoObjectPage());

@@ -1,11 +1,13 @@
 // Pages through the player: the order of container events and page handlers, navigation,
 // page moves requested by scripts (deferred until the event has returned), name resolution
 // through TeskForm, the moves the host asks during events and switches, the main event
-// handler's lifetime, and the saved states of real PlugCompo controls.
+// handler's lifetime, the saved states of real PlugCompo controls, and controls at extreme
+// stored rectangles.
 #include "PlayerCtrlTestSupport.h"
 
 #include "control/PlugCompoCtrl.h"
 #include "core/Vandrel.h"
+#include "platform/gui/Window.h"
 #include "player/TeskPage.h"
 #include "player/TeskObject.h"
 
@@ -159,6 +161,55 @@ TEST_F(PlayerPages, ScriptsReachObjectsByNameInAnyLetterCase)
     EXPECT_TRUE(m_player->setControlSize(u"Btn", 20, 10));
     EXPECT_EQ(m_player->currentPage()->objects()[0]->rect(), (Rect {30, 40, 50, 50}));
     EXPECT_FALSE(m_player->setControlSize(u"Logo", 20, 10)) << "only objects of the current page";
+}
+
+// A document may store any four edges. Its controls play where the window layer can put them,
+// and host moves computed from such rectangles stay within that range too.
+TEST_F(PlayerPages, ADocumentWithExtremeRectanglesPlaysItsControlsWithinTheWindowRange)
+{
+    constexpr int32_t low = INT32_MIN;
+    constexpr int32_t high = INT32_MAX;
+    TeskDocument doc = document({page("One"), page("Two")});
+    doc.pages[0].objects.push_back(object(plugCompoProgId(), "Whole", {low, low, high, high}));
+    doc.pages[0].objects.push_back(object(plugCompoProgId(), "Inverted", {high, high, low, low}));
+    doc.pages[0].objects.push_back(object(plugCompoProgId(), "Edge", {high - 5, low, high, low + 5}));
+    open(doc);
+    auto expectWithinRange = [&](const char* when) {
+        const auto& objects = m_player->currentPage()->objects();
+        for (size_t index = 0; index < objects.size(); ++index) {
+            const auto& object = objects[index];
+            SCOPED_TRACE(std::string(when) + ", object " + std::to_string(index));
+            ASSERT_TRUE(object->hasControl());
+            Rect placed;
+            ASSERT_TRUE(windowPlacement(object->controlWindow(), placed));
+            EXPECT_GE(placed.left, -32768);
+            EXPECT_LE(placed.left, 32767);
+            EXPECT_GE(placed.top, -32768);
+            EXPECT_LE(placed.top, 32767);
+            EXPECT_GE(placed.width(), 0);
+            EXPECT_LE(placed.width(), maxWindowSide);
+            EXPECT_GE(placed.height(), 0);
+            EXPECT_LE(placed.height(), maxWindowSide);
+        }
+    };
+    expectWithinRange("entered");
+    Rect placed;
+    ASSERT_TRUE(windowPlacement(m_player->currentPage()->objects()[0]->controlWindow(), placed));
+    EXPECT_EQ(placed, (Rect {-32768, -32768, -1, -1}));
+
+    EXPECT_TRUE(m_player->setControlPosition(u"Whole", high, low));
+    EXPECT_TRUE(m_player->setControlPosition(u"Edge", low, high));
+    EXPECT_TRUE(m_player->setControlSize(u"Inverted", high, low));
+    EXPECT_TRUE(m_player->setControlSize(u"Edge", high, high));
+    expectWithinRange("moved");
+
+    // Leaving saves the states, entering again places the controls anew.
+    ASSERT_TRUE(call(playerDispatch::nextPage));
+    pump();
+    ASSERT_TRUE(call(playerDispatch::prevPage));
+    pump();
+    EXPECT_EQ(currentPage(), "One");
+    expectWithinRange("entered again");
 }
 
 TEST_F(PlayerPages, MainEventHandlerIsKeptWhileSet)
