@@ -4,6 +4,7 @@
 #include "engine3d/render/LightingShaders.h"
 
 #include "core/ColorTables.h"
+#include "engine3d/BuiltinShapes.h"
 #include "engine3d/DPicture.h"
 #include "engine3d/EngineContext.h"
 #include "engine3d/LightSource.h"
@@ -94,6 +95,8 @@ struct Lights {
     float saturation = 1;
     float background[3] = {0, 0, 0};
     float scale = 200;
+    bool smoothing = true;
+    SO* highlight = nullptr;
     RealLighting real;
     std::vector<LampRecord> lamps;
 
@@ -162,10 +165,10 @@ std::unique_ptr<Picture> render(Scene& scene, Lights& lights, int columns = 2, i
             const float window[4] = {origin[0] - 0.5f, origin[1] - 0.5f, origin[0] - 0.5f + width,
                                      origin[1] - 0.5f + height};
             VisiSolverOptions options;
-            options.smoothing = true;
+            options.smoothing = lights.smoothing;
             options.transparency = true;
             options.materialColour = !lights.realistic;
-            std::unique_ptr<VisiSolver> solver(createVisiSolver(pool, tree, records, scene.root, nullptr, view,
+            std::unique_ptr<VisiSolver> solver(createVisiSolver(pool, tree, records, scene.root, lights.highlight, view,
                                                                 scene.camera, 0.01f, options, window, *stuff, nullptr));
             solver->nearestDepth();
             if (lights.realistic)
@@ -266,6 +269,51 @@ TEST(WorkShading, SpecularHighlightAddsWhiteLightWhereTheMirrorDirectionMeetsThe
     // 0); far from it the lobe falls.
     expectNear(picture->at(kWidth / 2, kHeight / 2), {200, 200, 200}, 2, "centre");
     EXPECT_LT(picture->at(kWidth / 2 + 20, kHeight / 2).green, 190);
+}
+
+TEST(WorkShading, AHighlightedPartIsBrighterByHalfAndLiftedTowardsWhite)
+{
+    Scene scene;
+    SO* part = scene.add({0, 0, 0}, 20, nullptr, scene.colour(1, 0, 0));
+    Lights lights;
+    lights.work = {{0, 0, -1, 0}};
+    lights.ambient = 0;
+    lights.scale = 255;
+    expectNear(render(scene, lights)->at(kWidth / 2, kHeight / 2), {255, 0, 0}, 0, "plain");
+    lights.highlight = part;
+    // Red 1.5 saturates; green and blue lifted to 0.25 x 255.99 / 255.
+    expectNear(render(scene, lights)->at(kWidth / 2, kHeight / 2), {255, 63, 63}, 0, "highlighted");
+}
+
+TEST(WorkShading, SmoothShadingInterpolatesTheNormalsOfACoarseSphere)
+{
+    Scene scene;
+    Profile profile;
+    ASSERT_TRUE(halfCircleProfile(1, 6, &profile));
+    Shape* ball = nullptr;
+    ASSERT_EQ(revolveProfile(&scene.universe, &profile, 10, 2 * kPi, true, 1.5f, &ball), 0);
+    objet* sphere = scene.universe.newObject("BALL", false);
+    sphere->setShape(ball);
+    scene.root->createPlacedSO({0, 0, 0}, {}, {1, 1, 1}, 30, sphere)->setColor(scene.colour(1, 1, 1));
+    Lights lights;
+    lights.work = {{0.5f, 0.5f, -1, 0}};
+    lights.ambient = 0;
+    // Along the middle row: the flat faces give a few plateaus, the interpolated normals a ramp.
+    auto steps = [&](bool smoothing) {
+        lights.smoothing = smoothing;
+        auto picture = render(scene, lights);
+        int changes = 0, largest = 0;
+        for (int x = kWidth / 2 - 14; x < kWidth / 2 + 14; ++x) {
+            const int step = std::abs(picture->at(x + 1, kHeight / 2).red - picture->at(x, kHeight / 2).red);
+            changes += step != 0;
+            largest = std::max(largest, step);
+        }
+        return std::pair{changes, largest};
+    };
+    const auto [flatChanges, flatLargest] = steps(false);
+    const auto [smoothChanges, smoothLargest] = steps(true);
+    EXPECT_GT(smoothChanges, 2 * flatChanges);
+    EXPECT_LT(smoothLargest, flatLargest);
 }
 
 // ---- transparent layers -------------------------------------------------------------------
