@@ -164,26 +164,23 @@ TEST(RenderPicture, AFaceTurnedToTheWorkLightIsBrighterThanItsOpposite)
     EXPECT_GT(brightness[0], brightness[1] * 1.5f);
 }
 
-TEST(RenderPicture, EveryModeRendersEveryPixelAndTheSameWithAnyNumberOfWorkers)
+TEST(RenderPicture, LitModesRenderEveryPixelTheSameWithAnyNumberOfWorkers)
 {
-    auto scene = makeScene(LitSpheres);
-    for (Mode mode : {Realistic, RealisticSpots}) {
-        auto one = render(*scene, mode, 1);
-        keep(*one, "mode-" + std::to_string(int(mode)));
-        const std::vector<uint8_t> reference = bytesOf(*one);
-        const std::vector<uint8_t> many = bytesOf(*render(*scene, mode, 5));
-        ASSERT_EQ(many.size(), reference.size());
-        // The lamps' bunches follow the tile grid, so a lamp's contribution may round apart by 1.
-        const int tolerance = mode == RealisticSpots ? 1 : 0;
-        int differing = 0;
-        for (std::size_t i = 0; i < many.size(); ++i)
-            differing += std::abs(int(many[i]) - int(reference[i])) > tolerance;
-        EXPECT_EQ(differing, 0) << int(mode);
-        int unwritten = 0;
-        for (std::size_t i = 0; i < reference.size(); i += 3)
-            unwritten += reference[i] == 7 && reference[i + 1] == 7 && reference[i + 2] == 7;
-        EXPECT_EQ(unwritten, 0) << int(mode);
+    for (int kind = 0; kind < kSceneCount; ++kind) {
+        auto scene = makeScene(Scene(kind));
+        for (Mode mode : {Realistic, RealisticSpots}) {
+            auto one = render(*scene, mode, 1);
+            keep(*one, "mode-" + std::to_string(int(mode)) + "-" + std::to_string(kind));
+            const std::vector<uint8_t> reference = bytesOf(*one);
+            EXPECT_EQ(bytesOf(*render(*scene, mode, allWorkers())), reference)
+                << kSceneNames[kind] << ", mode " << int(mode);
+            int unwritten = 0;
+            for (std::size_t i = 0; i < reference.size(); i += 3)
+                unwritten += reference[i] == 7 && reference[i + 1] == 7 && reference[i + 2] == 7;
+            EXPECT_EQ(unwritten, 0) << kSceneNames[kind] << ", mode " << int(mode);
+        }
     }
+    auto scene = makeScene(LitSpheres);
     auto setup = makeSetup(*scene, RealisticSpots);
     EXPECT_EQ(setup->lampEntries.count(), 8);   // four lamps, each a soft and a shadowed share
 }
