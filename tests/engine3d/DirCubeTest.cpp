@@ -136,6 +136,7 @@ TEST(DirCubeFile, TheExactBytesOfABlackStoreOfEdgeSixteen)
 TEST(DirCubeFile, QualityScalesInTheHead)
 {
     DirCube cube(16, 100, kWindow);
+    paint(cube, faceColour);
     const std::string bytes = saved(cube, 0.6f);
     float scales[3];
     std::memcpy(scales, bytes.data() + 60, 12);
@@ -172,6 +173,7 @@ TEST(DirCubeFile, SaveLoadKeepsTheLayoutAndLosesOnlyWhatTheCodecLoses)
 TEST(DirCubeFile, MagicIsNotCheckedTypeAndVersionAre)
 {
     DirCube cube(16, 250, kWindow);
+    paint(cube, faceColour);
     const std::string good = saved(cube, 1.0f);
     FatalLogCapture log;
     std::string otherMagic = good;
