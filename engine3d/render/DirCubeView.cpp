@@ -36,10 +36,13 @@ struct ViewTile {
     int16_t x, y, width, height;
 };
 
-// The pixel column or row a raster coordinate falls on, within the raster.
+// The pixel column or row a raster coordinate falls on, within the raster (NaN: 0).
 inline int rasterIndex(float coordinate)
 {
-    return int(std::fmin(std::fmax(std::floor(coordinate), 0.0f), float(kTileRasterSide - 1)));
+    const float cell = std::floor(coordinate);
+    if (!(cell >= 0.0f))
+        return 0;
+    return cell < float(kTileRasterSide - 1) ? int(cell) : kTileRasterSide - 1;
 }
 
 } // namespace
