@@ -21,6 +21,8 @@ ElementSupplier::ElementSupplier(MultipleRefAttrib* list, Obj* supplier, void* t
 ElementSupplier::~ElementSupplier()
 {
     static_cast<ElementNode*>(this)->unlink();
+    if (m_list)
+        ++m_list->m_changes;
     releaseSupplier();
 }
 
@@ -37,6 +39,7 @@ MultipleRefAttrib::~MultipleRefAttrib() { removeAll(); }
 void MultipleRefAttrib::appendElement(ElementSupplier* element)
 {
     static_cast<ElementNode*>(element)->linkBefore(&m_elements);
+    ++m_changes;
 }
 
 ElementSupplier* MultipleRefAttrib::firstElement() const

@@ -117,6 +117,8 @@ public:
     void removeSupplier(const Obj* object);
     // Deletes the elements one by one until the list is empty.
     void removeAll();
+    // Counts every element added or removed (it wraps): unchanged means the very same elements.
+    uint32_t changeCount() const { return m_changes; }
 
 protected:
     explicit MultipleRefAttrib(bool weak) : m_weak(weak) {}
@@ -126,6 +128,7 @@ protected:
 private:
     friend class ElementSupplier;
     ::vn::DRNode m_elements;   // the elements' nodes, oldest first
+    uint32_t m_changes = 0;
     bool m_weak;
 };
 

@@ -156,6 +156,11 @@ void visitSuppliers(Obj* object, GraphVisitor& visitor)
 // Destructions set off while another one runs on a thread are queued for that thread and run by
 // its outermost one, last queued first, so tearing down a long chain needs no call depth. Each
 // thread has its own queue: other threads collect and destroy meanwhile.
+//
+// Leaves (objects without reference attributes, value tokens above all) take none of this: no
+// walk can pass through them and their destruction sets off no clearing, so the thread that let
+// go of the last keeping reference destroys one at once, without the lock or its queue. Only a
+// leaf let go while some destruction clears rings under the lock waits in the queue.
 
 class Collector {
 public:
@@ -169,18 +174,32 @@ public:
     {
         if (object->m_tag == -1 || object->m_life != Obj::Life::Live)
             return;
+        // An object without reference attributes (a token, a leaf) holds nothing and so can be
+        // part of no cycle: it lives exactly as long as a keeping reference holds it, a root or
+        // the link of an owner that is not yet being destroyed (an owner found unreachable later
+        // lets go of it when it is destroyed). Nothing to walk.
+        const bool leaf = !object->m_referencedAttributes.isLinked();
         // A root among the clients keeps it: the usual case, decided without the lock.
         DRNode& ring = object->m_clients;
         for (DRNode* node = ring.next(); node != &ring; node = node->next()) {
             Reference* reference = Reference::fromRingNode(node);
-            if (!reference->isWeak() && !reference->attributeOwner())
+            if (reference->isWeak())
+                continue;
+            Obj* owner = reference->attributeOwner();
+            if (!owner || (leaf && (owner->m_tag == -1 || owner->m_life == Obj::Life::Live)))
                 return;
+        }
+        if (leaf && m_clearing.load(std::memory_order_relaxed) == 0) {
+            destroyLeaf(object);
+            return;
         }
         std::optional<Queue> exiting;
         Queue& queue = threadQueue(exiting);
         {
             std::lock_guard<std::recursive_mutex> lock(m_lock);
-            if (object->m_life != Obj::Life::Live || isReachable(object))
+            // A leaf let go while the collector empties rings under its lock (maybe on this very
+            // thread) waits in the queue, so that its destruction runs outside the lock.
+            if (object->m_life != Obj::Life::Live || (!leaf && isReachable(object)))
                 return;
             object->m_life = Obj::Life::Doomed;
             queue.pending.push_back(object);
@@ -275,6 +294,7 @@ private:
     // rings backwards from it.
     bool isReachable(Obj* object)
     {
+        m_walks.fetch_add(1, std::memory_order_relaxed);
         m_marked.clear();
         m_stack.clear();
         mark(object);
@@ -328,24 +348,48 @@ private:
     // The object is Dying and this thread destroys it.
     void destroyNow(Obj* object)
     {
+        runBeforeDestroy(object);
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_lock);
+            m_clearing.fetch_add(1, std::memory_order_relaxed);
+            object->m_life = Obj::Life::Destroyed;
+            emptyClients(object);
+            // What only this object kept is found unreachable and queued for this thread.
+            forEachAttribute<ReferencedAttribute>(object->m_referencedAttributes,
+                                                  [](ReferencedAttribute* attribute) { attribute->clear(); });
+            m_clearing.fetch_sub(1, std::memory_order_relaxed);
+        }
+        delete object;
+    }
+
+    // A leaf that nothing keeps: destroyed at once on this thread, without the lock. No walk
+    // of another thread passes through it (a walk only climbs to the owners of references,
+    // and a leaf owns none), and clearing it sets off no further collection.
+    void destroyLeaf(Obj* object)
+    {
+        object->m_life = Obj::Life::Dying;
+        runBeforeDestroy(object);
+        object->m_life = Obj::Life::Destroyed;
+        emptyClients(object);
+        delete object;
+    }
+
+    static void runBeforeDestroy(Obj* object)
+    {
         try {
             object->beforeDestroy();
         } catch (...) {
             // Destruction goes on: a failing hook must not leave a half-destroyed graph.
             fatalLog("destroyObject : beforeDestroy failed");
         }
-        {
-            std::lock_guard<std::recursive_mutex> lock(m_lock);
-            object->m_life = Obj::Life::Destroyed;
-            // Every client, oldest first; a list element removes itself from its list.
-            DRNode& clients = object->m_clients;
-            while (clients.isLinked())
-                Reference::fromRingNode(clients.prev())->supplierDestroyed();
-            // What only this object kept is found unreachable and queued for this thread.
-            forEachAttribute<ReferencedAttribute>(object->m_referencedAttributes,
-                                                  [](ReferencedAttribute* attribute) { attribute->clear(); });
-        }
-        delete object;
+    }
+
+    // Every client, oldest first, empties; a list element removes itself from its list.
+    static void emptyClients(Obj* object)
+    {
+        DRNode& clients = object->m_clients;
+        while (clients.isLinked())
+            Reference::fromRingNode(clients.prev())->supplierDestroyed();
     }
 
     void drain(Queue& queue)
@@ -366,7 +410,13 @@ private:
         --queue.depth;
     }
 
+public:
+    uint64_t walkCount() const { return m_walks.load(std::memory_order_relaxed); }
+
+private:
     std::recursive_mutex m_lock;   // recursive: clearing attributes under it runs collection checks
+    std::atomic<int> m_clearing{0};   // destructions emptying rings under the lock, on any thread
+    std::atomic<uint64_t> m_walks{0};
     std::vector<Queue*> m_queues;  // every thread's queue
     std::vector<Obj*> m_marked;
     std::vector<Obj*> m_stack;
@@ -388,5 +438,7 @@ void destroyObject(Obj* object)
 bool isReachable(Obj* object) { return object && Collector::instance().reachable(object); }
 
 void removeFromDestroyQueue(Obj* object) { Collector::instance().unqueue(object); }
+
+uint64_t collectionWalkCount() { return Collector::instance().walkCount(); }
 
 } // namespace vn

@@ -56,4 +56,8 @@ void visitSuppliers(Obj* object, GraphVisitor& visitor);
 // keeps the object (it is never destroyed on an incomplete walk) and logs once per process.
 constexpr int collectionWalkLimit = 10000;
 
+// How many reachability walks the collector made so far in this process (for tests: an
+// object without reference attributes is freed at its last release without one).
+uint64_t collectionWalkCount();
+
 } // namespace vn

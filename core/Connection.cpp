@@ -3,11 +3,19 @@
 #include "core/InputManager.h"
 #include "core/OutputPort.h"
 
+#include <atomic>
+
 namespace vn {
 
-OutputPort* Connection::output() const { return from.get() ? m_output : nullptr; }
+namespace {
 
-InputPort* Connection::input() const { return to.get() ? m_input : nullptr; }
+std::atomic<uint64_t> s_connectionSerials{0};
+
+} // namespace
+
+Connection::Connection() : m_serial(s_connectionSerials.fetch_add(1, std::memory_order_relaxed) + 1) {}
+
+uint64_t Connection::newestSerial() { return s_connectionSerials.load(std::memory_order_relaxed); }
 
 void Connection::transmit(const Ref<Token>& token)
 {

@@ -18,10 +18,10 @@ class Connection : public virtual Obj {
     VN_LINK(Port, from);
     VN_LINK(Port, to);
 
-    Connection() = default;
+    Connection();
 
-    OutputPort* output() const;
-    InputPort* input() const;
+    OutputPort* output() const { return from.get() ? m_output : nullptr; }
+    InputPort* input() const { return to.get() ? m_input : nullptr; }
     // Hands the token to the input (InputPort::receive); nothing once the input is gone.
     void transmit(const Ref<Token>& token);
     // The output's current token, when there is one, goes to the input again; the handler
@@ -33,12 +33,17 @@ class Connection : public virtual Obj {
     // Leaving the ports' lists: the output's observer hears of it.
     void beforeDestroy() override;
 
+    // Connections are numbered as they are made: a later one has a larger serial.
+    uint64_t serial() const { return m_serial; }
+    static uint64_t newestSerial();
+
 private:
     friend Ref<Connection> connectPorts(const Ref<OutputPort>&, const Ref<InputPort>&, ProViewContainer*,
                                         ProViewContainer*);
     // The ends as their own classes, valid while from and to hold them.
     OutputPort* m_output = nullptr;
     InputPort* m_input = nullptr;
+    uint64_t m_serial;
 };
 
 // Same container (two null containers count as the same), identical token type entry, same

@@ -7,9 +7,6 @@
 
 #include "core/InputPort.h"
 
-#include <cstddef>
-#include <typeinfo>
-
 namespace vn {
 
 class IInputManager {
@@ -29,33 +26,8 @@ public:
 
 [[noreturn]] void throwNoInputPort();
 
-// dynamic_cast from a polymorphic base, remembered per dynamic class: where the target lies
-// within an object depends only on the object's class, so each thread keeps the last class it
-// cast from with the offset found (or that the cast failed) and asks the run time again only
-// for another class. Token delivery casts twice per token; this keeps it cheap.
-template <class To, class From>
-To* cachedCast(From* from)
-{
-    if (!from)
-        return nullptr;
-    struct Last {
-        const std::type_info* type = nullptr;
-        std::ptrdiff_t offset = 0;
-        bool castable = false;
-    };
-    static thread_local Last s_last;
-    const std::type_info* type = &typeid(*from);
-    if (type != s_last.type) {
-        To* to = dynamic_cast<To*>(from);
-        s_last.type = type;
-        s_last.castable = to != nullptr;
-        s_last.offset = to ? reinterpret_cast<char*>(to) - reinterpret_cast<char*>(from) : 0;
-        return to;
-    }
-    return s_last.castable ? reinterpret_cast<To*>(reinterpret_cast<char*>(from) + s_last.offset) : nullptr;
-}
-
-// Pops the oldest token; when it is a T and the owner is a P, calls the handler with it.
+// Takes the oldest token; when it is a T and the owner is a P, calls the handler with it. The
+// casts are resolved once per port (InputPort::handlerProcessor, InputPort::castToken).
 template <class P, class T>
 class TypedInputManager : public IInputManager {
 public:
@@ -66,15 +38,27 @@ public:
     {
         if (!port)
             throwNoInputPort();
-        Ref<Token> token = port->popToken();
-        T* typed = cachedCast<T>(token.getSupplierObj());
-        if (!typed)
-            return;
-        if (P* processor = cachedCast<P>(port->owner()))
-            (processor->*m_handler)(Ref<T>(typed));
+        if (Token* token = port->takeArrivingToken())
+            dispatch(port, token);
+        else
+            dispatchQueued(port);
     }
 
 private:
+    void dispatch(InputPort* port, Token* token)
+    {
+        T* typed = port->castToken<T>(token);
+        if (!typed)
+            return;
+        if (P* processor = port->handlerProcessor<P>())
+            (processor->*m_handler)(Ref<T>(typed));
+    }
+    [[gnu::noinline]] void dispatchQueued(InputPort* port)
+    {
+        Ref<Token> held = port->popToken();
+        dispatch(port, held.get());
+    }
+
     Handler m_handler;
 };
 
@@ -101,9 +85,9 @@ public:
     {
         if (!port)
             throwNoInputPort();
-        if (!port->popToken())
+        if (!port->takeArrivingToken() && !port->popToken())
             return;
-        if (P* processor = cachedCast<P>(port->owner()))
+        if (P* processor = port->handlerProcessor<P>())
             (processor->*m_handler)();
     }
 

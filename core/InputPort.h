@@ -7,6 +7,8 @@
 #include "core/Connection.h"
 #include "core/Token.h"
 
+#include <atomic>
+#include <cstdint>
 #include <vector>
 
 namespace vn {
@@ -23,7 +25,12 @@ public:
     Ref<Token> getDefaultToken() const { return Ref<Token>(defaultToken.get()); }
 
     // Stores the manager (not owned); null: arriving tokens just wait.
-    void setInputManager(IInputManager* manager) { m_manager = manager; }
+    void setInputManager(IInputManager* manager)
+    {
+        m_manager = manager;
+        m_handlerOwner.store(nullptr, std::memory_order_relaxed);
+        m_tokenCast.store(0, std::memory_order_relaxed);
+    }
     IInputManager* getInputManager() const { return m_manager; }
 
     void setAutoConnecting(bool on) { m_autoConnecting = on; }
@@ -34,6 +41,26 @@ public:
     void receive(const Ref<Token>& token);
     // Removes and answers the oldest pending token; empty when none.
     Ref<Token> popToken();
+    // The manager's fast form of popToken: the token being received while nothing older waits,
+    // taken in place (the receiving call holds it until it returns); null when there is none
+    // (then popToken answers the oldest one).
+    Token* takeArrivingToken()
+    {
+        if (!m_arriving)
+            return nullptr;
+        Token* token = m_arriving->get();
+        *m_arrivingTaken = true;
+        m_arriving = nullptr;
+        m_arrivingTaken = nullptr;
+        return token;
+    }
+
+    // The manager's dispatch, resolved once per port: the processor as the handler's class P
+    // (null once the processor is gone), and the token as the handler's class T.
+    template <class P>
+    P* handlerProcessor();
+    template <class T>
+    T* castToken(Token* token);
     int pendingCount() const { return static_cast<int>(m_pending.size() - m_head) + (m_arriving ? 1 : 0); }
 
     // The oldest supplier connection resends its output's current token; nothing without one.
@@ -66,6 +93,13 @@ private:
     const Ref<Token>* takeArriving();
 
     IInputManager* m_manager = nullptr;
+    // The owner the handler's processor was found for, and that processor as the manager's P.
+    std::atomic<IProcessor*> m_handlerOwner{nullptr};
+    std::atomic<void*> m_handlerProcessor{nullptr};
+    // The last token class that arrived and where the handler's T lies in it: the token's vtable
+    // address above 16 bits of (offset in 8-byte units << 1 | castable); 0: none yet.
+    // One word, so that a port served by two threads never reads half an entry.
+    std::atomic<uint64_t> m_tokenCast{0};
     bool m_autoConnecting = false;
     // Pending tokens from m_head on; the vector is reused so that steady delivery allocates
     // nothing.
@@ -76,6 +110,45 @@ private:
     const Ref<Token>* m_arriving = nullptr;
     bool* m_arrivingTaken = nullptr;   // the receiving call's flag: the token was taken
 };
+
+template <class P>
+P* InputPort::handlerProcessor()
+{
+    IProcessor* processor = owner();
+    if (!processor)
+        return nullptr;
+    if (m_handlerOwner.load(std::memory_order_relaxed) == processor)
+        return static_cast<P*>(m_handlerProcessor.load(std::memory_order_relaxed));
+    P* cast = dynamic_cast<P*>(processor);
+    if (cast && !processor->isUnderConstruction()) {
+        m_handlerProcessor.store(cast, std::memory_order_relaxed);
+        m_handlerOwner.store(processor, std::memory_order_relaxed);
+    }
+    return cast;
+}
+
+template <class T>
+T* InputPort::castToken(Token* token)
+{
+    if (!token)
+        return nullptr;
+    // The key is the token's own vtable pointer, which names its dynamic class. (GCC 12 folds
+    // &typeid(*token) to the static type's record in this function, so typeid cannot serve.)
+    const auto type = reinterpret_cast<uint64_t>(*reinterpret_cast<const void* const*>(token));
+    const uint64_t entry = m_tokenCast.load(std::memory_order_relaxed);
+    if (entry >> 16 == type) {
+        const auto low = static_cast<int16_t>(entry & 0xFFFF);
+        if (!(low & 1))
+            return nullptr;
+        return reinterpret_cast<T*>(reinterpret_cast<char*>(token) + std::ptrdiff_t(low >> 1) * 8);
+    }
+    T* cast = dynamic_cast<T*>(token);
+    const std::ptrdiff_t offset = cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(token) : 0;
+    const std::ptrdiff_t units = offset / 8;
+    if (offset % 8 == 0 && units >= -16384 && units < 16384 && (type << 16) >> 16 == type)
+        m_tokenCast.store(type << 16 | (uint16_t(int16_t(units * 2)) | (cast ? 1u : 0u)), std::memory_order_relaxed);
+    return cast;
+}
 
 class DataInputPort : public InputPort {
     VN_ABSTRACT_OBJ(DataInputPort)

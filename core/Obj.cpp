@@ -4,44 +4,41 @@
 #include "core/Collection.h"
 #include "core/Type.h"
 
-#include <algorithm>
 #include <cstring>
-#include <vector>
 
 namespace vn {
 
 namespace {
 
-// The objects under construction on this thread, innermost last. Per thread, so that objects
-// built on worker threads at the same time never take each other's attributes.
-std::vector<Obj*>& constructionStack()
-{
-    thread_local std::vector<Obj*> s_stack;
-    return s_stack;
-}
-
-void leaveConstructionStack(Obj* object)
-{
-    std::vector<Obj*>& stack = constructionStack();
-    if (!stack.empty() && stack.back() == object) {
-        stack.pop_back();
-        return;
-    }
-    auto found = std::find(stack.rbegin(), stack.rend(), object);
-    if (found != stack.rend())
-        stack.erase(std::next(found).base());
-}
+// The top of this thread's construction stack (objects under construction, innermost first,
+// chained through m_outerUnderConstruction). Per thread, so that objects built on worker
+// threads at the same time never take each other's attributes.
+thread_local Obj* t_underConstruction = nullptr;
 
 } // namespace
 
 void removeFromDestroyQueue(Obj* object);   // Collection.cpp
 
-Obj::Obj() { constructionStack().push_back(this); }
+Obj::Obj() : m_outerUnderConstruction(t_underConstruction) { t_underConstruction = this; }
+
+void Obj::leaveConstructionStack()
+{
+    if (t_underConstruction == this) {
+        t_underConstruction = m_outerUnderConstruction;
+        return;
+    }
+    // Ended out of order (or a constructor threw): unlinked from wherever it is.
+    for (Obj** link = &t_underConstruction; *link; link = &(*link)->m_outerUnderConstruction)
+        if (*link == this) {
+            *link = m_outerUnderConstruction;
+            return;
+        }
+}
 
 Obj::~Obj()
 {
     if (m_tag == -1)
-        leaveConstructionStack(this);   // a constructor threw, or the object was never ended
+        leaveConstructionStack();   // a constructor threw, or the object was never ended
     if (m_inInstanceRing) {
         std::lock_guard<std::mutex> lock(ZDKManager::instance()->objectsLock());
         m_instanceNode.unlink();
@@ -56,22 +53,14 @@ Obj::~Obj()
 
 void Obj::endConstruction(Obj* object)
 {
-    if (!object)
+    // Only the creating thread knows the object yet: no lock.
+    if (!object || object->m_tag != -1)
         return;
-    {
-        std::lock_guard<std::mutex> lock(ZDKManager::instance()->objectsLock());
-        if (object->m_tag != -1)
-            return;
-        object->m_tag = 0;
-    }
-    leaveConstructionStack(object);
+    object->m_tag = 0;
+    object->leaveConstructionStack();
 }
 
-Obj* Obj::underConstruction()
-{
-    std::vector<Obj*>& stack = constructionStack();
-    return stack.empty() ? nullptr : stack.back();
-}
+Obj* Obj::underConstruction() { return t_underConstruction; }
 
 void* Obj::operator new(std::size_t size) { return ZDKManager::instance()->allocate(size); }
 

@@ -13,7 +13,9 @@
 // reference emptied, its own reference attributes cleared (which collects what only it kept),
 // then deleted. Destructions that such a clearing sets off are queued for that thread and run by
 // its outermost one, so a chain of 100,000 links is torn down in a loop rather than by
-// recursion. Cycles of links therefore die with their last root. The collector's one lock
+// recursion. Cycles of links therefore die with their last root. An object without reference
+// attributes (a value token) can be part of no cycle: it is freed as soon as no root and no
+// link of a live owner holds it, with no walk and no lock. The collector's one lock
 // covers its walks and its own work on the rings, never beforeDestroy or a destructor: a
 // destruction may wait for another thread (a worker it stops) that is collecting meanwhile.
 // Each class lists its references in one place: its declared attributes (VN_LINK, VN_LINKS ...),
@@ -65,6 +67,11 @@ public:
     // The object on top of this thread's construction stack, or null.
     static Obj* underConstruction();
 
+    // Whether objects of the class that hold no reference attributes are listed among their
+    // type's live instances. Value tokens (Token) say no: they are made and let go at every
+    // delivery and nobody looks them up.
+    static constexpr bool listsLeafInstances = true;
+
     // The single allocation point of engine objects.
     static void* operator new(std::size_t size);
     // Sized: the deleting destructor passes the size of the object's own class.
@@ -94,6 +101,8 @@ private:
 
     enum class Life : uint8_t { Live, Doomed, Dying, Destroyed };
 
+    void leaveConstructionStack();
+
     // Links the object into its type record's ring of live instances.
     struct InstanceNode : DRNode {
         explicit InstanceNode(Obj* owner) : object(owner) {}
@@ -106,6 +115,7 @@ private:
     bool m_inInstanceRing = false;       // set by addInstance; the ring's nodes change under its lock
     Life m_life = Life::Live;            // Doomed: unreachable, queued; Dying: in beforeDestroy
     int32_t m_instanceNumber = 0;        // set by numberInstance, used by the text writer
+    Obj* m_outerUnderConstruction;       // the next object down this thread's construction stack
     DRNode m_clients;
     DRNode m_atomicAttributes;
     DRNode m_referencedAttributes;

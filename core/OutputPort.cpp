@@ -2,6 +2,7 @@
 
 #include "core/InputPort.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace vn {
@@ -18,31 +19,55 @@ void OutputPort::emit(const Ref<Token>& token)
         // One connection: nothing is touched after it delivered, so nothing to guard.
         Connection* connection = static_cast<Links<Connection>::ElementType*>(firstElement)->get();
         if (m_active && connection)
-            connection->transmit(token);
+            if (InputPort* input = connection->input())
+                input->receive(token);
         return;
     }
-    // The connections as they are now: a handler downstream may connect or disconnect, and a
-    // connection destroyed meanwhile is skipped (its weak reference empties).
-    constexpr int inlineCount = 4;
-    WeakRef<Connection> first[inlineCount];
-    std::vector<WeakRef<Connection>> rest;
+    emitToEach(token);
+}
+
+[[gnu::noinline]] void OutputPort::emitToEach(const Ref<Token>& token)
+{
+    // The connections as they are now, each served in turn unless it is gone by then: a
+    // handler downstream may connect, disconnect or destroy this very port. While the list
+    // keeps its elements (the usual case) the snapshot is used as it is; once it changed, a
+    // connection is served only while it is still listed and older than this emission.
+    constexpr int inlineCount = 8;
+    Connection* inlineTargets[inlineCount];
+    std::vector<Connection*> moreTargets;
     int count = 0;
     for (Connection* connection : clientConnections) {
         if (count < inlineCount)
-            first[count] = connection;
+            inlineTargets[count] = connection;
         else
-            rest.emplace_back(connection);
+            moreTargets.push_back(connection);
         ++count;
     }
-    // A handler may destroy this very port: it is asked for its flag only while it lives.
+    const uint64_t newest = Connection::newestSerial();
+    const uint32_t version = clientConnections.changeCount();
+    uint32_t listed = version;
+    std::vector<Connection*> current;   // sorted, the list as it is once it changed
     WeakRef<OutputPort> self(this);
     for (int i = 0; i < count; ++i) {
         OutputPort* live = self.get();
         if (!live || !live->m_active)
             break;
-        Connection* connection = i < inlineCount ? first[i].get() : rest[i - inlineCount].get();
-        if (connection)
-            connection->transmit(token);
+        Connection* connection = i < inlineCount ? inlineTargets[i] : moreTargets[i - inlineCount];
+        if (!connection)
+            continue;
+        const uint32_t now = live->clientConnections.changeCount();
+        if (now != version) {
+            if (now != listed || current.empty()) {
+                current.clear();
+                for (Connection* listedConnection : live->clientConnections)
+                    current.push_back(listedConnection);
+                std::sort(current.begin(), current.end());
+                listed = now;
+            }
+            if (!std::binary_search(current.begin(), current.end(), connection) || connection->serial() > newest)
+                continue;
+        }
+        connection->transmit(token);
     }
 }
 

@@ -57,6 +57,10 @@ protected:
     virtual void keep(const Ref<Token>&) {}
 
 private:
+    // Delivery to two or more connections, apart so that the usual single one keeps a small
+    // stack frame (a long chain delivers depth-first, one frame per processor).
+    void emitToEach(const Ref<Token>& token);
+
     IOutputManager* m_observer = nullptr;
     IOutputTap* m_tap = nullptr;
     bool m_sharable;

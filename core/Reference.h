@@ -58,7 +58,7 @@ protected:
     {
         m_supplier = supplier;
         m_target = target;
-        supplier->addClient(this);
+        DRNode::linkAfter(&supplier->clientRing());   // the front: newest first
     }
     // Leaves the ring and empties, without collection check.
     void detach()
@@ -69,15 +69,36 @@ protected:
             m_target = nullptr;
         }
     }
-    // Leaves the ring, empties and, for a keeping reference, runs the collection check.
+    // Leaves the ring, empties and, for a keeping reference, runs the collection check; the
+    // check is skipped at once when the newest client left is a root.
     void releaseSupplier()
     {
         Obj* old = m_supplier;
         if (!old)
             return;
         detach();
-        if (!(m_flags & Weak))
+        if (!(m_flags & Weak) && !newestClientIsRoot(old))
             collectIfUnreachable(old);
+    }
+    // Takes over the other's supplier (joining the front of its ring) and empties the other;
+    // the collection check runs only when this reference does not surely keep the supplier.
+    void takeOver(Reference& other)
+    {
+        Obj* supplier = other.m_supplier;
+        if (!supplier)
+            return;
+        attach(supplier, other.m_target);
+        if (isKeepingRoot())
+            other.detach();
+        else
+            other.releaseSupplier();
+    }
+    bool isKeepingRoot() const { return !m_owner && !(m_flags & Weak); }
+    static bool newestClientIsRoot(Obj* object)
+    {
+        DRNode& ring = object->clientRing();
+        DRNode* newest = ring.next();
+        return newest != &ring && fromRingNode(newest)->isKeepingRoot();
     }
     void replaceSupplier(Obj* supplier, void* target)
     {
@@ -118,12 +139,22 @@ public:
             attach(other.m_supplier, other.m_target);
     }
     // Takes over the other's supplier; the other ends empty.
-    Ref(Ref&& other) noexcept : Reference(nullptr, 0) { takeFrom(other); }
+    Ref(Ref&& other) noexcept : Reference(nullptr, 0) { takeOver(other); }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : Reference(nullptr, 0)
     {
         if (U* supplier = other.get())
             attach(other.getSupplierObj(), static_cast<T*>(supplier));
+    }
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(Ref<U>&& other) noexcept : Reference(nullptr, 0)
+    {
+        if (U* supplier = other.get()) {
+            T* target = static_cast<T*>(supplier);
+            Reference& from = other;
+            takeOver(from);
+            m_target = target;
+        }
     }
     ~Ref() { releaseSupplier(); }
 
@@ -136,7 +167,7 @@ public:
     {
         if (this != &other) {
             releaseSupplier();
-            takeFrom(other);
+            takeOver(other);
         }
         return *this;
     }
@@ -214,13 +245,6 @@ public:
 
 protected:
     Ref(Obj* owner, uint8_t flags) : Reference(owner, flags) {}
-    void takeFrom(Ref& other)
-    {
-        if (other.m_supplier) {
-            attach(other.m_supplier, other.m_target);
-            other.releaseSupplier();   // this one holds it now, unless it is weak
-        }
-    }
     static Obj* toObj(T* supplier) { return static_cast<Obj*>(supplier); }
     static void logChangeSupplierFailure();
 };

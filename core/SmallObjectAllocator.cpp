@@ -151,10 +151,31 @@ private:
     std::array<FreeList, classCount> m_lists{};
 };
 
-ThreadCache& threadCache()
+// This thread's cache once made: the fast paths read this one plain pointer (a trivially
+// constructed thread-local, so reaching it needs no initialisation check).
+thread_local ThreadCache* t_cache = nullptr;
+
+ThreadCache* makeThreadCache()
 {
-    thread_local ThreadCache t_cache;
+    // Owns the cache and hands its blocks to the depot when the thread ends.
+    struct Owner {
+        ~Owner() { t_cache = nullptr; }
+        ThreadCache cache;
+    };
+    thread_local Owner t_owner;
+    t_cache = &t_owner.cache;
     return t_cache;
+}
+
+void giveToDepot(void* memory, std::size_t size)
+{
+    Depot& shared = depot();
+    std::lock_guard<std::mutex> lock(shared.lock);
+    FreeList& spare = shared.lists[classOf(size)];
+    auto* block = static_cast<FreeBlock*>(memory);
+    block->next = spare.head;
+    spare.head = block;
+    ++spare.length;
 }
 
 } // namespace
@@ -163,9 +184,11 @@ void* allocate(std::size_t size)
 {
     if (size == 0 || size > largestSmall)
         return ::operator new(size);
+    if (ThreadCache* cache = t_cache)
+        return cache->allocate(classOf(size));
     if (t_cacheGone)   // a whole block of the class, so that it can join the lists later
         return ::operator new((classOf(size) + 1) * granule);
-    return threadCache().allocate(classOf(size));
+    return makeThreadCache()->allocate(classOf(size));
 }
 
 void deallocate(void* memory, std::size_t size) noexcept
@@ -176,17 +199,15 @@ void deallocate(void* memory, std::size_t size) noexcept
         ::operator delete(memory);
         return;
     }
-    if (t_cacheGone) {
-        Depot& shared = depot();
-        std::lock_guard<std::mutex> lock(shared.lock);
-        FreeList& spare = shared.lists[classOf(size)];
-        auto* block = static_cast<FreeBlock*>(memory);
-        block->next = spare.head;
-        spare.head = block;
-        ++spare.length;
+    if (ThreadCache* cache = t_cache) {
+        cache->deallocate(memory, classOf(size));
         return;
     }
-    threadCache().deallocate(memory, classOf(size));
+    if (t_cacheGone) {
+        giveToDepot(memory, size);
+        return;
+    }
+    makeThreadCache()->deallocate(memory, classOf(size));
 }
 
 #endif

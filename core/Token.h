@@ -11,6 +11,7 @@ namespace vn {
 class Token : public virtual Obj {
 public:
     ~Token() override = default;
+    static constexpr bool listsLeafInstances = false;
 };
 
 } // namespace vn

@@ -68,7 +68,7 @@ int ConcreteType::indexOfInstance(const Obj* instance) const
 
 void ConcreteType::addInstance(Obj* object)
 {
-    if (!object)
+    if (!object || (!m_listsLeaves && !object->referencedAttributes().isLinked()))
         return;
     std::lock_guard<std::mutex> lock(ZDKManager::instance()->objectsLock());
     if (object->m_inInstanceRing)

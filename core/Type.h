@@ -45,14 +45,19 @@ public:
     int indexOfInstance(const Obj* instance) const override;
 
     // Links the object into the ring of live instances (creation order); it leaves the ring
-    // when it is deleted.
+    // when it is deleted. An object without reference attributes of a class that does not list
+    // such objects (value tokens) is not linked.
     void addInstance(Obj* object);
+
+protected:
+    void setListsLeaves(bool lists) { m_listsLeaves = lists; }
 
 private:
     static Obj* objectOf(DRNode* node);
 
     const char* m_name;
     DRNode m_instances;   // oldest first
+    bool m_listsLeaves = true;
 };
 
 // The record of class X: creates with X's default constructor when X is concrete and has one
@@ -60,7 +65,7 @@ private:
 template <class X, bool Creatable = true>
 class ConcreteTypeOf : public ConcreteType {
 public:
-    using ConcreteType::ConcreteType;
+    explicit ConcreteTypeOf(const char* name) : ConcreteType(name) { setListsLeaves(X::listsLeafInstances); }
     bool isConcrete() const override { return canCreate(); }
     Obj* create() override
     {
@@ -102,7 +107,7 @@ public:
     void* allocate(std::size_t size);
     void deallocate(void* memory, std::size_t size);
 
-    // Guards construction ends and the rings of live instances.
+    // Guards the rings of live instances.
     std::mutex& objectsLock() { return m_objectsLock; }
 
     // The live instances of every registered class that has any, by class name (a census for
