@@ -13,10 +13,13 @@
 #include "engine3d/render/DirCube.h"
 #include "tests/engine3d/RenderScenes.h"
 #include "tokens/ColorTokens.h"
+#include "ui/DDrawWrapper.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <thread>
 #include <sstream>
 #include <unistd.h>
 
@@ -337,6 +340,69 @@ TEST_F(TovekViewOnScreen, CommandsByNameAndASavedPanoramaLoadsAgain)
     inject(view, "savePanPic", makeObj<TextTk>(Str((folder + "/no/such/folder/x.pan").c_str())));
     EXPECT_FALSE(fs::exists(folder + "/no/such/folder/x.pan"));
     fs::remove_all(folder);
+}
+
+} // namespace
+
+namespace {
+
+// Runs until it is asked to stop.
+class UntilStopped : public StdCmd {
+public:
+    explicit UntilStopped(std::atomic<int>& state) : m_state(state) {}
+    void run() override
+    {
+        m_state = 1;
+        while (!isStopRequested())
+            std::this_thread::yield();
+        m_state = 2;
+    }
+
+private:
+    std::atomic<int>& m_state;
+};
+
+TEST_F(TovekViewOnScreen, ADestroyedViewStopsItsTaskFirst)
+{
+    std::atomic<int> first{0}, second{0};
+    view->runTask(new UntilStopped(first));
+    while (first.load() == 0)
+        std::this_thread::yield();
+    view->runTask(new UntilStopped(second));
+    EXPECT_EQ(first.load(), 2) << "the first command stopped before the second started";
+    while (second.load() == 0)
+        std::this_thread::yield();
+    view = nullptr;
+    m_network.reset();
+    EXPECT_EQ(second.load(), 2);
+}
+
+TEST_F(TovekViewOnScreen, APresentationHeldUpNeverHoldsTheInterfaceBeyondItsWait)
+{
+    showBall();
+    CDirectDraw* held = acquireDirectDraw();   // the presentation cannot have it for now
+    ASSERT_TRUE(held);
+    // Each wait for the shared object gives up after 1000 ms of the clock: a helper moves the test
+    // clock on whenever something waits.
+    std::atomic<bool> done{false};
+    std::thread clock([&] {
+        while (!done.load()) {
+            if (plat::TestClock::timedWaitCount() > 0)
+                plat::TestClock::advance(1000);
+            std::this_thread::yield();
+        }
+    });
+    view->refresh();
+    for (int step = 0; step < 3; ++step) {
+        view->getViewState().setFocalDistance(300.0f + float(step));
+        view->refresh();
+    }
+    view->waitForPresentation();
+    done = true;
+    clock.join();
+    releaseDirectDraw();
+    EXPECT_EQ(view->frameCount(), 4) << "every picture rendered although none was shown";
+    EXPECT_EQ(view->presentTime(), 0.0f);
 }
 
 } // namespace
