@@ -406,3 +406,23 @@ TEST_F(TovekViewOnScreen, APresentationHeldUpNeverHoldsTheInterfaceBeyondItsWait
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TovekViewOnScreen, TheExampleSceneFromItsFile)
+{
+    Ref<Processor> reader = m_network->add("TovekReader");
+    Ref<Processor> holder = m_network->add("UniverseHolder");   // the reader's event to the view's data
+    connect(reader, "val", holder, "set");
+    connect(holder, "val", view, "model");
+    const std::string path = std::string(VN_SOURCE_DIR) + "/examples/scene/scene.uni";
+    inject(reader, "fileName", makeObj<TextTk>(Str(path.c_str())));
+    ASSERT_TRUE(view->getViewState().shownObject());
+    EXPECT_STREQ(view->getViewState().shownObject()->getName(), "SCENE");
+    refresh();
+    const plat::Pixel block = shown(37, 30);
+    EXPECT_GT(plat::pixelRed(block), plat::pixelBlue(block)) << "the orange block, left of the middle";
+    EXPECT_EQ(shown(2, 2), plat::rgbPixel(0, 0, 0));
+}
+
+} // namespace
