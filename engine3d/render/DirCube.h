@@ -6,9 +6,10 @@
 //
 // A store is read from a panoramic tile file ("DirCube", version 12: the binary file header, a
 // 24-byte head, sixteen bit streams of the tile codec, TileCodec.h) or made empty for an edge and
-// filled tile by tile through a DCFVisitor; it is saved with DirCube::save and drawn for any
-// observer attitude by DirCube::drawView, which splats the visible tiles into 100 x 100-pixel
-// tiles of the picture on several workers (DirCubeView.cpp).
+// filled tile by tile through a DCFVisitor or from a scene (renderFromScene, DirCubeCapture.cpp);
+// it is saved with DirCube::save and drawn for any observer attitude by DirCube::drawView, which
+// splats the visible tiles into 100 x 100-pixel tiles of the picture as render jobs
+// (DirCubeView.cpp).
 //
 // Files come from outside: a head of another type or version, an edge outside 16-16,384 or above
 // the memory budget, a non-finite number, a stream longer than the file or too short for its
@@ -29,6 +30,8 @@ class Picture24;
 namespace vn::e3d {
 
 class DirCube;
+class SceneSetup;
+class ViewState;
 struct FaceViewContext;
 struct QuantTable;
 struct TileStreamsIn;
@@ -124,6 +127,11 @@ public:
     // scales quality, 0.75 x quality and 0.5 x quality.
     void save(float quality, std::ostream& out);
 
+    // Fills every tile by rendering the scene six times around the view's observer position, one
+    // 90-degree camera per face (the observer's attitude plays no part). False, with one line in
+    // the fatal log and the texels left undefined, when the face picture cannot be made.
+    bool renderFromScene(const ViewState& view, SceneSetup& scene, float colourScale, int workers);
+
     float projectionFactor() const override { return m_projectionFactor; }
     // The view for an observer attitude (azimuth, elevation, roll), spread over the workers
     // (at least one).
@@ -134,6 +142,7 @@ public:
     int edge() const { return m_edge; }
     const int16_t* windowSize() const { return m_windowSize; }
     DirCubeFace& face(int index) { return m_faces[index]; }
+    const DirCubeFace& face(int index) const { return m_faces[index]; }
     // Tiles of the whole store (6 x (edge / 16)^2; 0 for an empty store).
     int64_t tileCount() const;
 

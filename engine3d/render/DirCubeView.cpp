@@ -6,18 +6,17 @@
 #include "core/ColorTables.h"
 #include "core/FatalLog.h"
 #include "engine3d/render/DirCube.h"
-#include "engine3d/render/FloatModes.h"
+#include "engine3d/render/RenderJobs.h"
 #include "engine3d/render/Rasters.h"
 #include "engine3d/render/TileCodec.h"
 #include "engine3d/render/ViewState.h"
 #include "engine3d/render/ViewVolume.h"
-#include "platform/sys/Thread.h"
 #include "ui/Picture24.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace vn::e3d {
@@ -133,6 +132,63 @@ void LeafDCFNode::draw(FaceViewContext& context, int&)
     }
 }
 
+// One worker's drawing state: its raster and what every tile of the view shares.
+class DirCubeViewWorker {
+public:
+    DirCubeViewWorker(const DirCube& cube, const FaceViewContext* faces, const Window2& view, float factor,
+                      Picture24& picture)
+        : m_raster(Dims{kTileRasterSide, kTileRasterSide}), m_cube(cube), m_faces(faces), m_view(view),
+          m_factor(factor), m_picture(picture)
+    {
+    }
+
+    bool valid() const { return m_raster.width == kTileRasterSide; }
+
+    void renderTile(const ViewTile& tile)
+    {
+        m_raster.fill(Vect4{kEmptyRasterWeight, 0, 0, 0}, false);
+        const Window2 window{tile.x + m_view.xmin, tile.x + tile.width + m_view.xmin, tile.y + m_view.ymin,
+                             tile.y + tile.height + m_view.ymin};
+        const TruncatedPyramidViewVolume volume(Vect4{}, window, m_factor, kNearDistance);
+        for (int f = 0; f < kCubeFaces; ++f) {
+            DCFNode* root = m_cube.face(f).root;
+            if (!root)
+                continue;
+            FaceViewContext context = m_faces[f];
+            context.tileXmin = window.xmin;
+            context.tileYmin = window.ymin;
+            context.raster = &m_raster;
+            context.volume = &volume;
+            int mask = volume.allPlanes();
+            root->draw(context, mask);
+        }
+        m_raster.resolveFilled(PosDims{1, 1, tile.width, tile.height}, kResolveScale, Point16{tile.x, tile.y}, true,
+                               m_picture);
+    }
+
+private:
+    HImage m_raster;
+    const DirCube& m_cube;
+    const FaceViewContext* m_faces;
+    Window2 m_view;
+    float m_factor;
+    Picture24& m_picture;
+};
+
+// One 100 x 100 tile of the picture, drawn by the worker record of the thread that takes it.
+class DirCubeRenderTileJob final : public Job {
+public:
+    DirCubeRenderTileJob(std::unique_ptr<DirCubeViewWorker>* workers, const ViewTile& tile)
+        : m_workers(workers), m_tile(tile)
+    {
+    }
+    void run(int workerIndex) override { m_workers[workerIndex]->renderTile(m_tile); }
+
+private:
+    std::unique_ptr<DirCubeViewWorker>* m_workers;
+    ViewTile m_tile;
+};
+
 void DirCube::drawView(const float attitude[3], float projectionFactor, int workers, Picture24& picture)
 {
     const Dims size = picture.getDims();
@@ -141,12 +197,6 @@ void DirCube::drawView(const float attitude[3], float projectionFactor, int work
     const int16_t sides[2] = {size.width, size.height};
     const Window2 view = Window2::centeredOn(sides);
     const Matrix3 rotation = observerAttitudeMatrix(Vect3{attitude[0], attitude[1], attitude[2]});
-
-    std::vector<ViewTile> tiles;
-    for (int y = 0; y < size.height; y += kViewTileSide)
-        for (int x = 0; x < size.width; x += kViewTileSide)
-            tiles.push_back({int16_t(x), int16_t(y), int16_t(std::min(kViewTileSide, size.width - x)),
-                             int16_t(std::min(kViewTileSide, size.height - y))});
 
     FaceViewContext faces[kCubeFaces];
     for (int f = 0; f < kCubeFaces; ++f) {
@@ -157,42 +207,29 @@ void DirCube::drawView(const float attitude[3], float projectionFactor, int work
         faces[f].factor = projectionFactor;
     }
 
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        FloatModeGuard mode(kRenderFloatMode);
-        HImage raster(Dims{kTileRasterSide, kTileRasterSide});
-        if (raster.width != kTileRasterSide) {
-            fatalLog("DirCube::drawView : no memory for a raster");
+    const int columns = (size.width + kViewTileSide - 1) / kViewTileSide;
+    const int rows = (size.height + kViewTileSide - 1) / kViewTileSide;
+    const int count = std::clamp(workers, 1, columns * rows);
+    std::vector<std::unique_ptr<DirCubeViewWorker>> records;
+    for (int w = 0; w < count; ++w) {
+        records.push_back(std::make_unique<DirCubeViewWorker>(*this, faces, view, projectionFactor, picture));
+        if (!records.back()->valid()) {
+            fatalLog("DirCube::drawView : no memory for a raster, the view is not drawn");
             return;
         }
-        for (std::size_t i = next++; i < tiles.size(); i = next++) {
-            const ViewTile& tile = tiles[i];
-            raster.fill(Vect4{kEmptyRasterWeight, 0, 0, 0}, false);
-            const Window2 window{tile.x + view.xmin, tile.x + tile.width + view.xmin, tile.y + view.ymin,
-                                 tile.y + tile.height + view.ymin};
-            const TruncatedPyramidViewVolume volume(Vect4{}, window, projectionFactor, kNearDistance);
-            for (int f = 0; f < kCubeFaces; ++f) {
-                if (!m_faces[f].root)
-                    continue;
-                FaceViewContext context = faces[f];
-                context.tileXmin = window.xmin;
-                context.tileYmin = window.ymin;
-                context.raster = &raster;
-                context.volume = &volume;
-                int mask = volume.allPlanes();
-                m_faces[f].root->draw(context, mask);
+    }
+    try {
+        JobList jobs;
+        for (int y = 0; y < size.height; y += kViewTileSide)
+            for (int x = 0; x < size.width; x += kViewTileSide) {
+                const ViewTile tile{int16_t(x), int16_t(y), int16_t(std::min(kViewTileSide, size.width - x)),
+                                    int16_t(std::min(kViewTileSide, size.height - y))};
+                jobs.push(jobs.make<DirCubeRenderTileJob>(records.data(), tile));
             }
-            raster.resolveFilled(PosDims{1, 1, tile.width, tile.height}, kResolveScale, Point16{tile.x, tile.y}, true,
-                                 picture);
-        }
-    };
-    const int count = std::clamp<int>(workers, 1, int(tiles.size()));
-    std::vector<std::unique_ptr<plat::Thread>> threads;
-    for (int w = 1; w < count; ++w)
-        threads.push_back(std::make_unique<plat::Thread>(work));
-    work();
-    for (auto& thread : threads)
-        thread->join();
+        runJobs(jobs, count, 0, count > 1);
+    } catch (const std::bad_alloc&) {
+        fatalLog("DirCube::drawView : out of memory, the view is not drawn");
+    }
 }
 
 } // namespace vn::e3d
