@@ -1,9 +1,11 @@
 // The panoramic tile store: tiles per second through the tile codec each way (quality 0.6, the
-// 3D view's), loading a whole file of edge 992, and views of 640 x 480 drawn from a store of
-// edge 992 (the edge the 3D view captures at focal distance 250) on one worker and on all.
+// 3D view's), loading a whole file of edge 992, views of 640 x 480 drawn from a store of edge
+// 992 (the edge the 3D view captures at focal distance 250) on one worker and on all, and the
+// capture of a store of edge 992 from the 25 spheres of the renderer's scenes on all workers.
 #include "engine3d/render/DirCube.h"
 #include "engine3d/render/TileCodec.h"
 #include "platform/sys/SystemInfo.h"
+#include "tests/engine3d/RenderScenes.h"
 #include "ui/Picture24.h"
 
 #include <benchmark/benchmark.h>
@@ -136,9 +138,27 @@ void BM_DrawView640x480(benchmark::State& state)
     state.counters["workers"] = workers;
 }
 
+// A new store of edge 992 filled from the scene, as the 3D view captures its panorama.
+void BM_Capture992(benchmark::State& state)
+{
+    auto scene = scenes::makeScene(scenes::Spheres25);
+    auto setup = scenes::makeSetup(*scene, scenes::Mode(state.range(0)));
+    const int workers = int(plat::processorCount());
+    const int16_t window[2] = {640, 480};
+    const float factor = scene->view.projectionFactor(vn::Dims{640, 480});
+    for (auto _ : state) {
+        DirCube cube(992, factor, window);
+        cube.renderFromScene(scene->view, *setup, scenes::colourScaleOf(*setup), workers);
+        benchmark::DoNotOptimize(cube.tileCount());
+    }
+    state.counters["workers"] = workers;
+    state.SetLabel(state.range(0) == scenes::Solid ? "25 spheres, solid" : "25 spheres, realistic");
+}
+
 BENCHMARK(BM_TileEncode);
 BENCHMARK(BM_TileDecode);
 BENCHMARK(BM_LoadFile992)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawView640x480)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Capture992)->Arg(scenes::Solid)->Arg(scenes::Realistic)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
