@@ -4,9 +4,29 @@
 #include "platform/sys/Thread.h"
 
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace vn {
+
+namespace {
+
+// Workers ended from their own tick, handed to a thread of their own and not yet freed.
+struct EndedWorkers {
+    std::mutex mutex;
+    std::condition_variable freed;
+    int pending = 0;
+};
+
+// Never destroyed: a freeing thread may still run while the process exits.
+EndedWorkers& endedWorkers()
+{
+    static auto* workers = new EndedWorkers;
+    return *workers;
+}
+
+} // namespace
 
 // ---- TickCmd ----------------------------------------------------------------------------------
 
@@ -33,6 +53,13 @@ void TickCmd::run()
 }
 
 // ---- ClockGen ---------------------------------------------------------------------------------
+
+void ClockGen::waitForEndedWorkers()
+{
+    EndedWorkers& ended = endedWorkers();
+    std::unique_lock lock(ended.mutex);
+    ended.freed.wait(lock, [&ended] { return ended.pending == 0; });
+}
 
 ClockGen::ClockGen() : m_link(std::make_shared<ClockLink>())
 {
@@ -98,7 +125,18 @@ void ClockGen::stopClock()
     if (m_link->threadId.load() == plat::currentThreadId()) {
         // Ended by its own tick: the worker ends when the tick returns; another thread waits
         // for that and frees it.
-        std::thread([task = m_task.release()] { delete task; }).detach();
+        EndedWorkers& ended = endedWorkers();
+        {
+            std::lock_guard lock(ended.mutex);
+            ++ended.pending;
+        }
+        std::thread([task = m_task.release()] {
+            delete task;
+            EndedWorkers& ended = endedWorkers();
+            std::lock_guard lock(ended.mutex);
+            --ended.pending;
+            ended.freed.notify_all();
+        }).detach();
     } else {
         m_task.reset();   // waits for the tick in flight and the current sleep, frees the worker
     }

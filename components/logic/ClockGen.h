@@ -10,7 +10,8 @@
 // Ending: unplugging (destroyWindow) and destruction stop the worker and wait for its end: the
 // tick in flight and the current sleep. Ended from its own tick, the worker cannot wait for
 // itself: it ends when that tick returns, touching nothing of the generator after it, and a
-// thread of its own waits for that and frees it. No tick starts once the stop was asked.
+// thread of its own waits for that and frees it (waitForEndedWorkers waits until all such are
+// freed). No tick starts once the stop was asked.
 #pragma once
 
 #include "components/logic/SignalGenerators.h"
@@ -77,6 +78,12 @@ class ClockGen : public ActiveSigGen {
     // The sleep time of the clock as it runs now.
     uint32_t sleepMilliseconds() const { return m_link->sleepMilliseconds.load(); }
     bool isRunning() const { return m_task != nullptr; }
+    // The worker's thread, 0 until it has started.
+    uint32_t workerThreadId() const { return m_link->threadId.load(); }
+
+    // Waits until every worker ended from its own tick has ended and been freed. Never call it
+    // from a tick.
+    static void waitForEndedWorkers();
 
 private:
     void startClock();

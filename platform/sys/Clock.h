@@ -42,6 +42,9 @@ public:
     // How many threads are in a timed wait or sleep on the test clock right now (for tests that
     // must know a thread has started its wait before they advance).
     static std::size_t timedWaitCount();
+    // Whether the given thread is in a timed wait or sleep on the test clock right now (for
+    // tests that wait for a thread of their own, whatever other threads do).
+    static bool isInTimedWait(uint32_t threadId);
 
     // Called after every advance with the new time in milliseconds; for other clocks that
     // follow this one (window timers, the engine's timers).

@@ -23,6 +23,7 @@ struct Waiter {
     std::condition_variable condition;
     std::ptrdiff_t satisfiedIndex = -1;
     uint64_t testDeadline = 0;   // a timed wait on the test clock: when it ends (nanoseconds)
+    uint32_t threadId = 0;       // the waiting thread, for a timed wait on the test clock
 };
 
 class KernelObject {

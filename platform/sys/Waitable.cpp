@@ -3,6 +3,7 @@
 #include "platform/sys/Clock.h"
 #include "platform/sys/EventObject.h"
 #include "platform/sys/KernelObject.h"
+#include "platform/sys/Thread.h"
 
 #include <algorithm>
 #include <chrono>
@@ -120,6 +121,13 @@ std::size_t TestClock::timedWaitCount()
     return timedWaiters().size();
 }
 
+bool TestClock::isInTimedWait(uint32_t threadId)
+{
+    std::lock_guard lock(kernelMutex());
+    return std::any_of(timedWaiters().begin(), timedWaiters().end(),
+        [threadId](const Waiter* waiter) { return waiter->threadId == threadId; });
+}
+
 bool closeHandle(Handle handle)
 {
     std::shared_ptr<KernelObject> object; // destroyed after the table lock is released
@@ -185,6 +193,7 @@ WaitAnyResult waitOn(const std::vector<std::shared_ptr<KernelObject>>& objects, 
     const auto realDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     if (onTestClock) {
         waiter.testDeadline = deadline;
+        waiter.threadId = currentThreadId();
         timedWaiters().push_back(&waiter);
     }
 

@@ -31,6 +31,19 @@ void waitUntil(Condition condition, const char* what)
     }
 }
 
+// Whether the clock's own worker sleeps on the test clock now; other threads' waits (a worker
+// of another clock still ending) do not count.
+bool asleep(const ClockGen& clock)
+{
+    const uint32_t worker = clock.workerThreadId();
+    return worker != 0 && TestClock::isInTimedWait(worker);
+}
+
+void waitForSleepingWorker(const ClockGen& clock)
+{
+    waitUntil([&clock] { return asleep(clock); }, "worker asleep");
+}
+
 // Moves the test clock from another thread whenever a worker sleeps on it, while it lives.
 class ClockAdvancer {
 public:
@@ -72,12 +85,13 @@ protected:
             m_networkHolder->unplugAll();
             m_networkHolder.reset();
         }
+        // A clock ended from its own tick leaves its worker to a thread that frees it: nothing of
+        // this test may run on into the next.
+        ClockGen::waitForEndedWorkers();
         TestClock::disable();
     }
     Network& network() { return *m_networkHolder; }
 
-    // The worker sleeping on the test clock.
-    static void waitForSleepingWorker() { waitUntil([] { return TestClock::timedWaitCount() == 1; }, "worker asleep"); }
 
 private:
     std::unique_ptr<Network> m_networkHolder;
@@ -112,15 +126,15 @@ TEST_F(TimedTest, ClockTicksOnItsWorkerAtThePeriodAfterLinking)
     network.link();                               // the default 0.5
     EXPECT_EQ(clock->curPeriod.get(), 0.5f);
     EXPECT_EQ(clock->sleepMilliseconds(), 500u);
-    waitForSleepingWorker();
+    waitForSleepingWorker(*clock);
     Ref<Watcher> first = network.watch(clock, "tick");
     Ref<Watcher> second = network.watch(clock, "tick");
     TestClock::advance(499);
     EXPECT_EQ(first->count(), 0u);
     TestClock::advance(1);
-    waitUntil([&] { return second->count() == 1 && TestClock::timedWaitCount() == 1; }, "first tick");
+    waitUntil([&] { return second->count() == 1 && asleep(*clock); }, "first tick");
     TestClock::advance(500);
-    waitUntil([&] { return second->count() == 2 && TestClock::timedWaitCount() == 1; }, "second tick");
+    waitUntil([&] { return second->count() == 2 && asleep(*clock); }, "second tick");
     EXPECT_EQ(first->count(), 2u);
     for (const Seen& seen : first->seen())
         EXPECT_NE(seen.thread, plat::currentThreadId());
@@ -131,23 +145,23 @@ TEST_F(TimedTest, ClockPeriodChanges)
     Network& network = this->network();
     Ref<ClockGen> clock = refCast<ClockGen>(network.add("ClockGen"));
     Network::inject(clock, "period", makeObj<RealTk>(0.5f));
-    waitForSleepingWorker();
+    waitForSleepingWorker(*clock);
     Ref<Watcher> ticks = network.watch(clock, "tick");
     // The same value again changes nothing.
     Network::inject(clock, "period", makeObj<RealTk>(0.5f));
     TestClock::advance(500);
-    waitUntil([&] { return ticks->count() == 1 && TestClock::timedWaitCount() == 1; }, "tick at 500");
+    waitUntil([&] { return ticks->count() == 1 && asleep(*clock); }, "tick at 500");
     // A new value: the clock restarts when its current sleep ends, with a tick at once, then
     // ticks at the new period. 3 after 5 changes nothing: both come to 2 s.
     Network::inject(clock, "period", makeObj<RealTk>(0.2f));
     EXPECT_EQ(clock->curPeriod.get(), 0.2f);
     EXPECT_EQ(clock->sleepMilliseconds(), 200u);
     TestClock::advance(500);
-    waitUntil([&] { return ticks->count() == 2 && TestClock::timedWaitCount() == 1; }, "restart tick");
+    waitUntil([&] { return ticks->count() == 2 && asleep(*clock); }, "restart tick");
     TestClock::advance(199);
     EXPECT_EQ(ticks->count(), 2u);
     TestClock::advance(1);
-    waitUntil([&] { return ticks->count() == 3 && TestClock::timedWaitCount() == 1; }, "tick at the new period");
+    waitUntil([&] { return ticks->count() == 3 && asleep(*clock); }, "tick at the new period");
     Network::inject(clock, "period", makeObj<RealTk>(5.0f));
     Network::inject(clock, "period", makeObj<RealTk>(3.0f));
     EXPECT_EQ(clock->curPeriod.get(), 2.0f);
@@ -160,7 +174,7 @@ TEST_F(TimedTest, ClockTickWiredBackToItsPeriodRestartsItsOwnClock)
     Ref<ClockGen> clock = refCast<ClockGen>(network.add("ClockGen"));
     Ref<Feeder> feedback = network.feeder();
     Network::inject(clock, "period", makeObj<RealTk>(0.5f));
-    waitForSleepingWorker();
+    waitForSleepingWorker(*clock);
     network.connect(feedback, "real", clock, "period");   // no current token yet: nothing sent
     Ref<Watcher> ticks = network.watch(clock, "tick");
     std::atomic<int> sent{0};
@@ -169,9 +183,9 @@ TEST_F(TimedTest, ClockTickWiredBackToItsPeriodRestartsItsOwnClock)
             feedback->sendReal(0.2f);   // on the worker: it must not wait for itself
     });
     TestClock::advance(500);
-    waitUntil([&] { return ticks->count() == 2 && TestClock::timedWaitCount() == 1; }, "tick and restart tick");
+    waitUntil([&] { return ticks->count() == 2 && asleep(*clock); }, "tick and restart tick");
     TestClock::advance(200);
-    waitUntil([&] { return ticks->count() == 3 && TestClock::timedWaitCount() == 1; }, "tick at the new period");
+    waitUntil([&] { return ticks->count() == 3 && asleep(*clock); }, "tick at the new period");
     EXPECT_EQ(clock->curPeriod.get(), 0.2f);
 }
 
@@ -180,7 +194,7 @@ TEST_F(TimedTest, DestroyingAClockWaitsForTheSleepingWorkerAndTicksNoMore)
     Network& network = this->network();
     Ref<ClockGen> clock = refCast<ClockGen>(getVandrel()->createProcessor(Str("ClockGen"), plat::WindowHandle()));
     Network::inject(clock, "period", makeObj<RealTk>(2.0f));
-    waitForSleepingWorker();
+    waitForSleepingWorker(*clock);
     Ref<Watcher> ticks = network.watch(clock, "tick");
     std::atomic<bool> started{false};
     std::atomic<bool> done{false};
@@ -203,14 +217,14 @@ TEST_F(TimedTest, UnpluggingAClockStopsItsWorker)
     Network& network = this->network();
     Ref<ClockGen> clock = refCast<ClockGen>(network.add("ClockGen"));
     Network::inject(clock, "period", makeObj<RealTk>(0.01f));
-    waitForSleepingWorker();
+    waitForSleepingWorker(*clock);
     Ref<Watcher> ticks = network.watch(clock, "tick");
     {
         ClockAdvancer advancer(10);   // the worker's sleep ends only when the test clock moves
         clock->unplug();              // waits for the worker
     }
     EXPECT_FALSE(clock->isRunning());
-    EXPECT_EQ(TestClock::timedWaitCount(), 0u) << "the worker is gone";
+    EXPECT_FALSE(asleep(*clock)) << "the worker is gone";
     EXPECT_FALSE(ticks->findInput(Str("signal"))->isConnected());
     const size_t seen = ticks->count();
     TestClock::advance(1000);
@@ -257,7 +271,7 @@ TEST_F(TimedTest, EndingAClockInsideTheCommandQueueWhileItsTickPostsDoesNotDeadl
 {
     Ref<ClockGen> clock = refCast<ClockGen>(getVandrel()->createProcessor(Str("ClockGen"), plat::WindowHandle()));
     Network::inject(clock, "period", makeObj<RealTk>(0.5f));
-    waitForSleepingWorker();
+    waitForSleepingWorker(*clock);
     Ref<Poster> poster = makeObj<Poster>();
     ASSERT_TRUE(connectPorts(clock->findOutput(Str("tick")), poster->findInput(Str("signal"))));
     Ref<EndClock> command = makeObj<EndClock>();
@@ -280,7 +294,7 @@ TEST_F(TimedTest, AClockDestroyedByItsOwnTickEndsCleanly)
     Network& network = this->network();
     Ref<ClockGen> clock = refCast<ClockGen>(getVandrel()->createProcessor(Str("ClockGen"), plat::WindowHandle()));
     Network::inject(clock, "period", makeObj<RealTk>(0.5f));
-    waitForSleepingWorker();
+    waitForSleepingWorker(*clock);
     Ref<Watcher> ticks = network.watch(clock, "tick");
     std::atomic<bool> destroying{false};
     std::atomic<bool> destroyed{false};
@@ -516,7 +530,7 @@ TEST(TickingProcessorsEnding, CollectedWhileTheirTickLetsAnObjectGoTheyEndWithou
         Ref<Processor> ticking = getVandrel()->createProcessor(Str(each.type), plat::WindowHandle());
         Network::inject(ticking, each.start ? "Period" : "period", makeObj<RealTk>(0.5f));
         if (!each.start)
-            waitUntil([] { return TestClock::timedWaitCount() == 1; }, "worker asleep");
+            waitForSleepingWorker(*refCast<ClockGen>(ticking));
         Ref<LateCollector> late = makeObj<LateCollector>();
         ASSERT_TRUE(connectPorts(ticking->findOutput(Str(each.output)), late->findInput(Str("signal"))));
         if (each.start)
@@ -528,6 +542,7 @@ TEST(TickingProcessorsEnding, CollectedWhileTheirTickLetsAnObjectGoTheyEndWithou
         EXPECT_TRUE(late->collected.load());
         advancer.join();
         EXPECT_FALSE(late->findInput(Str("signal"))->isConnected());
+        ClockGen::waitForEndedWorkers();
         TestClock::disable();
     }
 }
