@@ -9,9 +9,9 @@
 // go out on outputs.
 //
 // Image-based rendering needs the renderer's image-based cache, which this build does not have:
-// toggleIBR leaves it off. A panoramic picture is drawn when one arrives on setPanPic (and still
-// stands for the scene); capturing one from the scene needs the panoramic store's scene render,
-// which is not built either, so capturePanorama leaves the cache empty.
+// toggleIBR leaves it off. A panoramic picture is drawn when one arrives on setPanPic or when
+// capturePanorama has rendered the scene around the observer into the cache, while it still stands
+// for the scene.
 #pragma once
 
 #include "components/scene3d/TovekInterfaces.h"

@@ -15,6 +15,7 @@
 #include "engine3d/render/RenderJobs.h"
 #include "engine3d/render/RenderParams.h"
 #include "engine3d/render/Wireframe.h"
+#include "ui/GdiHelpers.h"
 #include "ui/Picture24.h"
 
 #include <algorithm>
@@ -154,9 +155,19 @@ void TovekView::capturePanorama()
 {
     if (!m_viewState.shownObject() || m_viewState.renderingMode == e3d::kWireframeMode)
         return;
-    // Filling a panoramic store from the scene needs the store's scene render, which this build
-    // does not have: the cache stays empty and the view renders from the geometry.
-    fatalLog("TovekView::capturePanorama: no panoramic scene render in this build");
+    rebuildSceneSetup();
+    WaitCursor waiting;
+    int16_t w = 0, h = 0;
+    getClientSize(w, h);
+    const int edge = panoramaEdge(m_viewState.focalDistance, w, h, System::instance()->physicalMemory());
+    const int16_t window[2] = {w, h};
+    auto* store = new e3d::DirCube(edge, m_viewState.projectionFactor(Dims{w, h}), window);
+    Ref<DirCubeRef> cache = makeObj<DirCubeRef>(store);
+    if (!store->renderFromScene(m_viewState, *m_sceneSetup, kColourScale / m_sceneSetup->lighting.saturation,
+                                System::instance()->processorCount()))
+        return; // logged by the store; the view goes on rendering from the geometry
+    dirCubeRef = cache;
+    setPanoramaState(shownUniverseStamp(), m_viewState);
 }
 
 void TovekView::toggleIBR()

@@ -14,11 +14,13 @@
 #include "tests/engine3d/RenderScenes.h"
 #include "tokens/ColorTokens.h"
 #include "ui/DDrawWrapper.h"
+#include "ui/Picture24.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <fstream>
+#include <memory>
 #include <thread>
 #include <sstream>
 #include <unistd.h>
@@ -339,6 +341,49 @@ TEST_F(TovekViewOnScreen, CommandsByNameAndASavedPanoramaLoadsAgain)
     EXPECT_EQ(loaded.edge(), 32);
     inject(view, "savePanPic", makeObj<TextTk>(Str((folder + "/no/such/folder/x.pan").c_str())));
     EXPECT_FALSE(fs::exists(folder + "/no/such/folder/x.pan"));
+    fs::remove_all(folder);
+}
+
+TEST_F(TovekViewOnScreen, ACapturedPanoramaOfTheSceneIsSavedAtItsEdge)
+{
+    view->capturePanorama();
+    showBall();
+    const std::string folder = [] {
+        std::string f = (fs::temp_directory_path() / "vn-tovekcapture-XXXXXX").string();
+        return ::mkdtemp(f.data()) ? f : std::string();
+    }();
+    ASSERT_FALSE(folder.empty());
+    const std::string path = folder + "/capture.pan";
+    auto savedEdge = [&]() -> int {
+        fs::remove(path);
+        inject(view, "savePanPic", makeObj<TextTk>(Str(path.c_str())));
+        std::ifstream file(path, std::ios::binary);
+        if (!file.good())
+            return -1;
+        return e3d::DirCube(file).edge();
+    };
+    EXPECT_EQ(savedEdge(), -1) << "nothing shown when asked: no cache";
+    inject(view, "setRMd", makeObj<TextTk>(Str("Wireframe")));
+    view->capturePanorama();
+    EXPECT_EQ(savedEdge(), -1) << "wireframe captures nothing";
+    inject(view, "setRMd", makeObj<TextTk>(Str("Solid")));
+    view->capturePanorama();
+    // 0.9 e^(250 x 0.0022) = 1.56 times the larger side of 80, 125 pixels, cut to a multiple of 16.
+    EXPECT_EQ(savedEdge(), 112);
+    std::ifstream file(path, std::ios::binary);
+    e3d::DirCube loaded(file);
+    // Looking back along the observer's line of sight, the ball stands in the middle of the view.
+    const int16_t size[2] = {80, 60};
+    std::unique_ptr<Picture24> picture(ConcretePictureFactory::shared().createPicture(Dims{size[0], size[1]}));
+    ASSERT_NE(picture, nullptr);
+    const auto& at = view->getViewState().observerAttitude;
+    const float attitude[4] = {at.x, at.y, at.z, at.w};
+    loaded.drawView(attitude, view->getViewState().projectionFactor(Dims{80, 60}), 1, *picture);
+    Col24 middle, corner;
+    picture->getPixel(Point16{40, 30}, middle);
+    picture->getPixel(Point16{1, 1}, corner);
+    EXPECT_FALSE(middle.red == corner.red && middle.green == corner.green && middle.blue == corner.blue)
+        << "the ball differs from the background";
     fs::remove_all(folder);
 }
 
