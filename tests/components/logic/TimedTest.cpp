@@ -282,9 +282,13 @@ TEST_F(TimedTest, EndingAClockInsideTheCommandQueueWhileItsTickPostsDoesNotDeadl
     manager->postCommand(command);
     manager->onIdle();
     EXPECT_TRUE(command->ended);
-    EXPECT_EQ(poster->posted.load(), 1) << "the tick posted while the drain ran, and ended before the clock";
+    // The advancer that ends the worker's sleep may move the clock a whole period before the stop
+    // is asked: the clock then ticks again, as its time allows. Every post came from the worker.
+    const int posted = poster->posted.load();
+    EXPECT_GE(posted, 1) << "the tick posted while the drain ran, and ended before the clock";
     EXPECT_FALSE(poster->findInput(Str("signal"))->isConnected()) << "the clock took its output with it";
-    EXPECT_EQ(manager->pendingCommandCount(), 1) << "posted by another thread during the drain: for the next pass";
+    EXPECT_EQ(manager->pendingCommandCount(), posted)
+        << "posted by another thread during the drain: for the next pass";
     manager->onIdle();
     EXPECT_EQ(manager->pendingCommandCount(), 0);
 }
