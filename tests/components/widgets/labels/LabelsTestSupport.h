@@ -7,6 +7,7 @@
 #include "components/widgets/labels/LivingLabels.h"
 #include "components/widgets/labels/SingleLabels.h"
 #include "tests/components/widgets/WidgetScreenFixture.h"
+#include "tests/ui/UiWindowTestSupport.h"
 #include "tokens/StyleOptions.h"
 
 #include <gtest/gtest.h>
@@ -51,13 +52,8 @@ inline Ref<LabelStyleTk> labelStyle(const StyleSpec& spec = {})
 }
 
 // What the screen shows at a point of a window's client area.
-inline plat::Pixel pixelAt(plat::WindowHandle window, plat::Point client)
-{
-    plat::clientToScreen(window, client);
-    auto surface = plat::windowSurface(window);
-    std::lock_guard lock(surface->mutex);
-    return surface->surface.pixel(client.x - surface->origin.x, client.y - surface->origin.y);
-}
+using vn::testing::shownPixel;
+inline plat::Pixel pixelAt(plat::WindowHandle window, plat::Point client) { return shownPixel(window, client); }
 
 // How many pixels of the window's client area (or of a part of it) show the colour.
 inline int countPixels(plat::WindowHandle window, const Col24& color, plat::Rect part = {})
