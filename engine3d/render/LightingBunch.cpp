@@ -116,14 +116,16 @@ void LightingBunch::fill(const SampleChunk& samples, const ObjectRecord& object,
         }
     }
     if (samples.positions) {
+        // Position records: the point in the shown object's frame and its camera depth, stored
+        // past the cache since the frame reads them only once the tile is shaded.
         for (int32_t i = 0; i < count; ++i) {
+            float* out = samples.positions[i];
+            if (!out)
+                continue;
             const Vect4 w = camera.apply({position[0][i], position[1][i], position[2][i], 0});
-            float* out = samples.positions + 4 * i;
-            out[0] = w.x;
-            out[1] = w.y;
-            out[2] = w.z;
-            out[3] = position[2][i];
+            _mm_stream_ps(out, _mm_setr_ps(w.x, w.y, w.z, position[2][i]));
         }
+        _mm_sfence();
         if (texturePositionsWritten)
             *texturePositionsWritten = true;
     }

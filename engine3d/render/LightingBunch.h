@@ -37,7 +37,8 @@ struct alignas(16) SampleChunk {
     SampledFace* faces[kChunkCapacity];
     uint8_t* outputs[kChunkCapacity];   // three bytes blue, green, red per sample
     uint8_t* transmission = nullptr;    // three bytes per sample, transparent layers only
-    float* positions = nullptr;         // four floats per sample, direct shading only
+    float** positions = nullptr;        // direct shading: per sample where its position record goes
+                                        // (four floats, 16-byte aligned; null: none)
     SampleChunk* next = nullptr;
     int32_t count = 0;
 };

@@ -67,8 +67,10 @@ void MZBLeaf::allocateArrays(OneShotHeap& arena, bool withTargets, bool withInde
     std::fill(transparency, transparency + padded, nullptr);
     if (withTargets)
         targets = arenaArray<void*>(arena, padded);
-    if (withIndexes)
+    if (withIndexes) {
         indexes = arenaArray<int32_t>(arena, padded);
+        records = arenaArray<float*>(arena, padded);
+    }
 }
 
 void MZBLeaf::padArrays()
@@ -82,6 +84,8 @@ void MZBLeaf::padArrays()
             targets[i] = scratch;
         if (indexes)
             indexes[i] = indexes[0];
+        if (records)
+            records[i] = nullptr;
     }
 }
 
@@ -125,6 +129,7 @@ MZBLeaf* MZBLeaf::fromPoints(OneShotHeap& nodes, OneShotHeap& arrays, MZBNodePar
             leaf->faces[i] = nullptr;
             leaf->targets[i] = point->ref ? point->ref->object : nullptr;
             leaf->indexes[i] = point->ref ? point->ref->index : 0;
+            leaf->records[i] = point->ref ? point->ref->record : nullptr;
         } else {
             const SampleBackRef* ref = point->ref;
             leaf->depth[i] = ref && ref->depths ? ref->depths[ref->index] : kFarDepth;
@@ -226,6 +231,8 @@ void MZBLeaf::compact()
             targets[kept] = targets[i];
         if (indexes)
             indexes[kept] = indexes[i];
+        if (records)
+            records[kept] = records[i];
         ++kept;
     }
     const int32_t oldPadded = paddedCount();

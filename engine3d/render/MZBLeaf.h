@@ -42,6 +42,9 @@ struct SampleBackRef {
     void* object = nullptr;
     int32_t index = 0;
     float* depths = nullptr;
+    // FarWithTargets leaves: where direct shading writes the sample's position record (x, y, z
+    // in the shown object's frame, camera depth; 16-byte aligned), or null for none.
+    float* record = nullptr;
 };
 
 // One sample of an irregular set: a point of the picture plane and its back reference.
@@ -67,7 +70,7 @@ enum class SampleLeafKind : uint8_t {
     // Each sample's depth is read through its back reference, which the sampled-face slot keeps.
     DepthFromReference = 1,
     // Every sample starts at the far depth; the reference's object and index go to the two
-    // optional arrays.
+    // optional arrays, its position-record address to the records array.
     FarWithTargets = 2,
 };
 
@@ -112,13 +115,14 @@ public:
     int32_t hasTransparency = 0;
     void** targets = nullptr;    // pixel addresses or back-reference objects (optional)
     int32_t* indexes = nullptr;  // back-reference indexes (optional)
+    float** records = nullptr;   // position-record addresses (optional; null entries write none)
     alignas(16) uint8_t scratch[16] = {};   // what the padding targets point at
 
 private:
     MZBLeaf(MZBNodeParent* parentNode, int indexInParent);
     // Arrays for the count (padded), null transparency heads.
     void allocateArrays(OneShotHeap& arena, bool withTargets, bool withIndexes);
-    // Padding of x, y, depth, faces, targets and indexes from entry 0.
+    // Padding of x, y, depth, faces, targets and indexes from entry 0 (records: none).
     void padArrays();
     void boxFromSamples();
 };

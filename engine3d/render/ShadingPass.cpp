@@ -87,7 +87,7 @@ void ShadingPass::collectOpaque(MZBLeaf& leaf)
         if (!face || !face->ownerVisible)
             writeBackground(pixel);
         else
-            append(face, false, leaf.x[i], leaf.y[i], pixel, nullptr);
+            append(face, false, leaf.x[i], leaf.y[i], pixel, leaf.records ? leaf.records[i] : nullptr, nullptr);
     }
 }
 
@@ -99,7 +99,7 @@ void ShadingPass::collectLayered(MZBLeaf& leaf)
         if (!face || !face->ownerVisible)
             writeBackground(pixel);
         else
-            append(face, false, leaf.x[i], leaf.y[i], pixel, nullptr);
+            append(face, false, leaf.x[i], leaf.y[i], pixel, nullptr, nullptr);
         // The nearest hits in front of the sample, nearest first; each taken hit is marked.
         TransparentHit* taken[kMaxLayers];
         int32_t layers = 0;
@@ -130,7 +130,7 @@ void ShadingPass::collectLayered(MZBLeaf& leaf)
         for (int32_t layer = 0; layer < layers; ++layer) {
             TransparentHit* hit = taken[layers - 1 - layer];
             SampleChunk* chunk = nullptr;
-            const int32_t slot = append(hit->face, true, leaf.x[i], leaf.y[i], record.colours[layer], &chunk);
+            const int32_t slot = append(hit->face, true, leaf.x[i], leaf.y[i], record.colours[layer], nullptr, &chunk);
             record.transmissions[layer] = chunk->transmission + 3 * slot;
         }
     }
@@ -153,7 +153,7 @@ ObjectSamples* ShadingPass::samplesOf(SampledFace* face, bool transparent)
     auto* samples = new (arenaAllocate(m_arena1, sizeof(ObjectSamples))) ObjectSamples();
     samples->record = record;
     samples->transparent = transparent ? 1 : 0;
-    samples->positions = 0;   // the leaves of this renderer carry no position records
+    samples->positions = m_direct && !transparent ? 1 : 0;
     if (m_last)
         m_last->next = samples;
     else
@@ -178,7 +178,7 @@ ObjectSamples* ShadingPass::samplesOf(SampledFace* face, bool transparent)
     return samples;
 }
 
-int32_t ShadingPass::append(SampledFace* face, bool transparent, float x, float y, uint8_t* output,
+int32_t ShadingPass::append(SampledFace* face, bool transparent, float x, float y, uint8_t* output, float* record,
                             SampleChunk** chunkOut)
 {
     ObjectSamples* samples = samplesOf(face, transparent);
@@ -189,6 +189,8 @@ int32_t ShadingPass::append(SampledFace* face, bool transparent, float x, float 
             fresh->transmission = arenaArray<uint8_t>(m_arena1, 3 * kChunkCapacity);
             std::memset(fresh->transmission, 0, 3 * kChunkCapacity);
         }
+        if (samples->positions)
+            fresh->positions = arenaArray<float*>(m_arena1, kChunkCapacity);
         if (chunk)
             chunk->next = fresh;
         else
@@ -200,6 +202,8 @@ int32_t ShadingPass::append(SampledFace* face, bool transparent, float x, float 
     chunk->y[slot] = y;
     chunk->faces[slot] = face;
     chunk->outputs[slot] = output;
+    if (chunk->positions)
+        chunk->positions[slot] = record;
     if (chunkOut)
         *chunkOut = chunk;
     return slot;

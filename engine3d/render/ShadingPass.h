@@ -59,7 +59,9 @@ private:
     void collectOpaque(MZBLeaf& leaf);
     void collectLayered(MZBLeaf& leaf);
     // Appends the sample to its face's object list in the role; the sample's chunk slot.
-    int32_t append(SampledFace* face, bool transparent, float x, float y, uint8_t* output, SampleChunk** chunk);
+    // record: where direct shading writes the sample's position record (null: none).
+    int32_t append(SampledFace* face, bool transparent, float x, float y, uint8_t* output, float* record,
+                   SampleChunk** chunk);
     ObjectSamples* samplesOf(SampledFace* face, bool transparent);
     void writeBackground(uint8_t* pixel) const;
     void composite();

@@ -2,6 +2,7 @@
 
 #include "engine3d/AlignedMemory.h"
 #include "engine3d/OneShotHeap.h"
+#include "engine3d/render/FloatModes.h"
 #include "engine3d/render/ReconstructionFilter.h"
 #include "platform/sys/RuntimeRandom.h"
 
@@ -71,6 +72,9 @@ bool isEmpty(const JitterTable& table, int row, int column) { return table.cell(
 
 void buildJitterTable(JitterTable& table)
 {
+    // Round to nearest whatever the calling thread's mode (a render worker rounds down), so
+    // that every build gives the same table.
+    FloatModeGuard mode(kResolveFloatMode);
     plat::runtimeSrand(kJitterSeed);
     for (auto& cell : table.cells)
         cell[0] = cell[1] = kEmptyCell;
@@ -135,6 +139,8 @@ struct ReconstructionKernelSet {
 
     ReconstructionKernelSet()
     {
+        // The same kernels whatever the mode of the thread that asks first (see buildJitterTable).
+        FloatModeGuard mode(kResolveFloatMode);
         s_kernelBuilds.fetch_add(1);
         for (int level = 0; level < kKernelLevels; ++level) {
             const float radius = 0.1f * float(level);
