@@ -58,6 +58,7 @@ public:
     // Called by endDrag when asked to finish (the view never asks).
     virtual void endAction(Ref<ITovekView> view) {}
 
+    StepKind kind() const { return stepKind; }
     bool isDragging() const { return m_dragging; }
     int32_t accumulatedX() const { return accumX; }
     int32_t accumulatedY() const { return accumY; }
