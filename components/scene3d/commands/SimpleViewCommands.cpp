@@ -1,0 +1,69 @@
+// The setting commands and the observer step objects.
+#include "components/scene3d/commands/ViewCommands.h"
+
+#include "core/Exceptions.h"
+#include "engine3d/EngineText.h"
+#include "engine3d/render/ViewState.h"
+
+namespace vn {
+
+namespace {
+
+constexpr float kPi = 3.14159274f;
+constexpr float kHalfPi = 1.57079637f;
+constexpr float kThreeHalvesPi = kPi + kHalfPi;
+
+} // namespace
+
+// --- step objects --------------------------------------------------------------------------------
+
+void StdRotater::rotate(float factor, e3d::ViewState& viewState)
+{
+    const e3d::Vect4& attitude = viewState.observerAttitude;
+    const float azimuth = e3d::wrapAngle(attitude.x + m_rate.x * factor);
+    float elevation = e3d::wrapAngle(attitude.y + m_rate.y * factor);
+    const float tilt = e3d::wrapAngle(attitude.z + m_rate.z * factor);
+    // Within +-90 degrees: the upper half turn stops at 3 pi / 2, the lower at pi / 2.
+    if (elevation > kPi && elevation < kThreeHalvesPi)
+        elevation = kThreeHalvesPi;
+    else if (elevation <= kPi && elevation > kHalfPi)
+        elevation = kHalfPi;
+    viewState.setObserverAttitude({azimuth, elevation, tilt});
+}
+
+void StdMover::move(float factor, e3d::ViewState& viewState)
+{
+    const float step = factor * m_speed;
+    const e3d::Matrix3 rotation = viewState.observerRotation();
+    const e3d::Vect4& p = viewState.observerPosition;
+    viewState.setObserverPosition({p.x + step * rotation.at(0, 2), p.y + step * rotation.at(1, 2),
+                                   p.z + step * rotation.at(2, 2)});
+}
+
+// --- commands ------------------------------------------------------------------------------------
+
+void TogglePerspOrtho::execute(Ref<ITovekView> view) { view->setPerspective(!view->getViewState().perspective); }
+
+void ToggleFullScreen::execute(Ref<ITovekView> view) { view->setFullScreen(!view->isFullScreen()); }
+
+void ToggleIBRCmd::execute(Ref<ITovekView> view) { view->toggleIBR(); }
+
+void ClearLog::execute(Ref<ITovekView> view)
+{
+    Ref<ILog> log = view->getLog();
+    if (!log)
+        throwUndefined("ClearLog: the view's debug log");
+    log->clear();
+}
+
+void CenterView::execute(Ref<ITovekView> view)
+{
+    e3d::ViewState& state = view->getViewState();
+    state.setObserverAttitude({state.observerAttitude.x, 0, 0});
+}
+
+void ScaleSpeedCmd::execute(Ref<ITovekView> view) { view->scaleSpeed(m_factor); }
+
+void SetActAxisCmd::execute(Ref<ITovekView> view) { view->setActAxis(m_axis); }
+
+} // namespace vn

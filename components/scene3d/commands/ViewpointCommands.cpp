@@ -1,0 +1,84 @@
+// The viewpoint commands: the initial view, the three orthographic views and the eight corner
+// views, each ending with the fit that brings the whole shown object into the window.
+#include "components/scene3d/commands/ViewCommands.h"
+
+#include "engine3d/SceneObject.h"
+#include "engine3d/render/ViewState.h"
+
+#include <algorithm>
+
+namespace vn {
+
+namespace {
+
+constexpr float kDegreeFactor = 0.0174532924f;   // pi / 180
+constexpr float kCornerElevation = 35.264f;       // the cube diagonal's angle above the ground
+
+e3d::Matrix3 transposed(const e3d::Matrix3& m)
+{
+    e3d::Matrix3 t;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            t.m[r][c] = m.m[c][r];
+    return t;
+}
+
+} // namespace
+
+void fitViewToObject(ITovekView& view)
+{
+    e3d::ViewState& state = view.getViewState();
+    e3d::objet* shown = state.shownObject();
+    if (!shown)
+        return;
+    Dims client;
+    view.getClientSize(client.width, client.height);
+    const float k = std::max(float(std::min(client.width, client.height)), 1.0f);
+    const float fitted = (state.perspective ? 1.1f : 1.4f) * k;
+    const float diameter = 2.0f * shown->boundingRadius();
+    const e3d::Matrix3 rotation = state.observerRotation();
+    const float distance =
+        state.perspective ? -(state.projectionFactor(client) * diameter / fitted) : -diameter;
+    state.setObserverPosition(
+        {distance * rotation.at(0, 2), distance * rotation.at(1, 2), distance * rotation.at(2, 2)});
+    if (!state.perspective && diameter > 0)
+        state.setScale(fitted / diameter);
+    state.updateClipFromObject();
+}
+
+void cornerViewPoint(ITovekView& view, float degrees, bool top)
+{
+    e3d::ViewState& state = view.getViewState();
+    const float elevation = kCornerElevation * kDegreeFactor;
+    const float x = top ? -elevation : elevation;
+    state.setObserverAttitude({0, 0, 0});
+    state.setObjectAttitude({degrees * kDegreeFactor, 0, 0});
+    view.setPerspective(true);
+    state.setFocalDistance(250);
+    const e3d::Matrix3 a = e3d::observerAttitudeMatrix(toVect3(state.observerAttitude));
+    const e3d::Matrix3 b = e3d::objectAttitudeMatrix(toVect3(state.objectAttitude));
+    e3d::Matrix3 turn;
+    e3d::InitRotMat(x, 0, &turn);
+    state.setObjectAttitude(e3d::objectAttitudeFromMatrix(transposed(a).times(turn).times(a).times(b)));
+    fitViewToObject(view);
+}
+
+void InitViewPt::execute(Ref<ITovekView> view)
+{
+    e3d::ViewState& state = view->getViewState();
+    const int32_t mode = state.renderingMode;
+    state.reset();
+    fitViewToObject(*view);
+    state.renderingMode = mode;
+}
+
+void SetPiViewPointCmd::execute(Ref<ITovekView> view)
+{
+    e3d::ViewState& state = view->getViewState();
+    state.setObserverAttitude(m_attitude);
+    state.setObjectAttitude({0, 0, 0});
+    view->setPerspective(false);
+    fitViewToObject(*view);
+}
+
+} // namespace vn

@@ -1,0 +1,153 @@
+// The viewpoint commands on a 400 x 300 view of a ball: where the fit puts the observer, the
+// orthographic scale, the projection and focal distance each command sets, and the corner turns.
+#include "TovekCommandsSupport.h"
+
+#include <cmath>
+
+namespace {
+
+using namespace scene3d_test;
+
+constexpr float kHalfPi = 1.57079637f;
+constexpr float kDegree = 0.0174532924f;
+
+class TovekViewpoints : public CommandedView {
+protected:
+    void SetUp() override
+    {
+        CommandedView::SetUp();
+        makeView(400, 300);
+        show(ballUniverse());
+        diameter = 2 * shown()->boundingRadius();
+    }
+    void expectPosition(const Vect3& expected, const char* what)
+    {
+        const float tolerance = 1e-5f * std::max(1.0f, diameter * 10);
+        EXPECT_NEAR(state().observerPosition.x, expected.x, tolerance) << what;
+        EXPECT_NEAR(state().observerPosition.y, expected.y, tolerance) << what;
+        EXPECT_NEAR(state().observerPosition.z, expected.z, tolerance) << what;
+    }
+
+    float diameter = 0;
+};
+
+TEST_F(TovekViewpoints, InitViewPtStandsBackByTheFocalFitKeepingTheMode)
+{
+    EXPECT_NEAR(diameter, 2 * std::sqrt(3.0f), 0.02f) << "the ball's box seen from its centre";
+    // Shown by the model: InitViewPt ran. d = -(250 x 400 x 0.002 x D) / (1.1 x 300), v = (-1, 0, 0).
+    const float d = -(250 * 400 * 0.002f * diameter) / (1.1f * 300);
+    expectPosition({-d, 0, 0}, "after the model");
+    EXPECT_NEAR(state().clipDistance, 2e-6f * diameter / 2, 1e-9);
+    state().setObserverPosition({1, 2, 3});
+    state().setFocalDistance(400);
+    state().setObjectAttitude({1, 1, 1});
+    state().setDetailLevel(3);
+    state().renderingMode = e3d::kRealisticSpotsMode;
+    state().setPerspective(false);
+    run("InitViewPt");
+    expectPosition({-d, 0, 0}, "again");
+    EXPECT_EQ(state().focalDistance, 250);
+    EXPECT_EQ(state().objectAttitude.x, 0);
+    EXPECT_EQ(state().detailLevel, 10);
+    EXPECT_TRUE(state().perspective);
+    EXPECT_EQ(state().renderingMode, e3d::kRealisticSpotsMode) << "the mode before the reset stays";
+}
+
+struct PiCase {
+    const char* command;
+    Vect3 attitude;
+    Vect3 axisBack;   // minus the viewing axis: where the observer stands, per unit of D
+};
+
+TEST_F(TovekViewpoints, PiViewsAreOrthographicAtTheDiameterWithTheScaleOfTheWindow)
+{
+    const PiCase cases[] = {
+        {"Pi1ViewPt", {0, kHalfPi, 0}, {0, 0, 1}},
+        {"Pi2ViewPt", {0, 0, 0}, {1, 0, 0}},
+        {"Pi3ViewPt", {kHalfPi, 0, 0}, {0, 1, 0}},
+    };
+    for (const PiCase& c : cases) {
+        state().setObjectAttitude({0.5f, 0.5f, 0.5f});
+        state().setPerspective(true);
+        run(c.command);
+        EXPECT_FALSE(state().perspective) << c.command;
+        EXPECT_EQ(state().observerAttitude.x, c.attitude.x) << c.command;
+        EXPECT_EQ(state().observerAttitude.y, c.attitude.y) << c.command;
+        EXPECT_EQ(state().objectAttitude.x, 0) << c.command;
+        EXPECT_EQ(state().objectAttitude.y, 0) << c.command;
+        expectPosition({diameter * c.axisBack.x, diameter * c.axisBack.y, diameter * c.axisBack.z}, c.command);
+        EXPECT_NEAR(state().scale, 1.4f * 300 / diameter, 1e-4) << c.command;
+    }
+}
+
+struct CornerCase {
+    const char* command;
+    float degrees;
+    bool top;
+};
+
+TEST_F(TovekViewpoints, CornerViewsTurnTheObjectAndFitInPerspective)
+{
+    const CornerCase cases[] = {
+        {"BLTViewPt", 135, true},   {"BRTViewPt", 225, true},   {"FRTViewPt", 315, true},
+        {"FLTViewPt", 45, true},    {"BLBViewPt", 135, false},  {"BRBViewPt", 225, false},
+        {"FRBViewPt", 315, false},  {"FLBViewPt", 45, false},
+    };
+    const float d = (250 * 400 * 0.002f * diameter) / (1.1f * 300);
+    for (const CornerCase& c : cases) {
+        run("Pi1ViewPt");
+        state().setFocalDistance(400);
+        run(c.command);
+        EXPECT_TRUE(state().perspective) << c.command;
+        EXPECT_EQ(state().focalDistance, 250) << c.command;
+        EXPECT_EQ(state().observerAttitude.y, 0) << c.command;
+        expectPosition({d, 0, 0}, c.command);
+        // The object turned by its angle about z, then tipped about the world's y axis by the
+        // corner elevation: its top leans towards the observer (at +x) for a top corner.
+        const float a = c.degrees * kDegree;
+        const float x = (c.top ? -35.264f : 35.264f) * kDegree;
+        const e3d::Matrix3 turned = state().objectRotation();
+        const Vect3 up{turned.at(0, 2), turned.at(1, 2), turned.at(2, 2)};
+        const Vect3 side{turned.at(0, 0), turned.at(1, 0), turned.at(2, 0)};
+        EXPECT_NEAR(up.x, -std::sin(x), 1e-5) << c.command;
+        EXPECT_NEAR(up.y, 0, 1e-5) << c.command;
+        EXPECT_NEAR(up.z, std::cos(x), 1e-5) << c.command;
+        EXPECT_NEAR(side.x, std::cos(x) * std::cos(a), 1e-5) << c.command;
+        EXPECT_NEAR(side.y, std::sin(a), 1e-5) << c.command;
+        EXPECT_NEAR(side.z, std::sin(x) * std::cos(a), 1e-5) << c.command;
+    }
+}
+
+TEST_F(TovekViewpoints, WithoutAShownObjectOnlyTheSettingsChange)
+{
+    inject(view, "model", makeObj<UniTk>(newUniverse()));   // an empty universe: nothing shown
+    ASSERT_EQ(shown(), nullptr);
+    state().setObserverPosition({7, 8, 9});
+    state().setScale(3);
+    run("Pi2ViewPt");
+    EXPECT_FALSE(state().perspective);
+    EXPECT_EQ(state().observerPosition.x, 7);
+    EXPECT_EQ(state().scale, 3);
+    run("FLTViewPt");
+    EXPECT_TRUE(state().perspective);
+    EXPECT_EQ(state().focalDistance, 250);
+    EXPECT_EQ(state().observerPosition.y, 8);
+    state().renderingMode = e3d::kWireframeMode;
+    run("InitViewPt");
+    EXPECT_EQ(state().observerPosition.x, 200) << "the reset alone";
+    EXPECT_EQ(state().renderingMode, e3d::kWireframeMode);
+}
+
+TEST_F(TovekViewpoints, AnObjectWithoutExtentPutsTheObserverAtTheOriginAndKeepsTheScale)
+{
+    e3d::Universe* universe = newUniverse();
+    universe->newObject("EMPTY", false);
+    show(universe);
+    ASSERT_TRUE(shown());
+    state().setScale(5);
+    run("Pi3ViewPt");
+    expectPosition({0, 0, 0}, "D = 0");
+    EXPECT_EQ(state().scale, 5);
+}
+
+} // namespace
