@@ -4,10 +4,12 @@
 #include "control/PlugCompoCtrl.h"
 #include "control/PlugCompoIds.h"
 #include "core/Vandrel.h"
+#include "platform/com/Activation.h"
 #include "platform/com/Persist.h"
 #include "platform/com/Stream.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/gui/Window.h"
+#include "player/TeskDocumentLoader.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -36,6 +38,27 @@ std::string sourcePath(const std::string& name)
 }
 
 std::string documentPath(const std::string& name) { return std::string(VN_EXAMPLES_BINARY_DIR) + "/" + name + ".tsk"; }
+
+bool canCreate(const std::string& classString)
+{
+    InterfacePtr<IUnknown> object;
+    return createInstance(classString, IUnknown::iid, object.receiveVoid()) == S_OK && object;
+}
+
+const vn::TeskPageRecord& pageNamed(const vn::TeskDocument& document, const std::string& name)
+{
+    for (const vn::TeskPageRecord& page : document.pages)
+        if (page.name == name)
+            return page;
+    throw std::runtime_error("no page " + name);
+}
+
+vn::TeskDocument openExample(const std::string& name)
+{
+    vn::TeskDocument document;
+    EXPECT_TRUE(vn::TeskDocumentLoader::open(documentPath(name), document, canCreate)) << name;
+    return document;
+}
 
 void RegisteredEngine::SetUp()
 {
@@ -184,6 +207,11 @@ T* processorAs(const std::map<std::string, plat::InterfacePtr<plat::ControlSite>
     if (!control || !control->view())
         return nullptr;
     return dynamic_cast<T*>(control->view()->processor.get());
+}
+
+vn::Processor* PageBench::processor(const std::string& object) const
+{
+    return processorAs<vn::Processor>(m_sites, object);
 }
 
 std::optional<int32_t> PageBench::integerShown(const std::string& object) const

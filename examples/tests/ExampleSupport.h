@@ -21,12 +21,23 @@
 #include <string>
 #include <vector>
 
+namespace vn {
+class Processor;
+}
+
 namespace examples_test {
 
 // The examples' names: every <name>/<name>.tesk of the examples folder.
 std::vector<std::string> exampleNames();
 std::string sourcePath(const std::string& name);
 std::string documentPath(const std::string& name);
+
+// True when a control of that class string (ProgID or class id) can be made.
+bool canCreate(const std::string& classString);
+// The generated document of the example, opened by the player's loader.
+vn::TeskDocument openExample(const std::string& name);
+// The document's page of that name (throws when none).
+const vn::TeskPageRecord& pageNamed(const vn::TeskDocument& document, const std::string& name);
 
 // Runs a command; answers its exit status (-1 when it did not exit normally).
 using vn::test::runCommand;
@@ -65,6 +76,8 @@ public:
 
     // The processor type that the named object's control carries ("" when none).
     std::string processorType(const std::string& object) const;
+    // The processor the named object's control carries; null when none.
+    vn::Processor* processor(const std::string& object) const;
     // The value an IntegerDisplay object shows; nullopt for another processor.
     std::optional<int32_t> integerShown(const std::string& object) const;
     // The text a TextDisplay object shows; nullopt for another processor.

@@ -5,7 +5,6 @@
 
 #include "tools/teskpack/ProjectSource.h"
 
-#include "platform/com/Activation.h"
 #include "platform/com/Archive.h"
 #include "platform/com/Stream.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -14,33 +13,11 @@
 #include "platform/sys/Clock.h"
 
 #include <map>
-#include "player/TeskDocumentLoader.h"
 
 namespace examples_test {
 namespace {
 
 using vn::teskpack::ProjectSource;
-
-bool canCreate(const std::string& classString)
-{
-    plat::InterfacePtr<plat::IUnknown> object;
-    return plat::createInstance(classString, plat::IUnknown::iid, object.receiveVoid()) == plat::S_OK && object;
-}
-
-const vn::TeskPageRecord& pageNamed(const vn::TeskDocument& document, const std::string& name)
-{
-    for (const vn::TeskPageRecord& page : document.pages)
-        if (page.name == name)
-            return page;
-    throw std::runtime_error("no page " + name);
-}
-
-vn::TeskDocument openExample(const std::string& name)
-{
-    vn::TeskDocument document;
-    EXPECT_TRUE(vn::TeskDocumentLoader::open(documentPath(name), document, canCreate)) << name;
-    return document;
-}
 
 std::vector<std::string> namesOf(const std::vector<HeardEvent>& events, const std::string& object)
 {
