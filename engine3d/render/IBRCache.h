@@ -14,8 +14,8 @@
 //                   a soft depth test, farthest groups first (SwarmDrawing.cpp).
 //
 // The cache's lock serialises replacing the groups (end of a frame) with drawing them: the
-// drawing's caller holds it for the whole drawSwarms call. Only one drawSwarms may run at a time
-// (the group table is one for the process); a frame render may run alongside it on another
+// drawing's caller holds it for the whole drawSwarms call. Drawings of several views take turns
+// (the group table is one for the process); a frame render may run alongside a drawing on another
 // thread. Cached points are stored in the shown object's frame.
 #pragma once
 

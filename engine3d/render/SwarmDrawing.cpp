@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string>
 #include <vector>
@@ -318,9 +319,16 @@ private:
 
 SwarmGroupTable& swarmGroupTable()
 {
-    // One for the process, made at the first drawing and kept (only one drawing runs at a time).
+    // One for the process, made at the first drawing and kept.
     static SwarmGroupTable* const s_table = new SwarmGroupTable();
     return *s_table;
+}
+
+// Drawings of two views at once take turns at the one table.
+std::mutex& swarmTableLock()
+{
+    static std::mutex* const s_lock = new std::mutex();
+    return *s_lock;
 }
 
 } // namespace
@@ -328,6 +336,7 @@ SwarmGroupTable& swarmGroupTable()
 void drawSwarms(IBRCache& cache, const ViewState& viewState, float fogFactor, const float fogColour[3],
                 int workerCount, Picture24& picture)
 {
+    std::lock_guard<std::mutex> tableInUse(swarmTableLock());
     SwarmGroupTable& table = swarmGroupTable();
     FloatModeGuard mode(kRenderFloatMode);
     const Dims size = picture.getDims();

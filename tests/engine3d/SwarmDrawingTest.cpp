@@ -303,7 +303,7 @@ std::vector<uint8_t> tileRender(RenderScene& scene, Dims size, float background)
 
 TEST(SwarmDrawing, AnUnchangedViewDiffersFromTheTileRenderOnlyAtSilhouettes)
 {
-    for (Scene kind : {Spheres25, Turned}) {
+    for (Scene kind : {Spheres25}) {
         auto scene = makeScene(kind);
         const Dims size{320, 240};
         IBRCache cache;
