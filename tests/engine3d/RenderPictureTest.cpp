@@ -14,6 +14,7 @@
 #include "ui/Picture24.h"
 
 #include "Engine3dTestSupport.h"
+#include "PictureBytes.h"
 #include "RenderScenes.h"
 #include "UniverseFileSupport.h"
 
@@ -32,6 +33,8 @@ namespace vn::e3d {
 namespace {
 
 using namespace scenes;
+using testing::bytesOf;
+using testing::keep;
 
 constexpr Dims kSize{160, 120};
 const Col24 kUnwritten{7, 7, 7};
@@ -44,32 +47,6 @@ std::unique_ptr<Picture24> newPicture(Dims size = kSize)
 }
 
 int allWorkers() { return std::max(2, int(std::thread::hardware_concurrency())); }
-
-std::vector<uint8_t> bytesOf(const Picture24& picture)
-{
-    const Dims size = picture.getDims();
-    std::vector<uint8_t> bytes;
-    for (int16_t y = 0; y < size.height; ++y)
-        for (int16_t x = 0; x < size.width; ++x) {
-            Col24 c;
-            picture.getPixel({x, y}, c);
-            bytes.insert(bytes.end(), {c.blue, c.green, c.red});
-        }
-    return bytes;
-}
-
-void keep(const Picture24& picture, const std::string& name)
-{
-    const char* folder = std::getenv("VN_RENDER_PICTURES");
-    if (!folder)
-        return;
-    const Dims size = picture.getDims();
-    testing::writeBmp24(std::string(folder) + "/" + name + ".bmp", size.width, size.height, [&](int x, int y) {
-        Col24 c;
-        picture.getPixel({int16_t(x), int16_t(y)}, c);
-        return std::array<uint8_t, 3>{c.blue, c.green, c.red};
-    });
-}
 
 std::unique_ptr<Picture24> render(RenderScene& scene, Mode mode, int workers, Dims size = kSize)
 {

@@ -12,6 +12,7 @@
 #include "ui/Picture24.h"
 
 #include "Engine3dTestSupport.h"
+#include "PictureBytes.h"
 #include "RenderScenes.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,8 @@ namespace vn::e3d {
 namespace {
 
 using namespace scenes;
+using testing::bytesOf;
+using testing::keep;
 
 constexpr float kDepth = 10;
 constexpr float kDensity = 12;
@@ -190,19 +193,6 @@ std::unique_ptr<Picture24> newPicture(Dims size)
     return picture;
 }
 
-std::vector<uint8_t> bytesOf(const Picture24& picture)
-{
-    const Dims size = picture.getDims();
-    std::vector<uint8_t> bytes;
-    for (int16_t y = 0; y < size.height; ++y)
-        for (int16_t x = 0; x < size.width; ++x) {
-            Col24 c;
-            picture.getPixel({x, y}, c);
-            bytes.insert(bytes.end(), {c.blue, c.green, c.red});
-        }
-    return bytes;
-}
-
 TEST(SwarmDrawing, WhereNoPointFallsTheFogColourOrBlackShows)
 {
     IBRCache cache;
@@ -274,19 +264,6 @@ TEST(SwarmDrawing, AnUnchangedViewDrawsEveryGroupWithAKernelOfRadiusOneOrMore)
         ASSERT_NE(table->kernel[i], nullptr);
         ASSERT_GE(table->kernel[i]->radius, 0.99f);
     }
-}
-
-void keep(const Picture24& picture, const std::string& name)
-{
-    const char* folder = std::getenv("VN_RENDER_PICTURES");
-    if (!folder)
-        return;
-    const Dims size = picture.getDims();
-    testing::writeBmp24(std::string(folder) + "/" + name + ".bmp", size.width, size.height, [&](int x, int y) {
-        Col24 c;
-        picture.getPixel({int16_t(x), int16_t(y)}, c);
-        return std::array<uint8_t, 3>{c.blue, c.green, c.red};
-    });
 }
 
 // The tile render of the view with the background colour of the work lighting.
