@@ -86,10 +86,14 @@ void TovekActionActivity::drag(Ref<ITovekView> viewRef, const int16_t[2])
 
 void TovekActionActivity::endDrag(Ref<ITovekView> viewRef, const int16_t[2], bool finish)
 {
+    const bool dragged = m_dragging;
     m_dragging = false;
     if (finish)
         endAction(viewRef);
-    setCursorPosition(savedCursor);
+    // An activity made current during another one's drag ends a drag it never began: it shows
+    // the cursor that the other one hid, but has no position of its own to put it back to.
+    if (dragged)
+        setCursorPosition(savedCursor);
     setCursorShown(true);
 }
 

@@ -118,6 +118,22 @@ TEST_F(ActivityGestures, TheCursorIsHeldAtTheCentreAndTheOffsetIsTheWholeMotion)
     EXPECT_GE(cursorCount(), 0) << "shown again";
 }
 
+TEST_F(ActivityGestures, AnActivityChosenDuringADragShowsTheCursorWhereItIs)
+{
+    showScene();
+    choose("ObsMove");
+    dragFrom(200, 150, 0, -20);
+    ASSERT_LT(cursorCount(), 0);
+    choose("FocalDist");
+    const float focal = state().focalDistance;
+    moveBy(0, -30);
+    EXPECT_EQ(state().focalDistance, focal) << "no drag of its own";
+    const plat::Point where = plat::cursorPosition();
+    release();
+    EXPECT_GE(cursorCount(), 0) << "shown again";
+    EXPECT_EQ(plat::cursorPosition(), where) << "left where it is, not moved to the screen's corner";
+}
+
 TEST_F(ActivityGestures, RatioDragsFromTheSnapshotInTheirDirection)
 {
     showScene();
