@@ -12,6 +12,7 @@ namespace {
 constexpr float kPi = 3.14159274f;
 constexpr float kHalfPi = 1.57079637f;
 constexpr float kThreeHalvesPi = kPi + kHalfPi;
+constexpr float kTwoPi = 6.28318548f;
 
 } // namespace
 
@@ -21,12 +22,18 @@ void StdRotater::rotate(float factor, e3d::ViewState& viewState)
 {
     const e3d::Vect4& attitude = viewState.observerAttitude;
     const float azimuth = e3d::wrapAngle(attitude.x + m_rate.x * factor);
-    float elevation = e3d::wrapAngle(attitude.y + m_rate.y * factor);
     const float tilt = e3d::wrapAngle(attitude.z + m_rate.z * factor);
-    // Within +-90 degrees: the upper half turn stops at 3 pi / 2, the lower at pi / 2.
-    if (elevation > kPi && elevation < kThreeHalvesPi)
+    // Within +-90 degrees: looking down stops at 3 pi / 2, looking up at pi / 2. The step is added
+    // to the elevation taken within (-pi, pi], so that a long idle pass (a step beyond a quarter
+    // turn) stops at the limit it moves towards instead of jumping to the other one.
+    float reached = e3d::wrapAngle(attitude.y);
+    if (reached > kPi)
+        reached -= kTwoPi;
+    reached += m_rate.y * factor;
+    float elevation = e3d::wrapAngle(attitude.y + m_rate.y * factor);
+    if (reached < -kHalfPi)
         elevation = kThreeHalvesPi;
-    else if (elevation <= kPi && elevation > kHalfPi)
+    else if (reached > kHalfPi)
         elevation = kHalfPi;
     viewState.setObserverAttitude({azimuth, elevation, tilt});
 }

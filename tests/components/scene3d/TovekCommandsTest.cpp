@@ -75,6 +75,8 @@ TEST(TovekStepObjects, RotatersWrapAndKeepTheElevationWithinAQuarterTurn)
         {"DownRotater", {0, 0, 0}, 0.5f, {0, 0.5f, 0}},
         {"DownRotater", {0, 1.5f, 0}, 0.5f, {0, kHalfPi, 0}},                  // stops at pi / 2
         {"DownRotater", {0, kHalfPi, 0}, 1.0f, {0, kHalfPi, 0}},
+        {"DownRotater", {0, kHalfPi, 0}, 1.8f, {0, kHalfPi, 0}},               // a long pass never flips
+        {"UpRotater", {0, kPi + kHalfPi, 0}, 1.8f, {0, kPi + kHalfPi, 0}},
         {"UpRotater", {0, 0, 0}, 0.25f, {0, twoPi - 0.25f, 0}},                // below 0 wraps
         {"UpRotater", {0, 4.8f, 0}, 0.5f, {0, kPi + kHalfPi, 0}},              // stops at 3 pi / 2
         {"UpRotater", {1, 0.2f, 2}, 0.1f, {1, 0.1f, 2}},                       // tilt and azimuth kept

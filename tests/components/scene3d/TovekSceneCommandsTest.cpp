@@ -35,7 +35,11 @@ protected:
         makeView(40, 30);
         show(scene.universe);
     }
-    std::string statusCount() { return std::to_string(status->count()); }
+    void renderNow()
+    {
+        view->refresh();
+        view->waitForPresentation();
+    }
 
     HouseScene scene;   // the view's model owns the universe from SetUp on
 };
@@ -135,8 +139,10 @@ TEST_F(TovekSceneCommands, RemoveObjectTakesAnUnusedObjectOut)
     EXPECT_FALSE(scene.universe->findObject("GARAGE"));
     EXPECT_EQ(shown(), scene.house) << "another object went";
     EXPECT_EQ(mains->count(), 1u);
+    renderNow();   // the view renders HOUSE, then loses it
     setAux("house");
     run("RemoveObject");
+    renderNow();
     EXPECT_FALSE(scene.universe->findObject("HOUSE"));
     EXPECT_TRUE(scene.universe->findObject("BRICK")) << "removal alone leaves the placed objects";
     EXPECT_EQ(shown(), nullptr) << "the shown object went: the view shows nothing";
@@ -150,8 +156,10 @@ TEST_F(TovekSceneCommands, RemoveObjectTakesAnUnusedObjectOut)
 
 TEST_F(TovekSceneCommands, DestroyObjectTakesThePlacedObjectsNoLongerUsed)
 {
+    renderNow();
     setAux("HOUSE");
     run("DestroyObject");
+    renderNow();
     EXPECT_FALSE(scene.universe->findObject("HOUSE"));
     EXPECT_TRUE(scene.universe->findObject("BRICK")) << "the garage still places it";
     EXPECT_EQ(shown(), nullptr);
