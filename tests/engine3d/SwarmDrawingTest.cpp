@@ -213,6 +213,35 @@ TEST(SwarmDrawing, WhereNoPointFallsTheFogColourOrBlackShows)
     }
 }
 
+TEST(SwarmDrawing, PointsNearerThanTheClipDistanceAreDroppedOneByOne)
+{
+    // The observer at the origin looks along x; a red point at 0.3 (nearer than the clip
+    // distance) and a blue one at 10 lie on the viewing axis, in one group crossing the near plane.
+    ViewState view;
+    view.setObserverPosition({0, 0, 0});
+    view.setObserverAttitude(attitudeFromDirection({1, 0, 0}));
+    view.setClipDistance(0.5f);
+    ColourPoints layer(4);
+    const uint8_t red[3] = {0, 0, 255}, blue[3] = {255, 0, 0};
+    layer.append(0.3f, 0, 0, red);
+    layer.append(10, 0, 0, blue);
+    Vect4 min, max, step;
+    layer.normalise(min, max, step);
+    IBRCache cache;
+    cache.groups().append(new SampleGroup(layer, min, max, step, 1000));
+    const Dims size{100, 100};
+    auto picture = newPicture(size);
+    const float noFog[3] = {0, 0, 0};
+    drawSwarms(cache, view, 0, noFog, 2, *picture);
+    Col24 centre;
+    picture->getPixel({50, 50}, centre);
+    EXPECT_EQ(centre.blue, 255);
+    EXPECT_EQ(centre.red, 0);
+    // Every other pixel shows the background.
+    const std::vector<uint8_t> bytes = bytesOf(*picture);
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), uint8_t(0)), std::ptrdiff_t(bytes.size() - 1));
+}
+
 void renderFrame(RenderScene& scene, Mode mode, Dims size, int workers, IBRCache& cache)
 {
     auto setup = makeSetup(scene, mode);
@@ -314,13 +343,14 @@ TEST(SwarmDrawing, AnUnchangedViewDiffersFromTheTileRenderOnlyAtSilhouettes)
                         for (int ex = std::max(0, x - 2); ex <= std::min(w - 1, nx + 2); ++ex)
                             edge[std::size_t(ey * w + ex)] = 1;
                 }
-        int differing = 0, inside = 0, edges = 0;
+        int differing = 0, inside = 0, edges = 0, changed = 0;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 int worst = 0;
                 for (int c = 0; c < 3; ++c)
                     worst = std::max(worst, std::abs(at(a, x, y, c) - at(b, x, y, c)));
                 edges += edge[std::size_t(y * w + x)];
+                changed += worst > 0;
                 if (worst <= 24)
                     continue;
                 ++differing;
@@ -328,8 +358,9 @@ TEST(SwarmDrawing, AnUnchangedViewDiffersFromTheTileRenderOnlyAtSilhouettes)
             }
         const double pixels = double(w) * h;
         std::printf("[ swarm    ] %s: %.2f%% of the pixels differ by more than 24, %d of them off the silhouettes "
-                    "(%.2f%% of the picture within 2 pixels of one)\n",
-                    kSceneNames[kind], 100.0 * differing / pixels, inside, 100.0 * edges / pixels);
+                    "(%.2f%% of the picture within 2 pixels of one); %.2f%% differ at all\n",
+                    kSceneNames[kind], 100.0 * differing / pixels, inside, 100.0 * edges / pixels,
+                    100.0 * changed / pixels);
         EXPECT_GT(differing, 0) << kSceneNames[kind];   // the swarm is no copy of the tiles
         EXPECT_LE(inside, int(pixels * 0.0025)) << kSceneNames[kind];
         EXPECT_LT(differing, edges) << kSceneNames[kind];
