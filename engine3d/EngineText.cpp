@@ -131,13 +131,23 @@ void stripExtension(char* text)
 
 // ---- paths -------------------------------------------------------------------------------
 
+namespace {
+// Paths come both in the documents' backslash form and as host paths: either separator counts.
+const char* lastSeparator(const char* path)
+{
+    const char* back = std::strrchr(path, '\\');
+    const char* slash = std::strrchr(path, '/');
+    return back > slash ? back : slash;
+}
+} // namespace
+
 char* pathDirectory(const char* path, char* out)
 {
     if (!*path) {
         *out = 0;
         return nullptr;
     }
-    const char* slash = std::strrchr(path, '\\');
+    const char* slash = lastSeparator(path);
     if (!slash) {
         *out = 0;
         return out;
@@ -150,7 +160,7 @@ char* pathDirectory(const char* path, char* out)
 
 void pathFileName(const char* path, char* out)
 {
-    const char* slash = std::strrchr(path, '\\');
+    const char* slash = lastSeparator(path);
     const char* name = slash ? slash + 1 : path;
     std::size_t length = std::strlen(name);
     if (length > 255)

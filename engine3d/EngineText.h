@@ -31,10 +31,10 @@ void formatFixed(float x, int16_t decimals, char* out);
 void stripExtension(char* text);
 
 // Paths.
-// out = path up to and with its last backslash; answers that backslash in out, out's start
-// (out empty) without one, null for an empty path.
+// out = path up to and with its last separator (backslash or slash); answers that separator in
+// out, out's start (out empty) without one, null for an empty path.
 char* pathDirectory(const char* path, char* out);
-// out = the part after the last backslash (the whole path without one), at most 255 characters.
+// out = the part after the last separator (the whole path without one), at most 255 characters.
 void pathFileName(const char* path, char* out);
 
 // Numbers and angles.

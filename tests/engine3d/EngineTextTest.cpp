@@ -54,6 +54,14 @@ TEST(EngineText, TrailingNumbersAndPathParts)
     EXPECT_STREQ(out, "");
     pathFileName("b.txt", out);
     EXPECT_STREQ(out, "b.txt");
+    // Host paths use slashes; a mixed path cuts at whichever separator comes last.
+    pathFileName("/home/u/scenes/ball.uni", out);
+    EXPECT_STREQ(out, "ball.uni");
+    slash = pathDirectory("/home/u/scenes/ball.uni", out);
+    EXPECT_STREQ(out, "/home/u/scenes/");
+    EXPECT_EQ(*slash, '/');
+    pathFileName("c:\\a/b\\c.uni", out);
+    EXPECT_STREQ(out, "c.uni");
     EXPECT_EQ(pathDirectory("", out), nullptr);
 
     char name[16] = "a.b.c";
