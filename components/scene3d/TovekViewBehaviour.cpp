@@ -392,8 +392,10 @@ void TovekView::setFullScreen(bool on)
         directDraw->leaveFullScreen();
         setOverlayText(Str());
     }
+    // The drawing object may refuse full screen (no application main window): the view keeps
+    // what it really shows, so status texts do not go to an overlay nobody sees.
+    m_fullScreen = directDraw->isFullScreen();
     releaseDirectDraw();
-    m_fullScreen = on;
 }
 
 bool TovekView::isFullScreen()

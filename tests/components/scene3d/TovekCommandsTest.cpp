@@ -291,6 +291,15 @@ TEST_F(TovekCommands, ToggleFullScreenSwitchesAndComesBack)
     EXPECT_FALSE(view->isFullScreen());
 }
 
+TEST_F(TovekCommands, FullScreenRefusedWithoutAMainWindowKeepsStatusLines)
+{
+    run("ToggleFullScreen");
+    EXPECT_FALSE(view->isFullScreen()) << "no application main window: no full screen";
+    const size_t statuses = status->count();
+    view->showStatus(Str("still here"));
+    EXPECT_GT(status->count(), statuses) << "the status text reaches the status output, not an overlay";
+}
+
 TEST_F(TovekCommands, ClearLogWithoutALogRaisesTheUndefinedReference)
 {
     view->curDebugLog = nullptr;
