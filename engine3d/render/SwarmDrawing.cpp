@@ -161,7 +161,7 @@ public:
     SwarmWorker(const SwarmGroupTable& groupTable, Picture24& target, const SwarmView& swarmView, float fog,
                 const float fogRgb[3])
         : table(groupTable), picture(target), view(swarmView), fogOn(fog >= kFogThreshold),
-          selected(std::size_t(kSwarmTableSize))
+          selected(std::size_t(std::max(groupTable.count, 1)))
     {
         background = fogOn ? Vect4{1, fogRgb[2], fogRgb[1], fogRgb[0]} : Vect4{1e-20f, 0, 0, 0};
         raster.fill(background);
