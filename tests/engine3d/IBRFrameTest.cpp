@@ -1,6 +1,7 @@
 // Image-based frames: the sampling grid and its tiles, the split of a block's hits into depth
 // layers and their quantisation, the ring of groups, the cache's lock, and whole frames of a
 // sphere whose cached points lie on it with their depths, the same for any number of workers.
+#include "engine3d/render/FloatModes.h"
 #include "engine3d/render/IBRCache.h"
 #include "engine3d/render/RenderParams.h"
 #include "engine3d/render/SwarmGroups.h"
@@ -174,7 +175,9 @@ TEST(IBRFrame, TheCachedPointsOfASphereLieOnItWithTheirLayersDepths)
     auto scene = makeScene(OneSphere);
     const Dims size{160, 120};
     IBRCache cache;
+    const uint32_t mode = currentFloatMode();
     renderFrame(*scene, Realistic, size, 3, cache);
+    EXPECT_EQ(currentFloatMode(), mode);
     const Transform3 view = scene->view.objectToViewTransform();
     const float pf = scene->view.projectionFactor(size);
     int points = 0, groups = 0;

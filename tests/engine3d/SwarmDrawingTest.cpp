@@ -3,6 +3,7 @@
 // radius, the near plane, the picture's bounds, the table's limit), the background with and
 // without fog, the same picture for any number of workers, the picture of an unchanged view
 // against the tile-rendered one, and frames and drawings running together on two threads.
+#include "engine3d/render/FloatModes.h"
 #include "engine3d/render/IBRCache.h"
 #include "engine3d/render/RenderJobs.h"
 #include "engine3d/render/RenderParams.h"
@@ -205,7 +206,9 @@ TEST(SwarmDrawing, WhereNoPointFallsTheFogColourOrBlackShows)
     };
     for (const Case& c : {Case{0.5f, 0, 128, 255}, Case{0, 0, 0, 0}, Case{1e-13f, 0, 0, 0}}) {
         auto picture = newPicture(size);
+        const uint32_t mode = currentFloatMode();
         drawSwarms(cache, view, c.factor, fog, 3, *picture);
+        EXPECT_EQ(currentFloatMode(), mode);
         const std::vector<uint8_t> bytes = bytesOf(*picture);
         for (std::size_t i = 0; i < bytes.size(); i += 3)
             ASSERT_TRUE(bytes[i] == c.blue && bytes[i + 1] == c.green && bytes[i + 2] == c.red)
