@@ -2,6 +2,7 @@
 // action, the perspective, the axis, the background task, the activity and the scene set-up.
 #include "components/scene3d/TovekView.h"
 
+#include "components/scene3d/IBRCommands.h"
 #include "components/scene3d/MsgLog.h"
 #include "core/Command.h"
 #include "core/Exceptions.h"
@@ -55,6 +56,7 @@ TovekView::~TovekView()
 {
     // Each task stops its command and waits for its thread.
     m_backgroundTask.reset();
+    m_ibr.reset();
     m_sceneSetup.reset();
     waitForPresentation();
 }
@@ -127,8 +129,7 @@ void TovekView::updatePanoramaCache()
 {
     if (!curActivity)
         return;
-    // Image-based rendering is never on in this build.
-    if (!curActivity->turnsInPlace()) {
+    if (!curActivity->turnsInPlace() || m_ibr) {
         dirCubeRef = nullptr;
         return;
     }

@@ -8,8 +8,9 @@
 // readout (TovekViewBehaviour.cpp). The status lines, the object-browser texts and the debug log
 // go out on outputs.
 //
-// Image-based rendering needs the renderer's image-based cache, which this build does not have:
-// toggleIBR leaves it off. A panoramic picture is drawn when one arrives on setPanPic or when
+// While image-based rendering is on (toggleIBR, TovekViewIBR.cpp) two tasks of an IBRSession draw
+// the pictures instead: a refresh that finds the view changed only hands them the new view state.
+// A panoramic picture is drawn when one arrives on setPanPic or when
 // capturePanorama has rendered the scene around the observer into the cache, while it still stands
 // for the scene.
 #pragma once
@@ -27,6 +28,7 @@
 namespace vn {
 
 class Task;
+struct IBRSession;
 
 namespace e3d {
 class SceneSetup;
@@ -144,6 +146,8 @@ public:
     // A new scene set-up for the shown object (always while one is shown).
     void rebuildSceneSetup();
     bool renderIfChanged();
+    // While image-based rendering is on: hands the new view state to its tasks and pauses.
+    bool followViewWithIBR();
     bool renderFrame();
     void drawPanorama();
 
@@ -157,6 +161,8 @@ public:
     e3d::SceneSetup* sceneSetup() const { return m_sceneSetup.get(); }
     const e3d::ViewState& renderedViewState() const { return m_renderedViewState; }
     void setPanoramaState(int32_t stamp, const e3d::ViewState& state);
+    // Present while image-based rendering is on.
+    const IBRSession* ibrSession() const { return m_ibr.get(); }
 
 private:
     // Rounded distance between two pane points.
@@ -177,6 +183,7 @@ private:
     int32_t m_panoramaStamp = 0;
     e3d::ViewState m_panoramaViewState;
     std::unique_ptr<e3d::SceneSetup> m_sceneSetup;
+    std::unique_ptr<IBRSession> m_ibr;
     float m_backgroundColor[4] = {0, 0, 0, 0};
     float m_brightnessFactor = 1.0f;
     float m_speed = 0.0f;

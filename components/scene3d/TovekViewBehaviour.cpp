@@ -408,14 +408,6 @@ bool TovekView::isFullScreen()
     return full;
 }
 
-void TovekView::markFrames()
-{
-    resetPresentTime();
-    // No image-based render command exists in this build: nothing to record.
-}
-
-Str TovekView::framesText() { return Str(); }
-
 // --- cursor helpers ------------------------------------------------------------------------------
 
 void getCursorPosition(int16_t pos[2])

@@ -3,7 +3,6 @@
 // render jobs, observer turns from a panoramic picture while it still stands for the scene.
 #include "components/scene3d/TovekView.h"
 
-#include "core/FatalLog.h"
 #include "core/System.h"
 #include "engine3d/EngineContext.h"
 #include "engine3d/Lighting.h"
@@ -55,6 +54,8 @@ bool TovekView::renderIfChanged()
     if (m_renderedViewState == m_viewState)
         return false;
     m_renderedViewState = m_viewState;
+    if (m_ibr)
+        return followViewWithIBR();
     return renderFrame();
 }
 
@@ -73,6 +74,8 @@ void TovekView::setPanoramaState(int32_t stamp, const e3d::ViewState& state)
 
 bool TovekView::renderFrame()
 {
+    if (m_ibr)
+        return true;   // the image-based tasks own the back picture while they run
     if (dirCubeRef) {
         const e3d::ViewState& at = m_panoramaViewState;
         const bool standing = m_viewState.shownObject() && shownUniverseStamp() == m_panoramaStamp &&
@@ -168,13 +171,6 @@ void TovekView::capturePanorama()
         return; // logged by the store; the view goes on rendering from the geometry
     dirCubeRef = cache;
     setPanoramaState(shownUniverseStamp(), m_viewState);
-}
-
-void TovekView::toggleIBR()
-{
-    // Switching on needs the image-based rendering cache, which this build does not have; the
-    // view stays off, as a view without a shown object does.
-    fatalLog("TovekView::toggleIBR: no image-based rendering in this build");
 }
 
 } // namespace vn

@@ -124,9 +124,18 @@ Str PictureDisplayProcessor::overlayText() const { return m_overlay->text; }
 
 Picture24* PictureDisplayProcessor::lockBackBuffer()
 {
-    PictureSlot& back = m_slots[1 - m_frontIndex.load()];
-    if (!back.take())
+    int index = 1 - m_frontIndex.load();
+    if (!m_slots[index].take())
         return nullptr;
+    // Another writer may have handed its picture over while this one waited: the slot taken is
+    // then the front one, and swapBuffers would give back the other. Take the new back slot.
+    while (index != 1 - m_frontIndex.load()) {
+        m_slots[index].give();
+        index = 1 - index;
+        if (!m_slots[index].take())
+            return nullptr;
+    }
+    PictureSlot& back = m_slots[index];
     if (!back.picture) {
         // No size yet: the slot is not kept, or every later lock would wait in vain.
         back.give();
