@@ -146,11 +146,13 @@ Picture24* PictureDisplayProcessor::lockBackBuffer()
 
 void PictureDisplayProcessor::swapBuffers()
 {
-    m_presentPending.store(false);
+    // The picture becomes the front one before its slot is given back, so that a writer waiting
+    // for that slot sees it is no longer the back one; and before the presentation is asked for.
     const int back = 1 - m_frontIndex.load();
-    m_slots[back].give();
     m_frontIndex.store(back);
     ++m_frameCount;
+    m_slots[back].give();
+    m_presentPending.store(false);
 }
 
 void PictureDisplayProcessor::redraw()

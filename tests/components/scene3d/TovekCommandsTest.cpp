@@ -267,7 +267,9 @@ TEST_F(TovekCommands, SettingCommands)
     run("ClearLog");
     EXPECT_EQ(namesOf(log->last()), std::vector<std::string>{});
 
-    run("ToggleIBRCmd");   // image-based rendering stays off in this build: the view renders from the scene
+    run("ToggleIBRCmd");   // on: the frames of the image-based render are counted
+    EXPECT_EQ(std::string(view->framesText().c_str()).rfind("\nrendered frames : ", 0), 0u);
+    run("ToggleIBRCmd");
     EXPECT_TRUE(view->framesText().isEmpty());
 }
 

@@ -168,8 +168,9 @@ TEST_F(TovekViewIBR, SwitchedOnAndOffRepeatedly)
         view->toggleIBR();
         ASSERT_NE(view->ibrSession(), nullptr);
         EXPECT_EQ(view->getViewState().renderingMode, e3d::kSolidMode) << "wireframe gives way to Solid";
-        if (round % 2 == 0)   // every other round both tasks are surely under way
+        if (round % 2 == 0) {   // every other round both tasks are surely under way
             ASSERT_TRUE(eventually([&] { return passes() >= 1; }));
+        }
         view->toggleIBR();
         ASSERT_EQ(view->ibrSession(), nullptr);
         const int frames = view->frameCount();
