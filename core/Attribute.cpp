@@ -26,6 +26,13 @@ ElementSupplier::~ElementSupplier()
     releaseSupplier();
 }
 
+void ElementSupplier::release()
+{
+    if (m_list && !isEmpty())
+        ++m_list->m_changes;
+    releaseSupplier();
+}
+
 ElementSupplier* ElementSupplier::nextElement() const
 {
     DRNode* next = static_cast<const ElementNode*>(this)->next();

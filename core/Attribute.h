@@ -79,8 +79,8 @@ struct ElementNode : DRNode {};
 class ElementSupplier : public Reference, private ElementNode {
 public:
     virtual ~ElementSupplier();
-    // Releases the supplier; the element stays in its list, empty.
-    void release() { releaseSupplier(); }
+    // Releases the supplier; the element stays in its list, empty (a change of the list).
+    void release();
     MultipleRefAttrib* list() const { return m_list; }
     ElementSupplier* nextElement() const;
 
@@ -117,7 +117,8 @@ public:
     void removeSupplier(const Obj* object);
     // Deletes the elements one by one until the list is empty.
     void removeAll();
-    // Counts every element added or removed (it wraps): unchanged means the very same elements.
+    // Counts every element added, removed or emptied (it wraps): unchanged means the very same
+    // elements holding the very same suppliers.
     uint32_t changeCount() const { return m_changes; }
 
 protected:

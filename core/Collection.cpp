@@ -176,19 +176,12 @@ public:
             return;
         // An object without reference attributes (a token, a leaf) holds nothing and so can be
         // part of no cycle: it lives exactly as long as a keeping reference holds it, a root or
-        // the link of an owner that is not yet being destroyed (an owner found unreachable later
-        // lets go of it when it is destroyed). Nothing to walk.
+        // a link (an owner found unreachable, or being destroyed, lets go of it as it clears
+        // its links, and that release checks again). Nothing to walk. A root among the clients
+        // keeps any object: the usual case, decided without the lock.
         const bool leaf = !object->m_referencedAttributes.isLinked();
-        // A root among the clients keeps it: the usual case, decided without the lock.
-        DRNode& ring = object->m_clients;
-        for (DRNode* node = ring.next(); node != &ring; node = node->next()) {
-            Reference* reference = Reference::fromRingNode(node);
-            if (reference->isWeak())
-                continue;
-            Obj* owner = reference->attributeOwner();
-            if (!owner || (leaf && (owner->m_tag == -1 || owner->m_life == Obj::Life::Live)))
-                return;
-        }
+        if (Reference::keptByClients(object))
+            return;
         if (leaf && m_clearing.load(std::memory_order_relaxed) == 0) {
             destroyLeaf(object);
             return;

@@ -7,6 +7,8 @@
 
 #include "core/InputPort.h"
 
+#include <type_traits>
+
 namespace vn {
 
 class IInputManager {
@@ -28,10 +30,16 @@ public:
 
 // Takes the oldest token; when it is a T and the owner is a P, calls the handler with it. The
 // casts are resolved once per port (InputPort::handlerProcessor, InputPort::castToken).
-template <class P, class T>
+//
+// The handler takes the token as Ref<T> (Arg), which holds it for as long as the handler keeps
+// the reference, or as T*, which costs no reference: the delivery holds the token while the
+// handler runs (the emitter's reference, or the queue's while a queued one is served), so a
+// T* handler reads what it needs before it calls anything that may let that holder go (an
+// emission of its own), and holds the token in a Ref<T> to keep it.
+template <class P, class T, class Arg = Ref<T>>
 class TypedInputManager : public IInputManager {
 public:
-    using Handler = void (P::*)(Ref<T>);
+    using Handler = void (P::*)(Arg);
     explicit TypedInputManager(Handler handler) : m_handler(handler) {}
 
     void tokenArrived(InputPort* port) override
@@ -50,8 +58,12 @@ private:
         T* typed = port->castToken<T>(token);
         if (!typed)
             return;
-        if (P* processor = port->handlerProcessor<P>())
-            (processor->*m_handler)(Ref<T>(typed));
+        if (P* processor = port->handlerProcessor<P>()) {
+            if constexpr (std::is_pointer_v<Arg>)
+                (processor->*m_handler)(typed);
+            else
+                (processor->*m_handler)(Ref<T>(typed));
+        }
     }
     [[gnu::noinline]] void dispatchQueued(InputPort* port)
     {
@@ -62,16 +74,16 @@ private:
     Handler m_handler;
 };
 
-template <class P, class T>
-class DataInputManager : public TypedInputManager<P, T> {
+template <class P, class T, class Arg = Ref<T>>
+class DataInputManager : public TypedInputManager<P, T, Arg> {
 public:
-    using TypedInputManager<P, T>::TypedInputManager;
+    using TypedInputManager<P, T, Arg>::TypedInputManager;
 };
 
-template <class P, class T>
-class EvInputManager : public TypedInputManager<P, T> {
+template <class P, class T, class Arg = Ref<T>>
+class EvInputManager : public TypedInputManager<P, T, Arg> {
 public:
-    using TypedInputManager<P, T>::TypedInputManager;
+    using TypedInputManager<P, T, Arg>::TypedInputManager;
 };
 
 // Pops the oldest token of any class; when one was pending, lets it go and calls the handler.

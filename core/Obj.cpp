@@ -12,8 +12,10 @@ namespace {
 
 // The top of this thread's construction stack (objects under construction, innermost first,
 // chained through m_outerUnderConstruction). Per thread, so that objects built on worker
-// threads at the same time never take each other's attributes.
-thread_local Obj* t_underConstruction = nullptr;
+// threads at the same time never take each other's attributes. Initial-exec: one load from the
+// thread pointer instead of a resolver call (the library is loaded with the program, or takes a
+// word of the static reserve when it is opened later).
+thread_local Obj* t_underConstruction __attribute__((tls_model("initial-exec"))) = nullptr;
 
 } // namespace
 

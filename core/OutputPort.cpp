@@ -7,54 +7,103 @@
 
 namespace vn {
 
+// Two or more delivery targets. An emission running over the block keeps it (a handler may
+// change the list, and the port then builds a new block, or the port may die): the last user of
+// a block that was replaced or lost its port frees it.
+struct OutputPort::Targets {
+    std::vector<Connection*> connections;
+    int users = 0;
+    bool orphaned = false;
+};
+
+class OutputPort::TargetsUse {
+public:
+    explicit TargetsUse(Targets* targets) : m_targets(targets) { ++targets->users; }
+    ~TargetsUse()
+    {
+        if (--m_targets->users == 0 && m_targets->orphaned)
+            delete m_targets;
+    }
+    TargetsUse(const TargetsUse&) = delete;
+    TargetsUse& operator=(const TargetsUse&) = delete;
+
+private:
+    Targets* m_targets;
+};
+
+OutputPort::~OutputPort()
+{
+    if (m_targets) {
+        if (m_targets->users == 0)
+            delete m_targets;
+        else
+            m_targets->orphaned = true;
+    }
+}
+
 void OutputPort::emit(const Ref<Token>& token)
 {
     keep(token);
     if (m_tap)
         m_tap->tokenEmitted(this, token);
-    ElementSupplier* firstElement = clientConnections.firstElement();
-    if (!firstElement)
-        return;
-    if (!firstElement->nextElement()) {
+    const uint32_t version = clientConnections.changeCount();
+    if (version != m_targetsVersion)
+        refreshTargets(version);
+    if (m_targetCount == 1) {
         // One connection: nothing is touched after it delivered, so nothing to guard.
-        Connection* connection = static_cast<Links<Connection>::ElementType*>(firstElement)->get();
-        if (m_active && connection)
-            if (InputPort* input = connection->input())
+        if (m_active)
+            if (InputPort* input = m_soleTarget->input())
                 input->receive(token);
         return;
     }
-    emitToEach(token);
+    if (m_targetCount > 1)
+        emitToEach(token);
+}
+
+[[gnu::noinline]] void OutputPort::refreshTargets(uint32_t version)
+{
+    uint32_t count = 0;
+    Connection* first = nullptr;
+    for (Connection* connection : clientConnections)
+        if (connection && count++ == 0)
+            first = connection;
+    if (count > 1) {
+        if (m_targets && m_targets->users > 0) {
+            m_targets->orphaned = true;   // an emission still runs over it
+            m_targets = nullptr;
+        }
+        if (!m_targets)
+            m_targets = new Targets();
+        m_targets->connections.clear();
+        for (Connection* connection : clientConnections)
+            if (connection)
+                m_targets->connections.push_back(connection);
+    }
+    m_soleTarget = first;
+    m_targetCount = count;
+    m_targetsVersion = version;
 }
 
 [[gnu::noinline]] void OutputPort::emitToEach(const Ref<Token>& token)
 {
     // The connections as they are now, each served in turn unless it is gone by then: a
     // handler downstream may connect, disconnect or destroy this very port. While the list
-    // keeps its elements (the usual case) the snapshot is used as it is; once it changed, a
+    // keeps its elements (the usual case) the targets are used as they are; once it changed, a
     // connection is served only while it is still listed and older than this emission.
-    constexpr int inlineCount = 8;
-    Connection* inlineTargets[inlineCount];
-    std::vector<Connection*> moreTargets;
-    int count = 0;
-    for (Connection* connection : clientConnections) {
-        if (count < inlineCount)
-            inlineTargets[count] = connection;
-        else
-            moreTargets.push_back(connection);
-        ++count;
-    }
+    Targets* targets = m_targets;
+    TargetsUse use(targets);
+    Connection* const* connections = targets->connections.data();
+    const size_t count = targets->connections.size();
     const uint64_t newest = Connection::newestSerial();
-    const uint32_t version = clientConnections.changeCount();
+    const uint32_t version = m_targetsVersion;
     uint32_t listed = version;
     std::vector<Connection*> current;   // sorted, the list as it is once it changed
     WeakRef<OutputPort> self(this);
-    for (int i = 0; i < count; ++i) {
+    for (size_t i = 0; i < count; ++i) {
         OutputPort* live = self.get();
         if (!live || !live->m_active)
             break;
-        Connection* connection = i < inlineCount ? inlineTargets[i] : moreTargets[i - inlineCount];
-        if (!connection)
-            continue;
+        Connection* connection = connections[i];
         const uint32_t now = live->clientConnections.changeCount();
         if (now != version) {
             if (now != listed || current.empty()) {
@@ -67,7 +116,8 @@ void OutputPort::emit(const Ref<Token>& token)
             if (!std::binary_search(current.begin(), current.end(), connection) || connection->serial() > newest)
                 continue;
         }
-        connection->transmit(token);
+        if (InputPort* input = connection->input())
+            input->receive(token);
     }
 }
 

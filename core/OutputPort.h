@@ -48,6 +48,8 @@ public:
     bool isConnected() const override { return clientConnections.hasElements(); }
     void disconnectAll() override;
 
+    ~OutputPort() override;
+
 protected:
     OutputPort(const Ref<IProcessor>& owner, const Str& name, const Ref<TypeRef>& type, FlowType* flow, bool sharable)
         : Port(owner, name, type, flow, false), m_sharable(sharable)
@@ -57,12 +59,25 @@ protected:
     virtual void keep(const Ref<Token>&) {}
 
 private:
+    struct Targets;
+    class TargetsUse;
+
+    // Brings the delivery targets up to the list's change counter.
+    void refreshTargets(uint32_t version);
     // Delivery to two or more connections, apart so that the usual single one keeps a small
     // stack frame (a long chain delivers depth-first, one frame per processor).
     void emitToEach(const Ref<Token>& token);
 
     IOutputManager* m_observer = nullptr;
     IOutputTap* m_tap = nullptr;
+    // The client connections as delivery targets, in list order, valid while the list's change
+    // counter equals m_targetsVersion (every element added, removed or emptied moves it): one
+    // connection is kept here, two or more in a dense block (m_targets), so that emit reads
+    // neither the list's elements nor, for a fan-out, one scattered node per connection.
+    uint32_t m_targetsVersion = 0;
+    uint32_t m_targetCount = 0;
+    Connection* m_soleTarget = nullptr;
+    Targets* m_targets = nullptr;
     bool m_sharable;
     bool m_active = true;
 };

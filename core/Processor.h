@@ -16,6 +16,10 @@
 //       void onInput(Ref<TextToken> token);   // runs for every token arriving at input
 //   };
 //
+// A handler may take the token as a plain pointer instead (void onInput(TextToken* token)):
+// cheaper on hot paths, for handlers that read the value before they emit anything and keep
+// nothing (TypedInputManager says why).
+//
 // declareInput finds the token type, makes the port, gives it the type's default token and
 // binds it to the class's one static input manager for that input.
 #pragma once
@@ -90,6 +94,15 @@ private:
     struct HandlerTraits<void (P::*)(Ref<T>)> {
         using ProcessorClass = P;
         using TokenClass = T;
+        using Argument = Ref<T>;
+        static constexpr bool isSignal = false;
+    };
+    // The token without a reference of its own (see TypedInputManager).
+    template <class P, class T>
+    struct HandlerTraits<void (P::*)(T*)> {
+        using ProcessorClass = P;
+        using TokenClass = T;
+        using Argument = T*;
         static constexpr bool isSignal = false;
     };
     template <class P>
@@ -116,9 +129,9 @@ void Processor::declareInput(Attribute& attribute, const Ref<TypeRef>& tokenType
         if constexpr (Traits::isSignal)
             manager = new SignalInputManager<P>(Handler);
         else if constexpr (std::is_same_v<PortClass, EvInputPort>)
-            manager = new EvInputManager<P, typename Traits::TokenClass>(Handler);
+            manager = new EvInputManager<P, typename Traits::TokenClass, typename Traits::Argument>(Handler);
         else
-            manager = new DataInputManager<P, typename Traits::TokenClass>(Handler);
+            manager = new DataInputManager<P, typename Traits::TokenClass, typename Traits::Argument>(Handler);
         return manager;
     }();
     Ref<PortClass> port = makeObj<PortClass>(Ref<IProcessor>(this), Str(attribute.name()), tokenType);

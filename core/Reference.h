@@ -70,14 +70,14 @@ protected:
         }
     }
     // Leaves the ring, empties and, for a keeping reference, runs the collection check; the
-    // check is skipped at once when the newest client left is a root.
+    // check is skipped when the clients left surely keep the object (keptByClients).
     void releaseSupplier()
     {
         Obj* old = m_supplier;
         if (!old)
             return;
         detach();
-        if (!(m_flags & Weak) && !newestClientIsRoot(old))
+        if (!(m_flags & Weak) && !keptByClients(old))
             collectIfUnreachable(old);
     }
     // Takes over the other's supplier (joining the front of its ring) and empties the other;
@@ -94,12 +94,27 @@ protected:
             other.releaseSupplier();
     }
     bool isKeepingRoot() const { return !m_owner && !(m_flags & Weak); }
-    static bool newestClientIsRoot(Obj* object)
+
+public:
+    // Whether the object's clients surely keep it, decided from its ring alone: a root among
+    // them, or any keeping reference when the object has no reference attributes (a leaf can
+    // close no cycle; a link whose owner is destroyed lets go of it then, and that release
+    // checks again). Reads only the ring and the references in it, never their owners.
+    static bool keptByClients(Obj* object)
     {
+        const bool leaf = !object->referencedAttributes().isLinked();
         DRNode& ring = object->clientRing();
-        DRNode* newest = ring.next();
-        return newest != &ring && fromRingNode(newest)->isKeepingRoot();
+        for (DRNode* node = ring.next(); node != &ring; node = node->next()) {
+            const Reference* reference = fromRingNode(node);
+            if (reference->m_flags & Weak)
+                continue;
+            if (leaf || !reference->m_owner)
+                return true;
+        }
+        return false;
     }
+
+protected:
     void replaceSupplier(Obj* supplier, void* target)
     {
         if (supplier == m_supplier)

@@ -57,7 +57,7 @@ std::size_t classOf(std::size_t size) { return (size + granule - 1) / granule - 
 
 // Set once this thread's cache is gone (objects freed by static destructors after the thread's
 // own storage ended); trivially destructible, so it outlives the cache.
-thread_local bool t_cacheGone = false;
+thread_local bool t_cacheGone __attribute__((tls_model("initial-exec"))) = false;
 
 class ThreadCache {
 public:
@@ -152,8 +152,9 @@ private:
 };
 
 // This thread's cache once made: the fast paths read this one plain pointer (a trivially
-// constructed thread-local, so reaching it needs no initialisation check).
-thread_local ThreadCache* t_cache = nullptr;
+// constructed thread-local, so reaching it needs no initialisation check; initial-exec, so it is
+// one load from the thread pointer, as t_underConstruction in Obj.cpp).
+thread_local ThreadCache* t_cache __attribute__((tls_model("initial-exec"))) = nullptr;
 
 ThreadCache* makeThreadCache()
 {

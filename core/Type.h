@@ -137,7 +137,10 @@ Ref<T> makeObj(Args&&... args)
     T* object = new T(std::forward<Args>(args)...);
     Ref<T> held(object);
     Obj::endConstruction(static_cast<Obj*>(object));
-    T::LocalType::instance()->addInstance(static_cast<Obj*>(object));
+    // A value token (a class that does not list its leaves) usually holds no reference
+    // attribute: then addInstance would link nothing, and the call is left out.
+    if (T::listsLeafInstances || static_cast<Obj*>(object)->referencedAttributes().isLinked())
+        T::LocalType::instance()->addInstance(static_cast<Obj*>(object));
     return held;
 }
 

@@ -29,7 +29,7 @@ SingleParamIntegerFunction::SingleParamIntegerFunction()
     declareInput<&SingleParamIntegerFunction::setA>(a, "IntegerToken");
 }
 
-void SingleParamIntegerFunction::setA(Ref<IntegerToken> token) { send(compute(token->value())); }
+void SingleParamIntegerFunction::setA(IntegerToken* token) { send(compute(token->value())); }
 
 // ---- TwoParamsIntegerFunction -----------------------------------------------------------------
 
@@ -39,13 +39,13 @@ TwoParamsIntegerFunction::TwoParamsIntegerFunction()
     declareInput<&TwoParamsIntegerFunction::setB>(b, "IntegerToken");
 }
 
-void TwoParamsIntegerFunction::setA(Ref<IntegerToken> token)
+void TwoParamsIntegerFunction::setA(IntegerToken* token)
 {
     m_curA = token->value();
     send(compute(m_curA, m_curB));
 }
 
-void TwoParamsIntegerFunction::setB(Ref<IntegerToken> token)
+void TwoParamsIntegerFunction::setB(IntegerToken* token)
 {
     m_curB = token->value();
     send(compute(m_curA, m_curB));

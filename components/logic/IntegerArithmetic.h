@@ -27,7 +27,8 @@ class SingleParamIntegerFunction : public IntegerFunction {
 public:
     VN_DATA_INPUT(a);
 
-    void setA(Ref<IntegerToken> token);
+    // The handlers read the value before they send, so they take the token by pointer.
+    void setA(IntegerToken* token);
     virtual int32_t compute(const int32_t& a) = 0;
 
 protected:
@@ -40,8 +41,9 @@ public:
     VN_DATA_INPUT(a);
     VN_DATA_INPUT(b);
 
-    void setA(Ref<IntegerToken> token);
-    void setB(Ref<IntegerToken> token);
+    // The handlers read the value before they send, so they take the token by pointer.
+    void setA(IntegerToken* token);
+    void setB(IntegerToken* token);
     virtual int32_t compute(const int32_t& a, const int32_t& b) = 0;
 
     int32_t curA() const { return m_curA; }

@@ -42,6 +42,25 @@ class DestroyingRelay : public StdProcessor {
     WeakRef<Obj> victim;
 };
 
+// Takes its tokens by pointer; on its first token it connects a late sink to the emitter's
+// output and emits there once more.
+class PointerSink : public StdProcessor {
+    VN_OBJ(PointerSink)
+    VN_EV_INPUT(in);
+    PointerSink() { declareInput<&PointerSink::onIn>(in, "IntegerToken"); }
+    void onIn(IntegerToken* token)
+    {
+        trace().push_back("pointer:" + std::to_string(token->value()));
+        if (Ref<OutputPort> output = nested) {
+            nested = nullptr;
+            connectPorts(output, late->event);
+            output->emit(integer(token->value() + 10));
+        }
+    }
+    Ref<OutputPort> nested;
+    Ref<IntSink> late;
+};
+
 class RefreshCounter : public IRefreshable {
     VN_OBJ(RefreshCounter)
     void refresh() override { ++refreshes; }
@@ -66,6 +85,62 @@ TEST_F(TokenFlowTest, FanOutRunsDepthFirstInConnectionOrder)
 
     a->in->receive(text("x"));
     EXPECT_EQ(trace(), (std::vector<std::string>{"a:x", "b:x", "d:x", "c:x"}));
+}
+
+TEST_F(TokenFlowTest, DeliveryFollowsConnectionsMadeAndDestroyedBetweenEmissions)
+{
+    auto source = makeObj<IntSource>();
+    auto a = makeObj<IntSink>();
+    auto b = makeObj<IntSink>();
+    auto c = makeObj<IntSink>();
+    source->event->emit(integer(0));   // none yet
+    Ref<Connection> toA = connectPorts(source->event, a->event);
+    source->event->emit(integer(1));   // one
+    connectPorts(source->event, b->event);
+    connectPorts(source->event, c->event);
+    source->event->emit(integer(2));   // three
+    toA->disconnect();
+    source->event->emit(integer(3));   // two
+    b->event->disconnectAll();
+    source->event->emit(integer(4));   // one again
+    EXPECT_EQ(trace(), (std::vector<std::string>{"event:1", "event:2", "event:2", "event:2", "event:3", "event:3",
+                                                 "event:4"}));
+}
+
+TEST_F(TokenFlowTest, AHandlerThatConnectsAndEmitsDuringAFanOutIsServedOnlyByTheNewEmission)
+{
+    // first and second on the output; first connects late and emits 11 from inside the fan-out:
+    // that emission reaches all three, the outer one goes on to second only.
+    auto source = makeObj<IntSource>();
+    auto first = makeObj<PointerSink>();
+    auto second = makeObj<IntSink>();
+    auto late = makeObj<IntSink>();
+    connectPorts(source->event, first->in);
+    connectPorts(source->event, second->event);
+    first->nested = source->event.get();
+    first->late = late;
+    source->event->emit(integer(1));
+    EXPECT_EQ(trace(), (std::vector<std::string>{"pointer:1", "pointer:11", "event:11", "event:11", "event:1"}));
+    trace().clear();
+    source->event->emit(integer(2));
+    EXPECT_EQ(trace(), (std::vector<std::string>{"pointer:2", "event:2", "event:2"}));
+}
+
+TEST_F(TokenFlowTest, APointerHandlerGetsArrivingAndQueuedTokensAndDropsOtherClasses)
+{
+    auto sink = makeObj<PointerSink>();
+    sink->in->receive(integer(5));
+    sink->in->receive(text("not a number"));
+    // Queued while no manager serves the port, then served oldest first, held by the queue.
+    IInputManager* manager = sink->in->getInputManager();
+    sink->in->setInputManager(nullptr);
+    sink->in->receive(integer(6));
+    sink->in->receive(integer(7));
+    sink->in->setInputManager(manager);
+    manager->tokenArrived(sink->in.get());
+    manager->tokenArrived(sink->in.get());
+    EXPECT_EQ(sink->in->pendingCount(), 0);
+    EXPECT_EQ(trace(), (std::vector<std::string>{"pointer:5", "pointer:6", "pointer:7"}));
 }
 
 TEST_F(TokenFlowTest, EveryInputGetsTheSameTokenObject)
