@@ -23,8 +23,7 @@ struct TagAllocator {
     std::mutex lock;
     uint32_t usedBits = collectorBit;
     std::array<VisitMarks*, 32> walks{};
-    std::vector<VisitMarks*> fallbackWalks;
-    std::atomic<int> fallbackCount{0};   // read without the lock by every deleted object
+    std::vector<VisitMarks*> fallbackWalks;   // counted in VisitMarks::s_fallbackWalks
 };
 
 TagAllocator& tagAllocator()
@@ -48,7 +47,7 @@ VisitMarks::VisitMarks()
         allocator.walks[bitIndex(m_bit)] = this;
     } else {
         allocator.fallbackWalks.push_back(this);
-        allocator.fallbackCount.fetch_add(1);
+        s_fallbackWalks.fetch_add(1);
     }
 }
 
@@ -64,7 +63,7 @@ VisitMarks::~VisitMarks()
     } else {
         auto& walks = allocator.fallbackWalks;
         walks.erase(std::remove(walks.begin(), walks.end(), this), walks.end());
-        allocator.fallbackCount.fetch_sub(1);
+        s_fallbackWalks.fetch_sub(1);
     }
 }
 
@@ -85,12 +84,11 @@ bool VisitMarks::isMarked(const Obj* object) const
     return (object->m_marks.load(std::memory_order_relaxed) & m_bit) != 0;
 }
 
-void VisitMarks::forget(Obj* object)
+void VisitMarks::forgetMarked(Obj* object)
 {
+    static_assert(collectorBit == 1u, "VisitMarks::forget leaves out the collector's bit 0");
     uint32_t bits = object->m_marks.load(std::memory_order_relaxed) & ~collectorBit;
     TagAllocator& allocator = tagAllocator();
-    if (!bits && allocator.fallbackCount.load() == 0)
-        return;
     std::lock_guard<std::mutex> lock(allocator.lock);
     for (; bits; bits &= bits - 1) {
         if (VisitMarks* walk = allocator.walks[bitIndex(bits & (~bits + 1))]) {

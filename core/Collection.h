@@ -5,6 +5,7 @@
 
 #include "core/Obj.h"
 
+#include <atomic>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -29,10 +30,20 @@ public:
     // The next instance number of the class in this walk: 1, 2, ...
     int nextNumber(const Type* type) { return ++m_numbers[type]; }
 
-    // An object being deleted leaves every walk that marked it.
-    static void forget(Obj* object);
+    // An object being deleted leaves every walk that marked it; the usual object, marked by
+    // no walk but the collector's while no walk keeps its marks in a hash set, costs two loads.
+    static void forget(Obj* object)
+    {
+        if ((object->m_marks.load(std::memory_order_relaxed) & ~1u) != 0
+            || s_fallbackWalks.load(std::memory_order_relaxed) != 0)
+            forgetMarked(object);
+    }
 
 private:
+    static void forgetMarked(Obj* object);
+    // Walks that keep their marks in m_fallback (every bit taken), read by every deleted object.
+    static inline std::atomic<int> s_fallbackWalks{0};
+
     uint32_t m_bit = 0;                       // 0: the walk uses m_fallback
     std::vector<Obj*> m_marked;
     std::unordered_set<const Obj*> m_fallback;

@@ -59,6 +59,9 @@ int ConcreteType::indexOfInstance(const Obj* instance) const
     if (!instance)
         return -1;
     std::lock_guard<std::mutex> lock(ZDKManager::instance()->objectsLock());
+    if (!instance->m_inInstanceRing && !m_listsLeaves && !instance->isUnderConstruction() && !instance->isDestroyed()
+        && instance->getType() == this)
+        const_cast<ConcreteType*>(this)->linkInstance(const_cast<Obj*>(instance));
     int position = 1;
     for (DRNode* node = m_instances.next(); node != &m_instances; node = node->next(), ++position)
         if (objectOf(node) == instance)
@@ -71,6 +74,11 @@ void ConcreteType::addInstance(Obj* object)
     if (!object || (!m_listsLeaves && !object->referencedAttributes().isLinked()))
         return;
     std::lock_guard<std::mutex> lock(ZDKManager::instance()->objectsLock());
+    linkInstance(object);
+}
+
+void ConcreteType::linkInstance(Obj* object)
+{
     if (object->m_inInstanceRing)
         return;
     object->m_instanceNode.linkBefore(&m_instances);

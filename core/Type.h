@@ -42,11 +42,14 @@ public:
     Obj* firstInstance() const override;
     Obj* nextInstance(const Obj* instance) const override;
     Obj* instanceAt(int n) const override;
+    // A value token of this very class that is not listed yet (see addInstance) joins the ring
+    // here, the first time it is looked up, so that it has a number (the inspector names it
+    // and finds it again by that name).
     int indexOfInstance(const Obj* instance) const override;
 
     // Links the object into the ring of live instances (creation order); it leaves the ring
     // when it is deleted. An object without reference attributes of a class that does not list
-    // such objects (value tokens) is not linked.
+    // such objects (value tokens, made and let go at every delivery) is not linked here.
     void addInstance(Obj* object);
 
 protected:
@@ -54,6 +57,8 @@ protected:
 
 private:
     static Obj* objectOf(DRNode* node);
+    // Links the object last; under the objects lock.
+    void linkInstance(Obj* object);
 
     const char* m_name;
     DRNode m_instances;   // oldest first

@@ -96,6 +96,23 @@ TEST_F(LeafCollectionTest, ATokenIsFreedAtItsLastReleaseWithoutAWalk)
     EXPECT_EQ(collectionWalkCount(), walks) << "no reachability walk for a leaf";
 }
 
+TEST_F(LeafCollectionTest, AValueTokenIsListedWhenItIsFirstLookedUp)
+{
+    Type* type = CountedToken::LocalType::instance();
+    const int listed = type->instanceCount();
+    Ref<CountedToken> token = makeObj<CountedToken>(1);
+    Ref<CountedToken> other = makeObj<CountedToken>(2);
+    EXPECT_EQ(type->instanceCount(), listed) << "not listed at creation";
+    const int index = type->indexOfInstance(token.get());
+    ASSERT_GT(index, 0);
+    EXPECT_EQ(type->indexOfInstance(token.get()), index) << "listed once";
+    EXPECT_EQ(type->instanceAt(index), static_cast<Obj*>(token.get()));
+    EXPECT_EQ(type->instanceCount(), listed + 1);
+    EXPECT_EQ(StatelessToken::LocalType::instance()->indexOfInstance(token.get()), -1) << "only by its own class";
+    token.release();
+    EXPECT_EQ(type->instanceCount(), listed) << "it leaves the ring when it is freed";
+}
+
 TEST_F(LeafCollectionTest, ALeafHeldByALinkLivesWhileItsOwnerDoes)
 {
     Ref<TokenHolder> a = makeObj<TokenHolder>();
