@@ -8,14 +8,14 @@ namespace vn {
 
 void throwNoInputPort() { throwUndefined("InputPort"); }
 
-void InputPort::receive(const Ref<Token>& token)
+void InputPort::receive(Token* token)
 {
     if (token && m_manager && !m_arriving && m_head == m_pending.size()) {
         // The oldest pending token is this one: the manager takes it straight from here. If it
         // leaves it (a manager that does not pop), it joins the queue. Once it was taken the
         // port is not touched again: the handler may have destroyed it.
         bool taken = false;
-        m_arriving = &token;
+        m_arriving = token;
         m_arrivingTaken = &taken;
         try {
             m_manager->tokenArrived(this);
@@ -37,13 +37,13 @@ void InputPort::receive(const Ref<Token>& token)
 
 void InputPort::queueArriving()
 {
-    if (const Ref<Token>* arriving = takeArriving())
-        queue(*arriving);
+    if (Token* arriving = takeArriving())
+        queue(arriving);
 }
 
-const Ref<Token>* InputPort::takeArriving()
+Token* InputPort::takeArriving()
 {
-    const Ref<Token>* arriving = m_arriving;
+    Token* arriving = m_arriving;
     if (arriving) {
         *m_arrivingTaken = true;
         m_arriving = nullptr;
@@ -52,7 +52,7 @@ const Ref<Token>* InputPort::takeArriving()
     return arriving;
 }
 
-void InputPort::queue(const Ref<Token>& token)
+void InputPort::queue(Token* token)
 {
     if (m_head == m_pending.size()) {
         m_pending.clear();
@@ -63,8 +63,8 @@ void InputPort::queue(const Ref<Token>& token)
 
 Ref<Token> InputPort::popToken()
 {
-    if (const Ref<Token>* arriving = takeArriving())
-        return Ref<Token>(*arriving);
+    if (Token* arriving = takeArriving())
+        return Ref<Token>(arriving);
     if (m_head >= m_pending.size())
         return Ref<Token>();
     Ref<Token> token(std::move(m_pending[m_head]));

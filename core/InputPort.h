@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace vn {
@@ -37,8 +38,15 @@ public:
     bool isAutoConnecting() const { return m_autoConnecting; }
 
     // Queues a non-empty token, then calls the manager when one is set. Checks no token class
-    // and catches nothing.
-    void receive(const Ref<Token>& token);
+    // and catches nothing. The caller holds the token for the call (a queued one is held by
+    // the queue).
+    void receive(Token* token);
+    void receive(const Ref<Token>& token) { receive(token.get()); }
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, Token*>>>
+    void receive(const Ref<U>& token)
+    {
+        receive(static_cast<Token*>(token.get()));
+    }
     // Removes and answers the oldest pending token; empty when none.
     Ref<Token> popToken();
     // The manager's fast form of popToken: the token being received while nothing older waits,
@@ -48,7 +56,7 @@ public:
     {
         if (!m_arriving)
             return nullptr;
-        Token* token = m_arriving->get();
+        Token* token = m_arriving;
         *m_arrivingTaken = true;
         m_arriving = nullptr;
         m_arrivingTaken = nullptr;
@@ -88,9 +96,9 @@ protected:
     }
 
 private:
-    void queue(const Ref<Token>& token);
+    void queue(Token* token);
     void queueArriving();
-    const Ref<Token>* takeArriving();
+    Token* takeArriving();
 
     IInputManager* m_manager = nullptr;
     // The owner the handler's processor was found for, and that processor as the manager's P.
@@ -105,9 +113,10 @@ private:
     // nothing.
     std::vector<Ref<Token>> m_pending;
     size_t m_head = 0;
-    // The token being received while nothing else is pending: the manager usually takes it at
-    // once, so it is handed over without going through the queue.
-    const Ref<Token>* m_arriving = nullptr;
+    // The token being received while nothing else is pending (held by the receiving call's
+    // caller): the manager usually takes it at once, so it is handed over without going
+    // through the queue.
+    Token* m_arriving = nullptr;
     bool* m_arrivingTaken = nullptr;   // the receiving call's flag: the token was taken
 };
 

@@ -41,11 +41,12 @@ OutputPort::~OutputPort()
     }
 }
 
-void OutputPort::emit(const Ref<Token>& token)
+void OutputPort::emit(Token* token)
 {
-    keep(token);
+    if (m_current)
+        *m_current = token;
     if (m_tap)
-        m_tap->tokenEmitted(this, token);
+        m_tap->tokenEmitted(this, Ref<Token>(token));
     const uint32_t version = clientConnections.changeCount();
     if (version != m_targetsVersion)
         refreshTargets(version);
@@ -84,12 +85,14 @@ void OutputPort::emit(const Ref<Token>& token)
     m_targetsVersion = version;
 }
 
-[[gnu::noinline]] void OutputPort::emitToEach(const Ref<Token>& token)
+[[gnu::noinline]] void OutputPort::emitToEach(Token* token)
 {
     // The connections as they are now, each served in turn unless it is gone by then: a
     // handler downstream may connect, disconnect or destroy this very port. While the list
     // keeps its elements (the usual case) the targets are used as they are; once it changed, a
     // connection is served only while it is still listed and older than this emission.
+    // The token is held here too: a handler may let go of the caller's holder (a link).
+    Ref<Token> held(token);
     Targets* targets = m_targets;
     TargetsUse use(targets);
     Connection* const* connections = targets->connections.data();

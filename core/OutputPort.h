@@ -6,6 +6,8 @@
 #include "core/Connection.h"
 #include "core/Token.h"
 
+#include <type_traits>
+
 namespace vn {
 
 class IOutputManager;
@@ -22,7 +24,14 @@ class OutputPort : public Port {
 public:
     VN_LINKS(Connection, clientConnections);
 
-    void emit(const Ref<Token>& token);
+    // The caller holds the token for the call.
+    void emit(Token* token);
+    void emit(const Ref<Token>& token) { emit(token.get()); }
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, Token*>>>
+    void emit(const Ref<U>& token)
+    {
+        emit(static_cast<Token*>(token.get()));
+    }
     // The input at the end of the first client connection; empty when none.
     Ref<InputPort> getFirstClient() const;
     // A data output's last token (empty before the first emission); an event output's: empty.
@@ -55,8 +64,8 @@ protected:
         : Port(owner, name, type, flow, false), m_sharable(sharable)
     {
     }
-    // The data output's step before delivery.
-    virtual void keep(const Ref<Token>&) {}
+    // Where a data output keeps the token it emits, before delivery.
+    void keepsTokensIn(Link<Token>& current) { m_current = &current; }
 
 private:
     struct Targets;
@@ -66,8 +75,9 @@ private:
     void refreshTargets(uint32_t version);
     // Delivery to two or more connections, apart so that the usual single one keeps a small
     // stack frame (a long chain delivers depth-first, one frame per processor).
-    void emitToEach(const Ref<Token>& token);
+    void emitToEach(Token* token);
 
+    Link<Token>* m_current = nullptr;
     IOutputManager* m_observer = nullptr;
     IOutputTap* m_tap = nullptr;
     // The client connections as delivery targets, in list order, valid while the list's change
@@ -89,13 +99,11 @@ class DataOutputPort : public OutputPort {
     DataOutputPort(const Ref<IProcessor>& owner, const Str& name, const Ref<TypeRef>& type, bool sharable)
         : OutputPort(owner, name, type, FlowTypes::dataFlow(), sharable)
     {
+        keepsTokensIn(lastToken);
     }
     Ref<Token> getCurrentToken() const override { return Ref<Token>(lastToken.get()); }
     // "" or "*" when not sharable, after the name.
     void getDecoration(Str& out, bool& before) const override;
-
-protected:
-    void keep(const Ref<Token>& token) override { lastToken = token; }
 };
 
 class EvOutputPort : public OutputPort {
