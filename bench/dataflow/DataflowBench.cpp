@@ -1,5 +1,6 @@
-// Token delivery. A 990-deep chain of processors that each add 1 and emit a new integer token;
-// the same chain of the real integer adder (its b input set to 1); a 990-deep chain that passes
+// Token delivery. A 990-deep chain of processors that each add 1 and emit a new integer token
+// (their handler takes the token as Ref<T>, and once more as T*); the same chain of the real
+// integer adder (its b input set to 1); a 990-deep chain that passes
 // the very token on; one token fanned out to 1,000 inputs. The counter ns_per_delivery
 // (printed in seconds with an SI prefix, "n" for nanoseconds) is the time of one iteration
 // divided by its deliveries, token allocation included. BM_PlainNewDeleteChain is the yardstick:
@@ -47,6 +48,19 @@ class BenchIncrement : public StdProcessor {
     void onIn(Ref<IntegerToken> token) { out->emit(makeObj<IntTk>(token->value() + 1)); }
 };
 
+// The same with a handler that takes the token by pointer (no reference of its own).
+class BenchPointerIncrement : public StdProcessor {
+    VN_OBJ(BenchPointerIncrement)
+    VN_EV_INPUT(in);
+    VN_EV_OUTPUT(out);
+    BenchPointerIncrement()
+    {
+        declareInput<&BenchPointerIncrement::onIn>(in, "IntegerToken");
+        declareOutput(out, "IntegerToken");
+    }
+    void onIn(IntegerToken* token) { out->emit(makeObj<IntTk>(token->value() + 1)); }
+};
+
 // Sums what arrives, on an event input and on a data input.
 class BenchSink : public StdProcessor {
     VN_OBJ(BenchSink)
@@ -90,10 +104,11 @@ void disconnectChain(std::vector<Ref<P>>& chain)
 }
 
 // The input of the first processor, then each processor's emission: depth + 1 deliveries.
-void BM_ChainOfNewTokens(benchmark::State& state)
+template <class P>
+void chainOfNewTokens(benchmark::State& state)
 {
     Ref<BenchSink> end = makeObj<BenchSink>();
-    std::vector<Ref<BenchIncrement>> chain = makeChain<BenchIncrement>(end.get());
+    std::vector<Ref<P>> chain = makeChain<P>(end.get());
     for (auto _ : state)
         chain.front()->in->receive(makeObj<IntTk>(0));
     if (end->total() != int64_t(state.iterations()) * chainDepth)
@@ -101,7 +116,12 @@ void BM_ChainOfNewTokens(benchmark::State& state)
     reportDeliveries(state, chainDepth + 1);
     disconnectChain(chain);
 }
+
+void BM_ChainOfNewTokens(benchmark::State& state) { chainOfNewTokens<BenchIncrement>(state); }
 BENCHMARK(BM_ChainOfNewTokens);
+
+void BM_ChainOfNewTokensByPointer(benchmark::State& state) { chainOfNewTokens<BenchPointerIncrement>(state); }
+BENCHMARK(BM_ChainOfNewTokensByPointer);
 
 void BM_ChainOfIntAdd(benchmark::State& state)
 {
