@@ -9,13 +9,13 @@ IntComparOperator::IntComparOperator()
     declareOutput(res, "BooleanToken");
 }
 
-void IntComparOperator::setA(Ref<IntegerToken> token)
+void IntComparOperator::setA(IntegerToken* token)
 {
     m_curA = token->value();
     send();
 }
 
-void IntComparOperator::setB(Ref<IntegerToken> token)
+void IntComparOperator::setB(IntegerToken* token)
 {
     m_curB = token->value();
     send();

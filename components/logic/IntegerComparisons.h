@@ -16,8 +16,9 @@ public:
     VN_DATA_INPUT(b);
     VN_DATA_OUTPUT(res);
 
-    void setA(Ref<IntegerToken> token);
-    void setB(Ref<IntegerToken> token);
+    // The handlers read the value before they send, so they take the token by pointer.
+    void setA(IntegerToken* token);
+    void setB(IntegerToken* token);
     virtual bool check(const int32_t& a, const int32_t& b) = 0;
 
 protected:

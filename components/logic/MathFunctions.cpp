@@ -14,7 +14,7 @@ void MathFunction::send(double result) { res->emit(makeObj<RealTk>(static_cast<f
 
 SingleParamMathFunction::SingleParamMathFunction() { declareInput<&SingleParamMathFunction::onX>(x, "RealToken"); }
 
-void SingleParamMathFunction::onX(Ref<RealToken> token) { send(compute(token->value())); }
+void SingleParamMathFunction::onX(RealToken* token) { send(compute(token->value())); }
 
 // ---- TwoParamsMathFunction --------------------------------------------------------------------
 
@@ -24,13 +24,13 @@ TwoParamsMathFunction::TwoParamsMathFunction()
     declareInput<&TwoParamsMathFunction::onY>(y, "RealToken");
 }
 
-void TwoParamsMathFunction::onX(Ref<RealToken> token)
+void TwoParamsMathFunction::onX(RealToken* token)
 {
     m_curX = token->value();
     sendRes();
 }
 
-void TwoParamsMathFunction::onY(Ref<RealToken> token)
+void TwoParamsMathFunction::onY(RealToken* token)
 {
     m_curY = token->value();
     sendRes();

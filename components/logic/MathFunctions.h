@@ -26,7 +26,8 @@ class SingleParamMathFunction : public MathFunction {
 public:
     VN_DATA_INPUT(x);
 
-    void onX(Ref<RealToken> token);
+    // The handlers read the value before they send, so they take the token by pointer.
+    void onX(RealToken* token);
     // The function value before rounding.
     virtual double compute(const float& x) = 0;
 
@@ -40,8 +41,9 @@ public:
     VN_DATA_INPUT(x);
     VN_DATA_INPUT(y);
 
-    void onX(Ref<RealToken> token);
-    void onY(Ref<RealToken> token);
+    // The handlers read the value before they send, so they take the token by pointer.
+    void onX(RealToken* token);
+    void onY(RealToken* token);
     // Computes from the kept operands and emits.
     void sendRes();
     virtual double compute(const float& x, const float& y) = 0;

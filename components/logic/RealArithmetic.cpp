@@ -14,7 +14,7 @@ void RealFunction::send(double result) { res->emit(makeObj<RealTk>(static_cast<f
 
 SingleParamRealFunction::SingleParamRealFunction() { declareInput<&SingleParamRealFunction::setA>(a, "RealToken"); }
 
-void SingleParamRealFunction::setA(Ref<RealToken> token)
+void SingleParamRealFunction::setA(RealToken* token)
 {
     m_curA = token->value();
     send(compute(m_curA));
@@ -28,13 +28,13 @@ TwoParamsRealFunction::TwoParamsRealFunction()
     declareInput<&TwoParamsRealFunction::setB>(b, "RealToken");
 }
 
-void TwoParamsRealFunction::setA(Ref<RealToken> token)
+void TwoParamsRealFunction::setA(RealToken* token)
 {
     m_curA = token->value();
     send(compute(m_curA, m_curB));
 }
 
-void TwoParamsRealFunction::setB(Ref<RealToken> token)
+void TwoParamsRealFunction::setB(RealToken* token)
 {
     m_curB = token->value();
     send(compute(m_curA, m_curB));

@@ -25,7 +25,8 @@ class SingleParamRealFunction : public RealFunction {
 public:
     VN_DATA_INPUT(a);
 
-    void setA(Ref<RealToken> token);
+    // The handlers read the value before they send, so they take the token by pointer.
+    void setA(RealToken* token);
     virtual double compute(const float& a) = 0;
 
 protected:
@@ -41,8 +42,9 @@ public:
     VN_DATA_INPUT(a);
     VN_DATA_INPUT(b);
 
-    void setA(Ref<RealToken> token);
-    void setB(Ref<RealToken> token);
+    // The handlers read the value before they send, so they take the token by pointer.
+    void setA(RealToken* token);
+    void setB(RealToken* token);
     virtual double compute(const float& a, const float& b) = 0;
 
 protected:

@@ -9,13 +9,13 @@ ComparOperator::ComparOperator()
     declareOutput(res, "BooleanToken");
 }
 
-void ComparOperator::setA(Ref<RealToken> token)
+void ComparOperator::setA(RealToken* token)
 {
     m_curA = token->value();
     send();
 }
 
-void ComparOperator::setB(Ref<RealToken> token)
+void ComparOperator::setB(RealToken* token)
 {
     m_curB = token->value();
     send();

@@ -15,8 +15,9 @@ public:
     VN_DATA_INPUT(b);
     VN_DATA_OUTPUT(res);
 
-    void setA(Ref<RealToken> token);
-    void setB(Ref<RealToken> token);
+    // The handlers read the value before they send, so they take the token by pointer.
+    void setA(RealToken* token);
+    void setB(RealToken* token);
     virtual bool check(const float& a, const float& b) = 0;
 
 protected:
