@@ -64,9 +64,9 @@ void Obj::endConstruction(Obj* object)
 
 Obj* Obj::underConstruction() { return t_underConstruction; }
 
-void* Obj::operator new(std::size_t size) { return ZDKManager::instance()->allocate(size); }
+void* Obj::operator new(std::size_t size) { return ZDKManager::allocate(size); }
 
-void Obj::operator delete(void* memory, std::size_t size) { ZDKManager::instance()->deallocate(memory, size); }
+void Obj::operator delete(void* memory, std::size_t size) { ZDKManager::deallocate(memory, size); }
 
 int Obj::numberInstance(VisitMarks& marks)
 {

@@ -1,7 +1,5 @@
 #include "core/Type.h"
 
-#include "core/SmallObjectAllocator.h"
-
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -128,10 +126,6 @@ std::map<std::string, int> ZDKManager::liveInstanceCounts() const
             counts.emplace(type->name(), count);
     return counts;
 }
-
-void* ZDKManager::allocate(std::size_t size) { return smallobj::allocate(size); }
-
-void ZDKManager::deallocate(void* memory, std::size_t size) { smallobj::deallocate(memory, size); }
 
 Type* findType(const char* name)
 {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/Reference.h"
+#include "core/SmallObjectAllocator.h"
 #include "core/Str.h"
 
 #include <map>
@@ -108,9 +109,10 @@ public:
     void registerType(Type* type);
     Type* findType(const char* name) const;
 
-    // Small objects come from the per-thread free lists of the small-object allocator.
-    void* allocate(std::size_t size);
-    void deallocate(void* memory, std::size_t size);
+    // Small objects come from the per-thread free lists of the small-object allocator, which
+    // needs no state of the manager (called straight from Obj's operators).
+    static void* allocate(std::size_t size) { return smallobj::allocate(size); }
+    static void deallocate(void* memory, std::size_t size) { smallobj::deallocate(memory, size); }
 
     // Guards the rings of live instances.
     std::mutex& objectsLock() { return m_objectsLock; }
