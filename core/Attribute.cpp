@@ -2,14 +2,6 @@
 
 namespace vn {
 
-Attribute::Attribute(Ring ring) : m_owner(Obj::underConstruction())
-{
-    if (!m_owner)
-        return;
-    DRNode& head = ring == Ring::Atomic ? m_owner->atomicAttributes() : m_owner->referencedAttributes();
-    ringNode().linkBefore(&head);
-}
-
 Attribute::~Attribute() = default;   // the node leaves the owner's ring as it is destroyed
 
 ElementSupplier::ElementSupplier(MultipleRefAttrib* list, Obj* supplier, void* target, bool weak)

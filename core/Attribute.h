@@ -32,6 +32,14 @@ private:
     Obj* m_owner;
 };
 
+inline Attribute::Attribute(Ring ring) : m_owner(Obj::underConstruction())
+{
+    if (!m_owner)
+        return;
+    DRNode& head = ring == Ring::Atomic ? m_owner->atomicAttributes() : m_owner->referencedAttributes();
+    ringNode().linkBefore(&head);
+}
+
 // An attribute holding a value with a text form.
 class AtomicAttribute : public Attribute {
 public:

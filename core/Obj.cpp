@@ -8,20 +8,9 @@
 
 namespace vn {
 
-namespace {
-
-// The top of this thread's construction stack (objects under construction, innermost first,
-// chained through m_outerUnderConstruction). Per thread, so that objects built on worker
-// threads at the same time never take each other's attributes. Initial-exec: one load from the
-// thread pointer instead of a resolver call (the library is loaded with the program, or takes a
-// word of the static reserve when it is opened later).
-thread_local Obj* t_underConstruction __attribute__((tls_model("initial-exec"))) = nullptr;
-
-} // namespace
+__thread Obj* t_underConstruction = nullptr;
 
 void removeFromDestroyQueue(Obj* object);   // Collection.cpp
-
-Obj::Obj() : m_outerUnderConstruction(t_underConstruction) { t_underConstruction = this; }
 
 void Obj::leaveConstructionStack()
 {
@@ -52,17 +41,6 @@ Obj::~Obj()
         Reference::fromRingNode(m_clients.prev())->supplierDestroyed();
     VisitMarks::forget(this);
 }
-
-void Obj::endConstruction(Obj* object)
-{
-    // Only the creating thread knows the object yet: no lock.
-    if (!object || object->m_tag != -1)
-        return;
-    object->m_tag = 0;
-    object->leaveConstructionStack();
-}
-
-Obj* Obj::underConstruction() { return t_underConstruction; }
 
 void* Obj::operator new(std::size_t size) { return ZDKManager::allocate(size); }
 

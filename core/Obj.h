@@ -121,4 +121,28 @@ private:
     DRNode m_referencedAttributes;
 };
 
+// The top of this thread's construction stack (objects under construction, innermost first,
+// chained through m_outerUnderConstruction), defined in Obj.cpp. Per thread, so that objects
+// built on worker threads at the same time never take each other's attributes. Read inline by
+// every constructor: initial-exec, one load from the thread pointer (the library is loaded with
+// the program, or takes a word of the static reserve when it is opened later), and __thread,
+// which has no dynamic initialisation and so no wrapper call.
+extern __thread Obj* t_underConstruction __attribute__((tls_model("initial-exec")));
+
+inline Obj::Obj() : m_outerUnderConstruction(t_underConstruction) { t_underConstruction = this; }
+
+inline Obj* Obj::underConstruction() { return t_underConstruction; }
+
+inline void Obj::endConstruction(Obj* object)
+{
+    // Only the creating thread knows the object yet: no lock.
+    if (!object || object->m_tag != -1)
+        return;
+    object->m_tag = 0;
+    if (t_underConstruction == object)
+        t_underConstruction = object->m_outerUnderConstruction;
+    else
+        object->leaveConstructionStack();   // ended out of order
+}
+
 } // namespace vn
