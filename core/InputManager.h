@@ -53,7 +53,7 @@ public:
     }
 
 private:
-    void dispatch(InputPort* port, Token* token)
+    [[gnu::always_inline]] void dispatch(InputPort* port, Token* token)
     {
         T* typed = port->castToken<T>(token);
         if (!typed)
@@ -68,7 +68,8 @@ private:
     [[gnu::noinline]] void dispatchQueued(InputPort* port)
     {
         Ref<Token> held = port->popToken();
-        dispatch(port, held.get());
+        if (held)
+            dispatch(port, held.get());
     }
 
     Handler m_handler;

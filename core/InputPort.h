@@ -68,7 +68,7 @@ public:
     template <class P>
     P* handlerProcessor();
     template <class T>
-    T* castToken(Token* token);
+    T* castToken(Token* token);   // a non-null token
     int pendingCount() const { return static_cast<int>(m_pending.size() - m_head) + (m_arriving ? 1 : 0); }
 
     // The oldest supplier connection resends its output's current token; nothing without one.
@@ -86,6 +86,9 @@ public:
     void disconnectAll() override;
     // Destroys the supplier connections only (first step of unplugging a processor).
     void dropSuppliers() { disconnectAll(); }
+    // An input that is destroyed takes its connections with it: an output delivers to the
+    // inputs of its listed connections without reading the connections again.
+    void beforeDestroy() override { disconnectAll(); }
 
     virtual bool isDataInput() const = 0;
 
@@ -96,6 +99,11 @@ protected:
     }
 
 private:
+    template <class P>
+    P* resolveHandlerProcessor(IProcessor* processor);
+    template <class T>
+    T* resolveTokenCast(Token* token, uint64_t type);
+
     void queue(Token* token);
     void queueArriving();
     Token* takeArriving();
@@ -121,13 +129,19 @@ private:
 };
 
 template <class P>
-P* InputPort::handlerProcessor()
+[[gnu::always_inline]] inline P* InputPort::handlerProcessor()
 {
     IProcessor* processor = owner();
+    if (processor && m_handlerOwner.load(std::memory_order_relaxed) == processor)
+        return static_cast<P*>(m_handlerProcessor.load(std::memory_order_relaxed));
+    return resolveHandlerProcessor<P>(processor);
+}
+
+template <class P>
+[[gnu::noinline]] P* InputPort::resolveHandlerProcessor(IProcessor* processor)
+{
     if (!processor)
         return nullptr;
-    if (m_handlerOwner.load(std::memory_order_relaxed) == processor)
-        return static_cast<P*>(m_handlerProcessor.load(std::memory_order_relaxed));
     P* cast = dynamic_cast<P*>(processor);
     if (cast && !processor->isUnderConstruction()) {
         m_handlerProcessor.store(cast, std::memory_order_relaxed);
@@ -137,20 +151,23 @@ P* InputPort::handlerProcessor()
 }
 
 template <class T>
-T* InputPort::castToken(Token* token)
+[[gnu::always_inline]] inline T* InputPort::castToken(Token* token)
 {
-    if (!token)
-        return nullptr;
     // The key is the token's own vtable pointer, which names its dynamic class. (GCC 12 folds
     // &typeid(*token) to the static type's record in this function, so typeid cannot serve.)
     const auto type = reinterpret_cast<uint64_t>(*reinterpret_cast<const void* const*>(token));
     const uint64_t entry = m_tokenCast.load(std::memory_order_relaxed);
-    if (entry >> 16 == type) {
-        const auto low = static_cast<int16_t>(entry & 0xFFFF);
-        if (!(low & 1))
-            return nullptr;
-        return reinterpret_cast<T*>(reinterpret_cast<char*>(token) + std::ptrdiff_t(low >> 1) * 8);
-    }
+    if (entry >> 16 != type)
+        return resolveTokenCast<T>(token, type);
+    const auto low = static_cast<int16_t>(entry & 0xFFFF);
+    if (!(low & 1))
+        return nullptr;
+    return reinterpret_cast<T*>(reinterpret_cast<char*>(token) + std::ptrdiff_t(low >> 1) * 8);
+}
+
+template <class T>
+[[gnu::noinline]] T* InputPort::resolveTokenCast(Token* token, uint64_t type)
+{
     T* cast = dynamic_cast<T*>(token);
     const std::ptrdiff_t offset = cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(token) : 0;
     const std::ptrdiff_t units = offset / 8;

@@ -12,6 +12,7 @@ namespace vn {
 // a block that was replaced or lost its port frees it.
 struct OutputPort::Targets {
     std::vector<Connection*> connections;
+    std::vector<InputPort*> inputs;   // each connection's input, null when it has none
     int users = 0;
     bool orphaned = false;
 };
@@ -52,9 +53,8 @@ void OutputPort::emit(Token* token)
         refreshTargets(version);
     if (m_targetCount == 1) {
         // One connection: nothing is touched after it delivered, so nothing to guard.
-        if (m_active)
-            if (InputPort* input = m_soleTarget->input())
-                input->receive(token);
+        if (m_active && m_soleInput)
+            m_soleInput->receive(token);
         return;
     }
     if (m_targetCount > 1)
@@ -76,11 +76,14 @@ void OutputPort::emit(Token* token)
         if (!m_targets)
             m_targets = new Targets();
         m_targets->connections.clear();
+        m_targets->inputs.clear();
         for (Connection* connection : clientConnections)
-            if (connection)
+            if (connection) {
                 m_targets->connections.push_back(connection);
+                m_targets->inputs.push_back(connection->input());
+            }
     }
-    m_soleTarget = first;
+    m_soleInput = first ? first->input() : nullptr;
     m_targetCount = count;
     m_targetsVersion = version;
 }
@@ -96,6 +99,7 @@ void OutputPort::emit(Token* token)
     Targets* targets = m_targets;
     TargetsUse use(targets);
     Connection* const* connections = targets->connections.data();
+    InputPort* const* inputs = targets->inputs.data();
     const size_t count = targets->connections.size();
     const uint64_t newest = Connection::newestSerial();
     const uint32_t version = m_targetsVersion;
@@ -106,9 +110,9 @@ void OutputPort::emit(Token* token)
         OutputPort* live = self.get();
         if (!live || !live->m_active)
             break;
-        Connection* connection = connections[i];
         const uint32_t now = live->clientConnections.changeCount();
         if (now != version) {
+            Connection* connection = connections[i];
             if (now != listed || current.empty()) {
                 current.clear();
                 for (Connection* listedConnection : live->clientConnections)
@@ -119,7 +123,7 @@ void OutputPort::emit(Token* token)
             if (!std::binary_search(current.begin(), current.end(), connection) || connection->serial() > newest)
                 continue;
         }
-        if (InputPort* input = connection->input())
+        if (InputPort* input = inputs[i])
             input->receive(token);
     }
 }

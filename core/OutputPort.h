@@ -82,11 +82,13 @@ private:
     IOutputTap* m_tap = nullptr;
     // The client connections as delivery targets, in list order, valid while the list's change
     // counter equals m_targetsVersion (every element added, removed or emptied moves it): one
-    // connection is kept here, two or more in a dense block (m_targets), so that emit reads
-    // neither the list's elements nor, for a fan-out, one scattered node per connection.
+    // connection's input is kept here, two or more connections and their inputs in a dense
+    // block (m_targets), so that emit reads neither the list's elements nor the connections.
+    // An input stays valid while its connection is listed: a connection's input is set once
+    // and an input port that is destroyed first destroys its connections.
     uint32_t m_targetsVersion = 0;
     uint32_t m_targetCount = 0;
-    Connection* m_soleTarget = nullptr;
+    InputPort* m_soleInput = nullptr;
     Targets* m_targets = nullptr;
     bool m_sharable;
     bool m_active = true;

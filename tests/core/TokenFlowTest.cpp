@@ -348,6 +348,29 @@ TEST_F(TokenFlowTest, DestroyedProcessorLeavesItsPeers)
     EXPECT_EQ(trace(), (std::vector<std::string>{"event:4"}));
 }
 
+TEST_F(TokenFlowTest, AnInputDestroyedOnItsOwnTakesItsConnectionsWithIt)
+{
+    // The port alone is destroyed, its processor lives on: the outputs that delivered to it, one
+    // alone and one of two, lose the connection and deliver to what is left.
+    auto single = makeObj<IntSource>();
+    auto shared = makeObj<IntSource>();
+    auto sink = makeObj<IntSink>();
+    auto other = makeObj<IntSink>();
+    connectPorts(single->event, sink->event);
+    connectPorts(shared->event, sink->event);
+    connectPorts(shared->event, other->event);
+    single->event->emit(integer(1));
+    shared->event->emit(integer(2));
+    WeakRef<InputPort> input(sink->event.get());
+    destroyObject(input.get());
+    EXPECT_FALSE(input);
+    EXPECT_FALSE(single->event->isConnected());
+    EXPECT_EQ(shared->event->clientConnections.size(), 1);
+    single->event->emit(integer(3));
+    shared->event->emit(integer(4));
+    EXPECT_EQ(trace(), (std::vector<std::string>{"event:1", "event:2", "event:2", "event:4"}));
+}
+
 TEST_F(TokenFlowTest, AHandlerMayDestroyItsOwnProcessorOrTheEmitter)
 {
     // Alone on its output, then first of two: the second connection is still served.
