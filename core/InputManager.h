@@ -16,6 +16,10 @@ public:
     virtual ~IInputManager() = default;
     // A null port raises ConcreteUndefinedExcep.
     virtual void tokenArrived(InputPort* port) = 0;
+    // A token arrives while nothing waits at the port (the receiving call holds it). The
+    // default hands it to tokenArrived through the port (InputPort::handOver); a manager that
+    // serves it at once takes it straight from here.
+    virtual void tokenArriving(InputPort* port, Token* token) { port->handOver(token); }
 };
 
 // Told when an output gains or loses a client connection.
@@ -36,7 +40,10 @@ public:
 // handler runs (the emitter's reference, or the queue's while a queued one is served), so a
 // T* handler reads what it needs before it calls anything that may let that holder go (an
 // emission of its own), and holds the token in a Ref<T> to keep it.
-template <class P, class T, class Arg = Ref<T>>
+//
+// Bound names the handler at compile time (declareInput does), so that the call is direct;
+// without it the manager calls the handler it was given.
+template <class P, class T, class Arg = Ref<T>, auto Bound = nullptr>
 class TypedInputManager : public IInputManager {
 public:
     using Handler = void (P::*)(Arg);
@@ -51,6 +58,7 @@ public:
         else
             dispatchQueued(port);
     }
+    void tokenArriving(InputPort* port, Token* token) override { dispatch(port, token); }
 
 private:
     [[gnu::always_inline]] void dispatch(InputPort* port, Token* token)
@@ -58,11 +66,20 @@ private:
         T* typed = port->castToken<T>(token);
         if (!typed)
             return;
-        if (P* processor = port->handlerProcessor<P>()) {
+        P* processor = port->handlerProcessor<P>();
+        if (!processor)
+            return;
+        // The argument is made in the call itself: a Ref moved once more would cost a relinking.
+        if constexpr (std::is_same_v<decltype(Bound), std::nullptr_t>) {
             if constexpr (std::is_pointer_v<Arg>)
                 (processor->*m_handler)(typed);
             else
                 (processor->*m_handler)(Ref<T>(typed));
+        } else {
+            if constexpr (std::is_pointer_v<Arg>)
+                (processor->*Bound)(typed);
+            else
+                (processor->*Bound)(Ref<T>(typed));
         }
     }
     [[gnu::noinline]] void dispatchQueued(InputPort* port)
@@ -75,16 +92,16 @@ private:
     Handler m_handler;
 };
 
-template <class P, class T, class Arg = Ref<T>>
-class DataInputManager : public TypedInputManager<P, T, Arg> {
+template <class P, class T, class Arg = Ref<T>, auto Bound = nullptr>
+class DataInputManager : public TypedInputManager<P, T, Arg, Bound> {
 public:
-    using TypedInputManager<P, T, Arg>::TypedInputManager;
+    using TypedInputManager<P, T, Arg, Bound>::TypedInputManager;
 };
 
-template <class P, class T, class Arg = Ref<T>>
-class EvInputManager : public TypedInputManager<P, T, Arg> {
+template <class P, class T, class Arg = Ref<T>, auto Bound = nullptr>
+class EvInputManager : public TypedInputManager<P, T, Arg, Bound> {
 public:
-    using TypedInputManager<P, T, Arg>::TypedInputManager;
+    using TypedInputManager<P, T, Arg, Bound>::TypedInputManager;
 };
 
 // Pops the oldest token of any class; when one was pending, lets it go and calls the handler.
@@ -100,6 +117,12 @@ public:
             throwNoInputPort();
         if (!port->takeArrivingToken() && !port->popToken())
             return;
+        if (P* processor = port->handlerProcessor<P>())
+            (processor->*m_handler)();
+    }
+    // The token is let go at once.
+    void tokenArriving(InputPort* port, Token*) override
+    {
         if (P* processor = port->handlerProcessor<P>())
             (processor->*m_handler)();
     }

@@ -11,21 +11,7 @@ void throwNoInputPort() { throwUndefined("InputPort"); }
 void InputPort::receive(Token* token)
 {
     if (token && m_manager && !m_arriving && m_head == m_pending.size()) {
-        // The oldest pending token is this one: the manager takes it straight from here. If it
-        // leaves it (a manager that does not pop), it joins the queue. Once it was taken the
-        // port is not touched again: the handler may have destroyed it.
-        bool taken = false;
-        m_arriving = token;
-        m_arrivingTaken = &taken;
-        try {
-            m_manager->tokenArrived(this);
-        } catch (...) {
-            if (!taken)
-                queueArriving();
-            throw;
-        }
-        if (!taken)
-            queueArriving();
+        m_manager->tokenArriving(this, token);
         return;
     }
     queueArriving();   // older than this one
@@ -33,6 +19,25 @@ void InputPort::receive(Token* token)
         queue(token);
     if (m_manager)
         m_manager->tokenArrived(this);
+}
+
+void InputPort::handOver(Token* token)
+{
+    // The oldest pending token is this one: the manager takes it straight from here. If it
+    // leaves it (a manager that does not pop), it joins the queue. Once it was taken the port is
+    // not touched again: the handler may have destroyed it.
+    bool taken = false;
+    m_arriving = token;
+    m_arrivingTaken = &taken;
+    try {
+        m_manager->tokenArrived(this);
+    } catch (...) {
+        if (!taken)
+            queueArriving();
+        throw;
+    }
+    if (!taken)
+        queueArriving();
 }
 
 void InputPort::queueArriving()

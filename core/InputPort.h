@@ -39,8 +39,12 @@ public:
 
     // Queues a non-empty token, then calls the manager when one is set. Checks no token class
     // and catches nothing. The caller holds the token for the call (a queued one is held by
-    // the queue).
+    // the queue). While nothing waits, the manager is offered the token itself
+    // (IInputManager::tokenArriving).
     void receive(Token* token);
+    // The managers' default for a token arriving while nothing waits: tokenArrived finds it as
+    // the oldest pending one (takeArrivingToken); when the manager leaves it, it joins the queue.
+    void handOver(Token* token);
     void receive(const Ref<Token>& token) { receive(token.get()); }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, Token*>>>
     void receive(const Ref<U>& token)

@@ -129,9 +129,9 @@ void Processor::declareInput(Attribute& attribute, const Ref<TypeRef>& tokenType
         if constexpr (Traits::isSignal)
             manager = new SignalInputManager<P>(Handler);
         else if constexpr (std::is_same_v<PortClass, EvInputPort>)
-            manager = new EvInputManager<P, typename Traits::TokenClass, typename Traits::Argument>(Handler);
+            manager = new EvInputManager<P, typename Traits::TokenClass, typename Traits::Argument, Handler>(Handler);
         else
-            manager = new DataInputManager<P, typename Traits::TokenClass, typename Traits::Argument>(Handler);
+            manager = new DataInputManager<P, typename Traits::TokenClass, typename Traits::Argument, Handler>(Handler);
         return manager;
     }();
     Ref<PortClass> port = makeObj<PortClass>(Ref<IProcessor>(this), Str(attribute.name()), tokenType);
