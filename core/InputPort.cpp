@@ -10,7 +10,7 @@ void throwNoInputPort() { throwUndefined("InputPort"); }
 
 void InputPort::receive(Token* token)
 {
-    if (token && m_manager && !m_arriving && m_head == m_pending.size()) {
+    if (token && m_manager && !m_arriving && m_queued == 0) {
         m_manager->tokenArriving(this, token);
         return;
     }
@@ -64,6 +64,7 @@ void InputPort::queue(Token* token)
         m_head = 0;
     }
     m_pending.emplace_back(token);
+    ++m_queued;
 }
 
 Ref<Token> InputPort::popToken()
@@ -74,6 +75,7 @@ Ref<Token> InputPort::popToken()
         return Ref<Token>();
     Ref<Token> token(std::move(m_pending[m_head]));
     ++m_head;
+    --m_queued;
     if (m_head == m_pending.size()) {
         m_pending.clear();
         m_head = 0;

@@ -73,7 +73,7 @@ public:
     P* handlerProcessor();
     template <class T>
     T* castToken(Token* token);   // a non-null token
-    int pendingCount() const { return static_cast<int>(m_pending.size() - m_head) + (m_arriving ? 1 : 0); }
+    int pendingCount() const { return static_cast<int>(m_queued) + (m_arriving ? 1 : 0); }
 
     // The oldest supplier connection resends its output's current token; nothing without one.
     void pullToken();
@@ -112,7 +112,11 @@ private:
     void queueArriving();
     Token* takeArriving();
 
+    // What a delivery reads comes first, together (one cache line in the usual layout).
     IInputManager* m_manager = nullptr;
+    // The token being received while nothing else is pending (held by the receiving call's
+    // caller) when the manager takes it through tokenArrived (InputPort::handOver).
+    Token* m_arriving = nullptr;
     // The owner the handler's processor was found for, and that processor as the manager's P.
     std::atomic<IProcessor*> m_handlerOwner{nullptr};
     std::atomic<void*> m_handlerProcessor{nullptr};
@@ -120,16 +124,12 @@ private:
     // address above 16 bits of (offset in 8-byte units << 1 | castable); 0: none yet.
     // One word, so that a port served by two threads never reads half an entry.
     std::atomic<uint64_t> m_tokenCast{0};
+    uint32_t m_queued = 0;   // pending tokens in m_pending, from m_head on
     bool m_autoConnecting = false;
-    // Pending tokens from m_head on; the vector is reused so that steady delivery allocates
-    // nothing.
+    bool* m_arrivingTaken = nullptr;   // the receiving call's flag: the token was taken
+    // The pending tokens; the vector is reused so that steady delivery allocates nothing.
     std::vector<Ref<Token>> m_pending;
     size_t m_head = 0;
-    // The token being received while nothing else is pending (held by the receiving call's
-    // caller): the manager usually takes it at once, so it is handed over without going
-    // through the queue.
-    Token* m_arriving = nullptr;
-    bool* m_arrivingTaken = nullptr;   // the receiving call's flag: the token was taken
 };
 
 template <class P>
