@@ -2,8 +2,6 @@
 
 namespace vn {
 
-Attribute::~Attribute() = default;   // the node leaves the owner's ring as it is destroyed
-
 ElementSupplier::ElementSupplier(MultipleRefAttrib* list, Obj* supplier, void* target, bool weak)
     : Reference(list ? list->owner() : nullptr, static_cast<uint8_t>(Element | (weak ? Weak : 0))), m_list(list)
 {

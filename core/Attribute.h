@@ -12,7 +12,7 @@ namespace vn {
 
 class Attribute : private DRNode {
 public:
-    virtual ~Attribute();
+    virtual ~Attribute() = default;   // the node leaves the owner's ring as it is destroyed
     Attribute(const Attribute&) = delete;
     Attribute& operator=(const Attribute&) = delete;
 

@@ -23,7 +23,7 @@ struct TagAllocator {
     std::mutex lock;
     uint32_t usedBits = collectorBit;
     std::array<VisitMarks*, 32> walks{};
-    std::vector<VisitMarks*> fallbackWalks;   // counted in VisitMarks::s_fallbackWalks
+    std::vector<VisitMarks*> fallbackWalks;   // counted in Obj::s_marksAsideWalks
 };
 
 TagAllocator& tagAllocator()
@@ -47,7 +47,7 @@ VisitMarks::VisitMarks()
         allocator.walks[bitIndex(m_bit)] = this;
     } else {
         allocator.fallbackWalks.push_back(this);
-        s_fallbackWalks.fetch_add(1);
+        Obj::s_marksAsideWalks.fetch_add(1);
     }
 }
 
@@ -63,7 +63,7 @@ VisitMarks::~VisitMarks()
     } else {
         auto& walks = allocator.fallbackWalks;
         walks.erase(std::remove(walks.begin(), walks.end(), this), walks.end());
-        s_fallbackWalks.fetch_sub(1);
+        Obj::s_marksAsideWalks.fetch_sub(1);
     }
 }
 
@@ -160,8 +160,28 @@ void visitSuppliers(Obj* object, GraphVisitor& visitor)
 // go of the last keeping reference destroys one at once, without the lock or its queue. Only a
 // leaf let go while some destruction clears rings under the lock waits in the queue.
 
+namespace {
+
+// Destructions emptying rings under the collector's lock, on any thread.
+std::atomic<int> s_clearing{0};
+
+} // namespace
+
 class Collector {
 public:
+    // A keeping reference let go of the object. The usual end of a value token is decided here
+    // without the collector itself: an ended, live leaf that no reference refers to any more,
+    // while no destruction clears rings.
+    static void release(Obj* object)
+    {
+        if (object->m_tag != -1 && object->m_life == Obj::Life::Live && !object->m_clients.isLinked()
+            && !object->m_referencedAttributes.isLinked() && s_clearing.load(std::memory_order_relaxed) == 0) {
+            destroyLeaf(object);
+            return;
+        }
+        instance().collect(object);
+    }
+
     static Collector& instance()
     {
         static Collector* const s_collector = new Collector();
@@ -180,7 +200,7 @@ public:
         const bool leaf = !object->m_referencedAttributes.isLinked();
         if (Reference::keptByClients(object))
             return;
-        if (leaf && m_clearing.load(std::memory_order_relaxed) == 0) {
+        if (leaf && s_clearing.load(std::memory_order_relaxed) == 0) {
             destroyLeaf(object);
             return;
         }
@@ -342,13 +362,13 @@ private:
         runBeforeDestroy(object);
         {
             std::lock_guard<std::recursive_mutex> lock(m_lock);
-            m_clearing.fetch_add(1, std::memory_order_relaxed);
+            s_clearing.fetch_add(1, std::memory_order_relaxed);
             object->m_life = Obj::Life::Destroyed;
             emptyClients(object);
             // What only this object kept is found unreachable and queued for this thread.
             forEachAttribute<ReferencedAttribute>(object->m_referencedAttributes,
                                                   [](ReferencedAttribute* attribute) { attribute->clear(); });
-            m_clearing.fetch_sub(1, std::memory_order_relaxed);
+            s_clearing.fetch_sub(1, std::memory_order_relaxed);
         }
         delete object;
     }
@@ -356,7 +376,7 @@ private:
     // A leaf that nothing keeps: destroyed at once on this thread, without the lock. No walk
     // of another thread passes through it (a walk only climbs to the owners of references,
     // and a leaf owns none), and clearing it sets off no further collection.
-    void destroyLeaf(Obj* object)
+    static void destroyLeaf(Obj* object)
     {
         object->m_life = Obj::Life::Dying;
         runBeforeDestroy(object);
@@ -406,7 +426,6 @@ public:
 
 private:
     std::recursive_mutex m_lock;   // recursive: clearing attributes under it runs collection checks
-    std::atomic<int> m_clearing{0};   // destructions emptying rings under the lock, on any thread
     std::atomic<uint64_t> m_walks{0};
     std::vector<Queue*> m_queues;  // every thread's queue
     std::vector<Obj*> m_marked;
@@ -417,7 +436,7 @@ private:
 void collectIfUnreachable(Obj* object)
 {
     if (object)
-        Collector::instance().collect(object);
+        Collector::release(object);
 }
 
 void destroyObject(Obj* object)

@@ -35,14 +35,12 @@ public:
     static void forget(Obj* object)
     {
         if ((object->m_marks.load(std::memory_order_relaxed) & ~1u) != 0
-            || s_fallbackWalks.load(std::memory_order_relaxed) != 0)
+            || Obj::s_marksAsideWalks.load(std::memory_order_relaxed) != 0)
             forgetMarked(object);
     }
 
 private:
     static void forgetMarked(Obj* object);
-    // Walks that keep their marks in m_fallback (every bit taken), read by every deleted object.
-    static inline std::atomic<int> s_fallbackWalks{0};
 
     uint32_t m_bit = 0;                       // 0: the walk uses m_fallback
     std::vector<Obj*> m_marked;

@@ -26,7 +26,7 @@ void Obj::leaveConstructionStack()
         }
 }
 
-Obj::~Obj()
+void Obj::leaveGraph()
 {
     if (m_tag == -1)
         leaveConstructionStack();   // a constructor threw, or the object was never ended
@@ -41,10 +41,6 @@ Obj::~Obj()
         Reference::fromRingNode(m_clients.prev())->supplierDestroyed();
     VisitMarks::forget(this);
 }
-
-void* Obj::operator new(std::size_t size) { return ZDKManager::allocate(size); }
-
-void Obj::operator delete(void* memory, std::size_t size) { ZDKManager::deallocate(memory, size); }
 
 int Obj::numberInstance(VisitMarks& marks)
 {

@@ -27,6 +27,7 @@
 #pragma once
 
 #include "core/DRNode.h"
+#include "core/SmallObjectAllocator.h"
 
 #include <atomic>
 #include <cstddef>
@@ -72,10 +73,11 @@ public:
     // delivery and nobody looks them up.
     static constexpr bool listsLeafInstances = true;
 
-    // The single allocation point of engine objects.
-    static void* operator new(std::size_t size);
+    // The single allocation point of engine objects: the small-object allocator, whose usual
+    // request is served inline.
+    [[gnu::always_inline]] static void* operator new(std::size_t size) { return smallobj::allocate(size); }
     // Sized: the deleting destructor passes the size of the object's own class.
-    static void operator delete(void* memory, std::size_t size);
+    [[gnu::always_inline]] static void operator delete(void* memory, std::size_t size) { smallobj::deallocate(memory, size); }
 
     bool isUnderConstruction() const { return m_tag == -1; }
     bool isDestroyed() const { return m_life == Life::Destroyed; }
@@ -102,6 +104,13 @@ private:
     enum class Life : uint8_t { Live, Doomed, Dying, Destroyed };
 
     void leaveConstructionStack();
+    // What the destructor does beyond the usual object (ended, not listed, not queued, referred to
+    // by nobody, marked by no walk but the collector's): out of line.
+    void leaveGraph();
+
+    // Walks that keep their marks aside (every bit of the mark words taken): while there is one,
+    // every object deleted looks itself up there (VisitMarks).
+    static inline std::atomic<int> s_marksAsideWalks{0};
 
     // Links the object into its type record's ring of live instances.
     struct InstanceNode : DRNode {
@@ -133,7 +142,17 @@ inline Obj::Obj() : m_outerUnderConstruction(t_underConstruction) { t_underConst
 
 inline Obj* Obj::underConstruction() { return t_underConstruction; }
 
-inline void Obj::endConstruction(Obj* object)
+// Inline, so that a class whose destructor the compiler sees (a value token) frees the usual
+// object with a handful of loads. Bit 0 of the marks is the collector's, whose walks never
+// outlive its lock.
+inline Obj::~Obj()
+{
+    if (m_tag == -1 || m_inInstanceRing || m_life == Life::Doomed || m_clients.isLinked()
+        || (m_marks.load(std::memory_order_relaxed) & ~1u) != 0 || s_marksAsideWalks.load(std::memory_order_relaxed) != 0)
+        leaveGraph();
+}
+
+[[gnu::always_inline]] inline void Obj::endConstruction(Obj* object)
 {
     // Only the creating thread knows the object yet: no lock.
     if (!object || object->m_tag != -1)

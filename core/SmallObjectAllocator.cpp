@@ -6,40 +6,13 @@
 #include <new>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define VN_SMALLOBJ_PASSTHROUGH 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define VN_SMALLOBJ_PASSTHROUGH 1
-#endif
-#endif
-
 namespace vn::smallobj {
 
-#ifdef VN_SMALLOBJ_PASSTHROUGH
-
-void* allocate(std::size_t size) { return ::operator new(size); }
-void deallocate(void* memory, std::size_t) noexcept { ::operator delete(memory); }
-
-#else
+#ifndef VN_SMALLOBJ_PASSTHROUGH
 
 namespace {
 
-constexpr std::size_t granule = 16;
-constexpr std::size_t largestSmall = 512;
-constexpr std::size_t classCount = largestSmall / granule;
 constexpr std::size_t chunkBytes = 64 * 1024;
-// A thread's list longer than this gives half of it to the depot.
-constexpr std::size_t listBound = 2048;
-
-struct FreeBlock {
-    FreeBlock* next;
-};
-
-struct FreeList {
-    FreeBlock* head = nullptr;
-    std::size_t length = 0;
-};
 
 // Blocks handed over between threads, and the chunks carved so far (kept for the process).
 struct Depot {
@@ -52,8 +25,6 @@ Depot& depot()
     static Depot* const s_depot = new Depot();
     return *s_depot;
 }
-
-std::size_t classOf(std::size_t size) { return (size + granule - 1) / granule - 1; }
 
 // Set once this thread's cache is gone (objects freed by static destructors after the thread's
 // own storage ended); trivially destructible, so it outlives the cache.
@@ -148,23 +119,31 @@ private:
         spare.length += restLength;
     }
 
+public:
+    FreeList* lists() { return m_lists.data(); }
+
+private:
     std::array<FreeList, classCount> m_lists{};
 };
 
-// This thread's cache once made: the fast paths read this one plain pointer (a trivially
-// constructed thread-local, so reaching it needs no initialisation check; initial-exec, so it is
-// one load from the thread pointer, as t_underConstruction in Obj.cpp).
+// This thread's cache once made, for the slow paths; the inline fast paths read t_lists, its
+// lists, set and cleared with it.
 thread_local ThreadCache* t_cache __attribute__((tls_model("initial-exec"))) = nullptr;
 
 ThreadCache* makeThreadCache()
 {
     // Owns the cache and hands its blocks to the depot when the thread ends.
     struct Owner {
-        ~Owner() { t_cache = nullptr; }
+        ~Owner()
+        {
+            t_lists = nullptr;
+            t_cache = nullptr;
+        }
         ThreadCache cache;
     };
     thread_local Owner t_owner;
     t_cache = &t_owner.cache;
+    t_lists = t_cache->lists();
     return t_cache;
 }
 
@@ -181,7 +160,9 @@ void giveToDepot(void* memory, std::size_t size)
 
 } // namespace
 
-void* allocate(std::size_t size)
+__thread FreeList* t_lists = nullptr;
+
+void* allocateSlow(std::size_t size)
 {
     if (size == 0 || size > largestSmall)
         return ::operator new(size);
@@ -192,7 +173,7 @@ void* allocate(std::size_t size)
     return makeThreadCache()->allocate(classOf(size));
 }
 
-void deallocate(void* memory, std::size_t size) noexcept
+void deallocateSlow(void* memory, std::size_t size) noexcept
 {
     if (!memory)
         return;

@@ -142,12 +142,15 @@ template <class T, class... Args>
 Ref<T> makeObj(Args&&... args)
 {
     T* object = new T(std::forward<Args>(args)...);
+    // Taken while the compiler still knows the virtual table just written, so that the offset
+    // of the virtual base is a constant rather than a load through the object.
+    Obj* base = static_cast<Obj*>(object);
     Ref<T> held(object);
-    Obj::endConstruction(static_cast<Obj*>(object));
+    Obj::endConstruction(base);
     // A value token (a class that does not list its leaves) usually holds no reference
     // attribute: then addInstance would link nothing, and the call is left out.
-    if (T::listsLeafInstances || static_cast<Obj*>(object)->referencedAttributes().isLinked())
-        T::LocalType::instance()->addInstance(static_cast<Obj*>(object));
+    if (T::listsLeafInstances || base->referencedAttributes().isLinked())
+        T::LocalType::instance()->addInstance(base);
     return held;
 }
 

@@ -5,10 +5,14 @@
 //   IntegerToken  IntTk / IntVarTk     decimal
 //   RealToken     RealTk / RealVarTk   "%g" of the 32-bit value
 //   TextToken     TextTk / TextVarTk   the text itself
+// Every virtual function of these classes is defined here, in the class: none of them has a key
+// function, so each file that makes one sees its virtual tables and the compiler builds it with
+// plain stores (no lookups of the virtual-base offsets through the construction tables).
 #pragma once
 
 #include "core/Atom.h"
 #include "core/Token.h"
+#include "core/ValueText.h"
 #include "tokens/Property.h"
 
 #include <cstdint>
@@ -59,14 +63,18 @@ class BoolTk : public BooleanToken, public IReadableProperty {
     BoolTk() = default;
     explicit BoolTk(bool initial) : val(initial) {}
     bool value() const override { return val.get(); }
-    Str getText() const override;
+    Str getText() const override { return boolToText(val.get()); }
 };
 
 class BoolVarTk : public BoolTk, public IWritableProperty {
     VN_OBJ(BoolVarTk)
     BoolVarTk() = default;
     explicit BoolVarTk(bool initial) : BoolTk(initial) {}
-    bool setText(const Str& text) override;
+    bool setText(const Str& text) override
+    {
+        val = textToBool(text);
+        return true;
+    }
 };
 
 class IntTk : public IntegerToken, public IReadableProperty {
@@ -75,14 +83,18 @@ class IntTk : public IntegerToken, public IReadableProperty {
     IntTk() = default;
     explicit IntTk(int32_t initial) : val(initial) {}
     int32_t value() const override { return val.get(); }
-    Str getText() const override;
+    Str getText() const override { return intToText(val.get()); }
 };
 
 class IntVarTk : public IntTk, public IWritableProperty {
     VN_OBJ(IntVarTk)
     IntVarTk() = default;
     explicit IntVarTk(int32_t initial) : IntTk(initial) {}
-    bool setText(const Str& text) override;
+    bool setText(const Str& text) override
+    {
+        val = textToLong(text);
+        return true;
+    }
 };
 
 class RealTk : public RealToken, public IReadableProperty {
@@ -91,14 +103,18 @@ class RealTk : public RealToken, public IReadableProperty {
     RealTk() = default;
     explicit RealTk(float initial) : val(initial) {}
     float value() const override { return val.get(); }
-    Str getText() const override;
+    Str getText() const override { return floatToText(val.get()); }
 };
 
 class RealVarTk : public RealTk, public IWritableProperty {
     VN_OBJ(RealVarTk)
     RealVarTk() = default;
     explicit RealVarTk(float initial) : RealTk(initial) {}
-    bool setText(const Str& text) override;
+    bool setText(const Str& text) override
+    {
+        val = float(textToReal(text));
+        return true;
+    }
 };
 
 class TextTk : public TextToken, public IReadableProperty {
@@ -114,7 +130,11 @@ class TextVarTk : public TextTk, public IWritableProperty {
     VN_OBJ(TextVarTk)
     TextVarTk() = default;
     explicit TextVarTk(const Str& initial) : TextTk(initial) {}
-    bool setText(const Str& text) override;
+    bool setText(const Str& text) override
+    {
+        val = text;
+        return true;
+    }
 };
 
 } // namespace vn
