@@ -188,7 +188,8 @@ public:
         return *s_collector;
     }
 
-    void collect(Obj* object)
+    // Out of line, so that release's usual path keeps a small frame.
+    [[gnu::noinline]] void collect(Obj* object)
     {
         if (object->m_tag == -1 || object->m_life != Obj::Life::Live)
             return;

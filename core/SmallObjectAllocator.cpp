@@ -13,6 +13,7 @@ namespace vn::smallobj {
 namespace {
 
 constexpr std::size_t chunkBytes = 64 * 1024;
+constexpr std::size_t cacheLine = 64;
 
 // Blocks handed over between threads, and the chunks carved so far (kept for the process).
 struct Depot {
@@ -87,7 +88,8 @@ private:
             }
         }
         const std::size_t blockBytes = (index + 1) * granule;
-        auto* chunk = static_cast<char*>(::operator new(chunkBytes));
+        // Chunks start on a cache line, so that a block spans as few lines as its size allows.
+        auto* chunk = static_cast<char*>(::operator new(chunkBytes, std::align_val_t(cacheLine)));
         const std::size_t count = chunkBytes / blockBytes;
         for (std::size_t i = count; i-- > 0;) {
             auto* block = reinterpret_cast<FreeBlock*>(chunk + i * blockBytes);
