@@ -111,6 +111,8 @@ TEST_F(LeafCollectionTest, AValueTokenIsListedWhenItIsFirstLookedUp)
     EXPECT_EQ(StatelessToken::LocalType::instance()->indexOfInstance(token.get()), -1) << "only by its own class";
     token.release();
     EXPECT_EQ(type->instanceCount(), listed) << "it leaves the ring when it is freed";
+    EXPECT_EQ(CountedToken::s_beforeDestroy, 1) << "freed by its last release, with no other client: beforeDestroy ran";
+    EXPECT_EQ(CountedToken::s_live, 1);
 }
 
 TEST_F(LeafCollectionTest, ALeafHeldByALinkLivesWhileItsOwnerDoes)
