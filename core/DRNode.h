@@ -17,7 +17,13 @@ public:
     DRNode* next() const { return m_next; }
     DRNode* prev() const { return m_prev; }
 
-    // Inserts this (unlinked) node right after / right before the given one.
+    // Inserts this (unlinked) node right after / right before the given one. A node may live on
+    // the stack (every local reference does) and join a ring of the heap: it leaves the ring in
+    // its destructor, which GCC's dangling-pointer analysis cannot see through.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
     void linkAfter(DRNode* node)
     {
         m_prev = node;
@@ -25,6 +31,9 @@ public:
         node->m_next->m_prev = this;
         node->m_next = this;
     }
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic pop
+#endif
     void linkBefore(DRNode* node) { linkAfter(node->m_prev); }
 
     // Leaves the ring, joining the two neighbours; nothing when not linked.

@@ -129,8 +129,9 @@ TEST_F(ActivityGestures, PartDragsFromTheSnapshot)
         EXPECT_TRUE(e3d::objectAttitudeMatrix(right->attitude).nearlyEquals(e3d::objectAttitudeMatrix(row.attitude), 1e-5f))
             << row.name << ": " << right->attitude.x << ", " << right->attitude.y << ", " << right->attitude.z;
         EXPECT_NEAR(right->scale, row.scale, 1e-5f) << row.name;
-        if (std::string(row.name) != "SODrag")
+        if (std::string(row.name) != "SODrag") {
             EXPECT_GT(state().auxWord, changes) << row.name << ": the view renders the changed part";
+        }
         moveBy(-20, 10);
         EXPECT_NEAR(right->position.y, 3.0f, 1e-6f) << row.name;
         EXPECT_NEAR(right->scale, 1.0f, 1e-6f) << row.name;
