@@ -34,8 +34,7 @@ public:
     // no walk but the collector's while no walk keeps its marks in a hash set, costs two loads.
     static void forget(Obj* object)
     {
-        if ((object->m_marks.load(std::memory_order_relaxed) & ~1u) != 0
-            || Obj::s_marksAsideWalks.load(std::memory_order_relaxed) != 0)
+        if (object->mayBeMarkedByAWalk())
             forgetMarked(object);
     }
 

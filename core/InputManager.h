@@ -69,18 +69,20 @@ private:
         P* processor = port->handlerProcessor<P>();
         if (!processor)
             return;
+        const Handler handler = handlerToCall();
         // The argument is made in the call itself: a Ref moved once more would cost a relinking.
-        if constexpr (std::is_same_v<decltype(Bound), std::nullptr_t>) {
-            if constexpr (std::is_pointer_v<Arg>)
-                (processor->*m_handler)(typed);
-            else
-                (processor->*m_handler)(Ref<T>(typed));
-        } else {
-            if constexpr (std::is_pointer_v<Arg>)
-                (processor->*Bound)(typed);
-            else
-                (processor->*Bound)(Ref<T>(typed));
-        }
+        if constexpr (std::is_pointer_v<Arg>)
+            (processor->*handler)(typed);
+        else
+            (processor->*handler)(Ref<T>(typed));
+    }
+    // A constant when bound, which the compiler turns into a direct call.
+    [[gnu::always_inline]] Handler handlerToCall() const
+    {
+        if constexpr (std::is_same_v<decltype(Bound), std::nullptr_t>)
+            return m_handler;
+        else
+            return Bound;
     }
     [[gnu::noinline]] void dispatchQueued(InputPort* port)
     {

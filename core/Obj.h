@@ -111,6 +111,13 @@ private:
     // Walks that keep their marks aside (every bit of the mark words taken): while there is one,
     // every object deleted looks itself up there (VisitMarks).
     static inline std::atomic<int> s_marksAsideWalks{0};
+    // Whether a walk other than the collector's (bit 0, whose walks never outlive its lock) may
+    // have marked the object: then its deletion must leave that walk (VisitMarks::forget).
+    bool mayBeMarkedByAWalk() const
+    {
+        return (m_marks.load(std::memory_order_relaxed) & ~1u) != 0
+            || s_marksAsideWalks.load(std::memory_order_relaxed) != 0;
+    }
 
     // Links the object into its type record's ring of live instances.
     struct InstanceNode : DRNode {
@@ -143,12 +150,10 @@ inline Obj::Obj() : m_outerUnderConstruction(t_underConstruction) { t_underConst
 inline Obj* Obj::underConstruction() { return t_underConstruction; }
 
 // Inline, so that a class whose destructor the compiler sees (a value token) frees the usual
-// object with a handful of loads. Bit 0 of the marks is the collector's, whose walks never
-// outlive its lock.
+// object with a handful of loads.
 inline Obj::~Obj()
 {
-    if (m_tag == -1 || m_inInstanceRing || m_life == Life::Doomed || m_clients.isLinked()
-        || (m_marks.load(std::memory_order_relaxed) & ~1u) != 0 || s_marksAsideWalks.load(std::memory_order_relaxed) != 0)
+    if (m_tag == -1 || m_inInstanceRing || m_life == Life::Doomed || m_clients.isLinked() || mayBeMarkedByAWalk())
         leaveGraph();
 }
 
