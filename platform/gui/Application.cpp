@@ -1,7 +1,9 @@
 #include "platform/gui/Application.h"
 
 #include "platform/gui/MessageQueue.h"
+#include "platform/gui/QuitRequest.h"
 #include "platform/gui/Screenshot.h"
+#include "platform/gui/Window.h"
 
 #include <cstdlib>
 
@@ -69,6 +71,14 @@ int32_t Application::run()
     loop.pump(); // paint what is still pending before the picture is taken
     writeScreenshotIfAsked(mainWindowHandle());
     setScreenshotTaken(true);
+    // Ended from outside (a signal, or the close of the main window under a modal box): the
+    // main window closes as the user's close would have closed it.
+    if (quitRequested()) {
+        if (WindowHandle main = mainWindowHandle(); isWindow(main))
+            sendMessage(main, wm::close);
+        if (WindowHandle main = mainWindowHandle(); isWindow(main))
+            destroyWindow(main);
+    }
     return m_exitCode;
 }
 

@@ -2,7 +2,8 @@
 // platform's order: command line, initInstance, the message loop (idle through onIdle), then
 // exitInstance. The loop ends when the main window is destroyed or a quit arrives; with
 // VN_EXIT_AFTER_MS it also ends after that many milliseconds, and with VN_SCREENSHOT the main
-// window's picture is written there before exitInstance.
+// window's picture is written there before exitInstance. A loop ended by a quit request
+// (QuitRequest.h) closes the main window after the picture.
 #pragma once
 
 #include "platform/gui/MessageLoop.h"

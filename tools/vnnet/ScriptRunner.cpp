@@ -4,6 +4,7 @@
 #include "core/Vandrel.h"
 #include "ide/WorkScreenContainer.h"
 #include "platform/gui/MessageLoop.h"
+#include "platform/gui/QuitRequest.h"
 #include "platform/gui/Window.h"
 #include "tokens/TokenText.h"
 
@@ -139,6 +140,11 @@ int ScriptRunner::run(std::istream& script)
             return 1;
         }
         m_out.flush();
+        // Ctrl+C or kill in a window: the rest of the script is not run.
+        if (plat::quitRequested()) {
+            m_errors << "vnnet: line " << lineNumber << ": stopped by a quit request\n";
+            return 1;
+        }
     }
     return 0;
 }
@@ -250,7 +256,7 @@ void ScriptRunner::execute(const std::string& command, const std::string& argume
         do {
             loop.pumpUntilIdle(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        } while (std::chrono::steady_clock::now() < end);
+        } while (std::chrono::steady_clock::now() < end && !plat::quitRequested());
     } else {
         throw ScriptError{"unknown command '" + command + "'"};
     }

@@ -6,6 +6,7 @@
 #include "platform/gui/Input.h"
 #include "platform/gui/MessageQueue.h"
 #include "platform/gui/Paint.h"
+#include "platform/gui/QuitRequest.h"
 #include "platform/gui/SystemColors.h"
 #include "platform/gui/Window.h"
 
@@ -103,6 +104,9 @@ void DialogWindow::createChildren()
 
 int32_t DialogWindow::run()
 {
+    // A program on its way out answers every dialog with its cancel answer.
+    if (quitRequested())
+        return m_cancelId;
     registerControlClasses();
     WindowHandle ownerTop = m_owner ? topLevelOf(m_owner) : WindowHandle();
     Rect frame = windowRectForClient({0, 0, m_clientSize.cx, m_clientSize.cy}, dialogStyle, wsx::dialogModalFrame);
@@ -115,7 +119,9 @@ int32_t DialogWindow::run()
     CreateParams params;
     params.text = m_title;
     params.style = dialogStyle;
-    params.exStyle = wsx::dialogModalFrame;
+    // Above its owner (the window table keeps owned windows there); a dialog of no window
+    // stays above all of the program's other windows.
+    params.exStyle = wsx::dialogModalFrame | (ownerTop ? 0 : wsx::topmost);
     params.rect = {left, top, left + frame.width(), top + frame.height()};
     params.parent = ownerTop;
     params.procedure = [this](WindowHandle w, MessageId m, WParam wp, LParam lp) { return procedure(w, m, wp, lp); };

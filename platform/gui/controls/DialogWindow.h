@@ -35,8 +35,8 @@ public:
     void setCancelId(int32_t id) { m_cancelId = id; }
 
     // Runs the dialog; answers the id of the button that closed it. Answers the cancel id at
-    // once when the window cannot be made, and when a quit message arrives (which is posted
-    // again for the loops around).
+    // once when the window cannot be made or a quit was requested (QuitRequest.h), and when a
+    // quit message arrives (which is posted again for the loops around).
     int32_t run();
     // The dialog's window while run() is active (for tests and callers that drive it).
     WindowHandle window() const { return m_window; }

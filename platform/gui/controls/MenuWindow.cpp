@@ -5,6 +5,7 @@
 #include "platform/gui/Input.h"
 #include "platform/gui/MessageQueue.h"
 #include "platform/gui/Paint.h"
+#include "platform/gui/QuitRequest.h"
 #include "platform/gui/SystemColors.h"
 #include "platform/gui/Window.h"
 
@@ -111,6 +112,8 @@ bool MenuLevel::open(int32_t index, int32_t& chosen, LevelEnd& end)
 
 LevelEnd MenuLevel::run(Point screen, int32_t& chosen)
 {
+    if (quitRequested())
+        return LevelEnd::Cancelled;
     DeviceContext measure = DeviceContext::createMemory();
     measure.selectFont(Font::defaultFont());
     int32_t height = 0;

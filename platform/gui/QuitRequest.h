@@ -1,0 +1,21 @@
+// Ending a program from outside its windows: Ctrl+C and kill (SIGINT, SIGTERM) under a window
+// system, and the window system's close of a main window that a modal loop holds disabled.
+// A quit request ends the user-interface thread's loops as a close of the main window would
+// end the program: every modal loop there ends with its cancel answer and none starts any
+// more, the outermost message loop ends, and Application::run closes the main window. Without
+// a window system the signals keep their default action (the program ends at once).
+#pragma once
+
+namespace plat {
+
+// Installs SIGINT and SIGTERM handlers whose quit request goes to the calling thread (the
+// user-interface thread). A second signal of the same kind takes its default action, so a
+// program that does not end can still be stopped.
+void endOnQuitSignals();
+// Asks the user-interface thread (the one endOnQuitSignals was called on, else the calling
+// thread) to end its message loops; callable from any thread.
+void requestQuit();
+// True once a quit was requested.
+bool quitRequested();
+
+} // namespace plat
