@@ -2,7 +2,9 @@
 
 #include "platform/gui/Input.h"
 #include "platform/gui/MessageQueue.h"
+#include "platform/gui/QuitRequest.h"
 #include "platform/gui/Window.h"
+#include "platform/gui/controls/DialogWindow.h"
 
 #include <SDL2/SDL.h>
 
@@ -123,6 +125,18 @@ SDL_SystemCursor systemCursor(CursorShape shape)
 
 std::unique_ptr<SdlDisplay> SdlDisplay::create()
 {
+    // Signals are ours (a quit request that closes the program properly), and closing the last
+    // window is the program's business (a message box shown before its main window is no
+    // reason to end).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // A click that activates a window also acts on it, as on the platform the programs were
+    // made for (a box's OK answers at the first click, however soon after the box came up).
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Surfaces go to the window system as they are. A window surface drawn through a renderer
+    // had SDL re-create the native window at its first picture: a new window, mapped above
+    // every other, which buried the modal boxes shown before it under the player window.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return nullptr;
     std::unique_ptr<SdlDisplay> display(new SdlDisplay);
@@ -131,6 +145,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::create()
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0)
         display->m_screen = {mode.w, mode.h};
     display->m_wakeEvent = SDL_RegisterEvents(1);
+    endOnQuitSignals();
     return display;
 }
 
@@ -243,12 +258,129 @@ void SdlDisplay::placeNative(WindowHandle window)
     auto surface = windowSurface(window);
     if (!native || !surface)
         return;
+    if (m_fullScreen.count(window))
+        return;
     std::lock_guard lock(surface->mutex);
     int w = std::max(1, surface->surface.width());
     int h = std::max(1, surface->surface.height());
-    SDL_SetWindowSize(native, w, h);
-    SDL_SetWindowPosition(native, surface->origin.x, surface->origin.y);
+    // Only what changed: on some window systems a resize also raises the window.
+    int shownW = 0, shownH = 0, shownX = 0, shownY = 0;
+    SDL_GetWindowSize(native, &shownW, &shownH);
+    SDL_GetWindowPosition(native, &shownX, &shownY);
+    if (shownW != w || shownH != h)
+        SDL_SetWindowSize(native, w, h);
+    if (shownX != surface->origin.x || shownY != surface->origin.y)
+        SDL_SetWindowPosition(native, surface->origin.x, surface->origin.y);
     surface->dirty = true;
+}
+
+void SdlDisplay::keepAbove(WindowHandle window)
+{
+    std::vector<WindowHandle> order = topLevelWindows(); // top first
+    auto at = std::find(order.begin(), order.end(), window);
+    for (auto above = std::make_reverse_iterator(at); above != order.rend(); ++above) {
+        auto* native = static_cast<SDL_Window*>(nativeWindow(*above));
+        if (native && (SDL_GetWindowFlags(native) & SDL_WINDOW_SHOWN))
+            SDL_RaiseWindow(native);
+    }
+}
+
+void SdlDisplay::focusNative(WindowHandle window)
+{
+
+    auto* native = static_cast<SDL_Window*>(nativeWindow(window));
+    if (native && (SDL_GetWindowFlags(native) & SDL_WINDOW_SHOWN))
+        SDL_SetWindowInputFocus(native);
+}
+
+Point SdlDisplay::surfaceOffset(WindowHandle window) const
+{
+    auto it = m_fullScreen.find(window);
+    return it == m_fullScreen.end() ? Point{} : it->second;
+}
+
+void SdlDisplay::setDisplayMode(std::optional<Size> mode)
+{
+    {
+        std::lock_guard lock(m_modeMutex);
+        m_mode = mode;
+    }
+    if (m_open && isEventThread())
+        applyDisplayMode();
+    else
+        m_modePending = true;
+}
+
+void SdlDisplay::applyDisplayMode()
+{
+    m_modePending = false;
+    std::vector<WindowHandle> windows;
+    for (auto& entry : m_windows)
+        windows.push_back(entry.first);
+    for (WindowHandle window : windows)
+        updateFullScreen(window);
+}
+
+void SdlDisplay::updateFullScreen(WindowHandle window)
+{
+    auto* native = static_cast<SDL_Window*>(nativeWindow(window));
+    if (!native)
+        return;
+    std::optional<Size> mode;
+    {
+        std::lock_guard lock(m_modeMutex);
+        mode = m_mode;
+    }
+    // The window that covers the mode's whole screen: a shown popup without a caption at
+    // (0, 0) of the mode's size.
+    uint32_t style = windowStyle(window);
+    Rect rect;
+    bool covers = mode && (style & ws::popup) && (style & ws::visible) && (style & ws::caption) != ws::caption &&
+                  windowRect(window, rect) && rect == Rect{0, 0, mode->cx, mode->cy};
+    bool full = m_fullScreen.count(window) != 0;
+    if (covers && !full) {
+        enterFullScreen(window, *mode);
+    } else if (!covers && full) {
+        SDL_SetWindowFullscreen(native, 0);
+        m_fullScreen.erase(window);
+        placeNative(window);
+    }
+}
+
+void SdlDisplay::enterFullScreen(WindowHandle window, Size mode)
+{
+    auto* native = static_cast<SDL_Window*>(nativeWindow(window));
+    // The display the player is on: the one of the window's owner, else its own.
+    int index = -1;
+    if (auto* owner = static_cast<SDL_Window*>(nativeWindow(ownerOf(window))))
+        index = SDL_GetWindowDisplayIndex(owner);
+    if (index < 0)
+        index = std::max(0, SDL_GetWindowDisplayIndex(native));
+    SDL_Rect bounds{0, 0, m_screen.cx, m_screen.cy};
+    SDL_GetDisplayBounds(index, &bounds);
+    SDL_SetWindowPosition(native, bounds.x, bounds.y);
+    // A mode change where the display has the mode, else the desktop's size with the picture
+    // centred on black.
+    SDL_DisplayMode wanted{SDL_PIXELFORMAT_RGB888, mode.cx, mode.cy, 0, nullptr};
+    SDL_DisplayMode closest{};
+    bool changed = SDL_GetClosestDisplayMode(index, &wanted, &closest) && closest.w == mode.cx && closest.h == mode.cy;
+    if (changed) {
+        SDL_SetWindowSize(native, mode.cx, mode.cy);
+        changed = SDL_SetWindowDisplayMode(native, &closest) == 0 && SDL_SetWindowFullscreen(native, SDL_WINDOW_FULLSCREEN) == 0;
+    }
+    Point offset{};
+    if (!changed) {
+        // Sized by hand as well: without a window manager nobody acts on the full-screen request.
+        SDL_SetWindowSize(native, bounds.w, bounds.h);
+        SDL_SetWindowFullscreen(native, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        offset = {(bounds.w - mode.cx) / 2, (bounds.h - mode.cy) / 2};
+    }
+    m_fullScreen[window] = offset;
+    SDL_RaiseWindow(native);
+    if (auto surface = windowSurface(window)) {
+        std::lock_guard lock(surface->mutex);
+        surface->dirty = true;
+    }
 }
 
 void SdlDisplay::windowChanged(WindowHandle window, DisplayChange change)
@@ -271,6 +403,9 @@ void SdlDisplay::windowChanged(WindowHandle window, DisplayChange change)
             return;
         m_windows[window] = created;
         m_byNativeId[SDL_GetWindowID(created)] = window;
+        // A window manager keeps an owned window above its owner by this hint.
+        if (auto* owner = static_cast<SDL_Window*>(nativeWindow(ownerOf(window))))
+            SDL_SetWindowModalFor(created, owner);
         placeNative(window);
         break;
     }
@@ -278,17 +413,36 @@ void SdlDisplay::windowChanged(WindowHandle window, DisplayChange change)
         if (native) {
             placeNative(window);
             SDL_ShowWindow(native);
+            updateFullScreen(window);
+            keepAbove(window);
+            if (activeWindow() == window)
+                focusNative(window);
         }
         break;
     case DisplayChange::Hidden:
-        if (native)
+        if (native) {
+            updateFullScreen(window);
             SDL_HideWindow(native);
+        }
         break;
     case DisplayChange::Geometry:
         if (native) {
-            SDL_SetWindowResizable(native, (windowStyle(window) & ws::thickFrame) ? SDL_TRUE : SDL_FALSE);
+            bool resizable = (windowStyle(window) & ws::thickFrame) != 0;
+            if (resizable != ((SDL_GetWindowFlags(native) & SDL_WINDOW_RESIZABLE) != 0))
+                SDL_SetWindowResizable(native, resizable ? SDL_TRUE : SDL_FALSE);
+            updateFullScreen(window);
             placeNative(window);
+            keepAbove(window);
         }
+        break;
+    case DisplayChange::Stacking:
+        if (native && (SDL_GetWindowFlags(native) & SDL_WINDOW_SHOWN)) {
+            SDL_RaiseWindow(native);
+            keepAbove(window);
+        }
+        break;
+    case DisplayChange::Activated:
+        focusNative(window);
         break;
     case DisplayChange::Title:
         if (native)
@@ -298,6 +452,7 @@ void SdlDisplay::windowChanged(WindowHandle window, DisplayChange change)
         if (native) {
             m_byNativeId.erase(SDL_GetWindowID(native));
             m_windows.erase(window);
+            m_fullScreen.erase(window);
             SDL_DestroyWindow(native);
         }
         break;
@@ -308,6 +463,8 @@ void SdlDisplay::present()
 {
     if (!m_open || !isEventThread())
         return;
+    if (m_modePending)
+        applyDisplayMode();
     for (auto& [handle, nativePointer] : m_windows) {
         auto* native = static_cast<SDL_Window*>(nativePointer);
         auto surface = windowSurface(handle);
@@ -323,7 +480,14 @@ void SdlDisplay::present()
             surface->surface.data(), surface->surface.width(), surface->surface.height(), 32,
             surface->surface.width() * 4, SDL_PIXELFORMAT_RGB888);
         if (source) {
-            SDL_BlitSurface(source, nullptr, target, nullptr);
+            SDL_Rect at{0, 0, source->w, source->h};
+            if (auto full = m_fullScreen.find(handle); full != m_fullScreen.end()) {
+                // The picture centred on black.
+                SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+                at.x = full->second.x;
+                at.y = full->second.y;
+            }
+            SDL_BlitSurface(source, nullptr, target, &at);
             SDL_FreeSurface(source);
             SDL_UpdateWindowSurface(native);
         }
@@ -346,9 +510,13 @@ bool SdlDisplay::pollEvents()
         auto screenPoint = [&](WindowHandle window, int x, int y) {
             auto surface = windowSurface(window);
             Point origin = surface ? surface->origin : Point{};
-            return Point{origin.x + x, origin.y + y};
+            Point offset = surfaceOffset(window);
+            return Point{origin.x + x - offset.x, origin.y + y - offset.y};
         };
         switch (event.type) {
+        case SDL_QUIT:
+            requestQuit();
+            break;
         case SDL_MOUSEMOTION:
             if (auto w = windowOf(event.motion.windowID))
                 injectMouseMove(screenPoint(w, event.motion.x, event.motion.y));
@@ -376,22 +544,40 @@ bool SdlDisplay::pollEvents()
         }
         case SDL_WINDOWEVENT: {
             WindowHandle w = windowOf(event.window.windowID);
+
             if (!w)
                 break;
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-                postMessage(w, wm::close);
+                // The main window held disabled by a modal box: the user wants the program to
+                // end, and the modal loops must end first. Other disabled windows take no close.
+                if (isWindowEnabled(w))
+                    postMessage(w, wm::close);
+                else if (!ownerOf(w))
+                    requestQuit();
             } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
                 if (auto surface = windowSurface(w)) {
                     std::lock_guard lock(surface->mutex);
                     surface->dirty = true;
                 }
             } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                setActiveWindow(w);
+                // While a modal dialog runs the keyboard is its own: a report of the focus on
+                // another window of ours (a click on its owner under a window manager, or the
+                // late echo of an earlier request of ours) brings the dialog back on top with
+                // the keyboard. Otherwise the window becomes the active one (a window that a
+                // modal window holds disabled hands that on to it).
+                WindowHandle modal = DialogWindow::active() ? DialogWindow::active()->window() : WindowHandle{};
+                setActiveWindow(modal ? modal : w);
+                WindowHandle active = activeWindow();
+                if (active && active != w) {
+                    keepAbove(w);
+                    focusNative(active);
+                }
             } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 // Another program took the keyboard (a window of ours gaining it comes next).
-                if (activeWindow() == w)
+                // Under a modal dialog the loss is the dialog's own doing.
+                if (activeWindow() == w && !DialogWindow::active())
                     deactivateApplication();
-            } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !m_fullScreen.count(w)) {
                 auto surface = windowSurface(w);
                 if (surface && (surface->surface.width() != event.window.data1 ||
                                 surface->surface.height() != event.window.data2)) {

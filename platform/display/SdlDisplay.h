@@ -2,6 +2,14 @@
 // turned into raw input (virtual keys with PC scan codes), native cursors. Native windows are
 // made and served on the thread that started the backend, which waits for native events
 // instead of sleeping on its queue.
+//
+// Stacking follows the window table: whenever a native window may have come up (shown, moved,
+// sized, raised), the windows the table keeps above it are raised again in order, so a modal
+// dialog stays above its owner whatever the owner does; the active window takes the keyboard.
+// SIGINT and SIGTERM become a quit request (QuitRequest.h). In a full-screen display mode the
+// popup that covers the mode's screen covers the whole display the player is on: with a mode
+// change where the display has that mode, else at the desktop's size with the picture centred
+// on black.
 #pragma once
 
 #include "platform/draw/Surface.h"
@@ -10,6 +18,8 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 
@@ -31,6 +41,7 @@ public:
     void wake() override;
     void cursorChanged(const Cursor* cursor, bool visible) override;
     void cursorMoved(Point screen) override;
+    void setDisplayMode(std::optional<Size> mode) override;
 
     // The native window of a top-level window (an SDL_Window*), null when it has none.
     void* nativeWindow(WindowHandle window) const;
@@ -53,6 +64,18 @@ public:
 private:
     SdlDisplay() = default;
     void placeNative(WindowHandle window);
+    // Raises, lowest first, the shown windows that the table keeps above `window`.
+    void keepAbove(WindowHandle window);
+    // Gives the window the keyboard of the window system when it is shown.
+    void focusNative(WindowHandle window);
+    // Shows the window over the whole display, or as an ordinary window again, as the display
+    // mode and its place say.
+    void updateFullScreen(WindowHandle window);
+    void enterFullScreen(WindowHandle window, Size mode);
+    void applyDisplayMode();
+    // Where the window's surface lies in its native window (not at 0, 0 when a full-screen
+    // picture is centred).
+    Point surfaceOffset(WindowHandle window) const;
 
     std::atomic<bool> m_open{true};
     std::thread::id m_thread;
@@ -61,6 +84,10 @@ private:
     std::unordered_map<WindowHandle, void*> m_windows;     // handle -> SDL_Window*
     std::unordered_map<uint32_t, WindowHandle> m_byNativeId;
     std::unordered_map<int, void*> m_cursors;              // CursorShape or custom -> SDL_Cursor*
+    std::unordered_map<WindowHandle, Point> m_fullScreen;  // full-screen window -> surface offset
+    mutable std::mutex m_modeMutex;
+    std::optional<Size> m_mode;           // the full-screen display mode in force
+    std::atomic<bool> m_modePending{false}; // set from another thread, applied at the next present
 };
 
 } // namespace plat

@@ -48,11 +48,17 @@ DirectDrawResult DirectDraw::setCooperativeLevel(WindowHandle window, uint32_t f
         return dd::noWindow;
     if (window && !isWindow(window))
         return dd::invalidParams;
-    std::lock_guard lock(m_mutex);
-    if (!full)
-        m_mode.reset(); // leaving exclusive mode gives the display back
-    m_level = flags;
-    m_window = window;
+    bool gaveBack;
+    {
+        std::lock_guard lock(m_mutex);
+        gaveBack = !full && m_mode;
+        if (!full)
+            m_mode.reset(); // leaving exclusive mode gives the display back
+        m_level = flags;
+        m_window = window;
+    }
+    if (gaveBack)
+        tellDisplayMode(std::nullopt);
     return dd::ok;
 }
 
@@ -64,14 +70,23 @@ DirectDrawResult DirectDraw::setDisplayMode(int32_t width, int32_t height, int32
     if (bitsPerPixel != 32 || width <= 0 || height <= 0 || width > maxSurfaceSide || height > maxSurfaceSide)
         return dd::invalidMode;
     m_mode = Size{width, height};
+    tellDisplayMode(m_mode);
     return dd::ok;
 }
 
 DirectDrawResult DirectDraw::restoreDisplayMode()
 {
     std::lock_guard lock(m_mutex);
+    if (m_mode)
+        tellDisplayMode(std::nullopt);
     m_mode.reset();
     return dd::ok;
+}
+
+void DirectDraw::tellDisplayMode(std::optional<Size> mode)
+{
+    if (auto* backend = activeDisplay())
+        backend->setDisplayMode(mode);
 }
 
 Size DirectDraw::screenSize() const

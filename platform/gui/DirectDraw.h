@@ -197,7 +197,8 @@ public:
 
     DirectDrawResult setCooperativeLevel(WindowHandle window, uint32_t flags);
     // Full screen only (exclusive level): the screen the primary surface shows becomes
-    // width x height; 32 bits per pixel only.
+    // width x height; 32 bits per pixel only. The display backend is told, so a window system
+    // shows the popup that covers that screen over its whole display.
     DirectDrawResult setDisplayMode(int32_t width, int32_t height, int32_t bitsPerPixel);
     DirectDrawResult restoreDisplayMode();
     DirectDrawResult createSurface(const SurfaceDescription& description, std::shared_ptr<DirectDrawSurface>& surface);
@@ -213,6 +214,7 @@ public:
 
 private:
     DirectDraw() = default;
+    static void tellDisplayMode(std::optional<Size> mode);
 
     mutable std::mutex m_mutex;
     uint32_t m_level = 0;

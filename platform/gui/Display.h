@@ -9,13 +9,17 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace plat {
 
 struct Cursor;
 
-enum class DisplayChange { Created, Shown, Hidden, Geometry, Title, Destroyed };
+// What happened to a top-level window. Stacking: it moved up the z-order (the windows it owns,
+// and topmost ones, stay above it). Activated: it became the active window, which takes the
+// keyboard.
+enum class DisplayChange { Created, Shown, Hidden, Geometry, Title, Destroyed, Stacking, Activated };
 
 class DisplayBackend {
 public:
@@ -38,6 +42,9 @@ public:
     virtual void wake() = 0;
     virtual void cursorChanged(const Cursor* cursor, bool visible) = 0;
     virtual void cursorMoved(Point screen) = 0;
+    // A full-screen display mode of that size is in force (none: the desktop's again); a
+    // shown popup covering the mode's whole screen is then shown over the whole display.
+    virtual void setDisplayMode(std::optional<Size> mode) { (void)mode; }
 };
 
 // The backend, started on first use.

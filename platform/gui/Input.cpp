@@ -401,6 +401,10 @@ WindowHandle setActiveWindow(WindowHandle window)
     WindowHandle top = topLevelOf(window);
     if (window && (!top || !ownedHere(top)))
         return {};
+    // A window that a modal window holds disabled hands activation on to that window.
+    if (top && !isWindowEnabled(top))
+        if (WindowHandle popup = enabledPopupOf(top))
+            top = popup;
     WindowHandle old;
     {
         std::lock_guard lock(state().mutex);
@@ -409,8 +413,11 @@ WindowHandle setActiveWindow(WindowHandle window)
             return old;
         state().active = top;
     }
-    if (top)
+    if (top) {
         bringWindowToTop(top);
+        if (isWindowVisible(top))
+            notifyDisplay(top, DisplayChange::Activated);
+    }
     if (old)
         sendMessage(old, wm::activate, wa::inactive, LParam(handleToParam(top)));
     if (top)

@@ -188,6 +188,34 @@ Rect windowRange(const Rect& r)
 
 namespace detail {
 
+void keepStackingRulesLocked()
+{
+    auto& list = table().topLevels;
+    std::stable_partition(list.begin(), list.end(), [](WindowHandle w) {
+        auto* r = lookup(w);
+        return r && (r->exStyle & wsx::topmost);
+    });
+    // An owned window found below one of its owners moves up to just above the highest of
+    // them. Owned windows are few; a move only ever lifts a window past its owners, so the
+    // passes end.
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (size_t at = 0; at < list.size(); ++at) {
+            size_t highest = at;
+            for (auto* r = lookup(list[at]); r && r->owner; r = lookup(r->owner)) {
+                auto owner = std::find(list.begin(), list.begin() + std::ptrdiff_t(at), r->owner);
+                highest = std::min(highest, size_t(owner - list.begin()));
+            }
+            if (highest < at) {
+                WindowHandle owned = list[at];
+                list.erase(list.begin() + std::ptrdiff_t(at));
+                list.insert(list.begin() + std::ptrdiff_t(highest), owned);
+                moved = true;
+            }
+        }
+    }
+}
+
 std::vector<WindowHandle>* siblingListLocked(WindowRecord& record)
 {
     if (!record.isChild())
@@ -316,6 +344,8 @@ WindowHandle createWindow(const CreateParams& params)
             t.topLevels.insert(t.topLevels.begin(), record->handle);
         }
         t.windows.emplace(record->handle.value(), record);
+        if (!parent)
+            keepStackingRulesLocked();
     }
     if (record->surface)
         placeSurface(*record->surface, place);
@@ -534,6 +564,20 @@ WindowHandle childFromId(WindowHandle parent, int32_t id)
     for (auto child : r->children)
         if (auto* c = lookup(child); c && c->id == id)
             return child;
+    return {};
+}
+
+WindowHandle enabledPopupOf(WindowHandle owner)
+{
+    std::lock_guard lock(table().mutex);
+    for (auto top : table().topLevels) {
+        auto* r = lookup(top);
+        if (!r || top == owner || !recordVisible(*r) || (r->style & ws::disabled))
+            continue;
+        for (auto* o = r; o && o->owner; o = lookup(o->owner))
+            if (o->owner == owner)
+                return top;
+    }
     return {};
 }
 

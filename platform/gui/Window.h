@@ -92,6 +92,9 @@ std::vector<WindowHandle> childrenOf(WindowHandle window); // z-order, top first
 // Top-level windows of the process, top of the z-order first.
 std::vector<WindowHandle> topLevelWindows();
 bool isChildOf(WindowHandle parent, WindowHandle window); // any depth
+// The highest shown and enabled top-level window that `owner` owns, at any depth (the modal
+// window that holds the owner disabled); none when there is none.
+WindowHandle enabledPopupOf(WindowHandle owner);
 WindowHandle childFromId(WindowHandle parent, int32_t id);
 bool bringWindowToTop(WindowHandle window);
 

@@ -110,7 +110,7 @@ bool setWindowPosition(WindowHandle window, WindowHandle insertAfter, const Rect
 {
     RecordPtr record;
     std::optional<SurfacePlace> newPlace;
-    bool moved = false, sized = false, shownNow = false, hiddenNow = false, topLevel = false;
+    bool moved = false, sized = false, shownNow = false, hiddenNow = false, topLevel = false, restacked = false;
     {
         std::lock_guard lock(table().mutex);
         auto* r = lookup(window);
@@ -137,7 +137,6 @@ bool setWindowPosition(WindowHandle window, WindowHandle insertAfter, const Rect
             sized = sized || frameChanged;
         }
         r->rect = next;
-        bool restacked = false;
         if (!(flags & swp::noZOrder)) {
             if (auto* list = siblingListLocked(*r)) {
                 auto pos = std::find(list->begin(), list->end(), window);
@@ -152,6 +151,8 @@ bool setWindowPosition(WindowHandle window, WindowHandle insertAfter, const Rect
                         at = at == list->end() ? list->begin() : at + 1;
                     }
                     list->insert(at, window);
+                    if (topLevel)
+                        keepStackingRulesLocked();
                     restacked = before != *list;
                 }
             }
@@ -175,6 +176,8 @@ bool setWindowPosition(WindowHandle window, WindowHandle insertAfter, const Rect
     if (newPlace && record->surface)
         placeSurface(*record->surface, *newPlace);
     if (topLevel) {
+        if (restacked)
+            notifyDisplay(window, DisplayChange::Stacking);
         if (moved || sized)
             notifyDisplay(window, DisplayChange::Geometry);
         if (shownNow)

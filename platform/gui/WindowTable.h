@@ -96,6 +96,10 @@ void placeSurface(WindowSurface& surface, const SurfacePlace& place);
 
 // The list a window is kept in: its parent's children, or the top-level windows.
 std::vector<WindowHandle>* siblingListLocked(WindowRecord& record);
+// Puts the top-level windows in the order the platform keeps them in, otherwise changing as
+// little as it can: topmost windows above the others, and every window above the window that
+// owns it (a dialog never lies under its owner).
+void keepStackingRulesLocked();
 // Repaints what a change of a window's place or visibility uncovers (a rectangle in the
 // parent's client area, or the whole of a top-level window).
 void exposeLocked(WindowRecord& record, const Rect& parentArea);
