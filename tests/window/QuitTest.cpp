@@ -1,0 +1,69 @@
+// Ctrl+C and kill end a windowed program as a close of its main window would: promptly, with
+// or without a modal box open, through its normal end (the picture of its main window written
+// at the end, the process returning from main, the registry file whole).
+#include "WindowTestSupport.h"
+
+#include "support/ProgramRun.h"
+
+#include <csignal>
+#include <filesystem>
+#include <sys/wait.h>
+
+namespace window_test {
+namespace {
+
+// The promise is a second. The wait is longer so that a loaded machine's scheduling never
+// decides the result; a program that ignores the signal never ends and fails all the same.
+constexpr auto quitBound = std::chrono::seconds(10);
+
+struct QuitCase {
+    const char* name;
+    int signal;
+    const char* program;
+    std::vector<std::string> arguments;
+    const char* windowName; // the window that shows once the program is under way
+};
+
+std::vector<QuitCase> quitCases()
+{
+    const std::string tour = examplePath("tour");
+    const std::string calculator = examplePath("calculator");
+    const std::string script = projectSource("page.vnnet");
+    std::vector<QuitCase> cases;
+    for (int signal : {SIGTERM, SIGINT}) {
+        const bool term = signal == SIGTERM;
+        cases.push_back({term ? "TermWithMessageBoxOpen" : "IntWithMessageBoxOpen", signal, VN_KESTRUN, {tour}, "VBScript"});
+        cases.push_back({term ? "TermWithoutBox" : "IntWithoutBox", signal, VN_KESTRUN, {calculator}, "Player Window"});
+    }
+    cases.push_back({"VnnetTerm", SIGTERM, VN_VNNET, {script}, "vnnet"});
+    cases.push_back({"DemoInt", SIGINT, VN_VNDEMO, {}, "Vandrel demo"});
+    return cases;
+}
+
+class EndsOnSignal : public OnXServer, public ::testing::WithParamInterface<QuitCase> {};
+
+TEST_P(EndsOnSignal, PromptlyThroughItsNormalEnd)
+{
+    const QuitCase& test = GetParam();
+    ProgramSetting setting;
+    ASSERT_TRUE(setting.isReady());
+    const std::string picture = setting.folder() + "/end.png";
+    WindowedProgram program(*m_x, setting, test.program, test.arguments, {{"VN_SCREENSHOT", picture}});
+    ASSERT_TRUE(program.isStarted());
+    ASSERT_TRUE(waitForNewWindow(*m_x, test.windowName)) << "the program never showed its window";
+    ASSERT_TRUE(program.signal(test.signal));
+    auto end = program.waitForEnd(quitBound);
+    ASSERT_TRUE(end) << "still running " << quitBound.count() << " s after the signal";
+    RecordProperty("milliseconds_to_end",
+                   int(std::chrono::duration_cast<std::chrono::milliseconds>(end->after).count()));
+    ASSERT_TRUE(WIFEXITED(end->status)) << "ended by the signal itself, not by the program";
+    EXPECT_EQ(WEXITSTATUS(end->status), test.program == std::string(VN_VNNET) ? 1 : 0);
+    EXPECT_GT(vn::test::pngSize(picture).cx, 0) << "the normal end writes the main window's picture";
+    EXPECT_FALSE(std::filesystem::exists(setting.registryFile() + ".tmp")) << "a half-written registry";
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, EndsOnSignal, ::testing::ValuesIn(quitCases()),
+                         [](const ::testing::TestParamInfo<QuitCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace window_test

@@ -1,0 +1,88 @@
+#include "WindowTestSupport.h"
+
+#include "platform/gui/Display.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace window_test {
+
+bool useTestDisplay(const XServer& server)
+{
+    if (!plat::activeDisplay()) {
+        setenv("DISPLAY", server.displayName().c_str(), 1);
+        setenv("VN_DISPLAY", "sdl", 1);
+    }
+    return plat::display().name() == "sdl";
+}
+
+plat::Point messageBoxButton(const ShownWindow& box, int index, int count)
+{
+    // The message box's layout: a row of 75 x 23 buttons 6 apart, centred, 12 above the
+    // bottom of the client area. A captioned window's frame is the window system's, so the
+    // X window is the client area.
+    constexpr int32_t margin = 12, buttonWidth = 75, buttonHeight = 23, gap = 6;
+    int32_t row = count * buttonWidth + (count - 1) * gap;
+    int32_t x = box.rect.left + (box.rect.width() - row) / 2 + index * (buttonWidth + gap) + buttonWidth / 2;
+    int32_t y = box.rect.bottom - margin - buttonHeight / 2;
+    return {x, y};
+}
+
+std::string examplePath(const std::string& name) { return std::string(VN_EXAMPLES_BINARY_DIR) + "/" + name + ".tsk"; }
+
+std::string testProjectPath(const std::string& name)
+{
+    return std::string(VN_WINDOW_PROJECTS_DIR) + "/" + name + ".tsk";
+}
+
+std::string projectSource(const std::string& fileName)
+{
+    return std::string(VN_SOURCE_DIR) + "/tests/window/projects/" + fileName;
+}
+
+bool answerMessageBoxes(const XServer& server, const std::string& title, int count,
+                        const std::function<void(const ShownWindow& top, int answered, bool hasKeyboard)>& check)
+{
+    MapWatch watch(server);
+    while (watch.unmapped(title) < count) {
+        if (!waitForNewWindow(server, title))
+            return false;
+        // The top window with the keyboard: a box that opens from the idle pass of the last
+        // one's loop comes up above it and takes the keyboard first.
+        std::optional<ShownWindow> top;
+        bool hasKeyboard = waitFor([&] {
+            top = server.topWindow();
+            return top && top->name == title && server.focusWindow() == top->id;
+        });
+        if (!top)
+            return false;
+        if (check)
+            check(*top, watch.unmapped(title), hasKeyboard);
+        // The click answers a box, or it reached a box whose loop waits for one that came up
+        // meanwhile (which is then answered next).
+        const int mappedBefore = watch.mapped(title), unmappedBefore = watch.unmapped(title);
+        server.click(messageBoxButton(*top));
+        if (!waitFor([&] { return watch.unmapped(title) > unmappedBefore || watch.mapped(title) > mappedBefore; }))
+            return false;
+    }
+    return true;
+}
+
+std::string stackingText(const XServer& server)
+{
+    std::string text;
+    for (const ShownWindow& w : server.shownWindows())
+        text += "[" + w.name + " " + std::to_string(w.id) + " " + std::to_string(w.rect.width()) + "x" +
+                std::to_string(w.rect.height()) + "+" + std::to_string(w.rect.left) + "+" + std::to_string(w.rect.top) + "] ";
+    return text;
+}
+
+std::optional<ShownWindow> waitForNewWindow(const XServer& server, const std::string& name,
+                                            const std::vector<unsigned long>& taken)
+{
+    return server.waitForWindow([&](const ShownWindow& window) {
+        return window.name == name && std::find(taken.begin(), taken.end(), window.id) == taken.end();
+    });
+}
+
+} // namespace window_test

@@ -1,0 +1,57 @@
+// What the windowed tests share: the X server (a test is skipped, saying why, only when none
+// can be started), the SDL backend of the test process on that server, the places of a
+// message box's buttons, and the programs and projects the tests play.
+#pragma once
+
+#include "WindowedProgram.h"
+#include "XServer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace window_test {
+
+class OnXServer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_x = XServer::shared();
+        if (!m_x)
+            GTEST_SKIP() << "no X server could be started (Xvfb -displayfd): the windowed tests need one";
+    }
+
+    XServer* m_x = nullptr;
+};
+
+// Points this process's display backend at the test's X server (SDL); false when the backend
+// of the process is another one already.
+bool useTestDisplay(const XServer& server);
+
+// The root point at the middle of button `index` of `count` in a message box's row, from the
+// box window's place on the screen.
+plat::Point messageBoxButton(const ShownWindow& box, int index = 0, int count = 1);
+
+// An example project made by the build; a project of these tests made by the build; a file
+// of the tests' projects folder.
+std::string examplePath(const std::string& name);
+std::string testProjectPath(const std::string& name);
+std::string projectSource(const std::string& fileName);
+
+// Answers `count` message boxes of that title with a click on OK of the top one each time;
+// `check` looks at the stacking first (with the top window, the boxes answered so far, and
+// whether the top window has the keyboard).
+// False when a box never came, or a click answered none. A box that opens just as the click
+// is sent takes it in the top one's place: either way one box is answered.
+bool answerMessageBoxes(const XServer& server, const std::string& title, int count,
+                        const std::function<void(const ShownWindow& top, int answered, bool hasKeyboard)>& check = {});
+
+// The shown windows, lowest first, as "name WxH+X+Y" texts for failure messages.
+std::string stackingText(const XServer& server);
+
+// The first shown window with that name and an id not in `taken`.
+std::optional<ShownWindow> waitForNewWindow(const XServer& server, const std::string& name,
+                                            const std::vector<unsigned long>& taken = {});
+
+} // namespace window_test

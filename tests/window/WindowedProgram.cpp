@@ -1,0 +1,106 @@
+#include "WindowedProgram.h"
+
+#include "support/ProgramRun.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace window_test {
+
+ProgramSetting::ProgramSetting()
+{
+    char pattern[] = "/tmp/window-test-XXXXXX";
+    if (!mkdtemp(pattern))
+        return;
+    m_folder = pattern;
+    std::filesystem::create_directories(m_folder + "/drive-c");
+    std::istringstream servers(VN_SERVER_LIBRARIES);
+    std::string server;
+    m_ready = true;
+    while (servers >> server)
+        m_ready = m_ready &&
+                  vn::test::runCommand("VN_REGISTRY=" + registryFile() + " " + VN_REGSVR + " -s " + server) == 0;
+}
+
+ProgramSetting::~ProgramSetting()
+{
+    std::error_code ignored;
+    if (!m_folder.empty())
+        std::filesystem::remove_all(m_folder, ignored);
+}
+
+WindowedProgram::WindowedProgram(const XServer& server, const ProgramSetting& setting, const std::string& program,
+                                 const std::vector<std::string>& arguments,
+                                 const std::map<std::string, std::string>& environment)
+{
+    std::map<std::string, std::string> variables;
+    for (char** entry = environ; *entry; ++entry) {
+        std::string text = *entry;
+        size_t equals = text.find('=');
+        if (equals != std::string::npos)
+            variables[text.substr(0, equals)] = text.substr(equals + 1);
+    }
+    variables["DISPLAY"] = server.displayName();
+    variables["VN_DISPLAY"] = "sdl";
+    variables["VN_REGISTRY"] = setting.registryFile();
+    variables["VN_DRIVE_C"] = setting.folder() + "/drive-c";
+    variables.erase("VN_EXIT_AFTER_MS");
+    variables.erase("VN_SCREENSHOT");
+    for (auto& [name, value] : environment)
+        variables[name] = value;
+    std::vector<std::string> texts;
+    for (auto& [name, value] : variables)
+        texts.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (auto& text : texts)
+        envp.push_back(text.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> words{program};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) == 0)
+        m_pid = pid;
+}
+
+WindowedProgram::~WindowedProgram()
+{
+    if (m_pid > 0) {
+        kill(m_pid, SIGKILL);
+        int status;
+        waitpid(m_pid, &status, 0);
+    }
+}
+
+bool WindowedProgram::signal(int number) const { return m_pid > 0 && kill(m_pid, number) == 0; }
+
+std::optional<WindowedProgram::End> WindowedProgram::waitForEnd(Clock::duration within)
+{
+    if (m_pid <= 0)
+        return std::nullopt;
+    auto start = Clock::now();
+    for (;;) {
+        int status = 0;
+        pid_t ended = waitpid(m_pid, &status, WNOHANG);
+        if (ended == m_pid) {
+            m_pid = -1;
+            return End{status, Clock::now() - start};
+        }
+        if (Clock::now() - start > within)
+            return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+} // namespace window_test

@@ -1,0 +1,308 @@
+#include "XServer.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace window_test {
+
+namespace {
+
+Display* dpy(void* display) { return static_cast<Display*>(display); }
+
+std::string nameOf(Display* display, Window window)
+{
+    Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    std::string name;
+    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &data) ==
+            Success && data) {
+        name.assign(reinterpret_cast<char*>(data), count);
+        XFree(data);
+        return name;
+    }
+    char* plain = nullptr;
+    if (XFetchName(display, window, &plain) && plain) {
+        name = plain;
+        XFree(plain);
+    }
+    return name;
+}
+
+// Errors of windows that went away between two requests are expected here.
+int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
+} // namespace
+
+bool waitFor(const std::function<bool()>& done, Clock::duration within)
+{
+    auto end = Clock::now() + within;
+    while (!done()) {
+        if (Clock::now() > end)
+            return done();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+XServer* XServer::shared()
+{
+    static std::unique_ptr<XServer> s_server = [] {
+        std::unique_ptr<XServer> server(new XServer);
+        if (!server->start())
+            server.reset();
+        return server;
+    }();
+    return s_server.get();
+}
+
+bool XServer::start()
+{
+    int ends[2];
+    if (pipe(ends) != 0)
+        return false;
+    m_pid = fork();
+    if (m_pid == 0) {
+        // The server ends with the test, however the test ends.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        close(ends[0]);
+        int quiet = open("/dev/null", O_WRONLY);
+        if (quiet >= 0) {
+            dup2(quiet, 1);
+            dup2(quiet, 2);
+        }
+        std::string fd = std::to_string(ends[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+               "-noreset", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(ends[1]);
+    if (m_pid < 0) {
+        close(ends[0]);
+        return false;
+    }
+    // The server writes its display number once it accepts clients.
+    std::string number;
+    pollfd wait{ends[0], POLLIN, 0};
+    auto end = Clock::now() + patience;
+    while (Clock::now() < end && poll(&wait, 1, 100) >= 0) {
+        if (!(wait.revents & (POLLIN | POLLHUP)))
+            continue;
+        char c;
+        if (read(ends[0], &c, 1) != 1 || c == '\n')
+            break;
+        number += c;
+    }
+    close(ends[0]);
+    if (number.empty())
+        return false;
+    m_name = ":" + number;
+    m_display = XOpenDisplay(m_name.c_str());
+    if (!m_display)
+        return false;
+    XSetErrorHandler(ignoreErrors);
+    return true;
+}
+
+XServer::~XServer()
+{
+    if (m_display)
+        XCloseDisplay(dpy(m_display));
+    if (m_pid > 0) {
+        kill(m_pid, SIGTERM);
+        int status;
+        waitpid(m_pid, &status, 0);
+    }
+}
+
+plat::Size XServer::screenSize() const
+{
+    Display* display = dpy(m_display);
+    return {DisplayWidth(display, DefaultScreen(display)), DisplayHeight(display, DefaultScreen(display))};
+}
+
+std::vector<ShownWindow> XServer::shownWindows() const
+{
+    Display* display = dpy(m_display);
+    XSync(display, False);
+    Window root = DefaultRootWindow(display), parent, *children = nullptr;
+    unsigned int count = 0;
+    std::vector<ShownWindow> shown;
+    if (!XQueryTree(display, root, &root, &parent, &children, &count))
+        return shown;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable)
+            continue;
+        int x = 0, y = 0;
+        Window child;
+        XTranslateCoordinates(display, children[i], root, 0, 0, &x, &y, &child);
+        shown.push_back({children[i], nameOf(display, children[i]), {x, y, x + attributes.width, y + attributes.height}});
+    }
+    if (children)
+        XFree(children);
+    return shown;
+}
+
+std::optional<ShownWindow> XServer::waitForWindow(const std::function<bool(const ShownWindow&)>& test,
+                                                  Clock::duration within) const
+{
+    std::optional<ShownWindow> found;
+    waitFor([&] {
+        for (const ShownWindow& window : shownWindows())
+            if (test(window))
+                found = window;
+        return found.has_value();
+    }, within);
+    return found;
+}
+
+bool XServer::waitUntilGone(unsigned long id, Clock::duration within) const
+{
+    return waitFor([&] {
+        for (const ShownWindow& window : shownWindows())
+            if (window.id == id)
+                return false;
+        return true;
+    }, within);
+}
+
+std::optional<ShownWindow> XServer::topWindow() const
+{
+    auto shown = shownWindows();
+    if (shown.empty())
+        return std::nullopt;
+    return shown.back();
+}
+
+bool XServer::isAbove(unsigned long id, unsigned long other) const
+{
+    auto shown = shownWindows();
+    int at = -1, otherAt = -1;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i].id == id)
+            at = int(i);
+        if (shown[i].id == other)
+            otherAt = int(i);
+    }
+    return at >= 0 && otherAt >= 0 && at > otherAt;
+}
+
+unsigned long XServer::focusWindow() const
+{
+    Window focus = 0;
+    int revert;
+    XGetInputFocus(dpy(m_display), &focus, &revert);
+    return focus;
+}
+
+void XServer::click(plat::Point at) const
+{
+    Display* display = dpy(m_display);
+    XTestFakeMotionEvent(display, -1, at.x, at.y, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
+}
+
+void XServer::movePointer(plat::Point at) const
+{
+    XTestFakeMotionEvent(dpy(m_display), -1, at.x, at.y, CurrentTime);
+    XSync(dpy(m_display), False);
+}
+
+void XServer::pressKey(const std::string& keySymbol) const
+{
+    Display* display = dpy(m_display);
+    KeyCode code = XKeysymToKeycode(display, XStringToKeysym(keySymbol.c_str()));
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    XSync(display, False);
+}
+
+plat::Surface XServer::picture(const plat::Rect& rect) const
+{
+    Display* display = dpy(m_display);
+    plat::Surface out(rect.width(), rect.height());
+    XImage* image = XGetImage(display, DefaultRootWindow(display), rect.left, rect.top, unsigned(rect.width()),
+                              unsigned(rect.height()), AllPlanes, ZPixmap);
+    if (!image)
+        return {};
+    for (int y = 0; y < rect.height(); ++y)
+        for (int x = 0; x < rect.width(); ++x)
+            out.setPixel(x, y, uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF);
+    XDestroyImage(image);
+    return out;
+}
+
+MapWatch::MapWatch(const XServer& server)
+{
+    Display* display = XOpenDisplay(server.displayName().c_str());
+    m_display = display;
+    if (display) {
+        XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+        XSync(display, False);
+    }
+}
+
+MapWatch::~MapWatch()
+{
+    if (m_display)
+        XCloseDisplay(dpy(m_display));
+}
+
+void MapWatch::update()
+{
+    Display* display = dpy(m_display);
+    if (!display)
+        return;
+    XSync(display, False);
+    while (XPending(display)) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == MapNotify) {
+            std::string name = nameOf(display, event.xmap.window);
+            m_names.emplace_back(event.xmap.window, name);
+            m_mapped.push_back(name);
+        } else if (event.type == UnmapNotify) {
+            for (auto it = m_names.begin(); it != m_names.end(); ++it)
+                if (it->first == event.xunmap.window) {
+                    m_unmapped.push_back(it->second);
+                    m_names.erase(it);
+                    break;
+                }
+        }
+    }
+}
+
+int MapWatch::mapped(const std::string& name)
+{
+    update();
+    return int(std::count(m_mapped.begin(), m_mapped.end(), name));
+}
+
+int MapWatch::unmapped(const std::string& name)
+{
+    update();
+    return int(std::count(m_unmapped.begin(), m_unmapped.end(), name));
+}
+
+} // namespace window_test

@@ -1,0 +1,96 @@
+// An X server of the test's own (Xvfb on a display number it picks itself) and what the tests
+// ask of it through a client connection: the stacking order of the windows on the screen,
+// their names and places, pictures of them, and input sent through the server (XTest), which
+// reaches the program under test as a person's would.
+#pragma once
+
+#include "platform/draw/Geometry.h"
+#include "platform/draw/Surface.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace window_test {
+
+// A window on the screen as the X server has it.
+struct ShownWindow {
+    unsigned long id = 0;
+    std::string name;
+    plat::Rect rect; // root coordinates
+};
+
+using Clock = std::chrono::steady_clock;
+// A generous bound for what should take a moment: a loaded machine may be slow, never stuck.
+constexpr std::chrono::seconds patience{30};
+
+class XServer {
+public:
+    // The server of this test process, started on first use; null when none can be started.
+    static XServer* shared();
+    ~XServer();
+
+    // ":N", for DISPLAY.
+    const std::string& displayName() const { return m_name; }
+    plat::Size screenSize() const;
+
+    // The mapped children of the root window, lowest first (the stacking order).
+    std::vector<ShownWindow> shownWindows() const;
+    // Waits until a shown window passes the test; none when the time runs out.
+    std::optional<ShownWindow> waitForWindow(const std::function<bool(const ShownWindow&)>& test,
+                                             Clock::duration within = patience) const;
+    // Waits until no shown window has that id.
+    bool waitUntilGone(unsigned long id, Clock::duration within = patience) const;
+    // The highest shown window.
+    std::optional<ShownWindow> topWindow() const;
+    // Whether the window `id` lies above `other` in the stacking order (both shown).
+    bool isAbove(unsigned long id, unsigned long other) const;
+    // The window that has the keyboard.
+    unsigned long focusWindow() const;
+
+    // A left click at a root point, and the pointer moved there, through the server.
+    void click(plat::Point at) const;
+    void movePointer(plat::Point at) const;
+    // A key pressed and released, by its X key symbol name ("f", "Return").
+    void pressKey(const std::string& keySymbol) const;
+    // What the screen shows in a root rectangle.
+    plat::Surface picture(const plat::Rect& rect) const;
+
+private:
+    XServer() = default;
+    bool start();
+
+    int m_pid = -1;
+    std::string m_name;
+    void* m_display = nullptr; // Display*
+};
+
+// The server's own reports of windows mapped and unmapped, from a connection of its own: no
+// window that came and went between two looks at the screen is missed.
+class MapWatch {
+public:
+    explicit MapWatch(const XServer& server);
+    ~MapWatch();
+    MapWatch(const MapWatch&) = delete;
+    MapWatch& operator=(const MapWatch&) = delete;
+
+    // How many windows of that name were mapped, and unmapped again, so far.
+    int mapped(const std::string& name);
+    int unmapped(const std::string& name);
+
+private:
+    void update();
+
+    void* m_display = nullptr; // Display*
+    std::vector<std::pair<unsigned long, std::string>> m_names; // mapped window -> its name
+    std::vector<std::string> m_mapped;
+    std::vector<std::string> m_unmapped;
+};
+
+// Waits, pumping nothing, until `done` answers true or the time runs out; answers `done`'s last word.
+bool waitFor(const std::function<bool()>& done, Clock::duration within = patience);
+
+} // namespace window_test
