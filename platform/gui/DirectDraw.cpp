@@ -1,6 +1,7 @@
 #include "platform/gui/DirectDraw.h"
 
 #include "platform/gui/Display.h"
+#include "platform/gui/Paint.h"
 #include "platform/gui/Window.h"
 #include "platform/sys/Clock.h"
 
@@ -87,6 +88,10 @@ void DirectDraw::tellDisplayMode(std::optional<Size> mode)
 {
     if (auto* backend = activeDisplay())
         backend->setDisplayMode(mode);
+    // A change of display mode repaints every window, as the screen's contents are gone; the
+    // panes that present pictures present them again (over a full-screen popup too).
+    for (WindowHandle window : topLevelWindows())
+        redrawWindow(window, nullptr, nullptr, rdw::invalidate | rdw::erase | rdw::allChildren);
 }
 
 Size DirectDraw::screenSize() const

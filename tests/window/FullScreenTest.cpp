@@ -1,6 +1,7 @@
 // The 3D view's full-screen mode in a real window: its command puts a window over the whole
-// X screen (the screen has no mode of the view's size, so the picture is centred on black),
-// and the command again takes it away and leaves the player window where and as it was.
+// X screen (the screen has no mode of the view's size, so the mode's screen is centred on
+// black) with the view's picture presented over it, and the command again takes it away and
+// leaves the player window where and as it was.
 #include "WindowTestSupport.h"
 
 #include <csignal>
@@ -23,6 +24,16 @@ TEST_F(FullScreen, CoversTheScreenAndLeavesThePlayerWindowAsItWas)
         return m_x->waitForWindow([&](const ShownWindow& w) { return w.id != player->id && w.rect == screen; });
     };
 
+    // The view's picture as the window shows it (the view lies at 10, 10 of the page, 460 x 380;
+    // its lowest 40 rows may carry the frame-rate text in full screen).
+    const plat::Rect viewInWindow{player->rect.left + 10, player->rect.top + 10, player->rect.left + 470,
+                                  player->rect.top + 350};
+    plat::Surface windowed;
+    ASSERT_TRUE(waitFor([&] {
+        windowed = m_x->picture(viewInWindow);
+        return windowed.pixel(100, 100) != plat::rgbPixel(255, 255, 255);
+    })) << "the view shows no picture in the window";
+
     m_x->pressKey("f");
     auto full = covering();
     ASSERT_TRUE(full) << "no window covers the screen";
@@ -36,6 +47,18 @@ TEST_F(FullScreen, CoversTheScreenAndLeavesThePlayerWindowAsItWas)
                     return false;
         return true;
     }));
+
+    // The picture presented over it: at the top left of the 640 x 480 mode's screen, which lies
+    // in the middle of the X screen.
+    const plat::Point mode{(screen.width() - 640) / 2, (screen.height() - 480) / 2};
+    EXPECT_TRUE(waitFor([&] {
+        plat::Surface shown = m_x->picture({mode.x, mode.y, mode.x + 460, mode.y + 340});
+        for (int32_t y = 0; y < shown.height(); ++y)
+            for (int32_t x = 0; x < shown.width(); ++x)
+                if (shown.pixel(x, y) != windowed.pixel(x, y))
+                    return false;
+        return true;
+    })) << "the view's picture is not presented over the full-screen window";
 
     m_x->pressKey("f");
     ASSERT_TRUE(m_x->waitUntilGone(full->id)) << "the full-screen window stays";
