@@ -80,3 +80,22 @@ function(vn_shared name)
     add_library(${name} SHARED ${srcs})
   endif()
 endfunction()
+
+# vn_tesk_documents(TARGET OUTDIR SOURCES...): each Tesk project source becomes the project
+# document OUTDIR/<name>.tsk through teskpack, again whenever the source or teskpack changes;
+# TARGET (built by default) makes them all.
+function(vn_tesk_documents target outdir)
+  set(documents)
+  foreach(source ${ARGN})
+    get_filename_component(name ${source} NAME_WE)
+    set(document ${outdir}/${name}.tsk)
+    add_custom_command(OUTPUT ${document}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${outdir}
+      COMMAND teskpack ${source} ${document}
+      DEPENDS teskpack ${source}
+      COMMENT "Making project ${name}.tsk"
+      VERBATIM)
+    list(APPEND documents ${document})
+  endforeach()
+  add_custom_target(${target} ALL DEPENDS ${documents})
+endfunction()
