@@ -229,6 +229,20 @@ void XServer::movePointer(plat::Point at) const
     XSync(dpy(m_display), False);
 }
 
+void XServer::closeWindow(unsigned long id) const
+{
+    Display* display = dpy(m_display);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = id;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, id, False, NoEventMask, &event);
+    XSync(display, False);
+}
+
 void XServer::pressKey(const std::string& keySymbol) const
 {
     Display* display = dpy(m_display);

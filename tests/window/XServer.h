@@ -54,6 +54,8 @@ public:
     // A left click at a root point, and the pointer moved there, through the server.
     void click(plat::Point at) const;
     void movePointer(plat::Point at) const;
+    // What a window manager sends when its close button is pressed (WM_DELETE_WINDOW).
+    void closeWindow(unsigned long id) const;
     // A key pressed and released, by its X key symbol name ("f", "Return").
     void pressKey(const std::string& keySymbol) const;
     // What the screen shows in a root rectangle.
