@@ -86,6 +86,25 @@ namespace {
 
 Region wholeClient(const WindowRecord& r) { return Region(Rect{0, 0, r.clientWidth(), r.clientHeight()}); }
 
+// A window that does not clip its children paints over them: whatever of a child lies in the
+// area about to be painted becomes invalid again, so that it is painted after its parent. A
+// child painted on its own before (an update-now of the child alone while its parent still
+// waited for its paint) would otherwise be left covered by the parent's later paint.
+void repaintCoveredChildrenLocked(const WindowRecord& record, const Region& area, Erase erase)
+{
+    if (area.isEmpty())
+        return;
+    Rect box = area.bounds();
+    for (auto child : record.children) {
+        auto* c = lookup(child);
+        if (!c || !(c->style & ws::visible) || c->rect.intersect(box).isEmpty())
+            continue;
+        Region childArea = area;
+        childArea.offset(-(c->rect.left + c->insets.left), -(c->rect.top + c->insets.top));
+        invalidateLocked(*c, childArea, erase, Children::All);
+    }
+}
+
 bool paintTree(WindowHandle window)
 {
     Region pending;
@@ -215,9 +234,11 @@ PaintContext::PaintContext(WindowHandle window)
             origin = {client.x - m_surface->origin.x, client.y - m_surface->origin.y};
             clip = r->update;
             m_paintRect = clip.bounds();
+            erase = r->eraseRequested;
+            if (!(r->style & ws::clipChildren))
+                repaintCoveredChildrenLocked(*r, clip, erase ? Erase::Yes : Erase::No);
             clip.offset(origin.x, origin.y);
             clip.intersect(visibleRegionLocked(*r, true));
-            erase = r->eraseRequested;
             r->update.clear();
             r->eraseRequested = false;
             m_valid = true;

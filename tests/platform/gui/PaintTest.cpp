@@ -86,6 +86,34 @@ TEST_F(PaintTest, ParentsPaintBeforeChildrenAndClipChildrenKeepsThemApart)
     EXPECT_EQ(windowPixel(top, {15, 15}), colorToPixel(blue));
 }
 
+TEST_F(PaintTest, AChildPaintedAloneBeforeItsWaitingParentIsPaintedAgainAfterIt)
+{
+    // The parent does not clip its children: its paint covers them. The child is brought up to
+    // date on its own (an update-now of the child alone) while the parent still waits for its
+    // paint; the parent's paint must not leave the child covered.
+    WindowHandle top = makeWindow(nullptr, ws::popup | ws::visible | ws::clipChildren, {0, 0, 80, 80}, {}, filler(green));
+    WindowHandle parent = makeWindow(&log, childStyle, {0, 0, 60, 60}, top, filler(red));
+    WindowHandle child = makeWindow(&log, childStyle, {10, 10, 30, 30}, parent, filler(blue));
+    WindowHandle beside = makeWindow(&log, childStyle, {40, 40, 50, 50}, parent, filler(blue));
+    pump();
+    for (bool parentClips : {false, true}) {
+        SCOPED_TRACE(parentClips ? "parent clips its children" : "parent paints over its children");
+        modifyStyle(parent, parentClips ? 0 : ws::clipChildren, parentClips ? ws::clipChildren : 0);
+        invalidateRect(parent, nullptr);
+        redrawWindow(child, nullptr, nullptr, rdw::invalidate | rdw::updateNow);
+        EXPECT_EQ(windowPixel(top, {15, 15}), colorToPixel(blue));
+        log.clear();
+        pump();
+        EXPECT_EQ(log.count(wm::paint, parent), 1u);
+        EXPECT_EQ(windowPixel(top, {15, 15}), colorToPixel(blue)) << "the child stays on top of its parent";
+        EXPECT_EQ(windowPixel(top, {45, 45}), colorToPixel(blue));
+        EXPECT_EQ(windowPixel(top, {5, 5}), colorToPixel(red));
+        // Only what the parent covered is painted again: once, or not at all when it clips.
+        EXPECT_EQ(log.count(wm::paint, child), parentClips ? 0u : 1u);
+        EXPECT_EQ(log.count(wm::paint, beside), parentClips ? 0u : 1u);
+    }
+}
+
 TEST_F(PaintTest, ClipSiblingsExcludesTheSiblingsAbove)
 {
     Region lowerClip;
