@@ -7,7 +7,7 @@
 #include "engine3d/ScenePart.h"
 #include "engine3d/Shape.h"
 #include "engine3d/Universe.h"
-#include "engine3d/render/TableShapes.h"
+#include "engine3d/procedural/TableShapes.h"
 
 #include <cmath>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "engine3d/EngineContext.h"
 
 #include "core/RealTimeFactory.h"
-#include "engine3d/render/FallOffFunctions.h"
-#include "engine3d/render/ProjectionParmizers.h"
+#include "engine3d/procedural/FallOffFunctions.h"
+#include "engine3d/procedural/ProjectionParmizers.h"
 #include "ui/Picture24.h"
 
 #include <cstring>

@@ -4,7 +4,7 @@
 #include "engine3d/EngineText.h"
 #include "engine3d/SceneObjectBase.h"
 #include "engine3d/Universe.h"
-#include "engine3d/render/FallOffFunctions.h"
+#include "engine3d/procedural/FallOffFunctions.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 #include "core/ValueTypes.h"
 #include "engine3d/UniNode.h"
 #include "engine3d/VectMath.h"
-#include "engine3d/render/ProjectionParmizers.h"
+#include "engine3d/procedural/ProjectionParmizers.h"
 
 namespace vn::e3d {
 

@@ -4,7 +4,7 @@
 #include "engine3d/Material.h"
 #include "engine3d/SolidTexture.h"
 #include "engine3d/Universe.h"
-#include "engine3d/render/SolidTextureComponents.h"
+#include "engine3d/procedural/SolidTextureComponents.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "engine3d/UniNode.h"
-#include "engine3d/render/PerlinNoise.h"
+#include "engine3d/procedural/PerlinNoise.h"
 
 namespace vn::e3d {
 

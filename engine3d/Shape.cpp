@@ -6,7 +6,7 @@
 #include "engine3d/Limits.h"
 #include "engine3d/SceneObject.h"
 #include "engine3d/Universe.h"
-#include "engine3d/render/FaceTree.h"
+#include "engine3d/FaceTree.h"
 
 #include <algorithm>
 #include <atomic>

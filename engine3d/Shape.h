@@ -9,7 +9,7 @@
 // A shape is filled by the universe text reader or a generator, then prepared (ShapeTopology.cpp:
 // faces of more than four vertices cut into quadrilaterals, Newell face normals, summed vertex
 // normals of faces with neighbours, edges). Two derived structures are built on first use under
-// the universe lock, because render workers ask for them: the face tree (render/FaceTree.h) and
+// the universe lock, because render workers ask for them: the face tree (FaceTree.h) and
 // the vertex arrays (x, y, z as separate aligned arrays, and the edges as index pairs). Every
 // change of geometry ends in a refresh, which drops the cached counts, bounds, normals,
 // neighbourhood answer and face tree; the vertex arrays survive until setBoxCorners or the

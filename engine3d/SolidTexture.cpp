@@ -3,9 +3,9 @@
 #include "engine3d/EngineContext.h"
 #include "engine3d/Material.h"
 #include "engine3d/Universe.h"
-#include "engine3d/render/Parameterizers.h"
-#include "engine3d/render/SolidTextureComponents.h"
-#include "engine3d/render/Waveforms.h"
+#include "engine3d/procedural/Parameterizers.h"
+#include "engine3d/procedural/SolidTextureComponents.h"
+#include "engine3d/procedural/Waveforms.h"
 
 #include <algorithm>
 #include <cmath>

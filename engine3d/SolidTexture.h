@@ -1,5 +1,5 @@
 // Solid textures of a universe: a value in [0, 1] for every point of space, the weighted mean
-// of an ordered list of components (render/SolidTextureComponents.h). The texture keeps the
+// of an ordered list of components (procedural/SolidTextureComponents.h). The texture keeps the
 // normaliser (1 / the sum of the weights) and the gamma scale current whenever a component,
 // a weight or the gamma factor changes; materials refer to textures and colour them through
 // their colour map.

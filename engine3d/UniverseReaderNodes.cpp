@@ -12,7 +12,7 @@
 #include "engine3d/SolidTexture.h"
 #include "engine3d/TovColor.h"
 #include "engine3d/Universe.h"
-#include "engine3d/render/ProjectionParmizers.h"
+#include "engine3d/procedural/ProjectionParmizers.h"
 
 #include <cstring>
 #include <string>

@@ -12,7 +12,7 @@
 #include "engine3d/Shape.h"
 #include "engine3d/TovColor.h"
 #include "engine3d/Universe.h"
-#include "engine3d/render/VertexScrambler.h"
+#include "engine3d/procedural/VertexScrambler.h"
 
 #include <charconv>
 #include <cmath>

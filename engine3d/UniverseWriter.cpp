@@ -13,7 +13,7 @@
 #include "engine3d/TovColor.h"
 #include "engine3d/Universe.h"
 #include "engine3d/UniverseWriterText.h"
-#include "engine3d/render/ProjectionParmizers.h"
+#include "engine3d/procedural/ProjectionParmizers.h"
 #include "ui/Picture24.h"
 
 #include <charconv>

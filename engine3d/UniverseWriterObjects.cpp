@@ -9,7 +9,7 @@
 #include "engine3d/TovColor.h"
 #include "engine3d/Universe.h"
 #include "engine3d/UniverseWriterText.h"
-#include "engine3d/render/VertexScrambler.h"
+#include "engine3d/procedural/VertexScrambler.h"
 
 #include <cstring>
 #include <vector>

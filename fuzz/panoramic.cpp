@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as a panoramic tile file; when they give tiles, draws a small view of
 // the store, saves it and reads that file again.
-#include "engine3d/render/DirCube.h"
+#include "engine3d/render/panorama/DirCube.h"
 #include "ui/Picture24.h"
 
 #include <cstddef>

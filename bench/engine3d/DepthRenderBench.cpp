@@ -12,10 +12,10 @@
 #include "engine3d/ScenePart.h"
 #include "engine3d/SceneSetup.h"
 #include "engine3d/Universe.h"
-#include "engine3d/render/DepthQuadtree.h"
+#include "engine3d/render/visibility/DepthQuadtree.h"
 #include "engine3d/render/FloatModes.h"
 #include "engine3d/render/ViewState.h"
-#include "engine3d/render/VisiSolver.h"
+#include "engine3d/render/visibility/VisiSolver.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 #include "engine3d/BuiltinShapes.h"
 #include "engine3d/Shape.h"
 #include "engine3d/Universe.h"
-#include "engine3d/render/FaceTree.h"
+#include "engine3d/FaceTree.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // as the render command does once per frame) and the swarm drawing of the cached points (what
 // the snapshot command repeats while the observer moves), on one worker and on all, for the 25
 // spheres and the 8000-cube lattice of the renderer's scenes.
-#include "engine3d/render/IBRCache.h"
+#include "engine3d/render/ibr/IBRCache.h"
 #include "engine3d/render/RenderParams.h"
 #include "platform/sys/SystemInfo.h"
 #include "tests/engine3d/RenderScenes.h"

@@ -1,6 +1,6 @@
 // Perlin noise evaluations per second: the shared seed-24 noise over batches of 64 points, as
 // the textures call it, and one point at a time.
-#include "engine3d/render/PerlinNoise.h"
+#include "engine3d/procedural/PerlinNoise.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // 3D view's), loading a whole file of edge 992, views of 640 x 480 drawn from a store of edge
 // 992 (the edge the 3D view captures at focal distance 250) on one worker and on all, and the
 // capture of a store of edge 992 from the 25 spheres of the renderer's scenes on all workers.
-#include "engine3d/render/DirCube.h"
-#include "engine3d/render/TileCodec.h"
+#include "engine3d/render/panorama/DirCube.h"
+#include "engine3d/render/panorama/TileCodec.h"
 #include "platform/sys/SystemInfo.h"
 #include "tests/engine3d/RenderScenes.h"
 #include "ui/Picture24.h"

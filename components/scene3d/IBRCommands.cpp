@@ -7,8 +7,8 @@
 #include "engine3d/Lighting.h"
 #include "engine3d/SceneSetup.h"
 #include "engine3d/TovColor.h"
-#include "engine3d/render/IBRCache.h"
-#include "engine3d/render/PictureDisplay.h"
+#include "engine3d/render/ibr/IBRCache.h"
+#include "components/scene3d/PictureDisplay.h"
 #include "engine3d/render/RenderParams.h"
 #include "platform/sys/Thread.h"
 

@@ -9,7 +9,7 @@
 // shown before the next one.
 #pragma once
 
-#include "engine3d/render/PictureDisplay.h"
+#include "components/scene3d/PictureDisplay.h"
 #include "tokens/BasicTokens.h"
 #include "tokens/SceneTokens.h"
 

@@ -1,7 +1,7 @@
 #include "components/scene3d/PanoramicPictures.h"
 
 #include "core/Vandrel.h"
-#include "engine3d/render/DirCube.h"
+#include "engine3d/render/panorama/DirCube.h"
 #include "platform/sys/PathMapping.h"
 #include "tokens/SceneTokens.h"
 

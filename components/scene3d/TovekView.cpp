@@ -12,7 +12,7 @@
 #include "engine3d/SceneObject.h"
 #include "engine3d/SceneSetup.h"
 #include "engine3d/Universe.h"
-#include "engine3d/render/LampEntries.h"
+#include "engine3d/render/shading/LampEntries.h"
 
 #include <algorithm>
 

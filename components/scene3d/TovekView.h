@@ -17,7 +17,7 @@
 
 #include "components/scene3d/TovekInterfaces.h"
 #include "engine3d/ScenePart.h"
-#include "engine3d/render/PictureDisplay.h"
+#include "components/scene3d/PictureDisplay.h"
 #include "engine3d/render/ViewState.h"
 #include "tokens/BasicTokens.h"
 #include "tokens/ColorTokens.h"

@@ -9,7 +9,7 @@
 #include "engine3d/SceneObject.h"
 #include "engine3d/SceneSetup.h"
 #include "engine3d/Universe.h"
-#include "engine3d/render/DirCube.h"
+#include "engine3d/render/panorama/DirCube.h"
 #include "engine3d/render/Rasters.h"
 #include "engine3d/render/RenderJobs.h"
 #include "engine3d/render/RenderParams.h"

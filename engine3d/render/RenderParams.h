@@ -3,7 +3,7 @@
 
 #include "core/ValueTypes.h"
 #include "engine3d/VectMath.h"
-#include "engine3d/render/VisiSolver.h"
+#include "engine3d/render/visibility/VisiSolver.h"
 
 #include <cstdint>
 

@@ -2,12 +2,12 @@
 
 #include "engine3d/Lighting.h"
 #include "engine3d/SceneSetup.h"
-#include "engine3d/render/DepthQuadtree.h"
-#include "engine3d/render/FlatShading.h"
+#include "engine3d/render/visibility/DepthQuadtree.h"
+#include "engine3d/render/shading/FlatShading.h"
 #include "engine3d/render/FloatModes.h"
-#include "engine3d/render/ShadingRuns.h"
+#include "engine3d/render/shading/ShadingRuns.h"
 #include "engine3d/render/ViewState.h"
-#include "engine3d/render/WorkSources.h"
+#include "engine3d/render/shading/WorkSources.h"
 
 #include <memory>
 #include <vector>

@@ -14,8 +14,8 @@
 #include "engine3d/render/FloatModes.h"
 #include "engine3d/render/Rasters.h"
 #include "engine3d/render/ScenePreparation.h"
-#include "engine3d/render/TableShapes.h"
-#include "engine3d/render/ViewVolume.h"
+#include "engine3d/procedural/TableShapes.h"
+#include "engine3d/render/visibility/ViewVolume.h"
 
 #include <algorithm>
 #include <climits>

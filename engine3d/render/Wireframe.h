@@ -16,7 +16,7 @@
 #pragma once
 
 #include "engine3d/EngineHeap.h"
-#include "engine3d/render/ClipPolyhedron.h"
+#include "engine3d/render/visibility/ClipPolyhedron.h"
 #include "engine3d/render/ViewState.h"
 #include "ui/GdiHelpers.h"
 

@@ -5,7 +5,7 @@
 #include "engine3d/ScenePart.h"
 #include "engine3d/Shape.h"
 #include "engine3d/Universe.h"
-#include "engine3d/render/FaceTree.h"
+#include "engine3d/FaceTree.h"
 
 #include <gtest/gtest.h>
 

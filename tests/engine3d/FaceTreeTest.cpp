@@ -1,4 +1,4 @@
-#include "engine3d/render/FaceTree.h"
+#include "engine3d/FaceTree.h"
 
 #include "engine3d/Shape.h"
 #include "engine3d/Universe.h"

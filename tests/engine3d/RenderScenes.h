@@ -14,8 +14,8 @@
 #include "engine3d/Shape.h"
 #include "engine3d/TovColor.h"
 #include "engine3d/Universe.h"
-#include "engine3d/render/LampEntries.h"
-#include "engine3d/render/TableShapes.h"
+#include "engine3d/render/shading/LampEntries.h"
+#include "engine3d/procedural/TableShapes.h"
 #include "engine3d/render/ViewState.h"
 
 #include <cmath>

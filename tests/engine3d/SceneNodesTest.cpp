@@ -6,8 +6,8 @@
 #include "engine3d/SolidTexture.h"
 #include "engine3d/TovColor.h"
 #include "engine3d/Universe.h"
-#include "engine3d/render/FallOffFunctions.h"
-#include "engine3d/render/SolidTextureComponents.h"
+#include "engine3d/procedural/FallOffFunctions.h"
+#include "engine3d/procedural/SolidTextureComponents.h"
 
 #include <gtest/gtest.h>
 

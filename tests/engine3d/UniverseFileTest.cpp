@@ -12,8 +12,8 @@
 #include "engine3d/Shape.h"
 #include "engine3d/SolidTexture.h"
 #include "engine3d/TovColor.h"
-#include "engine3d/render/FallOffFunctions.h"
-#include "engine3d/render/ProjectionParmizers.h"
+#include "engine3d/procedural/FallOffFunctions.h"
+#include "engine3d/procedural/ProjectionParmizers.h"
 #include "UniverseFileSupport.h"
 #include "ui/Picture24.h"
 

@@ -9,7 +9,7 @@
 #include "engine3d/Shape.h"
 #include "engine3d/TovColor.h"
 #include "engine3d/TruePicture.h"
-#include "engine3d/render/VertexScrambler.h"
+#include "engine3d/procedural/VertexScrambler.h"
 #include "ui/Picture24.h"
 
 #include "Engine3dTestSupport.h"

@@ -4,7 +4,7 @@
 #include "engine3d/SceneObject.h"
 #include "engine3d/TovColor.h"
 #include "engine3d/UniverseTokenizer.h"
-#include "engine3d/render/FallOffFunctions.h"
+#include "engine3d/procedural/FallOffFunctions.h"
 #include "ui/Picture24.h"
 
 #include "UniverseFileSupport.h"

@@ -89,6 +89,11 @@ TEST_F(LayerTree, EachIncludeIsJudgedByTheFoldersOfBothFiles)
         {"components/scene3d/Camera.cpp", "engine3d/Shape.h", "engine3d/Shape.h", true},
         {"engine3d/Shape.cpp", "components/scene3d/Camera.h", "components/scene3d/Camera.h", false},
         {"engine3d/Shape.cpp", "components/logic/And.h", "components/logic/And.h", true},
+        {"engine3d/Shape.cpp", "engine3d/render/RenderTree.h", "engine3d/render/RenderTree.h", false},
+        {"engine3d/procedural/Noise.cpp", "engine3d/render/shading/Pass.h", "engine3d/render/shading/Pass.h", false},
+        {"engine3d/render/shading/Pass.cpp", "engine3d/procedural/Noise.h", "engine3d/procedural/Noise.h", true},
+        {"engine3d/render/RenderTree.cpp", "components/scene3d/View.h", "components/scene3d/View.h", false},
+        {"components/scene3d/View.cpp", "engine3d/render/RenderTree.h", "engine3d/render/RenderTree.h", true},
         {"host/Host.cpp", "player/Player.h", "player/Player.h", true},
         {"core/Log.cpp", "tests/support/Fixture.h", "tests/support/Fixture.h", false},
         {"tests/core/ObjTest.cpp", "tools/vnnet/ScriptRunner.h", "tools/vnnet/ScriptRunner.h", true},
@@ -119,6 +124,8 @@ TEST(Layering, FoldersTakeTheDeepestPlaceThatHoldsThem)
     auto rank = [&](const char* folder) { return int(std::find(order.begin(), order.end(), folder) - order.begin()); };
     EXPECT_EQ(layers::rankOf("components/scene3d/Camera.h"), rank("components/scene3d"));
     EXPECT_EQ(layers::rankOf("components/logic/And.h"), rank("components"));
+    EXPECT_EQ(layers::rankOf("engine3d/render/shading/ShadingPass.h"), rank("engine3d/render"));
+    EXPECT_EQ(layers::rankOf("engine3d/procedural/Waveforms.h"), rank("engine3d"));
     EXPECT_EQ(layers::rankOf("platform/gui/controls/Button.h"), rank("platform/gui/controls"));
     EXPECT_EQ(layers::rankOf("platform/guide.h"), -1);
     EXPECT_EQ(layers::rankOf("tests/core/ObjTest.cpp"), int(order.size()));

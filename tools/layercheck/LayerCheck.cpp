@@ -67,7 +67,7 @@ const std::vector<std::string>& folderOrder()
     static const std::vector<std::string> order = {
         "platform/sys", "platform/draw", "platform/gui", "platform/gui/controls", "platform/display",
         "platform/com", "platform/script", "mainobject", "core", "tokens", "ui", "ide", "control",
-        "components", "engine3d", "components/scene3d", "player", "host", "tools"};
+        "components", "engine3d", "engine3d/render", "components/scene3d", "player", "host", "tools"};
     return order;
 }
 

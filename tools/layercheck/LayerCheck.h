@@ -3,9 +3,10 @@
 // lowest first:
 //   platform/sys < platform/draw < platform/gui < platform/gui/controls < platform/display <
 //   platform/com < platform/script < mainobject < core < tokens < ui < ide < control <
-//   components < engine3d < components/scene3d < player < host < tools
+//   components < engine3d < engine3d/render < components/scene3d < player < host < tools
 // A file belongs to the deepest folder of the order that holds it (components/scene3d/ sits
-// above engine3d/, the rest of components/ below it). tests/, bench/, fuzz/ and examples/ stand
+// above engine3d/, the rest of components/ below it; engine3d/render/, the renderer, sits above
+// the scene model of engine3d/, which never includes it). tests/, bench/, fuzz/ and examples/ stand
 // above everything: they may include anything, and nothing may include them.
 #pragma once
 

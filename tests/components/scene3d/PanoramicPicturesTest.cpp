@@ -3,8 +3,8 @@
 
 #include "components/ScratchFolder.h"
 #include "components/scene3d/DebugLog.h"
-#include "engine3d/render/DirCube.h"
-#include "engine3d/render/TileCodec.h"
+#include "engine3d/render/panorama/DirCube.h"
+#include "engine3d/render/panorama/TileCodec.h"
 #include "ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>

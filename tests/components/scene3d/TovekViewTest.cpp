@@ -10,7 +10,7 @@
 #include "core/Command.h"
 #include "core/Exceptions.h"
 #include "core/Vandrel.h"
-#include "engine3d/render/DirCube.h"
+#include "engine3d/render/panorama/DirCube.h"
 #include "tests/engine3d/RenderScenes.h"
 #include "tokens/ColorTokens.h"
 #include "ui/DDrawWrapper.h"

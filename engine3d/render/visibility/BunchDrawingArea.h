@@ -1,0 +1,57 @@
+// The bunch drawing area: while the face tree is walked inside a box that only a few samples can
+// see, faces are drawn into the flat list of those samples (at most 150 records) rather than
+// into the quadtree. The records are kept in increasing y, so that a face tests only the records
+// within its box's rows. Depths,
+// sampled faces and transparency hits go straight into the samples' leaves; the scan converter
+// brings the leaves' bounds up to date when it pops back to the whole tree.
+#pragma once
+
+#include "engine3d/render/visibility/DrawingArea.h"
+
+#include <cstdint>
+
+namespace vn::e3d {
+
+inline constexpr int kBunchCapacity = 150;
+
+// A sample of a bunch: its point in form A, where it lives and whether the current selection
+// took it.
+struct alignas(16) BunchSample {
+    float point[4];   // x, y, -x, -y
+    MZBLeaf* leaf;
+    int32_t index;
+    int32_t selected;
+    float* depth;     // the sample's depth in its leaf
+};
+
+class BunchDwgArea : public DrawingArea {
+public:
+    void sampleFaces(const FaceBatch& batch, SampleRecords& records) override;
+    void sampleFacesInterpolated(const FaceBatch& batch, SampleRecords& records,
+                                 const SmoothingData& smoothing) override;
+    void removeFaces(const FaceBatch& batch) override;
+    // Copies the samples that the front faces of the batch could still reach, each once, to
+    // the next bunch, which cannot overflow (it never holds more records than this one).
+    void selectInBunch(const FaceBatch& batch, BunchDwgArea& next);
+
+    int32_t size() const { return int32_t(cursor - start); }
+    // Puts the records in increasing y (done when the bunch is pushed), which lets a face visit
+    // only the records of its rows.
+    void sortByY();
+    // This bunch's box (form B) from its records; false when it is empty.
+    bool computeBox();
+
+    BunchSample* cursor = nullptr;
+    BunchSample* start = nullptr;
+    BunchSample* end = nullptr;   // the position of the last record
+    float* box = nullptr;         // form B of all its points (16 bytes)
+    uint8_t removal = 0;
+
+private:
+    void sample(const FaceBatch& batch, SampleRecords& records, const SmoothingData* smoothing);
+    // Calls act(record, faceDepth) for every record inside the face and behind it.
+    template <class Act>
+    void forCoveredRecords(const FaceEquations& face, Act act);
+};
+
+} // namespace vn::e3d

@@ -1,0 +1,106 @@
+// Drawing areas: where the face sampler draws a batch of projected faces. MZBDwgArea draws into
+// the samples of a whole tile (its depth quadtree), BunchDwgArea into a flat bunch of selected
+// samples. Both set every face up the same way (setUpFace): its depth over the picture plane,
+// its box and four edges, the orientation that makes the edges run counter-clockwise on the
+// picture; and both finish the record of a face that got samples the same way
+// (finishSampledFace).
+#pragma once
+
+#include "engine3d/render/visibility/FaceSamplers.h"
+
+#include <cstdint>
+
+namespace vn::e3d {
+
+// One face-tree leaf's faces, projected.
+struct FaceBatch {
+    const int16_t* quads = nullptr;      // four vertex indices per face
+    int32_t count = 0;
+    const float* projected = nullptr;    // (x, y, -x, -y) per vertex, picture coordinates
+    const float* depths = nullptr;       // -(f / z) per vertex
+    const float* planesABC = nullptr;    // per group of four faces: a0..a3, b0..b3, c0..c3
+    const float* planesD = nullptr;      // per group of four faces: d0..d3
+    const float* focal = nullptr;
+    uint8_t orientation = 0;             // the pass byte: the camera transform mirrors
+    uint8_t oneSided = 0;                // faces seen from the back are skipped
+};
+
+// Where the faces that get samples are recorded.
+struct SampleRecords {
+    SampledFace** faceSlot = nullptr;    // the current record; replaced when its face got a sample
+    int32_t* ownerFlag = nullptr;        // the drawn object was seen
+    OneShotHeap* arena = nullptr;        // records, frames and transparency hits
+    const int32_t* mode = nullptr;       // 0 opaque, 1 transparent, anything else draws nothing
+};
+
+// What smooth shading needs of a batch: the faces' original vertex quads and corner quads
+// (the first -1 for a face without corner data), camera vertices and corner normals.
+struct SmoothingData {
+    const int16_t* vertexQuads = nullptr;
+    const int16_t* cornerQuads = nullptr;
+    const float* x = nullptr;
+    const float* y = nullptr;
+    const float* z = nullptr;
+    const float* normalX = nullptr;
+    const float* normalY = nullptr;
+    const float* normalZ = nullptr;
+};
+
+class DrawingArea {
+public:
+    virtual void sampleFaces(const FaceBatch& batch, SampleRecords& records) = 0;
+    virtual void sampleFacesInterpolated(const FaceBatch& batch, SampleRecords& records,
+                                         const SmoothingData& smoothing) = 0;
+    virtual void removeFaces(const FaceBatch& batch) = 0;
+
+protected:
+    ~DrawingArea() = default;
+};
+
+// Which faces a drawing operation takes.
+enum class FaceSides : uint8_t {
+    // Faces seen from the back are skipped when the batch is one-sided.
+    AsBatch,
+    // Faces seen from the back are always skipped (selection).
+    FrontOnly,
+};
+
+// A face's equations and how it was oriented.
+struct FaceSetUp {
+    FaceEquations equations;
+    float plane[4];     // the camera-space plane (a, b, c, d) as given
+    bool negated;       // seen from the back: its stored plane is negated
+};
+
+// Sets face k of the batch up; false when the face is skipped (seen from the back where that
+// skips it, or edge-on: its depth over the picture is not finite).
+bool setUpFace(const FaceBatch& batch, int32_t k, FaceSides sides, FaceSetUp& out);
+
+// After a face of a sampling operation: when its record got a sample, the record takes the
+// plane (observer on its positive side), the owner flag and, with smoothing data for a face
+// with corners, an interpolation frame; a fresh record becomes current.
+void finishSampledFace(const FaceBatch& batch, int32_t k, const FaceSetUp& face, SampleRecords& records,
+                       const SmoothingData* smoothing);
+
+// The sampling operations of both areas: each face of the batch that is not skipped is set up,
+// drawn by draw(face, current record, mode) and finished. A mode other than 0 (opaque) or 1
+// (transparent) draws nothing.
+template <class Draw>
+void sampleEachFace(const FaceBatch& batch, SampleRecords& records, const SmoothingData* smoothing, Draw draw)
+{
+    const int32_t mode = *records.mode;
+    if (mode != 0 && mode != 1)
+        return;
+    FaceSetUp face;
+    for (int32_t k = 0; k < batch.count; ++k) {
+        if (!setUpFace(batch, k, FaceSides::AsBatch, face))
+            continue;
+        draw(face.equations, *records.faceSlot, mode);
+        finishSampledFace(batch, k, face, records, smoothing);
+    }
+}
+
+// A new record from the arena, 16-byte aligned, all zero.
+SampledFace* newSampledFace(OneShotHeap& arena);
+
+} // namespace vn::e3d
