@@ -3,7 +3,7 @@
 // Opening it through the player control (the start page's controls created, loaded and linked)
 // and walking every page (each move saves and destroys 40 controls and creates, loads and links
 // the next 40).
-#include "support/TeskDocumentWriter.h"
+#include "tools/teskpack/TeskDocumentWriter.h"
 #include "tools/teskpack/ProjectSource.h"
 
 #include "core/Vandrel.h"
@@ -67,7 +67,7 @@ struct Environment {
         std::filesystem::create_directories(folder);
         path = (folder / "big.tsk").string();
         document = vn::teskpack::ProjectSource::parse(bigProjectSource(), "big project");
-        written = vn::test::TeskDocumentWriter::writeFiles(document, path);
+        written = vn::teskpack::TeskDocumentWriter::writeFiles(document, path);
         plat::CreateParams params;
         params.style = plat::ws::popup | plat::ws::visible;
         params.rect = {0, 0, 640, 480};

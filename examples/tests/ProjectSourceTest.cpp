@@ -2,7 +2,7 @@
 // with their file and line, and teskpack's exit status and message.
 #include "ExampleSupport.h"
 
-#include "support/TeskDocumentWriter.h"
+#include "tools/teskpack/TeskDocumentWriter.h"
 #include "tools/teskpack/PlugCompoState.h"
 #include "tools/teskpack/ProjectSource.h"
 
@@ -86,7 +86,7 @@ TEST(ProjectSource, ASourceMakesItsDocument)
     // Written and read back, the document is the same.
     std::string path =
         std::filesystem::temp_directory_path() / ("teskpack-small-test-" + std::to_string(::getpid()) + ".tsk");
-    ASSERT_TRUE(vn::test::TeskDocumentWriter::writeFiles(document, path));
+    ASSERT_TRUE(vn::teskpack::TeskDocumentWriter::writeFiles(document, path));
     vn::TeskDocument reread;
     ASSERT_EQ(vn::TeskDocumentReader::readFile(path, reread), vn::TeskDocumentReader::OpenResult::loaded);
     std::filesystem::remove(path);

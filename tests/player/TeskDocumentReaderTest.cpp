@@ -1,6 +1,6 @@
 #include "PlayerTestSupport.h"
 
-#include "support/TeskDocumentWriter.h"
+#include "tools/teskpack/TeskDocumentWriter.h"
 
 #include "player/TeskDocumentLoader.h"
 #include "player/TeskDocumentReader.h"
@@ -15,7 +15,7 @@
 namespace vn::test {
 namespace {
 
-using Writer = TeskDocumentWriter;
+using Writer = teskpack::TeskDocumentWriter;
 
 constexpr int32_t sideFiles = 0;
 

@@ -2,7 +2,7 @@
 // and leaving, saved states, event sinks, placement, handler Subs.
 #include "PageTestSupport.h"
 #include "PlayerTestSupport.h"
-#include "support/TeskDocumentWriter.h"
+#include "tools/teskpack/TeskDocumentWriter.h"
 
 #include "platform/com/Archive.h"
 #include "platform/com/DispatchTable.h"
@@ -78,7 +78,7 @@ std::shared_ptr<VectorByteStore> pageBody(const TeskPageRecord& record)
 {
     auto store = std::make_shared<VectorByteStore>();
     Archive archive(createStreamOnStore(store).get(), Archive::Mode::store);
-    TeskDocumentWriter::writePageBody(archive, record);
+    teskpack::TeskDocumentWriter::writePageBody(archive, record);
     archive.writeByte(0x5A);
     archive.close();
     return store;

@@ -1,6 +1,6 @@
 #include "PlayerCtrlTestSupport.h"
 
-#include "support/TeskDocumentWriter.h"
+#include "tools/teskpack/TeskDocumentWriter.h"
 
 #include "control/PlugCompoIds.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -164,7 +164,7 @@ bool PlayerTest::call(DispId id, std::vector<Variant> arguments)
 std::string PlayerTest::writeDocument(const TeskDocument& document, const std::string& name)
 {
     const std::string path = platformPathFromHost(hostPath(name));
-    EXPECT_TRUE(test::TeskDocumentWriter::writeFiles(document, path));
+    EXPECT_TRUE(teskpack::TeskDocumentWriter::writeFiles(document, path));
     return path;
 }
 

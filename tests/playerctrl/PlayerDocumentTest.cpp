@@ -2,7 +2,7 @@
 // values, failed opens, the project window size, missing controls, reload and reset.
 #include "PlayerCtrlTestSupport.h"
 
-#include "support/TeskDocumentWriter.h"
+#include "tools/teskpack/TeskDocumentWriter.h"
 
 #include "platform/com/Activation.h"
 #include "platform/com/Stream.h"
@@ -136,10 +136,10 @@ TEST_F(PlayerDocument, UrlSetBeforeTheWindowExistsIsOpenedOnceAtCreation)
 
 TEST_F(PlayerDocument, DocumentThatFailsAtWindowCreationIsReportedAndReset)
 {
-    std::vector<uint8_t> contents = test::TeskDocumentWriter::contents(announcingDocument());
+    std::vector<uint8_t> contents = teskpack::TeskDocumentWriter::contents(announcingDocument());
     contents.resize(contents.size() / 2);
     const std::string broken = platformPathFromHost(hostPath("broken.tsk"));
-    ASSERT_TRUE(test::TeskDocumentWriter::writeBytes(broken, test::TeskDocumentWriter::compoundFile(contents)));
+    ASSERT_TRUE(teskpack::TeskDocumentWriter::writeBytes(broken, teskpack::TeskDocumentWriter::compoundFile(contents)));
     struct Case {
         std::string path;
         std::vector<std::string> boxes;
@@ -218,10 +218,10 @@ TEST_F(PlayerDocument, FailedOpensResetThePlayer)
     const std::string missingSideFiles = writeDocument(sideFiles, "lonely.prj");
     std::remove(hostPath("lonely.mas").c_str());
 
-    std::vector<uint8_t> contents = test::TeskDocumentWriter::contents(announcingDocument());
+    std::vector<uint8_t> contents = teskpack::TeskDocumentWriter::contents(announcingDocument());
     contents.resize(contents.size() / 2);
     const std::string shortPath = hostPath("short.tsk");
-    ASSERT_TRUE(test::TeskDocumentWriter::writeBytes(platformPathFromHost(shortPath), test::TeskDocumentWriter::compoundFile(contents)));
+    ASSERT_TRUE(teskpack::TeskDocumentWriter::writeBytes(platformPathFromHost(shortPath), teskpack::TeskDocumentWriter::compoundFile(contents)));
     std::ofstream(hostPath("plain.tsk")) << "not a compound file";
 
     struct Case {
@@ -254,7 +254,7 @@ TEST_F(PlayerDocument, EmptyContentsOpensWithoutPages)
 {
     ASSERT_TRUE(createPlayer());
     const std::string path = platformPathFromHost(hostPath("empty.tsk"));
-    ASSERT_TRUE(test::TeskDocumentWriter::writeBytes(path, test::TeskDocumentWriter::compoundFile({})));
+    ASSERT_TRUE(teskpack::TeskDocumentWriter::writeBytes(path, teskpack::TeskDocumentWriter::compoundFile({})));
     ASSERT_EQ(putUrl(path), S_OK);
     EXPECT_EQ(url(), path);
     EXPECT_EQ(currentPage(), "");

@@ -1,6 +1,6 @@
 // teskpack SOURCE OUTPUT: makes the Tesk project document OUTPUT from the readable project
 // source SOURCE. A faulty source is reported as FILE:LINE: message, with exit status 2.
-#include "support/TeskDocumentWriter.h"
+#include "tools/teskpack/TeskDocumentWriter.h"
 #include "tools/teskpack/ProjectSource.h"
 
 #include <cstdio>
@@ -17,7 +17,7 @@ int main(int argc, char** argv)
     try {
         vn::TeskDocument document = vn::teskpack::ProjectSource::parseFile(argv[1]);
         if (document.storageMode != vn::TeskDocument::allInOne
-            || !vn::test::TeskDocumentWriter::writeFiles(document, output)) {
+            || !vn::teskpack::TeskDocumentWriter::writeFiles(document, output)) {
             std::remove(output.c_str());
             std::fprintf(stderr, "teskpack: cannot write %s\n", output.c_str());
             return 1;

@@ -1,4 +1,4 @@
-#include "support/TeskDocumentWriter.h"
+#include "tools/teskpack/TeskDocumentWriter.h"
 
 #include "player/TeskDocumentReader.h"
 
@@ -6,7 +6,7 @@
 #include "platform/com/CompoundFile.h"
 #include "platform/sys/File.h"
 
-namespace vn::test {
+namespace vn::teskpack {
 
 namespace {
 
@@ -163,4 +163,4 @@ bool TeskDocumentWriter::writeFiles(const TeskDocument& document, const std::str
     return true;
 }
 
-} // namespace vn::test
+} // namespace vn::teskpack

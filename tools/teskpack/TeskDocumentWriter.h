@@ -1,4 +1,4 @@
-// Writes Tesk project documents for tests: the layout the player reads, for every version
+// Writes Tesk project documents: the layout the player reads, for every version
 // (the fields a version does not have are left out) and both storage modes.
 #pragma once
 
@@ -12,7 +12,7 @@ namespace plat {
 class Archive;
 }
 
-namespace vn::test {
+namespace vn::teskpack {
 
 class TeskDocumentWriter {
 public:
@@ -32,4 +32,4 @@ public:
     static void writePageBody(plat::Archive& archive, const TeskPageRecord& page);
 };
 
-} // namespace vn::test
+} // namespace vn::teskpack
