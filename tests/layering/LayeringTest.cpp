@@ -63,6 +63,24 @@ TEST_F(LayerTree, AnIncludeUpTheOrderFailsTheCheck)
     EXPECT_EQ(violations[0].message, "core may not include ide (ide/View.h)");
 }
 
+// An include folder that the build adds for one target (tests/ for a tool, say) hides what the
+// include depends on: the check takes the root as the one include folder, and an include it
+// cannot find there nor beside the file fails, wherever it points.
+TEST_F(LayerTree, AQuotedIncludeThatNamesNoFileFailsTheCheck)
+{
+    write("tests/support/Writer.h", "#pragma once\n");
+    write("core/Obj.h", "#pragma once\n");
+    write("tools/pack/Main.cpp",
+          "#include \"core/Obj.h\"\n#include <vector>\n#include \"support/Writer.h\"\n#include \"core/Gone.h\"\n");
+    auto violations = layers::checkTree(m_root);
+    ASSERT_EQ(violations.size(), 2u) << describe(violations);
+    EXPECT_EQ(violations[0].line, 3);
+    EXPECT_EQ(violations[0].include, "support/Writer.h");
+    EXPECT_EQ(violations[0].message, "no file beside it or under the root (support/Writer.h)");
+    EXPECT_EQ(violations[1].line, 4);
+    EXPECT_EQ(violations[1].message, "no file beside it or under the root (core/Gone.h)");
+}
+
 struct IncludeCase {
     const char* file;
     const char* include; // as written

@@ -30,17 +30,16 @@ std::string folderName(int rank)
     return rank >= 0 && size_t(rank) < order.size() ? order[size_t(rank)] : s_topFolders.front();
 }
 
-// The include as a path relative to the root: as written when it starts with a folder the
-// check knows, else beside the including file when such a file exists; empty otherwise (system
-// and generated headers).
+// The file an include names, as a path relative to the root: beside the including file, else
+// as written from the root (the one include folder of the tree); empty when neither exists.
 std::string resolve(const fs::path& root, const std::string& file, const std::string& include)
 {
-    if (rankOf(include) >= 0)
-        return include;
-    fs::path beside = fs::path(file).parent_path() / include;
     std::error_code error;
-    if (fs::exists(root / beside, error))
+    fs::path beside = fs::path(file).parent_path() / include;
+    if (fs::is_regular_file(root / beside, error))
         return beside.lexically_normal().generic_string();
+    if (fs::is_regular_file(root / include, error))
+        return fs::path(include).lexically_normal().generic_string();
     return {};
 }
 
@@ -53,7 +52,12 @@ void checkFile(const fs::path& root, const std::string& file, int rank, std::vec
         if (include.empty())
             continue;
         std::string target = resolve(root, file, include);
-        int targetRank = target.empty() ? -1 : rankOf(target);
+        if (target.empty()) {
+            // An include folder the build adds elsewhere would hide a dependency from the check.
+            out.push_back({file, number, include, "no file beside it or under the root (" + include + ")"});
+            continue;
+        }
+        int targetRank = rankOf(target);
         if (targetRank > rank)
             out.push_back({file, number, include,
                            folderName(rank) + " may not include " + folderName(targetRank) + " (" + include + ")"});

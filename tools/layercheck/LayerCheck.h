@@ -28,14 +28,17 @@ struct Violation {
     std::string file;    // relative to the root, '/' separators
     int line = 0;
     std::string include; // the included path as written
-    std::string message; // "core may not include ide (ide/ProcessorView.h)"
+    std::string message; // "core may not include ide (ide/ProcessorView.h)", or "no file beside
+                         // it or under the root (support/Writer.h)"
 };
 
 // The quoted include of one line ("platform/gui/Window.h" of `#include "platform/gui/Window.h"`);
 // empty for any other line.
 std::string includedPath(std::string_view line);
 
-// Every include of the sources under `root` that runs up the order, by file and line.
+// Every include of the sources under `root` that runs up the order, by file and line, and every
+// quoted include that names no file, neither beside the including file nor from the root (the
+// tree has one include folder, its root, so that the check sees every dependency).
 std::vector<Violation> checkTree(const std::filesystem::path& root);
 
 } // namespace layers

@@ -1,6 +1,6 @@
 // layercheck [ROOT]: lists every include of the source tree at ROOT (default: the current
-// folder) that runs up the folder order, one line FILE:LINE: MESSAGE; exit status 1 when there
-// is any, 2 when ROOT is no folder.
+// folder) that runs up the folder order or names no file, one line FILE:LINE: MESSAGE; exit
+// status 1 when there is any, 2 when ROOT is no folder.
 #include "tools/layercheck/LayerCheck.h"
 
 #include <cstdio>
