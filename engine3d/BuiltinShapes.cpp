@@ -111,7 +111,6 @@ void placeRing(Shape& shape, const Profile& profile, float angle, bool smooth, P
 
 Profile::Profile() : points(new ProfilePoint[kMaxProfilePoints]) {}
 
-Profile::~Profile() { delete[] points; }
 
 bool Profile::append(float r, float z)
 {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace vn::e3d {
 
@@ -33,15 +34,12 @@ struct ProfilePoint {
 class Profile {
 public:
     Profile();
-    ~Profile();
-    Profile(const Profile&) = delete;
-    Profile& operator=(const Profile&) = delete;
 
     // False (nothing appended) when the profile is full.
     bool append(float r, float z);
 
     uint16_t count = 0;
-    ProfilePoint* points;   // room for kMaxProfilePoints
+    std::unique_ptr<ProfilePoint[]> points;   // room for kMaxProfilePoints
 };
 
 struct ShapeFace;

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kGatheredStrips = 16;
 
-const char* colourName(const TovColor* color) { return color && color->name ? color->name : "MainColor"; }
+const char* colourName(const TovColor* color) { return color && color->name ? color->getName() : "MainColor"; }
 
 } // namespace
 
@@ -250,9 +250,9 @@ void ColorMap::replaceBy(UniNode* other)
 
 ColorMap* ColorMap::copyInto(Universe& target)
 {
-    if (ColorMap* same = target.findColorMap(name))
+    if (ColorMap* same = target.findColorMap(getName()))
         return same;
-    ColorMap* copy = target.newColorMap(name, this);
+    ColorMap* copy = target.newColorMap(getName(), this);
     if (!copy)
         return nullptr;
     copy->mainColor = mainColor ? mainColor->copyInto(target) : target.defaultColor;

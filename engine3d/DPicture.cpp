@@ -15,32 +15,26 @@ namespace vn::e3d {
 DPicture::DPicture(UniNodeList* ownerList, const DPicture* source) : UniNode(ownerList)
 {
     if (source && source->m_fileName)
-        setFileName(source->m_fileName);
+        setFileName(source->m_fileName.c_str());
 }
 
-DPicture::~DPicture()
-{
-    delete picture;
-    delete[] m_fileName;
-}
+DPicture::~DPicture() = default;
 
 void DPicture::setFileName(const char* fileName)
 {
     notifyAppModified();
-    if (m_fileName && fileName && std::strcmp(m_fileName, fileName) == 0)
+    if (m_fileName && fileName && std::strcmp(m_fileName.c_str(), fileName) == 0)
         return;
     {
         std::lock_guard<std::mutex> guard(m_loading);
-        if (!replaceText(&m_fileName, fileName ? fileName : ""))
-            m_fileName = nullptr;
-        delete picture;
-        picture = nullptr;
+        m_fileName.assign(fileName ? fileName : "");
+        picture.reset();
         loadPending = true;
     }
     notify();
 }
 
-void DPicture::getFileName(char* out) const { std::strcpy(out, m_fileName ? m_fileName : ""); }
+void DPicture::getFileName(char* out) const { std::strcpy(out, m_fileName ? m_fileName.c_str() : ""); }
 
 void DPicture::buildPath(const char* fileName, char* out)
 {
@@ -63,15 +57,14 @@ void DPicture::load()
     if (!loadPending)
         return;
     notifyAppModified();
-    delete picture;
-    picture = nullptr;
-    if (!m_fileName || !*m_fileName) {
+    picture.reset();
+    if (!m_fileName || !*m_fileName.c_str()) {
         loadPending = false;
         return;
     }
     char path[kMaxPathLength + 1];
-    buildPath(m_fileName, path);
-    picture = bmpPictureFactory()->createPicture(path);
+    buildPath(m_fileName.c_str(), path);
+    picture.reset(bmpPictureFactory()->createPicture(path));
     // A picture stays loaded for this name; a failure is not tried again.
     loadPending = false;
 }
@@ -80,7 +73,7 @@ TruePicture* DPicture::pixels()
 {
     if (!picture)
         load();
-    return picture;
+    return picture.get();
 }
 
 bool DPicture::isInUse()
@@ -113,9 +106,9 @@ void DPicture::replaceBy(UniNode* other)
 
 DPicture* DPicture::copyInto(Universe& target)
 {
-    if (DPicture* same = target.findPicture(name))
+    if (DPicture* same = target.findPicture(getName()))
         return same;
-    DPicture* copy = target.newPicture(name, this);
+    DPicture* copy = target.newPicture(getName(), this);
     if (copy)
         copy->notify();
     return copy;

@@ -8,6 +8,7 @@
 
 #include "engine3d/UniNode.h"
 
+#include <memory>
 #include <mutex>
 
 namespace vn::e3d {
@@ -23,7 +24,7 @@ public:
     void setFileName(const char* fileName);
     // The name, or "" when none.
     void getFileName(char* out) const;
-    const char* fileName() const { return m_fileName; }
+    const char* fileName() const { return m_fileName.c_str(); }
     // Tries the pending load once.
     void load();
     // The pixels, loaded first when needed; null when there are none.
@@ -36,11 +37,11 @@ public:
     void replaceBy(UniNode* other) override;
     DPicture* copyInto(Universe& target) override;
 
-    TruePicture* picture = nullptr;
+    std::unique_ptr<TruePicture> picture;
     bool loadPending = false;
 
 private:
-    char* m_fileName = nullptr;
+    OwnedText m_fileName;
     std::mutex m_loading;
 };
 

@@ -6,6 +6,7 @@
 #include "ui/Picture24.h"
 
 #include <cstring>
+#include <new>
 
 namespace vn::e3d {
 
@@ -19,8 +20,6 @@ PseudoApp::~PseudoApp()
 {
     m_fallOff = nullptr;
     m_projections = nullptr;
-    delete m_pictures;
-    delete m_timing;
 }
 
 Ref<Language> PseudoApp::getLanguage() { return makeObj<Language>(Str("Pseudo")); }
@@ -72,9 +71,8 @@ void setText(NodeList& messages, const Ref<Language>& language, const char* text
     LocaleTextString* entry = findText(messages, language);
     if (!entry)
         entry = static_cast<LocaleTextString*>(messages.append(new LocaleTextString(language)));
-    delete[] entry->text;
-    entry->text = new char[std::strlen(text) + 1];
-    std::strcpy(entry->text, text);
+    if (!entry->text.assign(text))
+        throw std::bad_alloc();
 }
 
 void removeTexts(NodeList& messages, const Ref<Language>& language)
@@ -94,7 +92,7 @@ void writeMessages(const NodeList& messages, std::FILE* file)
         entry->language.supplierOrThrow()->getName(languageName);
         char text[200] = {};
         if (entry->text)
-            std::strncpy(text, entry->text, 199);
+            std::strncpy(text, entry->text.c_str(), 199);
         std::fprintf(file, "    %s <%s>\n", languageName.c_str(), text);
     }
     std::fputs("  End\n", file);

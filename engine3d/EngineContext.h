@@ -15,6 +15,7 @@
 #include "engine3d/Node.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace vn {
 class PictureFactory;
@@ -66,8 +67,8 @@ public:
     bool isLocked() override { return false; }
     void beginBusy() override {}
     void endBusy() override {}
-    PictureFactory* pictureFactory() override { return m_pictures; }
-    RealTimeFactory* realTimeFactory() override { return m_timing; }
+    PictureFactory* pictureFactory() override { return m_pictures.get(); }
+    RealTimeFactory* realTimeFactory() override { return m_timing.get(); }
     void notifyModified() override {}
     Ref<FallOffFunctions> fallOffFunctions() override;
     Ref<ProjParmizers> projParmizers() override;
@@ -77,8 +78,8 @@ public:
     void setBasePath(const Str& path);
 
 private:
-    PictureFactory* m_pictures;
-    RealTimeFactory* m_timing;
+    std::unique_ptr<PictureFactory> m_pictures;
+    std::unique_ptr<RealTimeFactory> m_timing;
     Ref<FallOffFunctions> m_fallOff;
     Ref<ProjParmizers> m_projections;
     Str m_basePath;
@@ -93,10 +94,9 @@ void notifyAppModified();
 class LocaleTextString : public Node {
 public:
     explicit LocaleTextString(const Ref<Language>& textLanguage) : language(textLanguage) {}
-    ~LocaleTextString() override { delete[] text; }
 
     Ref<Language> language;
-    char* text = nullptr;
+    OwnedText text;
 };
 
 // Operations on a messages list. Entries are matched by Language object, not by name.

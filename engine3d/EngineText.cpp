@@ -65,18 +65,6 @@ int prependText(const char* prefix, char* text)
     return int(std::strlen(text)) + 1;
 }
 
-bool replaceText(char** slot, const char* text)
-{
-    delete[] *slot;
-    *slot = nullptr;
-    char* copy = new (std::nothrow) char[std::strlen(text) + 1];
-    if (!copy)
-        return false;
-    std::strcpy(copy, text);
-    *slot = copy;
-    return true;
-}
-
 long stripTrailingNumber(char* text)
 {
     std::size_t end = std::strlen(text);

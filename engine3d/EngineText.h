@@ -1,7 +1,7 @@
 // Small helpers of the 3D engine on zero-terminated texts, paths (backslash-separated), numbers
 // and angles, its random numbers (the engine generator: the platform's per-thread rand), the
 // text forms of 16-bit pairs, and the measure texts of lengths, angles and scale ratios.
-// Callers own the buffers; only replaceText allocates. The shared display access of the engine
+// Callers own the buffers (an owned copy of a text is an OwnedText, OwnedText.h). The shared display access of the engine
 // is acquireDirectDraw / releaseDirectDraw of ui/DDrawWrapper.h.
 #pragma once
 
@@ -19,9 +19,6 @@ void toUpperInPlace(char* text);
 char* concat(const char* a, const char* b, char* out);
 // text becomes prefix + text (the result stays below 80 characters); answers length + 1.
 int prependText(const char* prefix, char* text);
-// Frees the slot's text, then stores a heap copy (free with delete[]); false when memory runs
-// out (the slot is then null).
-bool replaceText(char** slot, const char* text);
 // Cuts the run of trailing digits and answers their value; -1 (text unchanged) when none.
 long stripTrailingNumber(char* text);
 uint16_t formatInt(long n, char* out);

@@ -22,7 +22,7 @@ constexpr int kTableSize = 4096;
 void PositiveFlashFunction::tabulate()
 {
     if (!table)
-        table = new float[kTableSize];
+        table.reset(new float[kTableSize]);
     for (uint32_t i = 0; i < uint32_t(kTableSize); ++i) {
         uint32_t bits = i << 19;
         float argument;
@@ -163,9 +163,9 @@ void LightSource::replaceBy(UniNode* other)
 
 LightSource* LightSource::copyInto(Universe& target)
 {
-    if (LightSource* same = target.findLightSource(name))
+    if (LightSource* same = target.findLightSource(getName()))
         return same;
-    LightSource* copy = target.newNamedLightSource(name, this);
+    LightSource* copy = target.newNamedLightSource(getName(), this);
     if (copy)
         copy->notify();
     return copy;
@@ -173,7 +173,7 @@ LightSource* LightSource::copyInto(Universe& target)
 
 int LightSource::write(std::FILE* file)
 {
-    std::fprintf(file, "%s: %s\n", spot ? "SpotLight" : "OmniLight", name ? name : "");
+    std::fprintf(file, "%s: %s\n", spot ? "SpotLight" : "OmniLight", name ? getName() : "");
     std::fprintf(file, "  Range: %s\n", gText(range).c_str());
     std::fprintf(file, "  Attenuation0: %s\n", gText(attenuation0).c_str());
     std::fprintf(file, "  Attenuation1: %s\n", gText(attenuation1).c_str());

@@ -6,6 +6,7 @@
 #include "engine3d/UniNode.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace vn::e3d {
 
@@ -16,12 +17,12 @@ class UniverseReader;
 
 class PositiveFlashFunction {
 public:
-    virtual ~PositiveFlashFunction() { delete[] table; }
+    virtual ~PositiveFlashFunction() = default;
     virtual float value(float argument) const = 0;
     // Entry i = value(the float whose bit pattern is i << 19).
     void tabulate();
 
-    float* table = nullptr;   // 4096 floats, made by the first tabulation
+    std::unique_ptr<float[]> table;   // 4096 floats, made by the first tabulation
 };
 
 class DirSourceFallOffFct : public PositiveFlashFunction {

@@ -100,11 +100,11 @@ void LightSourceRef::write(std::FILE* file) const
         return;
     UniverseTextOut out(file);
     out << "  LightSource: ";
-    out.name(light->name) << "\n  LightIntensity: " << numberText(lightIntensity) << "\n";
+    out.name(light->name.c_str()) << "\n  LightIntensity: " << numberText(lightIntensity) << "\n";
     Universe* universe = owner ? owner->universe() : nullptr;
     if (lightColor && !lightColor->isBuiltIn() && universe && lightColor->owner == universe->palette) {
         out << "  LightColor: ";
-        out.name(lightColor->name) << "\n";
+        out.name(lightColor->name.c_str()) << "\n";
     }
 }
 

@@ -282,9 +282,9 @@ Material* Material::copyInto(Universe& target)
 {
     notifyAppModified();
     for (Material* same : NodesOf<Material>(*target.materials))
-        if (same->name && name && std::strcmp(same->name, name) == 0)
+        if (same->name && name && std::strcmp(same->getName(), getName()) == 0)
             return same;
-    Material* copy = target.newMaterial(name, this);
+    Material* copy = target.newMaterial(getName(), this);
     if (!copy)
         return nullptr;
     copy->colorMap = copied(colorMap, target);

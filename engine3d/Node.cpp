@@ -47,11 +47,7 @@ void composeName(char* out, const char* base, long number)
 
 // ---- Node --------------------------------------------------------------------------------
 
-Node::~Node()
-{
-    unlink();
-    delete[] name;
-}
+Node::~Node() { unlink(); }
 
 void Node::unlink()
 {
@@ -72,18 +68,10 @@ float Node::sortCriterion()
 
 bool Node::setName(const char* text)
 {
-    delete[] name;
-    name = nullptr;
-    if (!text)
-        return true;
-    std::size_t length = std::strlen(text);
-    if (length > std::size_t(kMaxNameLength))
+    name.reset();
+    if (text && std::strlen(text) > std::size_t(kMaxNameLength))
         return false;
-    name = new (std::nothrow) char[length + 1];
-    if (!name)
-        return false;
-    std::memcpy(name, text, length + 1);
-    return true;
+    return name.assign(text);
 }
 
 // ---- NodeList ----------------------------------------------------------------------------
@@ -109,7 +97,8 @@ Node* NodeList::findByName(const char* text, bool exact) const
     if (!text)
         return nullptr;
     for (Node* node = first(); node; node = after(node))
-        if (node->name && (exact ? std::strcmp(node->name, text) == 0 : sameIgnoringCase(node->name, text)))
+        if (const char* name = node->getName();
+            name && (exact ? std::strcmp(name, text) == 0 : sameIgnoringCase(name, text)))
             return node;
     return nullptr;
 }
@@ -280,10 +269,11 @@ char* NodeList::nextNumberedName(const char* name, char* out) const
     std::size_t baseLength = std::strlen(base);
     long highest = 0;
     for (Node* node = first(); node; node = after(node)) {
-        if (!node->name || std::strncmp(node->name, base, baseLength) != 0)
+        const char* other = node->getName();
+        if (!other || std::strncmp(other, base, baseLength) != 0)
             continue;
         char otherBase[kNameBufferSize];
-        long number = baseOf(node->name, otherBase);
+        long number = baseOf(other, otherBase);
         if (std::strcmp(otherBase, base) == 0 && number > highest)
             highest = number;
     }
@@ -319,16 +309,13 @@ bool NodeList::freeVariantName(const char* name, char* out) const
 bool NodeList::adoptUnique(Node* node, bool* nameChanged)
 {
     *nameChanged = false;
-    if (node->name && hasName(node->name)) {
+    if (node->name && hasName(node->getName())) {
         char fresh[kNameBufferSize];
-        freeVariantName(node->name, fresh);
-        std::size_t length = std::strlen(fresh);
-        char* copy = new (std::nothrow) char[length + 1];
+        freeVariantName(node->getName(), fresh);
+        OwnedText copy(fresh);
         if (!copy)
             return false;
-        std::memcpy(copy, fresh, length + 1);
-        delete[] node->name;
-        node->name = copy;
+        node->name = std::move(copy);
         *nameChanged = true;
     }
     node->unlink();

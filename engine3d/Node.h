@@ -6,6 +6,8 @@
 // is changed on one thread at a time.
 #pragma once
 
+#include "engine3d/OwnedText.h"
+
 #include <cstdint>
 #include <cstdio>
 
@@ -14,7 +16,7 @@ namespace vn::e3d {
 class Node {
 public:
     Node() = default;
-    // Unlinks a linked node, then frees its name.
+    // Unlinks a linked node.
     virtual ~Node();
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
@@ -28,19 +30,20 @@ public:
     // Logs "Node::sortCriterion : must be overhided !" and answers 0.
     virtual float sortCriterion();
 
-    // Frees the name, then stores a copy; false when memory runs out or the name is longer than
+    // Drops the name, then stores a copy; false when memory runs out or the name is longer than
     // kMaxNameLength (the node is then left without a name).
     bool setName(const char* text);
-    const char* getName() const { return name; }
+    // Null for a node without a name.
+    const char* getName() const { return name.c_str(); }
     // The name begins with '*' (the universe's built-in entries).
-    bool isBuiltIn() const { return name && name[0] == '*'; }
+    bool isBuiltIn() const { return name && name.c_str()[0] == '*'; }
     bool isLinked() const { return prev != nullptr; }
     // Takes the node out of its list (prev becomes null); nothing when not linked.
     void unlink();
 
     Node* prev = nullptr;   // null when not linked, and in a head sentinel
     Node* next = nullptr;   // null in a tail sentinel
-    char* name = nullptr;
+    OwnedText name;
     uint8_t listFlag = 0;
     uint8_t marked = 0;     // the mark of markUsed and the writer; a rank for insertByRank
 };

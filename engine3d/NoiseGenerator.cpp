@@ -144,9 +144,9 @@ void NoiseGenerator::replaceBy(UniNode* other)
 
 NoiseGenerator* NoiseGenerator::copyInto(Universe& target)
 {
-    if (NoiseGenerator* same = target.findNoiseGenerator(name))
+    if (NoiseGenerator* same = target.findNoiseGenerator(getName()))
         return same;
-    NoiseGenerator* copy = target.newNoiseGenerator(name, this);
+    NoiseGenerator* copy = target.newNoiseGenerator(getName(), this);
     if (copy)
         copy->notify();
     return copy;

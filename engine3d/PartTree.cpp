@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace vn::e3d {
@@ -55,44 +57,44 @@ SORefBinNode::~SORefBinNode() = default;
 
 SORefBinParent::~SORefBinParent()
 {
-    std::vector<SORefBinNode*> pending{positiveChild, otherChild};
-    positiveChild = otherChild = nullptr;
+    // Every node hands its children over before it goes, so no destructor recurses.
+    std::vector<std::unique_ptr<SORefBinNode>> pending;
+    pending.push_back(std::move(positiveChild));
+    pending.push_back(std::move(otherChild));
     while (!pending.empty()) {
-        SORefBinNode* node = pending.back();
+        std::unique_ptr<SORefBinNode> node = std::move(pending.back());
         pending.pop_back();
-        if (!node)
-            continue;
-        if (node->inner) {
-            auto* parent = static_cast<SORefBinParent*>(node);
-            pending.push_back(parent->positiveChild);
-            pending.push_back(parent->otherChild);
-            parent->positiveChild = parent->otherChild = nullptr;
+        if (node && node->inner) {
+            auto* parent = static_cast<SORefBinParent*>(node.get());
+            pending.push_back(std::move(parent->positiveChild));
+            pending.push_back(std::move(parent->otherChild));
         }
-        delete node;
     }
 }
 
-SORefBinNode* buildPartRefTree(NodeList& references)
+std::unique_ptr<SORefBinNode> buildPartRefTree(NodeList& references)
 {
     struct Task {
         std::vector<SORef*> refs;
         int depth;
-        SORefBinNode** slot;
+        std::unique_ptr<SORefBinNode>* slot;
     };
-    std::vector<SORef*> all;
+    std::vector<std::unique_ptr<SORef>> all;
+    std::vector<SORef*> first;
     while (Node* node = references.first()) {
         node->unlink();
-        all.push_back(static_cast<SORef*>(node));
+        all.emplace_back(static_cast<SORef*>(node));
+        first.push_back(all.back().get());
     }
-    SORefBinNode* root = nullptr;
+    std::unique_ptr<SORefBinNode> root;
     std::vector<Task> tasks;
-    tasks.push_back({all, 0, &root});
+    tasks.push_back({std::move(first), 0, &root});
     while (!tasks.empty()) {
         Task task = std::move(tasks.back());
         tasks.pop_back();
         const auto n = int(task.refs.size());
         if (n <= 1) {
-            *task.slot = new SORefBinLeaf(n ? task.refs[0]->part : nullptr);
+            *task.slot = std::make_unique<SORefBinLeaf>(n ? task.refs[0]->part : nullptr);
             continue;
         }
         BoundingBox group;
@@ -132,16 +134,14 @@ SORefBinNode* buildPartRefTree(NodeList& references)
                 positive.erase(positive.begin());
             }
         }
-        auto* parent = new SORefBinParent();
+        auto parent = std::make_unique<SORefBinParent>();
         parent->testFlag = (task.depth == 0 || n >= 3) ? 1 : 0;
         parent->box = group;
         std::copy(plane, plane + 4, parent->plane);
-        *task.slot = parent;
         tasks.push_back({std::move(other), task.depth + 1, &parent->otherChild});
         tasks.push_back({std::move(positive), task.depth + 1, &parent->positiveChild});
+        *task.slot = std::move(parent);
     }
-    for (SORef* ref : all)
-        delete ref;
     return root;
 }
 
@@ -164,28 +164,16 @@ void objet::collectPartRefs(NodeList& list)
 void objet::buildPartTree()
 {
     notifyAppModified();
-    Universe* u = universe();
-    if (u)
-        u->lock().enter();
-    try {
-        if (!partTree) {
-            NodeList references;
-            collectPartRefs(references);
-            partTree = buildPartRefTree(references);
-        }
-    } catch (...) {
-        if (u)
-            u->lock().leave();
-        throw;
+    std::optional<CriticalSectionLock> hold;
+    if (Universe* u = universe())
+        hold.emplace(u->lock());
+    if (!partTree) {
+        NodeList references;
+        collectPartRefs(references);
+        partTree = buildPartRefTree(references);
     }
-    if (u)
-        u->lock().leave();
 }
 
-void objet::destroyTree()
-{
-    delete partTree;
-    partTree = nullptr;
-}
+void objet::destroyTree() { partTree.reset(); }
 
 } // namespace vn::e3d

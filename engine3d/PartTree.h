@@ -15,6 +15,7 @@
 #include "engine3d/VectMath.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace vn::e3d {
 
@@ -54,12 +55,12 @@ public:
 
     uint8_t testFlag = 0;   // at the root and in groups of three or more
     BoundingBox box;
-    SORefBinNode* positiveChild = nullptr;   // centres p with n.p + d > 0
-    SORefBinNode* otherChild = nullptr;
+    std::unique_ptr<SORefBinNode> positiveChild;   // centres p with n.p + d > 0
+    std::unique_ptr<SORefBinNode> otherChild;
     float plane[4] = {0, 0, 0, 0};           // n, d
 };
 
-// The tree over the references (the list is emptied); null only when memory runs out.
-SORefBinNode* buildPartRefTree(NodeList& references);
+// The tree over the references (the list is emptied).
+std::unique_ptr<SORefBinNode> buildPartRefTree(NodeList& references);
 
 } // namespace vn::e3d

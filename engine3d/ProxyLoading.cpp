@@ -29,7 +29,7 @@ bool loadProxyContent(objet& object)
         return false;
     IMiniAppli* application = theApplication();
     notifyAppModified();
-    std::string path = std::string(object.proxyPath) + object.name + ".obj";
+    std::string path = std::string(object.proxyPath.c_str()) + object.getName() + ".obj";
     if (path.size() > kMaxProxyFileName) {
         fatalLog("objet::ensureLoaded : proxy file name too long");
         return false;

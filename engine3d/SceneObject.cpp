@@ -49,7 +49,7 @@ void HotMark::setPointField(Vect4& field, const Vect3& value)
 
 void ObjLink::describe(char* buffer)
 {
-    std::sprintf(buffer, "Object: %s  Count: %ld", object && object->name ? object->name : "", long(count));
+    std::sprintf(buffer, "Object: %s  Count: %ld", object && object->name ? object->getName() : "", long(count));
 }
 
 void addObjectLink(NodeList& list, objet* object, bool unique, bool sorted)
@@ -93,7 +93,6 @@ objet::~objet()
     parts.clear();
     hotSpots.clear();
     hotSegments.clear();
-    delete[] proxyPath;
 }
 
 int32_t objet::universeStamp() const
@@ -104,9 +103,9 @@ int32_t objet::universeStamp() const
 
 objet* objet::copyInto(Universe& target, bool withParts)
 {
-    if (SceneObjectBase* same = target.findObject(name))
+    if (SceneObjectBase* same = target.findObject(getName()))
         return static_cast<objet*>(same);
-    objet* copy = target.newObject(name, false);
+    objet* copy = target.newObject(getName(), false);
     if (!copy)
         return nullptr;
     copy->copyFrom(*this, withParts, false);
@@ -122,7 +121,7 @@ void objet::copyFrom(objet& source, bool withParts, bool deep)
     setShape(foreign && source.shape ? source.shape->copyInto(*here) : source.shape);
     if (withParts) {
         for (SO* sourcePart : NodesOf<SO>(source.parts)) {
-            SO* part = appendPart(new SO(this, *sourcePart), nullptr);
+            SO* part = appendPart(std::make_unique<SO>(this, *sourcePart), nullptr);
             if (!part)
                 break;
             notify();
@@ -130,7 +129,7 @@ void objet::copyFrom(objet& source, bool withParts, bool deep)
             if (deep && part->shownObject && here) {
                 objet* old = part->shownObject;
                 char variant[kNameBufferSize];
-                here->objects->freeVariantName(old->name ? old->name : "OBJ", variant);
+                here->objects->freeVariantName(old->name ? old->getName() : "OBJ", variant);
                 if (objet* duplicate = here->newObject(variant, false)) {
                     duplicate->copyFrom(*old, true, true);
                     duplicate->notify();
@@ -149,7 +148,7 @@ void objet::copyFrom(objet& source, bool withParts, bool deep)
         lightRef.lightColor = lightRef.lightColor->copyInto(*here);
     locking = source.locking;
     proxy = source.proxy;
-    setProxyPath(source.proxyPath);
+    setProxyPath(source.proxyPath.c_str());
     for (ParentHookReference* hook : NodesOf<ParentHookReference>(source.parentHooks))
         addParentHook(hook);
     for (ChildHookReference* hook : NodesOf<ChildHookReference>(source.childHooks))
@@ -162,17 +161,17 @@ void objet::copyFrom(objet& source, bool withParts, bool deep)
 
 // ---- parts -------------------------------------------------------------------------------
 
-SO* objet::appendPart(SO* part, objet* shown)
+SO* objet::appendPart(std::unique_ptr<SO> made, objet* shown)
 {
     if (m_partCount >= kMaxListItems) {
         fatalLog("objet::createSO : too many parts");
-        delete part;
         return nullptr;
     }
+    SO* part = made.release();
     parts.append(part);
     ++m_partCount;
     if (shown && part->connectObj(shown) != 0) {
-        delete part;
+        delete part;   // the list's node: deleting it unlinks it
         return nullptr;
     }
     return part;
@@ -180,7 +179,7 @@ SO* objet::appendPart(SO* part, objet* shown)
 
 SO* objet::createSO(objet* shown)
 {
-    SO* part = appendPart(new SO(this), shown);
+    SO* part = appendPart(std::make_unique<SO>(this), shown);
     if (part)
         notify();
     return part;
@@ -189,12 +188,12 @@ SO* objet::createSO(objet* shown)
 SO* objet::createPlacedSO(const Vect3& position, const Vect3& attitude, const Vect3& axisScales, float scale,
                           objet* shown)
 {
-    auto* part = new SO(this);
-    part->setPosition(position);
-    part->setAttitude(attitude);
-    part->setAxisScales(axisScales);
-    part->setScale(scale);
-    part = appendPart(part, shown);
+    auto made = std::make_unique<SO>(this);
+    made->setPosition(position);
+    made->setAttitude(attitude);
+    made->setAxisScales(axisScales);
+    made->setScale(scale);
+    SO* part = appendPart(std::move(made), shown);
     if (part)
         notify();
     return part;
@@ -208,7 +207,7 @@ SO* objet::createSOLike(const SOAttributes& values, objet* shown)
 
 SO* objet::addSO(const SO& source)
 {
-    SO* part = appendPart(new SO(this, source), nullptr);
+    SO* part = appendPart(std::make_unique<SO>(this, source), nullptr);
     if (!part)
         return nullptr;
     notify();
@@ -266,8 +265,8 @@ void objet::setLocking(bool on)
 
 void objet::setProxyPath(const char* path)
 {
-    if (path != proxyPath)
-        replaceText(&proxyPath, path);
+    if (path != proxyPath.c_str())
+        proxyPath.assign(path);
 }
 
 template <class T>
@@ -681,8 +680,7 @@ void objet::replaceMaterial(Material* old, Material* replacement)
         if (replacement) {
             part->materialInfo->setMaterial(replacement);
         } else {
-            delete part->materialInfo;
-            part->materialInfo = nullptr;
+            part->materialInfo.reset();
         }
         part->placementState = 0;
         part->reevaluate();

@@ -19,6 +19,7 @@
 #include "engine3d/Shape.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace vn::e3d {
 
@@ -167,7 +168,7 @@ public:
     void replaceLight(LightSource* old, LightSource* replacement) override;
 
     Shape* shape = nullptr;
-    SORefBinNode* partTree = nullptr;
+    std::unique_ptr<SORefBinNode> partTree;
     LightSourceRef lightRef;
     objet* nextShapeUser = nullptr;
     objet* previousShapeUser = nullptr;   // so that an object leaves the chain at once
@@ -185,7 +186,7 @@ public:
     double spotCount = 0;
     int32_t lightCountStamp = 0;
     uint16_t locking = 0;
-    char* proxyPath = nullptr;  // folder prefix of the proxy file
+    OwnedText proxyPath;        // folder prefix of the proxy file
     NodeList hotSpots;          // HotSpot
     NodeList hotSegments;       // HotSegment
     NodeList parentHooks;       // ParentHookReference
@@ -196,7 +197,7 @@ private:
     // The universe's stamp (0 without a universe).
     int32_t universeStamp() const;
     // Appends a new part (null beyond the limit); connects it when shown is given.
-    SO* appendPart(SO* part, objet* shown);
+    SO* appendPart(std::unique_ptr<SO> part, objet* shown);
     // Entries of the lists, for their limits (items only leave the marks' and hooks' lists when
     // the object goes).
     int32_t m_partCount = 0;

@@ -53,10 +53,9 @@ void SOAttributes::setMaterial(Material* value)
 {
     notifyAppModified();
     if (!value) {
-        delete materialInfo;
-        materialInfo = nullptr;
+        materialInfo.reset();
     } else if (!materialInfo) {
-        materialInfo = new MaterialInfo(ownerRefresher, value);
+        materialInfo = std::make_unique<MaterialInfo>(ownerRefresher, value);
     } else {
         materialInfo->setMaterial(value);
     }
@@ -108,7 +107,7 @@ SO::~SO()
         --owner->m_partCount;
     leaveInstanceChain();
     detachHooks();
-    delete materialInfo;
+    materialInfo.reset();
 }
 
 void SO::detachHooks()

@@ -19,6 +19,7 @@
 #include "engine3d/VectMath.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace vn::e3d {
 
@@ -47,7 +48,7 @@ public:
     Transform3 placement = kIdentityTransform;
     uint8_t unrotated = 0;                 // the placement's matrix is the identity (1e-6)
     TovColor* color = nullptr;             // null: "RColor"
-    MaterialInfo* materialInfo = nullptr;
+    std::unique_ptr<MaterialInfo> materialInfo;
     Vect4 position;                        // each coordinate in [-1e13, 1e13]
     Vect3 attitude;                        // radians, each in [0, 2 pi)
     Vect3 axisScales{1, 1, 1};

@@ -3,14 +3,16 @@
 #include "core/CriticalSection.h"
 #include "core/FatalLog.h"
 #include "engine3d/AlignedMemory.h"
+#include "engine3d/FaceTree.h"
 #include "engine3d/Limits.h"
 #include "engine3d/SceneObject.h"
 #include "engine3d/Universe.h"
-#include "engine3d/FaceTree.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace vn::e3d {
@@ -19,25 +21,6 @@ namespace {
 
 std::atomic<int32_t> s_vertexStamp{0};
 
-// The universe lock of the shape's universe for the scope, when it has one.
-class UniverseLockScope {
-public:
-    explicit UniverseLockScope(Universe* universe) : m_universe(universe)
-    {
-        if (m_universe)
-            m_universe->lock().enter();
-    }
-    ~UniverseLockScope()
-    {
-        if (m_universe)
-            m_universe->lock().leave();
-    }
-    UniverseLockScope(const UniverseLockScope&) = delete;
-    UniverseLockScope& operator=(const UniverseLockScope&) = delete;
-
-private:
-    Universe* m_universe;
-};
 
 // Appends a record to a singly linked list kept by its first and last records.
 template <class T>
@@ -163,8 +146,8 @@ Shape::~Shape()
         user->nextShapeUser = nullptr;
         user = following;
     }
-    delete topology;
-    delete vertexArrays;
+    topology.reset();
+    vertexArrays.reset();
     for (ShapeFace* face = firstFace; face;) {
         ShapeFace* following = face->next;
         delete face;
@@ -208,14 +191,12 @@ ShapeFace* Shape::addFace()
         fatalLog("Shape::addFace : too many faces");
         return nullptr;
     }
-    auto* face = new ShapeFace();
-    if (!face->items) {
-        delete face;
+    std::unique_ptr<ShapeFace> face(new ShapeFace());
+    if (!face->items)
         return nullptr;
-    }
-    appendRecord(firstFace, lastFace, face);
+    appendRecord(firstFace, lastFace, face.get());
     ++m_faceCount;
-    return face;
+    return face.release();
 }
 
 void Shape::deleteEdges()
@@ -229,11 +210,7 @@ void Shape::deleteEdges()
     m_edgeCount = 0;
 }
 
-void Shape::dropVertexArrays()
-{
-    delete vertexArrays;
-    vertexArrays = nullptr;
-}
+void Shape::dropVertexArrays() { vertexArrays.reset(); }
 
 void Shape::replaceBy(UniNode* other)
 {
@@ -247,8 +224,7 @@ void Shape::refresh(int stampValue)
     computed = false;
     normalsValid = false;
     hasNeighbourhood = -1;
-    delete topology;
-    topology = nullptr;
+    topology.reset();
     for (objet* user = firstUser; user;) {
         objet* following = user->nextShapeUser;
         notifyChain(user, stampValue);
@@ -266,10 +242,10 @@ void Shape::computeBounds()
 
 Shape* Shape::copyInto(Universe& target)
 {
-    if (Node* same = target.shapes->findByName(name, true))
+    if (Node* same = target.shapes->findByName(getName(), true))
         return static_cast<Shape*>(same);
     Shape* copy = target.newShape(nullptr, true);
-    if (name && copy->rename(target.shapes, name) != 0) {
+    if (name && copy->rename(target.shapes, getName()) != 0) {
         delete copy;
         return nullptr;
     }
@@ -299,21 +275,25 @@ Shape* Shape::copyInto(Universe& target)
 
 void Shape::ensureTopology()
 {
-    UniverseLockScope lock(universe());
+    std::optional<CriticalSectionLock> hold;   // the universe's lock, when the shape has one
+    if (Universe* u = universe())
+        hold.emplace(u->lock());
     if (topology)
         return;
     FaceList list;
     for (ShapeFace* face = firstFace; face; face = face->next)
         list.appendFace(face);
-    topology = new FaceTreeHolder(buildFaceTree(list));
+    topology = std::make_unique<FaceTreeHolder>(buildFaceTree(list));
 }
 
 void Shape::ensureVertexArrays()
 {
-    UniverseLockScope lock(universe());
+    std::optional<CriticalSectionLock> hold;
+    if (Universe* u = universe())
+        hold.emplace(u->lock());
     if (vertexArrays)
         return;
-    auto* arrays = new ShapeVertexArrays();
+    auto arrays = std::make_unique<ShapeVertexArrays>();
     int32_t n = countVertices();
     if (n > 0) {
         arrays->paddedCount = paddedToFour(n);
@@ -323,7 +303,6 @@ void Shape::ensureVertexArrays()
         arrays->z = static_cast<float*>(alignedAlloc16(bytes));
         if (!arrays->x || !arrays->y || !arrays->z) {
             fatalLog("Shape::ensureVertexArrays : out of memory");
-            delete arrays;
             return;
         }
         int32_t i = 0;
@@ -348,7 +327,7 @@ void Shape::ensureVertexArrays()
             }
         }
     }
-    vertexArrays = arrays;
+    vertexArrays = std::move(arrays);
 }
 
 bool Shape::checkNeighbourhood()

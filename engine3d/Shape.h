@@ -20,6 +20,7 @@
 #include "engine3d/VectMath.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace vn::e3d {
 
@@ -173,8 +174,8 @@ public:
     ShapeEdge* lastEdge = nullptr;
     ShapeFace* firstFace = nullptr;
     ShapeFace* lastFace = nullptr;
-    FaceTreeHolder* topology = nullptr;
-    ShapeVertexArrays* vertexArrays = nullptr;
+    std::unique_ptr<FaceTreeHolder> topology;
+    std::unique_ptr<ShapeVertexArrays> vertexArrays;
     int32_t vertexCount = -1;
     bool normalsValid = false;
     bool twoSidedFaces = false;   // "TwoSidedFaces": the renderer draws both sides of every face

@@ -149,9 +149,9 @@ void SolidTexture::replaceBy(UniNode* other)
 
 SolidTexture* SolidTexture::copyInto(Universe& target)
 {
-    if (SolidTexture* same = target.findSolidTexture(name))
+    if (SolidTexture* same = target.findSolidTexture(getName()))
         return same;
-    SolidTexture* copy = target.newSolidTexture(name, this);
+    SolidTexture* copy = target.newSolidTexture(getName(), this);
     if (!copy)
         return nullptr;
     for (SolidTextureComponent* component : NodesOf<SolidTextureComponent>(copy->components))

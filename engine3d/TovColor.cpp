@@ -42,9 +42,9 @@ void TovColor::replaceBy(UniNode* other)
 
 TovColor* TovColor::copyInto(Universe& target)
 {
-    if (TovColor* same = target.findColor(name))
+    if (TovColor* same = target.findColor(getName()))
         return same;
-    TovColor* copy = target.newColor(name, this);
+    TovColor* copy = target.newColor(getName(), this);
     if (copy)
         copy->notify();
     return copy;

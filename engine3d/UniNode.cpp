@@ -10,11 +10,7 @@
 
 namespace vn::e3d {
 
-void NodeImage::clear()
-{
-    delete picture;
-    picture = nullptr;
-}
+void NodeImage::clear() { picture.reset(); }
 
 UniNode::UniNode(UniNodeList* ownerList) : owner(ownerList), messages(new (std::nothrow) NodeList())
 {
@@ -23,7 +19,7 @@ UniNode::UniNode(UniNodeList* ownerList) : owner(ownerList), messages(new (std::
 
 UniNode::~UniNode()
 {
-    delete messages;
+    messages.reset();
     image.clear();
 }
 
@@ -67,7 +63,7 @@ bool UniNodeList::mergeFrom(UniNodeList* source, bool pairByName)
     }
     for (UniNode* node : NodesOf<UniNode>(*source)) {
         if (pairByName && node->name) {
-            auto* same = static_cast<UniNode*>(findByName(node->name, true));
+            auto* same = static_cast<UniNode*>(findByName(node->getName(), true));
             if (same && !same->partner)
                 node->partner = same;
         }

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 
 namespace vn {
 class Picture24;
@@ -29,7 +30,7 @@ class UniverseReader;
 // The image of a node: a picture made by the engine context's picture factory.
 struct NodeImage {
     UniNode* node = nullptr;
-    Picture24* picture = nullptr;   // owned
+    std::unique_ptr<Picture24> picture;
     int32_t stamp = 0;              // the node's stamp when the picture was read
     float gamma = 0;
 
@@ -69,7 +70,7 @@ public:
     int32_t visitStamp = 0;
     NodeImage image;
     UniNode* partner = nullptr;
-    NodeList* messages;   // LocaleTextString nodes; null only when it could not be allocated
+    std::unique_ptr<NodeList> messages;   // LocaleTextString nodes; null only when it could not be allocated
 
 protected:
     // Stores the value and notifies the node when it differs; answers whether it changed.

@@ -26,7 +26,7 @@ Universe::Universe(Refresher* nextRefresher, RealTimeFactory* factory)
     workLighting.next = this;
     realLighting.next = this;
     notifyAppModified();
-    m_lock = (factory ? factory : theApplication()->realTimeFactory())->createCriticalSection();
+    m_lock.reset((factory ? factory : theApplication()->realTimeFactory())->createCriticalSection());
     sharedPerlinNoise().initTables();
     palette = new UniNodeList(this);
     colorMaps = new UniNodeList(this);
@@ -53,7 +53,6 @@ Universe::~Universe()
     for (UniNodeList* list : {palette, colorMaps, noiseGenerators, pictures, solidTextures, materials,
                               renderingConfigs, shapes, lightSources, objects})
         delete list;
-    delete m_lock;
 }
 
 // ---- creation ----------------------------------------------------------------------------

@@ -18,6 +18,8 @@
 #include "engine3d/UniNode.h"
 #include "engine3d/VectMath.h"
 
+#include <memory>
+
 namespace vn {
 class CriticalSection;
 class RealTimeFactory;
@@ -144,7 +146,7 @@ private:
     template <class T>
     T* linkNamed(UniNodeList& list, T* node, const char* name, bool atHead, bool notifyUniverse);
 
-    CriticalSection* m_lock;
+    std::unique_ptr<CriticalSection> m_lock;
 };
 
 } // namespace vn::e3d

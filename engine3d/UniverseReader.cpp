@@ -24,7 +24,7 @@ public:
         nodes.clear();
         for (UniNode* node : NodesOf<UniNode>(list))
             if (node->name)
-                nodes.emplace(node->name, node);
+                nodes.emplace(node->getName(), node);
         stale = false;
     }
 
@@ -237,7 +237,7 @@ bool UniverseReader::nameNode(UniNodeList& list, UniNode* node, const char* name
 void UniverseReader::forgetName(UniNodeList& list, const UniNode* node)
 {
     if (node->name)
-        indexOf(list).nodes.erase(node->name);
+        indexOf(list).nodes.erase(node->getName());
 }
 
 void UniverseReader::removeNode(UniNodeList& list, UniNode* node)
@@ -392,7 +392,7 @@ void UniverseReader::readImage(UniNode& node)
         fail(0, kReadNoMemory);
     notifyAppModified();
     node.image.clear();
-    node.image.picture = picture;
+    node.image.picture.reset(picture);
     node.image.stamp = node.stamp;
     node.image.gamma = gamma;
     m_tokens.readTextBitmap(picture);
@@ -434,7 +434,7 @@ void UniverseReader::readMessages(UniNode& node)
         LocaleTextString*& entry = texts[entryLanguage.get()];
         if (!entry)
             entry = static_cast<LocaleTextString*>(node.messages->append(new LocaleTextString(entryLanguage)));
-        if (!replaceText(&entry->text, message.c_str()))
+        if (!entry->text.assign(message.c_str()))
             fail(0, kReadNoMemory);
     }
 }

@@ -117,7 +117,7 @@ bool UniverseReader::readShape()
         }
     } else if (accept(kw::CVertices)) {
         VertexScrambler scrambler;
-        scrambler.seed(shape->name);
+        scrambler.seed(shape->getName());
         std::string entry;
         while (!accept(kw::End)) {
             // A token that is no text ends the entries and is left for "FACES:".
@@ -328,7 +328,7 @@ bool UniverseReader::readPart(objet& owner)
         if (!material)
             fail(diag::UnknownMaterial);
         part->setMaterial(material);
-        MaterialInfo* info = part->materialInfo;
+        MaterialInfo* info = part->materialInfo.get();
         if (accept(kw::AbsoluteRef) && info)
             info->setAbsoluteRef(true);
         float matScale = 1;

@@ -75,7 +75,7 @@ void writeImageBlock(const UniNode& node, std::FILE* file)
         return;
     std::fprintf(file, "    Image:\n      GammaFactor: %s\n      Quality: %s\n", numberText(node.image.gamma).c_str(),
                  numberText(10).c_str());
-    writeTextBitmap(node.image.picture, file);
+    writeTextBitmap(node.image.picture.get(), file);
     std::fputs("      End\n    End\n", file);
 }
 
@@ -140,7 +140,7 @@ void UniverseWriting::writePalette()
         if (color->isBuiltIn())
             continue;
         m_out << "  ";
-        m_out.name(color->name) << " ";
+        m_out.name(color->name.c_str()) << " ";
         m_out.triple(color->red, color->green, color->blue) << " ;\n";
     }
     m_out << "End\n\n";
@@ -172,11 +172,11 @@ void UniverseWriting::writeImage(const UniNode& node, bool always)
 void UniverseWriting::writeColorMap(ColorMap& map)
 {
     m_out << "  ";
-    m_out.name(map.name) << "\n";
+    m_out.name(map.name.c_str()) << "\n";
     m_out << "    ColorModel: RGB\n";
     if (map.mainColor && map.mainColor != m_universe.defaultColor) {
         m_out << "    MainColor: ";
-        m_out.name(map.mainColor->name) << "\n";
+        m_out.name(map.mainColor->name.c_str()) << "\n";
     }
     m_out << "    Entries:\n";
     map.writeEntries(m_out.file());
@@ -187,7 +187,7 @@ void UniverseWriting::writeColorMap(ColorMap& map)
 void UniverseWriting::writeNoiseGenerator(NoiseGenerator& generator)
 {
     m_out << "  ";
-    m_out.name(generator.name) << "\n";
+    m_out.name(generator.name.c_str()) << "\n";
     m_out << "    NrOfHarmonics: ";
     m_out.integer(generator.harmonics.count) << "\n";
     m_out << "    HFreqFact: " << numberText(generator.harmonics.frequencyRatio) << "\n";
@@ -200,7 +200,7 @@ void UniverseWriting::writeNoiseGenerator(NoiseGenerator& generator)
 void UniverseWriting::writeSolidTexture(SolidTexture& texture)
 {
     m_out << "  ";
-    m_out.name(texture.name) << "\n";
+    m_out.name(texture.name.c_str()) << "\n";
     m_out << "    GammaFactor: " << numberText(texture.gammaFactor) << "\n";
     m_out << "    Components:\n";
     texture.writeComponents(m_out.file());
@@ -211,7 +211,7 @@ void UniverseWriting::writeSolidTexture(SolidTexture& texture)
 void UniverseWriting::writePicture(DPicture& picture)
 {
     m_out << "  ";
-    m_out.name(picture.name) << "\n";
+    m_out.name(picture.name.c_str()) << "\n";
     if (picture.fileName() && *picture.fileName())
         m_out << "    FileName: <" << picture.fileName() << ">\n";
     writeImage(picture, false);
@@ -222,10 +222,10 @@ void UniverseWriting::writeMaterial(Material& material)
     auto line = [this](const char* keyword, double value) { m_out << keyword << numberText(value) << "\n"; };
     auto reference = [this](const char* keyword, const UniNode* node) {
         m_out << keyword;
-        m_out.name(node->name) << "\n";
+        m_out.name(node->name.c_str()) << "\n";
     };
     m_out << "  ";
-    m_out.name(material.name) << "\n";
+    m_out.name(material.name.c_str()) << "\n";
     line("    DiffuseReflectance: ", material.diffuseReflectance);
     line("    SpecularReflectance: ", material.specularReflectance);
     m_out << "    Roughness: " << degreesText(material.roughness) << "\n";

@@ -26,14 +26,14 @@ NumberText snappedDegrees(float radians) { return numberText(snapNear45(radians 
 void UniverseWriting::writeShape(Shape& shape)
 {
     m_out << "\nShape: ";
-    m_out.name(shape.name) << "\n";
+    m_out.name(shape.name.c_str()) << "\n";
     if (shape.twoSidedFaces)
         m_out << "  TwoSidedFaces\n";
     m_out << (m_scrambleVertices ? "  CVertices:\n" : "  Vertices:\n");
     shape.ensureNormals();
     shape.numberVertices();
     if (m_scrambleVertices) {
-        seedScrambler(shape.name);
+        seedScrambler(shape.name.c_str());
         char scrambled[80];
         for (ShapeVertex* vertex = shape.firstVertex; vertex; vertex = vertex->next) {
             float xyz[3] = {vertex->x, vertex->y, vertex->z};
@@ -119,9 +119,9 @@ void UniverseWriting::writeObjects()
 void UniverseWriting::writeObject(objet& object)
 {
     m_out << "\nObject: ";
-    m_out.name(object.name) << "\n  Shape: ";
+    m_out.name(object.name.c_str()) << "\n  Shape: ";
     if (object.shape)
-        m_out.name(object.shape->name) << "\n";
+        m_out.name(object.shape->name.c_str()) << "\n";
     else
         m_out << "BB\n";
     if (object.locking)
@@ -187,15 +187,15 @@ void UniverseWriting::writeObject(objet& object)
 
 void UniverseWriting::writePart(SO& part)
 {
-    m_out.name(part.shownObject ? part.shownObject->name : nullptr) << "\n    ( ";
+    m_out.name(part.shownObject ? part.shownObject->name.c_str() : nullptr) << "\n    ( ";
     m_out.triple(part.position.x, part.position.y, part.position.z) << " )\n    [ ";
     m_out << snappedDegrees(part.attitude.x) << "," << snappedDegrees(part.attitude.y) << ","
           << snappedDegrees(part.attitude.z) << " ]\n    < ";
     m_out.triple(part.axisScales.x, part.axisScales.y, part.axisScales.z) << " >\n    ";
     m_out.number(part.scale) << "\n";
-    if (MaterialInfo* info = part.materialInfo; info && info->material) {
+    if (MaterialInfo* info = part.materialInfo.get(); info && info->material) {
         m_out << "    Material: ";
-        m_out.name(info->material->name) << "\n";
+        m_out.name(info->material->name.c_str()) << "\n";
         if (info->absoluteRef) {
             m_out << "      AbsoluteRef\n";
         } else {
@@ -214,7 +214,7 @@ void UniverseWriting::writePart(SO& part)
         m_out << "    GhostedIfChild\n";
     if (part.color) {
         m_out << "    Color: ";
-        m_out.name(part.color->name) << " ;\n";
+        m_out.name(part.color->name.c_str()) << " ;\n";
     } else {
         m_out << "    RColor ;\n";
     }
@@ -235,7 +235,7 @@ int32_t UniverseWriting::positionIn(const NodeList& list, const Node* node)
 void UniverseWriting::writeReference(const char* keyword, const objet* owner, const NodeList* list, const Node* node)
 {
     m_out << keyword;
-    m_out.name(owner ? owner->name : nullptr) << "#";
+    m_out.name(owner ? owner->name.c_str() : nullptr) << "#";
     m_out.integer(list ? positionIn(*list, node) : 0);
 }
 

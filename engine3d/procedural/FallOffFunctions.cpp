@@ -28,7 +28,7 @@ NamedFunction::NamedFunction(FallOffFct* function, const Str& name) : m_function
     m_function->namedObj = this;
 }
 
-NamedFunction::~NamedFunction() { delete m_function; }
+NamedFunction::~NamedFunction() = default;
 
 void FallOffFunctions::populate()
 {

@@ -6,6 +6,8 @@
 
 #include "core/Named.h"
 
+#include <memory>
+
 namespace vn::e3d {
 
 class NamedFunction;
@@ -45,10 +47,10 @@ class NamedFunction : public NamedObj {
     NamedFunction(FallOffFct* function, const Str& name);
     ~NamedFunction() override;
     void getName(Str& out) const override { out = m_name; }
-    FallOffFct* function() const { return m_function; }
+    FallOffFct* function() const { return m_function.get(); }
 
 private:
-    FallOffFct* m_function;
+    std::unique_ptr<FallOffFct> m_function;
     Str m_name;
 };
 

@@ -20,11 +20,7 @@ int32_t floorSaturated16(float v) { return int32_t(std::clamp(std::floor(v), -32
 
 } // namespace
 
-Perlin3DNoiseFunction::~Perlin3DNoiseFunction()
-{
-    delete[] m_gradients;
-    delete[] m_permutation;
-}
+Perlin3DNoiseFunction::~Perlin3DNoiseFunction() = default;
 
 void Perlin3DNoiseFunction::initTables()
 {
@@ -34,8 +30,8 @@ void Perlin3DNoiseFunction::initTables()
     if (isReady())
         return;
     plat::runtimeSrand(uint32_t(seed));
-    m_permutation = new int32_t[kTableSize];
-    m_gradients = new float[4 * kTableSize];
+    m_permutation.reset(new int32_t[kTableSize]);
+    m_gradients.reset(new float[4 * kTableSize]);
     for (int i = 0; i < kTableSize; ++i)
         m_permutation[i] = i;
     for (int i = 0; i < kTableSize; ++i)
@@ -54,7 +50,7 @@ void Perlin3DNoiseFunction::initTables()
             y *= inverse;
             z *= inverse;
         }
-        float* g = m_gradients + 4 * i;
+        float* g = m_gradients.get() + 4 * i;
         g[0] = x;
         g[1] = y;
         g[2] = z;
@@ -71,7 +67,7 @@ float Perlin3DNoiseFunction::noiseAt(int32_t cellX, int32_t cellY, int32_t cellZ
         for (int b = 0; b < 2; ++b)
             for (int c = 0; c < 2; ++c) {
                 float dx = tx - float(a), dy = ty - float(b), dz = tz - float(c);
-                const float* g = m_gradients + 4 * p(cellX + a + p(cellY + b + p(cellZ + c)));
+                const float* g = m_gradients.get() + 4 * p(cellX + a + p(cellY + b + p(cellZ + c)));
                 sum += weight(dx) * weight(dy) * weight(dz) * (g[0] * dx + g[1] * dy + g[2] * dz);
             }
     return std::clamp(sum + 0.5f, 0.0f, 1.0f);

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 
 namespace vn::e3d {
@@ -36,7 +37,7 @@ public:
     void evaluate4(const float* xs, const float* ys, const float* zs, int count, float* out) const override;
 
     int32_t permutationAt(int i) const { return m_permutation[i]; }
-    const float* gradientAt(int i) const { return m_gradients + 4 * i; }
+    const float* gradientAt(int i) const { return m_gradients.get() + 4 * i; }
 
     const int32_t seed;
 
@@ -45,8 +46,8 @@ private:
 
     std::atomic<bool> m_ready{false};
     std::mutex m_building;
-    float* m_gradients = nullptr;     // 4096 x (x, y, z, 0)
-    int32_t* m_permutation = nullptr; // a permutation of 0..4095
+    std::unique_ptr<float[]> m_gradients;     // 4096 x (x, y, z, 0)
+    std::unique_ptr<int32_t[]> m_permutation; // a permutation of 0..4095
 };
 
 // The engine's one noise function (seed 24).

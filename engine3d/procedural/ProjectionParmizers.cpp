@@ -139,9 +139,9 @@ ProjectionParmizer* ProjParmizers::lookup(const char* name)
         Str entryName;
         entry->getName(entryName);
         if (name && strcasecmp(entryName.c_str(), name) == 0)
-            return entry->parmizer;
+            return entry->parmizer.get();
     }
-    return projParmizers.first().supplierOrThrow()->parmizer;
+    return projParmizers.first().supplierOrThrow()->parmizer.get();
 }
 
 Ref<NamedObjSequence> ProjParmizers::names()
@@ -157,7 +157,7 @@ Ref<NamedObjSequence> ProjParmizers::names()
 Ref<NamedObj> ProjParmizers::findNamed(const ProjectionParmizer* parmizer)
 {
     for (NamedProjParmizer* entry : projParmizers)
-        if (entry->parmizer == parmizer)
+        if (entry->parmizer.get() == parmizer)
             return Ref<NamedObj>(entry);
     return Ref<NamedObj>();
 }

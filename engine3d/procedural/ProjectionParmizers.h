@@ -8,6 +8,7 @@
 #include "core/Named.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace vn::e3d {
 
@@ -25,11 +26,10 @@ public:
 
 class NamedProjParmizer : public NamedObj {
     VN_ABSTRACT_OBJ(NamedProjParmizer)
-    explicit NamedProjParmizer(ProjectionParmizer* parmizer) : parmizer(parmizer) {}
-    ~NamedProjParmizer() override { delete parmizer; }
+    explicit NamedProjParmizer(ProjectionParmizer* owned) : parmizer(owned) {}
     void getName(Str& out) const override { parmizer->getName(out); }
 
-    ProjectionParmizer* parmizer;   // owned
+    const std::unique_ptr<ProjectionParmizer> parmizer;
 };
 
 class ProjParmizers : public virtual Obj {

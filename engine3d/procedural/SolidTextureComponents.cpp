@@ -135,14 +135,14 @@ void WaveSTC::moveToUniverse(Universe& target)
 
 void WaveSTC::dump(std::FILE* file) const
 {
-    std::fprintf(file, "      %s\n", name ? name : "");
+    std::fprintf(file, "      %s\n", name ? getName() : "");
     std::fprintf(file, "        Amplitude: %s\n", gText(amplitude).c_str());
     if (parameterizer)
-        std::fprintf(file, "        Parameterizer: %s\n", parameterizer->name ? parameterizer->name : "");
+        std::fprintf(file, "        Parameterizer: %s\n", parameterizer->name ? parameterizer->getName() : "");
     if (waveform)
         waveform->dump(file);
     if (turbulence) {
-        std::fprintf(file, "        Turbulence: %s\n", turbulence->name ? turbulence->name : "");
+        std::fprintf(file, "        Turbulence: %s\n", turbulence->name ? turbulence->getName() : "");
         std::fprintf(file, "        TurbulenceRatio: %s\n", gText(turbulenceRatio).c_str());
         std::fprintf(file, "        TurbulenceFrequencies: %s,%s,%s\n", gText(turbulenceFrequencies.x).c_str(),
                      gText(turbulenceFrequencies.y).c_str(), gText(turbulenceFrequencies.z).c_str());

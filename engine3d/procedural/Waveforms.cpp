@@ -26,7 +26,7 @@ public:
     }
     WaveformGenerator* clone() const override
     {
-        auto* copy = new FractionWave(name, m_shape);
+        auto* copy = new FractionWave(getName(), m_shape);
         copy->frequency = frequency;
         copy->phase = phase;
         return copy;
@@ -110,7 +110,7 @@ float waveFraction(float frequency, float t, float phase)
 
 void WaveformGenerator::dump(std::FILE* file) const
 {
-    std::fprintf(file, "        WaveForm: %s\n", name ? name : "");
+    std::fprintf(file, "        WaveForm: %s\n", name ? getName() : "");
     std::fprintf(file, "        WaveFrequency: %s\n", gText(frequency).c_str());
     std::fprintf(file, "        WavePhase: %s\n", gText(phase).c_str());
 }

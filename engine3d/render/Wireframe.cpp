@@ -239,7 +239,7 @@ void WireframeContext::drawObject(objet& object, const Transform3& objectToCamer
     record.material = material;
     record.clipMask = &clipMask;
     record.highlight = highlight;
-    drawPartTree(object.partTree, record);
+    drawPartTree(object.partTree.get(), record);
 }
 
 void WireframeContext::drawPartTree(const SORefBinNode* node, WireframeTraversal& record)
@@ -255,8 +255,8 @@ void WireframeContext::drawPartTree(const SORefBinNode* node, WireframeTraversal
     const Vect4& e = record.eye;
     const float side = parent->plane[0] * e.x + parent->plane[1] * e.y + parent->plane[2] * e.z + parent->plane[3];
     const bool positiveFirst = side > 0;
-    drawPartTree(positiveFirst ? parent->positiveChild : parent->otherChild, record);
-    drawPartTree(positiveFirst ? parent->otherChild : parent->positiveChild, record);
+    drawPartTree(positiveFirst ? parent->positiveChild.get() : parent->otherChild.get(), record);
+    drawPartTree(positiveFirst ? parent->otherChild.get() : parent->positiveChild.get(), record);
 }
 
 void WireframeContext::drawPart(WireframeTraversal& record, SO& part)
@@ -303,7 +303,7 @@ void WireframeContext::drawShape(Shape& shape, const Transform3& objectToCamera,
 const ShapeVertexArrays* WireframeContext::toCamera(Shape& shape, const Transform3& objectToCamera)
 {
     shape.ensureVertexArrays();
-    const ShapeVertexArrays* arrays = shape.vertexArrays;
+    const ShapeVertexArrays* arrays = shape.vertexArrays.get();
     if (!arrays || !arrays->edges || !ensureCapacity(arrays->paddedCount))
         return nullptr;
     objectToCamera.applyToArrays(arrays->x, arrays->y, arrays->z, arrays->paddedCount, m_cameraX, m_cameraY,

@@ -72,7 +72,7 @@ TEST(BuiltinShapes, MainObjectsShowScalableObjectsShowingBasicObjects)
         ASSERT_TRUE(main && scalable && basic) << kind;
         EXPECT_EQ(main->firstPart()->shownObject, scalable);
         EXPECT_EQ(scalable->firstPart()->shownObject, basic);
-        EXPECT_STREQ(basic->shape->name, ("BASIC_" + kind + "1").c_str());
+        EXPECT_STREQ(basic->shape->getName(), ("BASIC_" + kind + "1").c_str());
         EXPECT_EQ(main->shape, nullptr);
     }
     auto* main = static_cast<objet*>(u.findObject("MAIN_SPHERE"));
@@ -83,7 +83,7 @@ TEST(BuiltinShapes, MainObjectsShowScalableObjectsShowingBasicObjects)
     EXPECT_EQ(configureDefaultObject(2, stone, 0.25f), main);
     EXPECT_NEAR(main->boundingRadius(), 2 * std::sqrt(3.0f), 0.02f);
     SO* dressed = main->firstPart();
-    ASSERT_NE(dressed->materialInfo, nullptr);
+    ASSERT_NE(dressed->materialInfo.get(), nullptr);
     EXPECT_EQ(dressed->materialInfo->material, stone);
     EXPECT_EQ(dressed->materialInfo->matScale, 0.25f);
 }

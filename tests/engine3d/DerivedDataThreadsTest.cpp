@@ -44,7 +44,7 @@ TEST(DerivedData, WorkersAskingTogetherGetOneBuild)
             shape->ensureTopology();
             shape->ensureVertexArrays();
             floor->buildPartTree();
-            seen[std::size_t(w)] = {shape->topology, shape->vertexArrays, floor->partTree};
+            seen[std::size_t(w)] = {shape->topology.get(), shape->vertexArrays.get(), floor->partTree.get()};
         });
     for (std::thread& worker : workers)
         worker.join();

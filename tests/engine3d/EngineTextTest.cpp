@@ -1,4 +1,5 @@
 #include "engine3d/EngineText.h"
+#include "engine3d/OwnedText.h"
 
 #include "platform/sys/RuntimeRandom.h"
 
@@ -71,16 +72,34 @@ TEST(EngineText, TrailingNumbersAndPathParts)
     char text[80] = "world";
     EXPECT_EQ(prependText("hello ", text), 12);
     EXPECT_STREQ(text, "hello world");
-    char* slot = nullptr;
-    EXPECT_TRUE(replaceText(&slot, "first"));
-    EXPECT_TRUE(replaceText(&slot, "second"));
-    EXPECT_STREQ(slot, "second");
-    delete[] slot;
     char upper[8] = "aBc1";
     toUpperInPlace(upper);
     EXPECT_STREQ(upper, "ABC1");
     EXPECT_FALSE(containsChar('x', ""));
     EXPECT_TRUE(containsChar('\\', "a\\b"));
+}
+
+TEST(OwnedText, KeepsItsOwnCopyOrNone)
+{
+    OwnedText none;
+    EXPECT_FALSE(none);
+    EXPECT_EQ(none.c_str(), nullptr);
+
+    char source[8] = "first";
+    OwnedText text(source);
+    source[0] = 'F';
+    EXPECT_STREQ(text.c_str(), "first");
+    EXPECT_TRUE(text.assign("second"));
+    EXPECT_STREQ(text.c_str(), "second");
+    EXPECT_TRUE(text.assign(""));
+    ASSERT_TRUE(text);   // an empty text is a text, not none
+    EXPECT_STREQ(text.c_str(), "");
+    EXPECT_TRUE(text.assign(nullptr));
+    EXPECT_FALSE(text);
+
+    OwnedText kept("kept");
+    OwnedText moved(std::move(kept));
+    EXPECT_STREQ(moved.c_str(), "kept");
 }
 
 TEST(EngineText, AnglesWrapAndSnap)

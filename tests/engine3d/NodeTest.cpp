@@ -26,7 +26,7 @@ std::vector<std::string> namesOf(const NodeList& list)
 {
     std::vector<std::string> names;
     for (Node* node = list.first(); node; node = list.after(node))
-        names.push_back(node->name ? node->name : "-");
+        names.push_back(node->name ? node->getName() : "-");
     return names;
 }
 
@@ -106,7 +106,7 @@ TEST(NodeList, NumberedAndFreeNames)
     std::string tooLong(200, 'A');
     Node node;
     EXPECT_FALSE(node.setName(tooLong.c_str()));
-    EXPECT_EQ(node.name, nullptr);
+    EXPECT_EQ(node.getName(), nullptr);
     EXPECT_TRUE(node.setName(tooLong.substr(0, 199).c_str()));
 }
 

@@ -59,7 +59,7 @@ struct Scene {
 
 class Observer : public ObjectObserver {
 public:
-    void objectRemoved(objet& object) override { removed.push_back(object.name); }
+    void objectRemoved(objet& object) override { removed.push_back(object.getName()); }
     std::vector<std::string> removed;
 };
 
@@ -115,7 +115,7 @@ TEST(ObjectLifecycle, ADeepCopyDuplicatesTheShownObjects)
     ASSERT_EQ(twin->parts.count(), 1);
     objet* duplicate = twin->firstPart()->shownObject;
     EXPECT_NE(duplicate, scene.mid);
-    EXPECT_STREQ(duplicate->name, "MID1");
+    EXPECT_STREQ(duplicate->getName(), "MID1");
     EXPECT_NE(duplicate->firstPart()->shownObject, scene.leaf);
     EXPECT_EQ(twin->polygonCount(), 2);
 }
@@ -170,7 +170,7 @@ TEST(ObjectLifecycle, TheUniverseScansReachPartsAndLights)
     EXPECT_EQ(scene.first->materialInfo->material, wood);
     scene.stone->replaceBy(nullptr);   // not in use any more: nothing changes
     wood->replaceBy(nullptr);
-    EXPECT_EQ(scene.first->materialInfo, nullptr);
+    EXPECT_EQ(scene.first->materialInfo.get(), nullptr);
     LightSource* lamp = scene.universe.findLightSource("LAMP");
     EXPECT_TRUE(lamp->isInUse());
     lamp->replaceBy(nullptr);

@@ -27,7 +27,7 @@ struct PartsAt {
     SORefBinNode* tree()
     {
         owner->buildPartTree();
-        return owner->partTree;
+        return owner->partTree.get();
     }
 
     Universe universe;
@@ -41,7 +41,7 @@ int depthOf(const SORefBinNode* node)
     if (!node->inner)
         return 1;
     auto* parent = static_cast<const SORefBinParent*>(node);
-    return 1 + std::max(depthOf(parent->positiveChild), depthOf(parent->otherChild));
+    return 1 + std::max(depthOf(parent->positiveChild.get()), depthOf(parent->otherChild.get()));
 }
 
 void collectLeaves(const SORefBinNode* node, std::vector<SO*>& out)
@@ -51,8 +51,8 @@ void collectLeaves(const SORefBinNode* node, std::vector<SO*>& out)
         return;
     }
     auto* parent = static_cast<const SORefBinParent*>(node);
-    collectLeaves(parent->positiveChild, out);
-    collectLeaves(parent->otherChild, out);
+    collectLeaves(parent->positiveChild.get(), out);
+    collectLeaves(parent->otherChild.get(), out);
 }
 
 TEST(PartTree, AnObjectWithoutPartsGetsOneEmptyLeaf)
@@ -72,8 +72,8 @@ TEST(PartTree, PartsSharingACentreStillGetALeafEach)
     EXPECT_EQ(root->plane[0], 1);   // every plane scores 2: the x plane is kept
     EXPECT_EQ(root->plane[3], -2);
     EXPECT_EQ(root->testFlag, 1);
-    EXPECT_EQ(static_cast<SORefBinLeaf*>(root->positiveChild)->part, p.parts[0]);
-    EXPECT_EQ(static_cast<SORefBinLeaf*>(root->otherChild)->part, p.parts[1]);
+    EXPECT_EQ(static_cast<SORefBinLeaf*>(root->positiveChild.get())->part, p.parts[0]);
+    EXPECT_EQ(static_cast<SORefBinLeaf*>(root->otherChild.get())->part, p.parts[1]);
 }
 
 TEST(PartTree, TheDiagonalPlaneSplitsTheDiamond)
@@ -86,9 +86,9 @@ TEST(PartTree, TheDiagonalPlaneSplitsTheDiamond)
     EXPECT_FLOAT_EQ(root->box.min.x, -1);
     EXPECT_FLOAT_EQ(root->box.max.y, 1);
     std::vector<SO*> positive;
-    collectLeaves(root->positiveChild, positive);
+    collectLeaves(root->positiveChild.get(), positive);
     EXPECT_EQ(positive, (std::vector<SO*>{p.parts[0], p.parts[2]}));
-    auto* pair = static_cast<SORefBinParent*>(root->positiveChild);
+    auto* pair = static_cast<SORefBinParent*>(root->positiveChild.get());
     EXPECT_EQ(pair->testFlag, 0);   // a deeper group of two
 }
 

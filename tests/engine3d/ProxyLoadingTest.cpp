@@ -65,7 +65,7 @@ TEST(ProxyLoading, AProxyLoadsItsOwnFileOnTheFirstQuery)
     auto* part = static_cast<SO*>(proxy->parts.first());
     objet* loaded = part->shownObject;
     ASSERT_NE(loaded, nullptr);
-    EXPECT_STREQ(loaded->name, "CHAIR1");   // the file's main object, renamed beside the proxy
+    EXPECT_STREQ(loaded->getName(), "CHAIR1");   // the file's main object, renamed beside the proxy
     EXPECT_EQ(loaded->parts.count(), 2);
     // Colours met again by name give way to the universe's own; new ones join it.
     EXPECT_EQ(static_cast<SO*>(loaded->parts.first())->color, red);

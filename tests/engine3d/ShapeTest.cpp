@@ -165,7 +165,7 @@ TEST(Shape, VertexArraysArePaddedToFourAndIndexTheEdges)
     Shape* shape = polygon(universe, 5);
     shape->buildEdges();
     shape->ensureVertexArrays();
-    ShapeVertexArrays* arrays = shape->vertexArrays;
+    ShapeVertexArrays* arrays = shape->vertexArrays.get();
     ASSERT_NE(arrays, nullptr);
     EXPECT_EQ(arrays->paddedCount, 8);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(arrays->x) % 16, 0u);
@@ -181,7 +181,7 @@ TEST(Shape, VertexArraysArePaddedToFourAndIndexTheEdges)
     shape->notify();
     EXPECT_EQ(shape->vertexCount, -1);
     shape->ensureVertexArrays();
-    EXPECT_EQ(shape->vertexArrays, arrays);
+    EXPECT_EQ(shape->vertexArrays.get(), arrays);
 }
 
 TEST(Shape, AShapeWithoutVerticesHasEmptyArraysAndBounds)
@@ -206,7 +206,7 @@ TEST(Shape, BoxCornersGoIntoTheFirstEightVertices)
     box.min = {-1, -2, -3, 0};
     box.max = {1, 2, 3, 0};
     cube->setBoxCorners(box);
-    EXPECT_EQ(cube->vertexArrays, nullptr);
+    EXPECT_EQ(cube->vertexArrays.get(), nullptr);
     EXPECT_EQ(cube->vertexAt(1)->x, 1);
     EXPECT_EQ(cube->vertexAt(1)->y, -2);
     EXPECT_EQ(cube->vertexAt(1)->z, -3);
@@ -242,14 +242,14 @@ TEST(Shape, TableShapesSkipBadIndicesAndMayHaveNoFaces)
     EXPECT_EQ(allFaces(*skipped), (std::vector<std::vector<int>>{{0, 1}}));
     // A taken name keeps the numbered name of the creation.
     Shape* again = shapeFromTables(universe, kCube, 8, onlyEnd, "BARE");
-    EXPECT_STRNE(again->name, "BARE");
+    EXPECT_STRNE(again->getName(), "BARE");
 }
 
 TEST(Shape, TheUnitBoxHasItsCornersAtRootThree)
 {
     Universe universe;
     Shape* box = makeUnitBox(universe);
-    EXPECT_STREQ(box->name, "BB");
+    EXPECT_STREQ(box->getName(), "BB");
     EXPECT_EQ(box->countVertices(), 8);
     EXPECT_EQ(box->faceCount(), 6);
     EXPECT_EQ(box->edgeCount(), 12);

@@ -159,7 +159,7 @@ TEST(UniverseFile, FixtureReadsEveryKindOfNode)
 
     ASSERT_EQ(u.renderingConfigs->count(), 1);
     auto* config = static_cast<RenderingConfig*>(u.renderingConfigs->first());
-    EXPECT_STREQ(config->name, "RenderCfg1");
+    EXPECT_STREQ(config->getName(), "RenderCfg1");
     EXPECT_EQ(config->renderingMode, 2);
     EXPECT_EQ(config->sources.count(), 2);
 
@@ -217,8 +217,8 @@ TEST(UniverseFile, FixtureReadsEveryKindOfNode)
     ASSERT_EQ(boxObject->messages->count(), 2);
     auto* english = static_cast<LocaleTextString*>(boxObject->messages->first());
     auto* french = static_cast<LocaleTextString*>(boxObject->messages->last());
-    EXPECT_STREQ(english->text, "A box");
-    EXPECT_STREQ(french->text, "Une boite");
+    EXPECT_STREQ(english->text.c_str(), "A box");
+    EXPECT_STREQ(french->text.c_str(), "Une boite");
     Str englishName;
     english->language->getName(englishName);
     EXPECT_STREQ(englishName.c_str(), "ENGLISH");
@@ -311,7 +311,7 @@ TEST(UniverseFile, ImageBlocksFollowTheImageSwitch)
 {
     Universe u;
     Material* material = u.newMaterial("GLASS", nullptr);
-    material->image.picture = ConcretePictureFactory::shared().createPicture(Dims{2, 2});
+    material->image.picture.reset(ConcretePictureFactory::shared().createPicture(Dims{2, 2}));
     material->image.gamma = 2;
     material->image.picture->setPixel(Point16{1, 1}, Col24(255, 0, 128));   // the top right pixel
     std::string with = writeText(u, true);

@@ -60,10 +60,10 @@ TEST(Universe, ANewUniverseHoldsOnlyItsBuiltInColourAndMaterial)
 {
     Universe universe;
     ASSERT_EQ(universe.palette->count(), 1);
-    EXPECT_STREQ(universe.defaultColor->name, "*DEFAULTCOL");
+    EXPECT_STREQ(universe.defaultColor->getName(), "*DEFAULTCOL");
     EXPECT_EQ(universe.defaultColor->color(), (Vect3{1, 1, 1}));
     ASSERT_EQ(universe.materials->count(), 1);
-    EXPECT_STREQ(universe.defaultMaterial->name, "*DEFAULTMAT");
+    EXPECT_STREQ(universe.defaultMaterial->getName(), "*DEFAULTMAT");
     for (UniNodeList* list : {universe.colorMaps, universe.noiseGenerators, universe.solidTextures, universe.pictures,
                               universe.shapes, universe.lightSources, universe.objects, universe.renderingConfigs})
         EXPECT_EQ(list->count(), 0);
@@ -97,18 +97,18 @@ TEST(Universe, NamedCreationsRefuseTakenNamesAndNumberedOnesNumber)
 
     RenderingConfig* first = universe.newRenderingConfig("RenderCfg");
     RenderingConfig* second = universe.newRenderingConfig("RenderCfg");
-    EXPECT_STREQ(first->name, "RenderCfg1");
-    EXPECT_STREQ(second->name, "RenderCfg2");
+    EXPECT_STREQ(first->getName(), "RenderCfg1");
+    EXPECT_STREQ(second->getName(), "RenderCfg2");
     EXPECT_EQ(universe.stamp, stamp);   // configurations do not notify
 
-    EXPECT_STREQ(newObject(universe, "BOX")->name, "BOX");
-    EXPECT_STREQ(newObject(universe, "BOX")->name, "BOX1");
-    EXPECT_STREQ(newObject(universe, "BOX", true)->name, "BOX2");
+    EXPECT_STREQ(newObject(universe, "BOX")->getName(), "BOX");
+    EXPECT_STREQ(newObject(universe, "BOX")->getName(), "BOX1");
+    EXPECT_STREQ(newObject(universe, "BOX", true)->getName(), "BOX2");
     EXPECT_GT(universe.stamp, stamp);
 
     LightSource* lamp = universe.newLightSource(true);
     EXPECT_EQ(lamp->spot, 1);
-    EXPECT_EQ(lamp->name, nullptr);
+    EXPECT_EQ(lamp->getName(), nullptr);
 }
 
 TEST(Universe, InUseChecksAndReplacementFollowTheUsers)
@@ -190,7 +190,7 @@ TEST(Universe, MergingByNamePairsAndResolvePairsSwitchesUsers)
     ColorMap* map = source.newColorMap("MAP", nullptr);
     map->addStrip(new ColorStrip(map, 0, 1, steelSource, nullptr));
     ASSERT_TRUE(target.mergeFrom(source, true));
-    EXPECT_STREQ(steelSource->name, "STEEL1");
+    EXPECT_STREQ(steelSource->getName(), "STEEL1");
     EXPECT_EQ(steelSource->partner, steelTarget);
     int32_t stamp = target.stamp;
     target.resolveAllPairs();
@@ -230,7 +230,7 @@ TEST(Universe, LanguagesAndMessages)
     setText(*box->messages, french, "caisse");
     setText(*box->messages, otherFrench, "autre");
     EXPECT_EQ(box->messages->count(), 2);
-    EXPECT_STREQ(findText(*box->messages, french)->text, "caisse");
+    EXPECT_STREQ(findText(*box->messages, french)->text.c_str(), "caisse");
 
     std::FILE* file = std::tmpfile();
     writeMessages(*box->messages, file);

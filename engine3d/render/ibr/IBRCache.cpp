@@ -122,10 +122,10 @@ IBRCache::IBRCache() : m_lock(RealTimeFactory::instance()->createSemaphore(1, 1)
 
 IBRCache::~IBRCache()
 {
-    if (RealTimeFactory::instance()->wait(m_lock, kIBRLockMilliseconds))
-        delete m_lock;
-    else
+    if (!RealTimeFactory::instance()->wait(m_lock.get(), kIBRLockMilliseconds)) {
         fatalLog("IBRCache::~IBRCache : the cache's lock is still held, its semaphore is kept");
+        (void)m_lock.release();   // its holder may still give it back
+    }
     m_groups.clear();
 }
 
@@ -133,7 +133,7 @@ void IBRCache::clear() { m_groups.clear(); }
 
 IBRCache* IBRCache::lock()
 {
-    return RealTimeFactory::instance()->wait(m_lock, kIBRLockMilliseconds) ? this : nullptr;
+    return RealTimeFactory::instance()->wait(m_lock.get(), kIBRLockMilliseconds) ? this : nullptr;
 }
 
 void IBRCache::unlock() { m_lock->release(); }

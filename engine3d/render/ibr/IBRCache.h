@@ -23,6 +23,7 @@
 #include "engine3d/VectMath.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace vn {
 class Picture24;
@@ -137,7 +138,7 @@ public:
 
 private:
     SampleRing m_groups;
-    Semaphore* m_lock;
+    std::unique_ptr<Semaphore> m_lock;
 };
 
 // Renders one image-based frame of the picture size with the render parameters and replaces the

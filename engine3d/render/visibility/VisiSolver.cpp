@@ -98,7 +98,7 @@ void VisiSolver::drawObject(objet* object, const PartContext& context, int32_t c
     if (object->parts.isEmpty() || depth > kMaxNestingDepth)
         return;
     object->buildPartTree();
-    walkPartTree(object->partTree, context, clipState, depth);
+    walkPartTree(object->partTree.get(), context, clipState, depth);
 }
 
 void VisiSolver::drawShape(Shape* shape, const PartContext& context, int32_t clipState)
@@ -150,8 +150,8 @@ void VisiSolver::walkPartTree(SORefBinNode* node, const PartContext& context, in
     const float* plane = parent->plane;
     const Vect4& eye = context.eye;
     const bool positiveFirst = plane[0] * eye.x + plane[1] * eye.y + plane[2] * eye.z + plane[3] > 0;
-    walkPartTree(positiveFirst ? parent->positiveChild : parent->otherChild, context, state, depth);
-    walkPartTree(positiveFirst ? parent->otherChild : parent->positiveChild, context, state, depth);
+    walkPartTree(positiveFirst ? parent->positiveChild.get() : parent->otherChild.get(), context, state, depth);
+    walkPartTree(positiveFirst ? parent->otherChild.get() : parent->positiveChild.get(), context, state, depth);
     if (cookie)
         m_sampler.leaveBox(cookie);
 }
@@ -181,7 +181,7 @@ void VisiSolver::drawPart(SO* part, const PartContext& parent, int32_t clipState
     context.colour = part->color ? part->color : parent.colour;
     const float remembered = m_pick ? nearestDepth() : 0.0f;
     context.highlight = part == m_highlighted || parent.highlight;
-    MaterialInfo* binding = part->materialInfo;
+    MaterialInfo* binding = part->materialInfo.get();
     if (binding && binding->material) {
         if (!binding->valid)
             underUniverseLock(*part->owner, [&] {
@@ -217,19 +217,15 @@ void VisiSolver::drawPart(SO* part, const PartContext& parent, int32_t clipState
     }
 }
 
-VisiSolver* createVisiSolver(OneShotPool& pool, MZBNode* treeRoot, OneShotHeap& arena, objet* rootObject,
-                             SO* highlighted, const ViewRecord& view, const Transform3& camera, float nearDistance,
-                             const VisiSolverOptions& options, const float window[4], FSamplerStuff& stuff,
-                             PickResult* pick)
+std::unique_ptr<VisiSolver> createVisiSolver(OneShotPool& pool, MZBNode* treeRoot, OneShotHeap& arena,
+                                             objet* rootObject, SO* highlighted, const ViewRecord& view,
+                                             const Transform3& camera, float nearDistance,
+                                             const VisiSolverOptions& options, const float window[4],
+                                             FSamplerStuff& stuff, PickResult* pick)
 {
-    auto* solver = new VisiSolver(pool, treeRoot, arena, rootObject, highlighted, view, nearDistance, options,
-                                  window, stuff, pick);
-    try {
-        solver->solve(camera);
-    } catch (...) {
-        delete solver;
-        throw;
-    }
+    auto solver = std::make_unique<VisiSolver>(pool, treeRoot, arena, rootObject, highlighted, view, nearDistance,
+                                               options, window, stuff, pick);
+    solver->solve(camera);
     return solver;
 }
 

@@ -10,6 +10,7 @@
 #include "engine3d/render/visibility/FacesSampler.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace vn::e3d {
 
@@ -80,9 +81,9 @@ private:
     bool m_instancesLogged = false;
 };
 
-// Creates the solver and draws at once; the caller deletes it once it no longer needs the
-// tree's samples (they point at the records in its arena).
-VisiSolver* createVisiSolver(OneShotPool& pool, MZBNode* treeRoot, OneShotHeap& arena, objet* rootObject,
+// Creates the solver and draws at once; the caller keeps it while it needs the tree's samples
+// (they point at the records in its arena).
+std::unique_ptr<VisiSolver> createVisiSolver(OneShotPool& pool, MZBNode* treeRoot, OneShotHeap& arena, objet* rootObject,
                              SO* highlighted, const ViewRecord& view, const Transform3& camera, float nearDistance,
                              const VisiSolverOptions& options, const float window[4], FSamplerStuff& stuff,
                              PickResult* pick);

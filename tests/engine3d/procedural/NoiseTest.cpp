@@ -130,7 +130,7 @@ TEST(Waveforms, KindsByNameAndTheirValues)
     std::unique_ptr<WaveformGenerator> high(makeWaveform("Triangle", 5000, -2));
     EXPECT_EQ(high->frequency, 1000);
     EXPECT_EQ(high->phase, -0.5f);
-    EXPECT_STREQ(std::unique_ptr<WaveformGenerator>(makeWaveform("Saw", 1, 0))->name, "Sinus");
+    EXPECT_STREQ(std::unique_ptr<WaveformGenerator>(makeWaveform("Saw", 1, 0))->getName(), "Sinus");
 }
 
 TEST(Parameterizers, KindsByNameIgnoringCase)
@@ -213,7 +213,7 @@ TEST(SolidTextures, ComponentsEvaluateToTheirWeightedMean)
     SolidTexture* noisy = universe.newSolidTexture("NOISY", nullptr);
     noisy->addComponentByNames("WaveSTC", "None", "Sinus", turbulence, 0.5f, 1, Vect3{1, 1, 1}, 1, 0);
     auto* component = static_cast<WaveSTC*>(noisy->components.first());
-    EXPECT_STREQ(component->waveform->name, "IncrRamp");
+    EXPECT_STREQ(component->waveform->getName(), "IncrRamp");
     noisy->evaluate(x, y, z, 4, out);
     alignas(16) float n[4];
     turbulence->evaluate(x, y, z, Vect3{1, 1, 1}, 4, n);

@@ -585,7 +585,7 @@ Material* pictureMaterial(Scene& scene, float picScale, bool replicated)
             p[1] = 0;
             p[2] = y < 4 ? 255 : 0;
         }
-    node->picture = pixels;
+    node->picture.reset(pixels);
     Material* material = scene.universe.newMaterial("PICTURED", nullptr);
     material->setPicture(node);
     material->setProjection(theApplication()->projParmizers().supplierOrThrow()->lookup("ParaZ"));
@@ -829,7 +829,7 @@ TEST(HostileShading, OutOfRangeMaterialsLightsAndTextureCoordinatesGiveFinitePix
     auto* pictured = static_cast<Material*>(scene.universe.materials->findByName("PICTURED", true));
     ASSERT_NE(pictured, nullptr);
     ASSERT_NE(pictured->picture, nullptr);
-    pictured->picture->picture = new TruePicture(3, 5);
+    pictured->picture->picture = std::make_unique<TruePicture>(3, 5);
     pictured->picture->loadPending = false;
 
     // The values shading uses are clamped.
