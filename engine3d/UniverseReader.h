@@ -178,7 +178,14 @@ private:
 
     // Shapes, objects and hook links (UniverseReaderObjects.cpp).
     void readShapes();
+    // One shape in steps: its name, its vertices, its faces and their neighbourhood. False (the
+    // list of shapes ends) where an element is missing; the shape stays only when it has no
+    // vertex section at all.
     bool readShape();
+    enum class ShapeSection { Read, Missing, Broken };
+    ShapeSection readShapeVertices(Shape& shape, std::vector<ShapeVertex*>& vertices);
+    bool readShapeFaces(Shape& shape, const std::vector<ShapeVertex*>& vertices, std::vector<ShapeFace*>& faces);
+    bool readShapeNeighbourhood(const std::vector<ShapeFace*>& faces);
     void readObjects();
     bool readObject();
     // One part of the object's "SO:" list; false (the object is dropped) without a name.

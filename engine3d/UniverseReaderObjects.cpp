@@ -86,11 +86,31 @@ bool UniverseReader::readShape()
     if (accept(kw::TwoSidedFaces))
         shape->twoSidedFaces = true;
 
-    // Vertices, and the faces' lookups of them by number.
     std::vector<ShapeVertex*> vertices;
+    switch (readShapeVertices(*shape, vertices)) {
+    case ShapeSection::Read:
+        break;
+    case ShapeSection::Missing:
+        // The shape stays, without vertices, and the list of shapes ends.
+        guard.keep();
+        return false;
+    case ShapeSection::Broken:
+        return false;
+    }
+    std::vector<ShapeFace*> faces;
+    if (!accept(kw::Faces) || !readShapeFaces(*shape, vertices, faces) || !readShapeNeighbourhood(faces))
+        return false;
+    if (!accept(kw::End))
+        fail(diag::EndMissing);
+    guard.keep();
+    return true;
+}
+
+UniverseReader::ShapeSection UniverseReader::readShapeVertices(Shape& shape, std::vector<ShapeVertex*>& vertices)
+{
     auto addVertex = [&](const Vect3& position) {
         checkListSize(int64_t(vertices.size()), "vertices");
-        ShapeVertex* vertex = shape->addVertex(position.x, position.y, position.z);
+        ShapeVertex* vertex = shape.addVertex(position.x, position.y, position.z);
         if (!vertex)
             fail(0, kReadNoMemory);
         vertices.push_back(vertex);
@@ -98,9 +118,8 @@ bool UniverseReader::readShape()
     if (accept(kw::Vertices)) {
         while (!accept(kw::End)) {
             const char* vertexName = name();
-            if (!vertexName) {
-                return false;
-            }
+            if (!vertexName)
+                return ShapeSection::Broken;
             // The n-th entry is named "P" and n.
             char expected[16] = {'P'};
             *std::to_chars(expected + 1, expected + sizeof expected - 1, vertices.size() + 1).ptr = 0;
@@ -115,35 +134,35 @@ bool UniverseReader::readShape()
                 fail(diag::SemicolonMissing);
             addVertex(position);
         }
-    } else if (accept(kw::CVertices)) {
-        VertexScrambler scrambler;
-        scrambler.seed(shape->getName());
-        std::string entry;
-        while (!accept(kw::End)) {
-            // A token that is no text ends the entries and is left for "FACES:".
-            if (!text(entry))
-                break;
-            float xyz[3];
-            if (entry.size() != 16 || !scrambler.unscramble(entry.data(), 16, xyz))
-                fail(diag::BadVector);
-            if (!std::isfinite(xyz[0]) || !std::isfinite(xyz[1]) || !std::isfinite(xyz[2])) {
-                fatalLog(("Universe file, line " + std::to_string(lineCount()) + ": a non-finite vertex refused").c_str());
-                fail(0);
-            }
-            addVertex(Vect3{xyz[0], xyz[1], xyz[2]});
-        }
-    } else {
-        // The shape stays, without vertices, and the list of shapes ends.
-        guard.keep();
-        return false;
+        return ShapeSection::Read;
     }
+    if (!accept(kw::CVertices))
+        return ShapeSection::Missing;
+    VertexScrambler scrambler;
+    scrambler.seed(shape.getName());
+    std::string entry;
+    while (!accept(kw::End)) {
+        // A token that is no text ends the entries and is left for "FACES:".
+        if (!text(entry))
+            break;
+        float xyz[3];
+        if (entry.size() != 16 || !scrambler.unscramble(entry.data(), 16, xyz))
+            fail(diag::BadVector);
+        if (!std::isfinite(xyz[0]) || !std::isfinite(xyz[1]) || !std::isfinite(xyz[2])) {
+            fatalLog(("Universe file, line " + std::to_string(lineCount()) + ": a non-finite vertex refused").c_str());
+            fail(0);
+        }
+        addVertex(Vect3{xyz[0], xyz[1], xyz[2]});
+    }
+    return ShapeSection::Read;
+}
 
-    if (!accept(kw::Faces))
-        return false;
-    std::vector<ShapeFace*> faces;
+bool UniverseReader::readShapeFaces(Shape& shape, const std::vector<ShapeVertex*>& vertices,
+                                    std::vector<ShapeFace*>& faces)
+{
     while (!accept(kw::End)) {
         checkListSize(int64_t(faces.size()), "faces");
-        ShapeFace* face = shape->addFace();
+        ShapeFace* face = shape.addFace();
         if (!face)
             fail(0, kReadNoMemory);
         faces.push_back(face);
@@ -171,30 +190,31 @@ bool UniverseReader::readShape()
                 fail(0, kReadNoMemory);
         }
     }
+    return true;
+}
 
-    if (accept(kw::Neighbourhood)) {
-        std::vector<int32_t> neighbourCounts(faces.size(), 0);
-        while (!accept(kw::End)) {
-            int32_t i = 0;
-            if (!integer(i) || i < 1 || i > int64_t(faces.size()) || !accept(kw::BothWays))
+bool UniverseReader::readShapeNeighbourhood(const std::vector<ShapeFace*>& faces)
+{
+    if (!accept(kw::Neighbourhood))
+        return true;
+    std::vector<int32_t> neighbourCounts(faces.size(), 0);
+    while (!accept(kw::End)) {
+        int32_t i = 0;
+        if (!integer(i) || i < 1 || i > int64_t(faces.size()) || !accept(kw::BothWays))
+            return false;
+        ShapeFace* face = faces[std::size_t(i - 1)];
+        while (!accept(kw::Semicolon)) {
+            int32_t j = 0;
+            if (!integer(j))
                 return false;
-            ShapeFace* face = faces[std::size_t(i - 1)];
-            while (!accept(kw::Semicolon)) {
-                int32_t j = 0;
-                if (!integer(j))
-                    return false;
-                accept(kw::Comma);
-                if (j < 1 || j > int64_t(faces.size()))
-                    continue;
-                checkListSize(neighbourCounts[std::size_t(i - 1)]++, "neighbours");
-                if (!face->addNeighbour(faces[std::size_t(j - 1)]))
-                    fail(0, kReadNoMemory);
-            }
+            accept(kw::Comma);
+            if (j < 1 || j > int64_t(faces.size()))
+                continue;
+            checkListSize(neighbourCounts[std::size_t(i - 1)]++, "neighbours");
+            if (!face->addNeighbour(faces[std::size_t(j - 1)]))
+                fail(0, kReadNoMemory);
         }
     }
-    if (!accept(kw::End))
-        fail(diag::EndMissing);
-    guard.keep();
     return true;
 }
 
