@@ -100,7 +100,8 @@ TEST_F(SceneExample, ThePageScriptDrivesTheViewWithCommands)
         {"Turn", "TurnLeft",
          [](vn::TovekView& v) {
              // "SetLeftRotate": the observer turns at each idle pass.
-             ASSERT_TRUE(dynamic_cast<vn::LeftRotater*>(v.obsRotater.get()));
+             ASSERT_TRUE(v.obsRotater.get());
+             EXPECT_STREQ(v.obsRotater->getType()->name(), "LeftRotater");
              v.onIdle(false);
              const float azimuth = v.getViewState().observerAttitude.x;
              plat::TestClock::advance(500);

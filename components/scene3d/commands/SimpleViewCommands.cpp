@@ -69,6 +69,16 @@ void CenterView::execute(Ref<ITovekView> view)
     state.setObserverAttitude({state.observerAttitude.x, 0, 0});
 }
 
+void SetRotaterCmd::execute(Ref<ITovekView> view)
+{
+    view->setObsRotater(m_rotaterClass ? refCast<IObsRotater>(createObjOfType(m_rotaterClass)) : Ref<IObsRotater>());
+}
+
+void SetMoverCmd::execute(Ref<ITovekView> view)
+{
+    view->setObsMover(m_moverClass ? refCast<IObsMover>(createObjOfType(m_moverClass)) : Ref<IObsMover>());
+}
+
 void ScaleSpeedCmd::execute(Ref<ITovekView> view) { view->scaleSpeed(m_factor); }
 
 void SetActAxisCmd::execute(Ref<ITovekView> view) { view->setActAxis(m_axis); }

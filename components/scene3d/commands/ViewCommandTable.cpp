@@ -2,9 +2,94 @@
 
 #include "components/scene3d/commands/ViewCommands.h"
 
+#include <array>
+#include <iterator>
+
 namespace vn {
 
 namespace {
+
+// What a class of a kind fixes: a vector (a rate, an attitude), a number (a speed, a factor, an
+// axis, an angle), a flag (top corner, objects below too) or a step class's name (none: clear).
+struct Argument {
+    Vect3 vector{0, 0, 0};
+    float number = 0;
+    bool flag = false;
+    const char* stepClass = nullptr;
+};
+
+class ArgumentClassType;
+
+// Makes a new object of the class: the kind's base built with the row's argument.
+using MakeCommand = Obj* (*)(ArgumentClassType* record, const Argument& argument);
+
+// One class of the table: its name, and either its own record (a class declared in
+// ViewCommands.h) or its kind and argument.
+struct Row {
+    const char* name;
+    Type* (*ownRecord)();
+    MakeCommand make;
+    Argument argument;
+};
+
+// An object of a kind, answering the record of its class.
+template <class Base>
+class ArgumentClass final : public Base {
+public:
+    template <class... Arguments>
+    explicit ArgumentClass(Type* record, Arguments... arguments) : Base(arguments...), m_record(record)
+    {
+    }
+    Type* getType() const override { return m_record; }
+
+private:
+    Type* m_record;
+};
+
+class ArgumentClassType final : public ConcreteType {
+public:
+    explicit ArgumentClassType(const Row& row) : ConcreteType(row.name), m_row(row) {}
+
+    bool isConcrete() const override { return true; }
+    Obj* create() override
+    {
+        Obj* object = m_row.make(this, m_row.argument);
+        Obj::endConstruction(object);
+        addInstance(object);
+        return object;
+    }
+
+private:
+    const Row& m_row;
+};
+
+Obj* rotater(ArgumentClassType* record, const Argument& a) { return new ArgumentClass<StdRotater>(record, a.vector); }
+Obj* mover(ArgumentClassType* record, const Argument& a) { return new ArgumentClass<StdMover>(record, a.number); }
+Obj* setRotater(ArgumentClassType* record, const Argument& a)
+{
+    return new ArgumentClass<SetRotaterCmd>(record, a.stepClass);
+}
+Obj* setMover(ArgumentClassType* record, const Argument& a) { return new ArgumentClass<SetMoverCmd>(record, a.stepClass); }
+Obj* scaleSpeed(ArgumentClassType* record, const Argument& a)
+{
+    return new ArgumentClass<ScaleSpeedCmd>(record, a.number);
+}
+Obj* setAxis(ArgumentClassType* record, const Argument& a)
+{
+    return new ArgumentClass<SetActAxisCmd>(record, uint8_t(a.number));
+}
+Obj* piViewPoint(ArgumentClassType* record, const Argument& a)
+{
+    return new ArgumentClass<SetPiViewPointCmd>(record, a.vector);
+}
+Obj* cornerViewPoint(ArgumentClassType* record, const Argument& a)
+{
+    return new ArgumentClass<CornerViewPointCmd>(record, a.number, a.flag);
+}
+Obj* takeObjectOut(ArgumentClassType* record, const Argument& a)
+{
+    return new ArgumentClass<TakeObjectOutCmd>(record, a.flag);
+}
 
 template <class X>
 Type* recordOf()
@@ -12,59 +97,80 @@ Type* recordOf()
     return X::LocalType::instance();
 }
 
-#define VN_VIEW_COMMAND_ROW(X) {#X, &recordOf<X>}
+#define VN_OWN_CLASS(X) {#X, &recordOf<X>, nullptr, {}}
 
-const ViewCommandRow kRows[] = {
-    VN_VIEW_COMMAND_ROW(TogglePerspOrtho),
-    VN_VIEW_COMMAND_ROW(ToggleFullScreen),
-    VN_VIEW_COMMAND_ROW(ToggleIBRCmd),
-    VN_VIEW_COMMAND_ROW(ClearLog),
-    VN_VIEW_COMMAND_ROW(LeftRotater),
-    VN_VIEW_COMMAND_ROW(RightRotater),
-    VN_VIEW_COMMAND_ROW(DownRotater),
-    VN_VIEW_COMMAND_ROW(UpRotater),
-    VN_VIEW_COMMAND_ROW(ForwardMover),
-    VN_VIEW_COMMAND_ROW(BackwardMover),
-    VN_VIEW_COMMAND_ROW(ClearRotate),
-    VN_VIEW_COMMAND_ROW(SetLeftRotate),
-    VN_VIEW_COMMAND_ROW(SetRightRotate),
-    VN_VIEW_COMMAND_ROW(SetDownRotate),
-    VN_VIEW_COMMAND_ROW(SetUpRotate),
-    VN_VIEW_COMMAND_ROW(CenterView),
-    VN_VIEW_COMMAND_ROW(ClearMove),
-    VN_VIEW_COMMAND_ROW(SetForwardMove),
-    VN_VIEW_COMMAND_ROW(SetBackwardMove),
-    VN_VIEW_COMMAND_ROW(SlowDown),
-    VN_VIEW_COMMAND_ROW(SpeedUp),
-    VN_VIEW_COMMAND_ROW(SetAxisX),
-    VN_VIEW_COMMAND_ROW(SetAxisY),
-    VN_VIEW_COMMAND_ROW(SetAxisZ),
-    VN_VIEW_COMMAND_ROW(InitViewPt),
-    VN_VIEW_COMMAND_ROW(Pi1ViewPt),
-    VN_VIEW_COMMAND_ROW(Pi2ViewPt),
-    VN_VIEW_COMMAND_ROW(Pi3ViewPt),
-    VN_VIEW_COMMAND_ROW(BLTViewPt),
-    VN_VIEW_COMMAND_ROW(BRTViewPt),
-    VN_VIEW_COMMAND_ROW(FRTViewPt),
-    VN_VIEW_COMMAND_ROW(FLTViewPt),
-    VN_VIEW_COMMAND_ROW(BLBViewPt),
-    VN_VIEW_COMMAND_ROW(BRBViewPt),
-    VN_VIEW_COMMAND_ROW(FRBViewPt),
-    VN_VIEW_COMMAND_ROW(FLBViewPt),
-    VN_VIEW_COMMAND_ROW(CopySO),
-    VN_VIEW_COMMAND_ROW(DeleteSO),
-    VN_VIEW_COMMAND_ROW(SOAccess),
-    VN_VIEW_COMMAND_ROW(CreateObject),
-    VN_VIEW_COMMAND_ROW(RemoveObject),
-    VN_VIEW_COMMAND_ROW(DestroyObject),
-    VN_VIEW_COMMAND_ROW(CreateSO),
-    VN_VIEW_COMMAND_ROW(NewPanPic),
-    VN_VIEW_COMMAND_ROW(SetBenchStart),
-    VN_VIEW_COMMAND_ROW(SetBenchEnd),
-    VN_VIEW_COMMAND_ROW(BenchmarkCmd),
+constexpr float kHalfPi = 1.57079637f;
+
+// Every class in its order of registration.
+const Row kRows[] = {
+    VN_OWN_CLASS(TogglePerspOrtho),
+    VN_OWN_CLASS(ToggleFullScreen),
+    VN_OWN_CLASS(ToggleIBRCmd),
+    VN_OWN_CLASS(ClearLog),
+    {"LeftRotater", nullptr, rotater, {.vector = {1, 0, 0}}},
+    {"RightRotater", nullptr, rotater, {.vector = {-1, 0, 0}}},
+    {"DownRotater", nullptr, rotater, {.vector = {0, 1, 0}}},
+    {"UpRotater", nullptr, rotater, {.vector = {0, -1, 0}}},
+    {"ForwardMover", nullptr, mover, {.number = 1.0f}},
+    {"BackwardMover", nullptr, mover, {.number = -1.0f}},
+    {"ClearRotate", nullptr, setRotater, {.stepClass = nullptr}},
+    {"SetLeftRotate", nullptr, setRotater, {.stepClass = "LeftRotater"}},
+    {"SetRightRotate", nullptr, setRotater, {.stepClass = "RightRotater"}},
+    {"SetDownRotate", nullptr, setRotater, {.stepClass = "DownRotater"}},
+    {"SetUpRotate", nullptr, setRotater, {.stepClass = "UpRotater"}},
+    VN_OWN_CLASS(CenterView),
+    {"ClearMove", nullptr, setMover, {.stepClass = nullptr}},
+    {"SetForwardMove", nullptr, setMover, {.stepClass = "ForwardMover"}},
+    {"SetBackwardMove", nullptr, setMover, {.stepClass = "BackwardMover"}},
+    {"SlowDown", nullptr, scaleSpeed, {.number = 0.90909088f}},
+    {"SpeedUp", nullptr, scaleSpeed, {.number = 1.1f}},
+    {"SetAxisX", nullptr, setAxis, {.number = 0}},
+    {"SetAxisY", nullptr, setAxis, {.number = 1}},
+    {"SetAxisZ", nullptr, setAxis, {.number = 2}},
+    VN_OWN_CLASS(InitViewPt),
+    {"Pi1ViewPt", nullptr, piViewPoint, {.vector = {0, kHalfPi, 0}}},
+    {"Pi2ViewPt", nullptr, piViewPoint, {.vector = {0, 0, 0}}},
+    {"Pi3ViewPt", nullptr, piViewPoint, {.vector = {kHalfPi, 0, 0}}},
+    // B or F (back, front), L or R (left, right), T or B (top, bottom): the angle and the corner.
+    {"BLTViewPt", nullptr, cornerViewPoint, {.number = 135, .flag = true}},
+    {"BRTViewPt", nullptr, cornerViewPoint, {.number = 225, .flag = true}},
+    {"FRTViewPt", nullptr, cornerViewPoint, {.number = 315, .flag = true}},
+    {"FLTViewPt", nullptr, cornerViewPoint, {.number = 45, .flag = true}},
+    {"BLBViewPt", nullptr, cornerViewPoint, {.number = 135, .flag = false}},
+    {"BRBViewPt", nullptr, cornerViewPoint, {.number = 225, .flag = false}},
+    {"FRBViewPt", nullptr, cornerViewPoint, {.number = 315, .flag = false}},
+    {"FLBViewPt", nullptr, cornerViewPoint, {.number = 45, .flag = false}},
+    VN_OWN_CLASS(CopySO),
+    VN_OWN_CLASS(DeleteSO),
+    VN_OWN_CLASS(SOAccess),
+    VN_OWN_CLASS(CreateObject),
+    {"RemoveObject", nullptr, takeObjectOut, {.flag = false}},
+    {"DestroyObject", nullptr, takeObjectOut, {.flag = true}},
+    VN_OWN_CLASS(CreateSO),
+    VN_OWN_CLASS(NewPanPic),
+    VN_OWN_CLASS(SetBenchStart),
+    VN_OWN_CLASS(SetBenchEnd),
+    VN_OWN_CLASS(BenchmarkCmd),
 };
 
-#undef VN_VIEW_COMMAND_ROW
+#undef VN_OWN_CLASS
+
+constexpr size_t kRowCount = std::size(kRows);
+
+// The records, made row by row in order at the first registration; like every class's record,
+// they live as long as the process.
+const ViewCommandRow* records()
+{
+    static const std::array<ViewCommandRow, kRowCount> s_records = [] {
+        std::array<ViewCommandRow, kRowCount> made{};
+        for (size_t i = 0; i < kRowCount; ++i) {
+            const Row& row = kRows[i];
+            made[i] = {row.name, row.ownRecord ? row.ownRecord() : new ArgumentClassType(row)};
+        }
+        return made;
+    }();
+    return s_records.data();
+}
 
 // The one static initialiser of the command module.
 const bool s_registered = (registerViewCommands(), true);
@@ -73,14 +179,10 @@ const bool s_registered = (registerViewCommands(), true);
 
 const ViewCommandRow* viewCommandRows(size_t& count)
 {
-    count = sizeof kRows / sizeof kRows[0];
-    return kRows;
+    count = kRowCount;
+    return records();
 }
 
-void registerViewCommands()
-{
-    for (const ViewCommandRow& row : kRows)
-        row.record();
-}
+void registerViewCommands() { records(); }
 
 } // namespace vn

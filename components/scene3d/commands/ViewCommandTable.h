@@ -1,5 +1,6 @@
 // The classes of the 3D view's commands that can be made by name (the commands, and the step
-// objects the Set... commands install), one row per class in their order of registration.
+// objects the Set... commands install), one row per class in their order of registration, with
+// the class's record.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +11,7 @@ class Type;
 
 struct ViewCommandRow {
     const char* name;
-    Type* (*record)();
+    Type* record;
 };
 
 // The rows in order; `count` receives their number.

@@ -1,14 +1,17 @@
 // The 3D view's commands and observer step objects. A network sends a command's class name to
 // the view's execCmd input; the view makes an object of that type and, when it is a TovekCmd,
-// executes it once on itself and drops it (TovekView::executeCommand). Every class here that can
-// be made by name is a row of the table in ViewCommandTable.h.
+// executes it once on itself and drops it (TovekView::executeCommand). Every class that can be
+// made by name is a row of the table in ViewCommandTable.cpp: a class declared here, or, for the
+// 34 classes that only fix an argument of one of the kinds here (a rotater's rate, a mover's
+// speed, the step class a Set... command installs, a speed factor, an axis, a viewpoint, whether
+// the objects below go too), the kind and its argument.
 //
 // How they fit together:
 // - Setting commands (SimpleViewCommands.cpp) flip a view setting, clear the log, change the
 //   move speed, level the observer or choose the active axis. The Set... commands install a new
-//   rotater or mover on the view (SetRotaterCmd / SetMoverCmd over the step type); the view steps
-//   it at every idle pass. StdRotater and StdMover are the step objects' one behaviour each, the
-//   named ones only fix their rate or speed.
+//   rotater or mover on the view (SetRotaterCmd / SetMoverCmd with the step class's name); the
+//   view steps it at every idle pass. StdRotater and StdMover are the step objects' one
+//   behaviour each, the named ones (LeftRotater, ForwardMover ...) only fix their rate or speed.
 // - Viewpoint commands (ViewpointCommands.cpp) place the observer relative to the shown object
 //   and end with fitViewToObject, which moves the observer back until the object fits.
 // - Scene-object commands (SceneObjectCommands.cpp) copy, delete or enter the selected part,
@@ -21,8 +24,6 @@
 
 #include "components/scene3d/TovekInterfaces.h"
 #include "core/Type.h"
-
-#include <type_traits>
 
 namespace vn {
 
@@ -43,30 +44,6 @@ private:
     Vect3 m_rate;
 };
 
-class LeftRotater : public StdRotater {
-    VN_OBJ(LeftRotater)
-public:
-    LeftRotater() : StdRotater({1, 0, 0}) {}
-};
-
-class RightRotater : public StdRotater {
-    VN_OBJ(RightRotater)
-public:
-    RightRotater() : StdRotater({-1, 0, 0}) {}
-};
-
-class DownRotater : public StdRotater {
-    VN_OBJ(DownRotater)
-public:
-    DownRotater() : StdRotater({0, 1, 0}) {}
-};
-
-class UpRotater : public StdRotater {
-    VN_OBJ(UpRotater)
-public:
-    UpRotater() : StdRotater({0, -1, 0}) {}
-};
-
 // Moves the observer along its viewing axis by speed x factor per step.
 class StdMover : public IObsMover {
 public:
@@ -76,18 +53,6 @@ public:
 
 private:
     float m_speed;
-};
-
-class ForwardMover : public StdMover {
-    VN_OBJ(ForwardMover)
-public:
-    ForwardMover() : StdMover(1.0f) {}
-};
-
-class BackwardMover : public StdMover {
-    VN_OBJ(BackwardMover)
-public:
-    BackwardMover() : StdMover(-1.0f) {}
 };
 
 // --- setting commands ----------------------------------------------------------------------------
@@ -116,68 +81,30 @@ public:
     void execute(Ref<ITovekView> view) override;
 };
 
-// Installs a new rotater of type R (none for void): the view's previous one goes.
-template <class R>
+// Installs a new rotater of the named class (none for null): the view's previous one goes.
 class SetRotaterCmd : public TovekCmd {
 public:
-    void execute(Ref<ITovekView> view) override
-    {
-        if constexpr (std::is_void_v<R>)
-            view->setObsRotater(Ref<IObsRotater>());
-        else
-            view->setObsRotater(makeObj<R>());
-    }
+    explicit SetRotaterCmd(const char* rotaterClass) : m_rotaterClass(rotaterClass) {}
+    void execute(Ref<ITovekView> view) override;
+
+private:
+    const char* m_rotaterClass;
 };
 
-// Installs a new mover of type M (none for void).
-template <class M>
+// Installs a new mover of the named class (none for null).
 class SetMoverCmd : public TovekCmd {
 public:
-    void execute(Ref<ITovekView> view) override
-    {
-        if constexpr (std::is_void_v<M>)
-            view->setObsMover(Ref<IObsMover>());
-        else
-            view->setObsMover(makeObj<M>());
-    }
-};
+    explicit SetMoverCmd(const char* moverClass) : m_moverClass(moverClass) {}
+    void execute(Ref<ITovekView> view) override;
 
-class ClearRotate : public SetRotaterCmd<void> {
-    VN_OBJ(ClearRotate)
-};
-
-class SetLeftRotate : public SetRotaterCmd<LeftRotater> {
-    VN_OBJ(SetLeftRotate)
-};
-
-class SetRightRotate : public SetRotaterCmd<RightRotater> {
-    VN_OBJ(SetRightRotate)
-};
-
-class SetDownRotate : public SetRotaterCmd<DownRotater> {
-    VN_OBJ(SetDownRotate)
-};
-
-class SetUpRotate : public SetRotaterCmd<UpRotater> {
-    VN_OBJ(SetUpRotate)
+private:
+    const char* m_moverClass;
 };
 
 class CenterView : public TovekCmd {
     VN_OBJ(CenterView)
 public:
     void execute(Ref<ITovekView> view) override;
-};
-
-class ClearMove : public SetMoverCmd<void> {
-    VN_OBJ(ClearMove)
-};
-
-class SetForwardMove : public SetMoverCmd<ForwardMover> {
-    VN_OBJ(SetForwardMove)
-};
-
-class SetBackwardMove : public SetMoverCmd<BackwardMover> {
-    VN_OBJ(SetBackwardMove)
 };
 
 // Multiplies the view's move speed by a fixed factor.
@@ -190,18 +117,6 @@ private:
     float m_factor;
 };
 
-class SlowDown : public ScaleSpeedCmd {
-    VN_OBJ(SlowDown)
-public:
-    SlowDown() : ScaleSpeedCmd(0.90909088f) {}
-};
-
-class SpeedUp : public ScaleSpeedCmd {
-    VN_OBJ(SpeedUp)
-public:
-    SpeedUp() : ScaleSpeedCmd(1.1f) {}
-};
-
 // Makes axis 0 (X), 1 (Y) or 2 (Z) the view's active axis.
 class SetActAxisCmd : public TovekCmd {
 public:
@@ -210,24 +125,6 @@ public:
 
 private:
     uint8_t m_axis;
-};
-
-class SetAxisX : public SetActAxisCmd {
-    VN_OBJ(SetAxisX)
-public:
-    SetAxisX() : SetActAxisCmd(0) {}
-};
-
-class SetAxisY : public SetActAxisCmd {
-    VN_OBJ(SetAxisY)
-public:
-    SetAxisY() : SetActAxisCmd(1) {}
-};
-
-class SetAxisZ : public SetActAxisCmd {
-    VN_OBJ(SetAxisZ)
-public:
-    SetAxisZ() : SetActAxisCmd(2) {}
 };
 
 // --- viewpoint commands --------------------------------------------------------------------------
@@ -258,24 +155,6 @@ private:
     Vect3 m_attitude;
 };
 
-class Pi1ViewPt : public SetPiViewPointCmd {
-    VN_OBJ(Pi1ViewPt)
-public:
-    Pi1ViewPt() : SetPiViewPointCmd({0, 1.57079637f, 0}) {}
-};
-
-class Pi2ViewPt : public SetPiViewPointCmd {
-    VN_OBJ(Pi2ViewPt)
-public:
-    Pi2ViewPt() : SetPiViewPointCmd({0, 0, 0}) {}
-};
-
-class Pi3ViewPt : public SetPiViewPointCmd {
-    VN_OBJ(Pi3ViewPt)
-public:
-    Pi3ViewPt() : SetPiViewPointCmd({1.57079637f, 0, 0}) {}
-};
-
 // A corner view: the object's first angle in degrees and the corner (top or bottom).
 class CornerViewPointCmd : public SetViewPointCmd {
 public:
@@ -286,23 +165,6 @@ private:
     float m_degrees;
     bool m_top;
 };
-
-// B or F (back, front), L or R (left, right), T or B (top, bottom).
-#define VN_CORNER_VIEWPOINT(X, degrees, top)                                                      \
-    class X : public CornerViewPointCmd {                                                         \
-        VN_OBJ(X)                                                                                 \
-    public:                                                                                       \
-        X() : CornerViewPointCmd(degrees, top) {}                                                 \
-    };
-VN_CORNER_VIEWPOINT(BLTViewPt, 135, true)
-VN_CORNER_VIEWPOINT(BRTViewPt, 225, true)
-VN_CORNER_VIEWPOINT(FRTViewPt, 315, true)
-VN_CORNER_VIEWPOINT(FLTViewPt, 45, true)
-VN_CORNER_VIEWPOINT(BLBViewPt, 135, false)
-VN_CORNER_VIEWPOINT(BRBViewPt, 225, false)
-VN_CORNER_VIEWPOINT(FRBViewPt, 315, false)
-VN_CORNER_VIEWPOINT(FLBViewPt, 45, false)
-#undef VN_CORNER_VIEWPOINT
 
 // --- scene-object commands -----------------------------------------------------------------------
 
@@ -343,18 +205,6 @@ public:
 
 private:
     bool m_tree;
-};
-
-class RemoveObject : public TakeObjectOutCmd {
-    VN_OBJ(RemoveObject)
-public:
-    RemoveObject() : TakeObjectOutCmd(false) {}
-};
-
-class DestroyObject : public TakeObjectOutCmd {
-    VN_OBJ(DestroyObject)
-public:
-    DestroyObject() : TakeObjectOutCmd(true) {}
 };
 
 // A new part in the shown (composite) object placing the object named at auxObjName.

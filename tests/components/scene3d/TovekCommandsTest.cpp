@@ -41,7 +41,7 @@ TEST(TovekCommandTable, EveryClassInItsOrderFoundByName)
         names.push_back(row.name);
         Type* record = findType(row.name);
         ASSERT_TRUE(record) << row.name;
-        EXPECT_EQ(record, row.record()) << row.name;
+        EXPECT_EQ(record, row.record) << row.name;
         EXPECT_STREQ(record->name(), row.name);
         Ref<Obj> made = createObjOfType(row.name);
         ASSERT_TRUE(made) << row.name;
@@ -134,7 +134,8 @@ TEST_F(TovekCommands, NamesOfNoCommandDoNothing)
     show(ballUniverse());
     run("SetLeftRotate");
     IObsRotater* installed = rotater();
-    ASSERT_TRUE(dynamic_cast<LeftRotater*>(installed));
+    ASSERT_TRUE(installed);
+    EXPECT_STREQ(installed->getType()->name(), "LeftRotater");
     const e3d::ViewState before = state();
     for (const char* name : {"LeftRotater", "ForwardMover", "NoSuchCommand", "TextTk", "TovekView", "", "setleftrotate"})
         run(name);
