@@ -157,14 +157,13 @@ void TovekView::rebuildSceneSetup()
     e3d::Universe* universe = shown->universe();
     if (!universe)
         return;
-    float kept[3];
-    std::copy_n(universe->workLighting.backgroundColor, 3, kept);
-    if (mode == e3d::kSolidMode || mode == e3d::kRealisticMode) {
-        std::copy_n(m_backgroundColor, 3, universe->workLighting.backgroundColor);
+    const bool workLit = mode == e3d::kSolidMode || mode == e3d::kRealisticMode;
+    if (workLit)
         m_sceneSetup->workLighting = &universe->workLighting;
-    }
     e3d::copyLighting(mode == e3d::kRealisticSpotsMode, *universe, m_brightnessFactor, &m_sceneSetup->lighting);
-    std::copy_n(kept, 3, universe->workLighting.backgroundColor);
+    // The work-lighting modes show the view's background colour, not the universe's.
+    if (workLit)
+        std::copy_n(m_backgroundColor, 3, m_sceneSetup->lighting.backgroundColor);
     if (mode == e3d::kRealisticSpotsMode)
         e3d::collectWithIdentity(m_viewState, m_sceneSetup->lampEntries);
 }

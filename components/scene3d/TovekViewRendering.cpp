@@ -118,19 +118,12 @@ bool TovekView::renderFrame()
         return true;
     }
     rebuildSceneSetup();
-    const e3d::RenderParams params = e3d::renderParamsFor(m_viewState, size);
-    // The tile rendering reads the background of the work-lighting modes from the universe's own
-    // work lighting: the view's colour stands there for the render, then the universe's comes back.
-    float kept[3] = {0, 0, 0};
-    e3d::WorkLighting* work = m_sceneSetup->workLighting;
-    if (work) {
-        std::copy_n(work->backgroundColor, 3, kept);
-        std::copy_n(m_backgroundColor, 3, work->backgroundColor);
-    }
+    e3d::RenderParams params = e3d::renderParamsFor(m_viewState, size);
+    // The work-lighting modes show the view's background colour.
+    params.ownWorkBackground = true;
+    std::copy_n(m_backgroundColor, 3, params.workBackground);
     e3d::renderTiles(*m_sceneSetup, params, System::instance()->processorCount(),
                      kColourScale / m_sceneSetup->lighting.saturation, picture);
-    if (work)
-        std::copy_n(kept, 3, work->backgroundColor);
     swapBuffers();
     return true;
 }

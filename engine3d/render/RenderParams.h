@@ -18,6 +18,10 @@ struct RenderParams {
     float nearDistance = 0;
     float farDistance = 0;
     uint8_t options[2] = {0, 0};  // view-flag bytes handed to the render tree unchanged
+    // The background of the work-lighting modes when the caller chooses it (the 3D view's own
+    // colour); otherwise the universe's work lighting's.
+    bool ownWorkBackground = false;
+    float workBackground[3] = {0, 0, 0};
 };
 
 // The parameters of a view of the picture size. An orthographic view's camera space is scaled

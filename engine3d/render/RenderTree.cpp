@@ -89,13 +89,13 @@ void renderRegion(const RegionContext& context, const float rectangle[4], MZBNod
         WorkSources sources;
         SourcesRelease release{sources};
         initWorkSources(*work, params.observerRotation, sources);
+        const float* backgroundColor = params.ownWorkBackground ? params.workBackground : work->backgroundColor;
         if (scene.solid && !context.directShading) {
-            FlatShadingPass pass(context.pool, sources, work->backgroundColor, context.colourScale);
+            FlatShadingPass pass(context.pool, sources, backgroundColor, context.colourScale);
             pass.run(root);
         } else {
             const float s = work->saturation;
-            const Vect4 background{work->backgroundColor[0] * s, work->backgroundColor[1] * s,
-                                   work->backgroundColor[2] * s, 0};
+            const Vect4 background{backgroundColor[0] * s, backgroundColor[1] * s, backgroundColor[2] * s, 0};
             cameraRecord(params.viewTransform, camera);
             runWorkShading(context.pool, root, sources, background, params.view.focal, camera, context.colourScale,
                            context.directShading);
