@@ -14,7 +14,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <strings.h>
@@ -28,21 +27,26 @@ struct FileCloser {
 };
 using CFile = std::unique_ptr<std::FILE, FileCloser>;
 
-// Whether the file's first line is something else than "PALETTE:" (any letter case). A line
-// that cannot be read (no file, an empty file, more than 79 characters) does not count as
-// different. The line may end in CR LF.
-bool firstLineDiffers(const std::string& hostPath)
+// Whether the open file's first line is something else than "PALETTE:" (any letter case); the
+// file is back at its start afterwards. A line that cannot be read (an empty file, more than 79
+// characters) does not count as different. The line may end in CR LF.
+bool firstLineDiffers(std::FILE* file)
 {
-    std::ifstream stream(hostPath);
-    if (!stream)
-        return false;
-    char line[80] = {};
-    if (!stream.getline(line, sizeof line))
-        return false;
-    std::string text = line;
-    if (!text.empty() && text.back() == '\r')
-        text.pop_back();
-    return strcasecmp(text.c_str(), "PALETTE:") != 0;
+    char line[81] = {};
+    bool differs = false;
+    if (std::fgets(line, sizeof line, file)) {
+        std::string text = line;
+        const bool whole = !text.empty() && text.back() == '\n';
+        if (whole)
+            text.pop_back();
+        if (whole || std::feof(file)) {
+            if (!text.empty() && text.back() == '\r')
+                text.pop_back();
+            differs = strcasecmp(text.c_str(), "PALETTE:") != 0;
+        }
+    }
+    std::rewind(file);
+    return differs;
 }
 
 } // namespace
@@ -58,7 +62,7 @@ e3d::Universe* readUniverseFile(const Str& fileName, std::string* failure)
     CFile file(hostPath.empty() ? nullptr : std::fopen(hostPath.c_str(), "rb"));
     if (!file)
         return fail("cannot open");
-    const bool skipPreamble = firstLineDiffers(hostPath);
+    const bool skipPreamble = firstLineDiffers(file.get());
     if (skipPreamble)
         for (int c = std::fgetc(file.get()); c != EOF && c != '!'; c = std::fgetc(file.get())) {
         }
