@@ -23,10 +23,14 @@ function(vn_test name dir)
   include(GoogleTest)
   # Tests find their fixtures through VN_SOURCE_DIR; ./run sets VN_DISPLAY=headless for them.
   target_compile_definitions(${name} PRIVATE VN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  # A parameterised test is named as GoogleTest names it (its name generator's name, or its
+  # index), never after its parameter's printed bytes, so that every name is short and the same
+  # from build to build.
   if(T_LABELS)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}." PROPERTIES LABELS "${T_LABELS}")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}." NO_PRETTY_VALUES
+      PROPERTIES LABELS "${T_LABELS}")
   else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}.")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}." NO_PRETTY_VALUES)
   endif()
 endfunction()
 
