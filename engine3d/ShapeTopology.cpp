@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace vn::e3d {
@@ -68,12 +69,12 @@ void Shape::splitPolygons()
         ShapeFace* following = face->next;
         while (face->count > 4) {
             int32_t n = face->count;
-            auto* cut = new ShapeFace();
-            if (!cut->items) {
-                delete cut;
+            std::unique_ptr<ShapeFace> made(new ShapeFace());
+            if (!made->items) {
                 fatalLog("Shape::splitPolygons : out of memory");
                 return;
             }
+            ShapeFace* cut = made.release();
             cut->addVertex(face->items[0]);
             cut->addVertex(face->items[n - 3]);
             cut->addVertex(face->items[n - 2]);

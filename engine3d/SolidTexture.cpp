@@ -39,7 +39,7 @@ void SolidTexture::addComponent(SolidTextureComponent* component)
 }
 
 SolidTextureComponent* SolidTexture::addComponent(const char* kindName, Parameterizer* parameterizer,
-                                                  WaveformGenerator* waveform, NoiseGenerator* turbulence,
+                                                  std::unique_ptr<WaveformGenerator> waveform, NoiseGenerator* turbulence,
                                                   float amplitude, float turbulenceRatio,
                                                   const Vect3& turbulenceFrequencies)
 {
@@ -50,15 +50,13 @@ SolidTextureComponent* SolidTexture::addComponent(const char* kindName, Paramete
     if (component->takesWaveParameters()) {
         auto* wave = static_cast<WaveSTC*>(component);
         wave->setParameterizer(parameterizer);
-        wave->setWaveform(waveform);
+        wave->setWaveform(std::move(waveform));
         if (turbulence)
             wave->setTurbulence(turbulence);
         wave->setTurbulenceRatio(turbulenceRatio);
         wave->setTurbulenceFrequencyX(turbulenceFrequencies.x);
         wave->setTurbulenceFrequencyY(turbulenceFrequencies.y);
         wave->setTurbulenceFrequencyZ(turbulenceFrequencies.z);
-    } else {
-        delete waveform;
     }
     addComponent(component);
     return component;
@@ -69,9 +67,9 @@ bool SolidTexture::addComponentByNames(const char* kindName, const char* paramet
                                        const Vect3& turbulenceFrequencies, float waveFrequency, float wavePhase)
 {
     notifyAppModified();
-    WaveformGenerator* waveform = makeWaveform(waveformName, waveFrequency, wavePhase);
+    std::unique_ptr<WaveformGenerator> waveform = makeWaveform(waveformName, waveFrequency, wavePhase);
     Parameterizer* parameterizer = findParameterizer(parameterizerName);
-    return addComponent(kindName, parameterizer, waveform, turbulence, amplitude, turbulenceRatio,
+    return addComponent(kindName, parameterizer, std::move(waveform), turbulence, amplitude, turbulenceRatio,
                         turbulenceFrequencies) != nullptr;
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/ValueTypes.h"
 #include "engine3d/UniNode.h"
+#include "engine3d/procedural/Waveforms.h"
 
 #include <cstdio>
 
@@ -15,7 +16,6 @@ namespace vn::e3d {
 class NoiseGenerator;
 class Parameterizer;
 class SolidTextureComponent;
-class WaveformGenerator;
 
 class SolidTexture : public UniNode {
 public:
@@ -28,7 +28,8 @@ public:
     void addComponent(SolidTextureComponent* component);
     // Makes a component of a registered kind (ASCII case ignored, unknown names give the first
     // kind) with its settings, attaches and appends it; the waveform is taken over.
-    SolidTextureComponent* addComponent(const char* kindName, Parameterizer* parameterizer, WaveformGenerator* waveform,
+    SolidTextureComponent* addComponent(const char* kindName, Parameterizer* parameterizer,
+                                        std::unique_ptr<WaveformGenerator> waveform,
                                         NoiseGenerator* turbulence, float amplitude, float turbulenceRatio,
                                         const Vect3& turbulenceFrequencies);
     // The reader's form: the waveform and parameterizer made and found by name.

@@ -139,7 +139,7 @@ UniNode* Universe::addNumbered(UniNodeList& list, UniNode* node, const char* nam
     return node;
 }
 
-SceneObjectBase* Universe::addObject(SceneObjectBase* object, const char* name, bool byNumber)
+SceneObjectBase* Universe::addObject(std::unique_ptr<SceneObjectBase> made, const char* name, bool byNumber)
 {
     if (name) {
         char unique[kNameBufferSize];
@@ -147,11 +147,10 @@ SceneObjectBase* Universe::addObject(SceneObjectBase* object, const char* name, 
             objects->nextNumberedName(name, unique);
         else
             objects->freeVariantName(name, unique);
-        if (!object->setName(unique)) {
-            delete object;
+        if (!made->setName(unique))
             return nullptr;
-        }
     }
+    SceneObjectBase* object = made.release();
     object->owner = objects;
     objects->append(object);
     notify();
@@ -160,7 +159,7 @@ SceneObjectBase* Universe::addObject(SceneObjectBase* object, const char* name, 
 
 objet* Universe::newObject(const char* name, bool byNumber)
 {
-    return static_cast<objet*>(addObject(new objet(objects), name, byNumber));
+    return static_cast<objet*>(addObject(std::make_unique<objet>(objects), name, byNumber));
 }
 
 Shape* Universe::newShape(const char* name, bool quiet)

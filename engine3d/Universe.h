@@ -77,7 +77,7 @@ public:
     RenderingConfig* newRenderingConfig(const char* name);
     // Links a new object (made by the object kind) under a unique name: the next numbered name
     // when byNumber, else the first free variant; notifies.
-    SceneObjectBase* addObject(SceneObjectBase* object, const char* name, bool byNumber);
+    SceneObjectBase* addObject(std::unique_ptr<SceneObjectBase> object, const char* name, bool byNumber);
     // Links a node under the list's next numbered name of `name` (unnamed when null); notifies
     // unless quiet. The shapes are added this way.
     UniNode* addNumbered(UniNodeList& list, UniNode* node, const char* name, bool quiet);

@@ -66,7 +66,7 @@ void SolidTextureComponent::setAmplitude(float value)
 
 // ---- WaveSTC -----------------------------------------------------------------------------
 
-WaveSTC::~WaveSTC() { delete waveform; }
+WaveSTC::~WaveSTC() = default;
 
 void WaveSTC::refresh()
 {
@@ -75,10 +75,8 @@ void WaveSTC::refresh()
     busy = true;
     if (texture)
         texture->normalizeComponents();
-    if (parameterizer && parameterizer->isNull()) {
-        delete waveform;
+    if (parameterizer && parameterizer->isNull())
         waveform = makeWaveform("IncrRamp", 1.0f, 0.0f);
-    }
     busy = false;
 }
 
@@ -109,7 +107,7 @@ SolidTextureComponent* WaveSTC::clone() const
     auto* copy = new WaveSTC();
     copy->amplitude = amplitude;
     copy->parameterizer = parameterizer;
-    copy->waveform = waveform ? waveform->clone() : nullptr;
+    copy->waveform.reset(waveform ? waveform->clone() : nullptr);
     copy->turbulence = turbulence;
     copy->turbulenceRatio = turbulenceRatio;
     copy->turbulenceFrequencies = turbulenceFrequencies;
@@ -165,13 +163,12 @@ void WaveSTC::setParameterizer(Parameterizer* value)
     refresh();
 }
 
-void WaveSTC::setWaveform(WaveformGenerator* value)
+void WaveSTC::setWaveform(std::unique_ptr<WaveformGenerator> value)
 {
     notifyAppModified();
-    if (waveform == value)
+    if (!waveform && !value)
         return;
-    delete waveform;
-    waveform = value;
+    waveform = std::move(value);
     notifyTexture();
     refresh();
 }

@@ -7,6 +7,7 @@
 
 #include "engine3d/Node.h"
 #include "engine3d/VectMath.h"
+#include "engine3d/procedural/Waveforms.h"
 
 #include <cstdio>
 
@@ -16,7 +17,6 @@ class NoiseGenerator;
 class Parameterizer;
 class SolidTexture;
 class Universe;
-class WaveformGenerator;
 
 class SolidTextureComponent : public Node {
 public:
@@ -66,8 +66,7 @@ public:
     void markUsed() override;
 
     void setParameterizer(Parameterizer* value);
-    // Takes over the waveform.
-    void setWaveform(WaveformGenerator* value);
+    void setWaveform(std::unique_ptr<WaveformGenerator> value);
     void setTurbulence(NoiseGenerator* value);
     void setTurbulenceRatio(float value);          // [0, 100]
     void setTurbulenceFrequencyX(float value);     // [0.001, 1000]
@@ -75,7 +74,7 @@ public:
     void setTurbulenceFrequencyZ(float value);
 
     Parameterizer* parameterizer = nullptr;
-    WaveformGenerator* waveform = nullptr;
+    std::unique_ptr<WaveformGenerator> waveform;
     NoiseGenerator* turbulence = nullptr;
     float turbulenceRatio = 1;
     Vect4 turbulenceFrequencies{1, 1, 1, 0};

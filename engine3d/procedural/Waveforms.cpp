@@ -115,12 +115,12 @@ void WaveformGenerator::dump(std::FILE* file) const
     std::fprintf(file, "        WavePhase: %s\n", gText(phase).c_str());
 }
 
-WaveformGenerator* makeWaveform(const char* name, float frequency, float phase)
+std::unique_ptr<WaveformGenerator> makeWaveform(const char* name, float frequency, float phase)
 {
     NodeList& list = prototypes();
     Node* found = list.findByName(name, false);
     auto* prototype = static_cast<WaveformGenerator*>(found ? found : list.first());
-    WaveformGenerator* generator = prototype->clone();
+    std::unique_ptr<WaveformGenerator> generator(prototype->clone());
     generator->frequency = std::clamp(frequency, 0.001f, 1000.0f);
     generator->update();
     generator->phase = std::clamp(phase, -0.5f, 0.5f);

@@ -8,6 +8,7 @@
 #include "engine3d/Node.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace vn::e3d {
 
@@ -25,7 +26,7 @@ public:
     float phase = 0;
 };
 
-WaveformGenerator* makeWaveform(const char* name, float frequency, float phase);
+std::unique_ptr<WaveformGenerator> makeWaveform(const char* name, float frequency, float phase);
 // The fraction of frequency x t - phase, the floor saturated to 16 bits.
 float waveFraction(float frequency, float t, float phase);
 

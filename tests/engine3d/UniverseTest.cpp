@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,7 @@ public:
 
 TestObject* newObject(Universe& universe, const char* name, bool byNumber = false)
 {
-    return static_cast<TestObject*>(universe.addObject(new TestObject(universe.objects), name, byNumber));
+    return static_cast<TestObject*>(universe.addObject(std::make_unique<TestObject>(universe.objects), name, byNumber));
 }
 
 TEST(Universe, ANewUniverseHoldsOnlyItsBuiltInColourAndMaterial)
