@@ -6,8 +6,8 @@
 #include "engine3d/SceneObject.h"
 #include "engine3d/ScenePart.h"
 #include "engine3d/Shape.h"
+#include "engine3d/TableShapes.h"
 #include "engine3d/Universe.h"
-#include "engine3d/procedural/TableShapes.h"
 
 #include <cmath>
 #include <memory>

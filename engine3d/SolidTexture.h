@@ -7,15 +7,16 @@
 
 #include "core/ValueTypes.h"
 #include "engine3d/UniNode.h"
-#include "engine3d/procedural/Waveforms.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace vn::e3d {
 
 class NoiseGenerator;
 class Parameterizer;
 class SolidTextureComponent;
+class WaveformGenerator;
 
 class SolidTexture : public UniNode {
 public:

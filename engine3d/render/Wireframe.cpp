@@ -14,7 +14,7 @@
 #include "engine3d/render/FloatModes.h"
 #include "engine3d/render/Rasters.h"
 #include "engine3d/render/ScenePreparation.h"
-#include "engine3d/procedural/TableShapes.h"
+#include "engine3d/TableShapes.h"
 #include "engine3d/render/visibility/ViewVolume.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "engine3d/SceneSetup.h"
 #include "engine3d/TovColor.h"
 #include "engine3d/Universe.h"
-#include "engine3d/procedural/TableShapes.h"
+#include "engine3d/TableShapes.h"
 
 #include <gtest/gtest.h>
 

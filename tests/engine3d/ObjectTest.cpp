@@ -8,7 +8,7 @@
 #include "engine3d/ScenePart.h"
 #include "engine3d/TovColor.h"
 #include "engine3d/Universe.h"
-#include "engine3d/procedural/TableShapes.h"
+#include "engine3d/TableShapes.h"
 
 #include "engine3d/Engine3dTestSupport.h"
 

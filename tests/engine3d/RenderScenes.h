@@ -15,7 +15,7 @@
 #include "engine3d/TovColor.h"
 #include "engine3d/Universe.h"
 #include "engine3d/render/shading/LampEntries.h"
-#include "engine3d/procedural/TableShapes.h"
+#include "engine3d/TableShapes.h"
 #include "engine3d/render/ViewState.h"
 
 #include <cmath>

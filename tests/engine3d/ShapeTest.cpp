@@ -3,7 +3,7 @@
 #include "engine3d/Limits.h"
 #include "engine3d/SceneObject.h"
 #include "engine3d/Universe.h"
-#include "engine3d/procedural/TableShapes.h"
+#include "engine3d/TableShapes.h"
 
 #include <gtest/gtest.h>
 

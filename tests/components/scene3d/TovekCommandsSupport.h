@@ -8,7 +8,7 @@
 #include "components/widgets/gauges/GaugesTestSupport.h"
 #include "engine3d/BuiltinShapes.h"
 #include "engine3d/Hooks.h"
-#include "engine3d/procedural/TableShapes.h"
+#include "engine3d/TableShapes.h"
 #include "tests/engine3d/RenderScenes.h"
 
 #include <gtest/gtest.h>

@@ -17,7 +17,7 @@
 #include "engine3d/TovColor.h"
 #include "engine3d/TruePicture.h"
 #include "engine3d/Universe.h"
-#include "engine3d/procedural/TableShapes.h"
+#include "engine3d/TableShapes.h"
 #include "ui/Picture24.h"
 
 #include "tests/engine3d/Engine3dTestSupport.h"

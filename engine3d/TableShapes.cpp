@@ -1,4 +1,4 @@
-#include "engine3d/procedural/TableShapes.h"
+#include "engine3d/TableShapes.h"
 
 #include "core/FatalLog.h"
 #include "engine3d/Shape.h"
