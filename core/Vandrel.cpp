@@ -11,6 +11,7 @@
 #include "platform/gui/Input.h"
 #include "platform/gui/MessageQueue.h"
 #include "platform/gui/Paint.h"
+#include "platform/gui/Screenshot.h"
 #include "platform/gui/Window.h"
 #include "platform/sys/Thread.h"
 #include "platform/sys/Uuid.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <utility>
 
 namespace vn {
 
@@ -114,6 +116,8 @@ Vandrel::~Vandrel()
         m_main->setWorkScreenManager(nullptr);
         m_main.reset();
     }
+    if (m_screenshotPreparer)
+        plat::removeScreenshotPreparer(m_screenshotPreparer);
     m_refreshTimer.reset();
     m_commands->clear();
     if (m_drainBatch)
@@ -660,6 +664,23 @@ void Vandrel::createMessageWindow()
         m_refreshTimer = std::make_unique<RefreshTimer>(m_messageWindow);
         m_refreshTimer->start(refreshPeriodMilliseconds, false);
     }
+    if (!m_screenshotPreparer)
+        m_screenshotPreparer = plat::addScreenshotPreparer([] {
+            if (Vandrel* manager = existing())
+                manager->refreshForScreenshot();
+        });
+}
+
+void Vandrel::refreshForScreenshot()
+{
+    if (!m_messageWindow)
+        return;
+    try {
+        requestRepaint();
+        refreshWorkScreens();
+    } catch (const Exception& failure) {
+        fatalLog(failure.description());
+    }
 }
 
 void Vandrel::enableRefreshTimer(bool on)
@@ -674,6 +695,8 @@ void Vandrel::enableRefreshTimer(bool on)
 
 void Vandrel::shutdown()
 {
+    if (m_screenshotPreparer)
+        plat::removeScreenshotPreparer(std::exchange(m_screenshotPreparer, 0));
     m_refreshTimer.reset();
     m_firstIdleDone = false;
     if (m_messageWindow)

@@ -156,6 +156,8 @@ public:
     bool isRepaintRequested() const { return m_repaintRequested; }
     // The refresh message's handler: repaints the visible work screens when asked to.
     void refreshWorkScreens();
+    // What a refresh tick draws, now: a screenshot taken before the next tick shows it too.
+    void refreshForScreenshot();
     // The view of the control under the cursor (none over an edited work screen) hears the
     // mouse enter and leave; then every view of the visible work screens updates.
     void setViewUnderCursor();
@@ -224,6 +226,7 @@ private:
     int m_repaintPasses = 0;
     plat::WindowHandle m_messageWindow;
     std::unique_ptr<RefreshTimer> m_refreshTimer;
+    int32_t m_screenshotPreparer = 0;
     // VNMain's main object, which hands this manager's repaint interface to the player controls;
     // null when it could not be created.
     plat::InterfacePtr<IVandroMain> m_main;

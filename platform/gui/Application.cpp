@@ -68,7 +68,11 @@ int32_t Application::run()
     m_exitCode = loop.run();
     if (exitTimer)
         killTimer({}, exitTimer);
-    loop.pump(); // paint what is still pending before the picture is taken
+    // The picture shows what is due to be drawn by now, also on a loaded machine.
+    if (screenshotAsked())
+        prepareScreenshot();
+    else
+        loop.pump();
     writeScreenshotIfAsked(mainWindowHandle());
     setScreenshotTaken(true);
     // Ended from outside (a signal, or the close of the main window under a modal box): the

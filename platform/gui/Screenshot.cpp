@@ -1,11 +1,16 @@
 #include "platform/gui/Screenshot.h"
 
 #include "platform/draw/PngWriter.h"
+#include "platform/gui/MessageLoop.h"
 #include "platform/gui/Window.h"
 
 #include <atomic>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace plat {
 
@@ -24,7 +29,59 @@ bool writeScreenshot(WindowHandle window, const std::string& path)
 
 namespace {
 std::atomic<bool> s_screenshotTaken{false};
+
+struct Preparers {
+    std::mutex mutex;
+    std::vector<std::pair<int32_t, std::shared_ptr<const std::function<void()>>>> list;
+    int32_t nextId = 1;
+};
+
+Preparers& preparers()
+{
+    static Preparers* instance = new Preparers; // preparers may be removed by late destructors
+    return *instance;
+}
 } // namespace
+
+bool screenshotAsked()
+{
+    const char* path = std::getenv("VN_SCREENSHOT");
+    return path && *path;
+}
+
+int32_t addScreenshotPreparer(std::function<void()> prepare)
+{
+    Preparers& all = preparers();
+    std::lock_guard lock(all.mutex);
+    const int32_t id = all.nextId++;
+    all.list.emplace_back(id, std::make_shared<const std::function<void()>>(std::move(prepare)));
+    return id;
+}
+
+void removeScreenshotPreparer(int32_t id)
+{
+    Preparers& all = preparers();
+    std::lock_guard lock(all.mutex);
+    std::erase_if(all.list, [id](const auto& entry) { return entry.first == id; });
+}
+
+void prepareScreenshot()
+{
+    MessageLoop loop;
+    for (int pass = 0; pass < 2; ++pass) {
+        loop.pumpUntilIdle();
+        std::vector<std::shared_ptr<const std::function<void()>>> now;
+        {
+            Preparers& all = preparers();
+            std::lock_guard lock(all.mutex);
+            for (const auto& entry : all.list)
+                now.push_back(entry.second);
+        }
+        for (const auto& prepare : now)
+            (*prepare)();
+    }
+    loop.pumpUntilIdle();
+}
 
 void setScreenshotTaken(bool taken) { s_screenshotTaken = taken; }
 
@@ -36,9 +93,9 @@ void writeScreenshotAtExit()
 
 bool writeScreenshotIfAsked(WindowHandle window)
 {
-    const char* path = std::getenv("VN_SCREENSHOT");
-    if (!path || !*path)
+    if (!screenshotAsked())
         return false;
+    const char* path = std::getenv("VN_SCREENSHOT");
     if (!window) {
         for (auto top : topLevelWindows()) {
             if (isWindowVisible(top)) {

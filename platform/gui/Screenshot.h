@@ -3,6 +3,8 @@
 
 #include "platform/gui/WindowHandle.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace plat {
@@ -12,6 +14,19 @@ bool writeScreenshot(WindowHandle window, const std::string& path);
 // When VN_SCREENSHOT names a file: writes the window (or, for no window, the topmost visible
 // top-level window) there. Answers whether a file was written.
 bool writeScreenshotIfAsked(WindowHandle window = {});
+// Whether VN_SCREENSHOT names a file.
+bool screenshotAsked();
+
+// Drawing that a layer above does on passes of its own (the engine redraws stale widgets on
+// its refresh ticks) is due before a picture is taken: such a layer registers its pass here.
+// Preparers run on the thread that takes the picture. Answers an id for the removal.
+int32_t addScreenshotPreparer(std::function<void()> prepare);
+void removeScreenshotPreparer(int32_t id);
+// Brings the windows' pictures up to date before a screenshot: the posted messages, paints and
+// idle passes that are due, the preparers' passes, and the paints these caused. Twice, since a
+// pass may show windows whose paints need the next pass to draw what lies on them.
+void prepareScreenshot();
+
 // Run at program exit once a display has started: the screenshot, unless it was marked taken
 // (the application object takes it when its loop ends and marks it).
 void writeScreenshotAtExit();

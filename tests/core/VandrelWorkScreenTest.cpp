@@ -7,6 +7,7 @@
 #include "platform/gui/Input.h"
 #include "platform/gui/MessageLoop.h"
 #include "platform/gui/Paint.h"
+#include "platform/gui/Screenshot.h"
 
 #include <gtest/gtest.h>
 
@@ -398,6 +399,23 @@ TEST_F(WorkScreenTest, TheRefreshTimerPostsTheRefreshMessageToTheHiddenWindow)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     loop.pump();
     EXPECT_TRUE(m_manager->isRepaintRequested());
+}
+
+TEST_F(WorkScreenTest, AScreenshotIsPreparedWithARefreshPassOfItsOwn)
+{
+    plat::WindowHandle page = window();
+    view("a", page);
+    m_manager->onIdle();
+    m_manager->enableRefreshTimer(false);   // no tick of the timer: only the screenshot's pass
+    m_manager->setDesignMode(false);
+    m_manager->onIdle();
+    trace().clear();
+    const int before = m_manager->repaintPassCount();
+    plat::prepareScreenshot();
+    EXPECT_GE(m_manager->repaintPassCount(), before + 1);
+    EXPECT_NE(std::find(trace().begin(), trace().end(), "paint play"), trace().end());
+
+    m_manager->setDesignMode(true);
 }
 
 TEST_F(WorkScreenTest, DraggedLabelRefreshesEveryLabel)

@@ -3,6 +3,7 @@
 #include "platform/display/SdlDisplay.h"
 #include "platform/draw/PngWriter.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/Screenshot.h"
 
 #include <chrono>
 #include <cstdio>
@@ -79,13 +80,16 @@ TEST_F(DisplayTest, ScreenshotsAreWrittenAsPng)
 }
 
 class Frame : public WindowObject {
+public:
+    ColorRef color = rgb(200, 100, 0);
+
 protected:
     void onPaint() override
     {
         PaintContext paint(handle());
         Rect client;
         clientRect(handle(), client);
-        paint.dc().fillSolidRect(client, rgb(200, 100, 0));
+        paint.dc().fillSolidRect(client, color);
     }
 };
 
@@ -124,6 +128,39 @@ TEST_F(DisplayTest, ApplicationEndsAfterExitAfterMsAndLeavesAScreenshot)
     Surface read;
     ASSERT_TRUE(readPng(path, read));
     EXPECT_EQ(read.pixel(5, 5), rgbPixel(200, 100, 0));
+    fs::remove(path);
+    TestClock::enable(0);
+}
+
+TEST_F(DisplayTest, TheScreenshotShowsWhatThePreparersDrawAndWhatTheirPaintsCause)
+{
+    // A layer that draws on passes of its own (here: it recolours the frame and asks for a
+    // paint) gets its pass before the picture is taken, and the paint it asked for is done.
+    TestClock::disable();
+    std::string path = tempFile("prepared.png");
+    setenv("VN_EXIT_AFTER_MS", "30", 1);
+    setenv("VN_SCREENSHOT", path.c_str(), 1);
+    int passes = 0;
+    {
+        ShotApplication app;
+        const int32_t id = addScreenshotPreparer([&] {
+            ++passes;
+            app.m_frame.color = rgb(0, 90, 180);
+            invalidateRect(app.m_frame.handle(), nullptr);
+        });
+        const int32_t gone = addScreenshotPreparer([&] { ADD_FAILURE() << "a removed preparer runs"; });
+        removeScreenshotPreparer(gone);
+        char name[] = "app";
+        char* argv[] = {name};
+        EXPECT_EQ(app.runProgram(1, argv), 0);
+        removeScreenshotPreparer(id);
+    }
+    unsetenv("VN_EXIT_AFTER_MS");
+    unsetenv("VN_SCREENSHOT");
+    EXPECT_GE(passes, 1);
+    Surface read;
+    ASSERT_TRUE(readPng(path, read));
+    EXPECT_EQ(read.pixel(5, 5), rgbPixel(0, 90, 180));
     fs::remove(path);
     TestClock::enable(0);
 }
