@@ -163,6 +163,8 @@ public:
     bool isNumericLiteral() const override { return m_inner->isNumericLiteral(); }
     std::optional<Value> constantValue() const override { return m_inner->constantValue(); }
     void dump(std::u16string& out) const override;
+    Expression* inner() const { return m_inner.get(); }
+    ExpressionPointer releaseInner() { return std::move(m_inner); }
 
 private:
     ExpressionPointer m_inner;

@@ -12,7 +12,8 @@ const std::unordered_map<std::u16string_view, const Builtin*>& builtinMap()
 {
     static const auto* map = [] {
         auto* result = new std::unordered_map<std::u16string_view, const Builtin*>;
-        for (auto family : { stringBuiltins(), mathBuiltins(), conversionBuiltins(), dateBuiltins() }) {
+        for (auto family : { stringBuiltins(), mathBuiltins(), conversionBuiltins(), dateBuiltins(), byteBuiltins(),
+                 engineBuiltins() }) {
             for (const Builtin& builtin : family)
                 result->emplace(builtin.name, &builtin);
         }

@@ -30,6 +30,8 @@ std::span<const Builtin> stringBuiltins();
 std::span<const Builtin> mathBuiltins();
 std::span<const Builtin> conversionBuiltins();
 std::span<const Builtin> dateBuiltins();
+std::span<const Builtin> byteBuiltins();
+std::span<const Builtin> engineBuiltins();
 
 // An argument that was given (present and not left out).
 inline bool given(std::span<Value> arguments, size_t index)

@@ -1,6 +1,6 @@
 // Conversions (CStr, CInt ...), type tests (IsNumeric, TypeName ...), arrays (Array, UBound,
-// LBound), number texts (FormatNumber, FormatCurrency, FormatPercent), the boxes (MsgBox,
-// InputBox), the engine's name and version, and the functions this engine refuses.
+// LBound), number texts (FormatNumber, FormatCurrency, FormatPercent) and the boxes (MsgBox,
+// InputBox).
 #include "platform/script/Builtins.h"
 #include "platform/script/DateTime.h"
 #include "platform/script/Interpreter.h"
@@ -200,17 +200,6 @@ Value inputBoxFunction(Interpreter& interpreter, std::span<Value> a)
     return Value::string(answer.value_or(std::u16string()));
 }
 
-Value createObjectFunction(Interpreter&, std::span<Value> a)
-{
-    throw ScriptError(CannotCreateObject, a.empty() ? std::u16string(u"CreateObject") : toText(a[0]));
-}
-
-Value unsupportedFunction(Interpreter&, std::span<Value>)
-{
-    // Running text built at run time is outside this engine.
-    throw ScriptError(ObjectDoesNotSupportAction, u"Execute");
-}
-
 // FormatNumber, FormatCurrency and FormatPercent: the number with `digits` decimals (-1: two),
 // a leading zero before the point unless `leadingZero` is 0, digits grouped by thousands unless
 // `grouping` is 0, and a negative number in parentheses when `parentheses` is -1 (or, for
@@ -267,12 +256,6 @@ Value formatNumberFunction(Interpreter&, std::span<Value> a) { return formatStyl
 Value formatCurrencyFunction(Interpreter&, std::span<Value> a) { return formatStyled(a, NumberStyle::Currency); }
 Value formatPercentFunction(Interpreter&, std::span<Value> a) { return formatStyled(a, NumberStyle::Percent); }
 
-// The engine's name and version, as scripts that test for features ask them.
-Value scriptEngineFunction(Interpreter&, std::span<Value>) { return Value::string(u"VBScript"); }
-Value scriptEngineMajorFunction(Interpreter&, std::span<Value>) { return Value::longInteger(5); }
-Value scriptEngineMinorFunction(Interpreter&, std::span<Value>) { return Value::longInteger(8); }
-Value scriptEngineBuildFunction(Interpreter&, std::span<Value>) { return Value::longInteger(16384); }
-
 constexpr Builtin s_builtins[] = {
     { u"cstr", 1, 1, cstrFunction },
     { u"cint", 1, 1, cintFunction },
@@ -296,18 +279,9 @@ constexpr Builtin s_builtins[] = {
     { u"lbound", 1, 2, lboundFunction },
     { u"msgbox", 1, 5, msgBoxFunction },
     { u"inputbox", 1, 7, inputBoxFunction },
-    { u"createobject", 1, 2, createObjectFunction },
-    { u"getobject", 0, 2, createObjectFunction },
-    { u"execute", 1, 1, unsupportedFunction },
-    { u"executeglobal", 1, 1, unsupportedFunction },
-    { u"eval", 1, 1, unsupportedFunction },
     { u"formatnumber", 1, 5, formatNumberFunction },
     { u"formatcurrency", 1, 5, formatCurrencyFunction },
     { u"formatpercent", 1, 5, formatPercentFunction },
-    { u"scriptengine", 0, 0, scriptEngineFunction },
-    { u"scriptenginemajorversion", 0, 0, scriptEngineMajorFunction },
-    { u"scriptengineminorversion", 0, 0, scriptEngineMinorFunction },
-    { u"scriptenginebuildversion", 0, 0, scriptEngineBuildFunction },
 };
 
 } // namespace

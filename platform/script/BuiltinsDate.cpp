@@ -5,7 +5,9 @@
 #include "platform/script/ScriptText.h"
 #include "platform/script/ValueOps.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace plat::script {
 
@@ -198,6 +200,81 @@ Value dateDiffFunction(Interpreter&, std::span<Value> a)
     return Value::real(result);
 }
 
+// The first day of week 1 of a year for DatePart: the week (from `firstDay`, 1 = Sunday)
+// that holds 1 January, or the week after it when that one has fewer than four days of the
+// year (`firstWeek` 2, vbFirstFourDays) or is not whole (3, vbFirstFullWeek).
+double firstWeekStart(int32_t year, int32_t firstDay, int32_t firstWeek)
+{
+    double january1 = dateFromParts(year, 1, 1);
+    int32_t before = (dateParts(january1).weekday - firstDay + 7) % 7; // days of that week in the year before
+    double start = january1 - before;
+    if ((firstWeek == 2 && 7 - before < 4) || (firstWeek == 3 && before != 0))
+        start += 7;
+    return start;
+}
+
+Value datePartFunction(Interpreter&, std::span<Value> a)
+{
+    enum class Part { Year, Quarter, Month, DayOfYear, Day, Weekday, Week, Hour, Minute, Second };
+    static constexpr std::pair<std::u16string_view, Part> names[] = { { u"yyyy", Part::Year }, { u"q", Part::Quarter },
+        { u"m", Part::Month }, { u"y", Part::DayOfYear }, { u"d", Part::Day }, { u"w", Part::Weekday },
+        { u"ww", Part::Week }, { u"h", Part::Hour }, { u"n", Part::Minute }, { u"s", Part::Second } };
+    std::u16string name = foldCase(toText(a[0]));
+    const auto* found = std::find_if(std::begin(names), std::end(names), [&](const auto& entry) { return entry.first == name; });
+    if (found == std::end(names))
+        throw ScriptError(InvalidProcedureCall, u"DatePart");
+    int32_t firstDay = given(a, 2) ? toLong(a[2]) : 1;
+    int32_t firstWeek = given(a, 3) ? toLong(a[3]) : 1;
+    if (firstDay < 0 || firstDay > 7 || firstWeek < 0 || firstWeek > 3)
+        throw ScriptError(InvalidProcedureCall, u"DatePart");
+    // 0 stands for the system's choice: Sunday, and the week of 1 January.
+    firstDay = firstDay == 0 ? 1 : firstDay;
+    firstWeek = firstWeek == 0 ? 1 : firstWeek;
+    if (a[1].isNull())
+        return Value::null();
+    DateParts parts = partsOf(a[1]);
+    int32_t result = 0;
+    switch (found->second) {
+    case Part::Year:
+        result = parts.year;
+        break;
+    case Part::Quarter:
+        result = (parts.month - 1) / 3 + 1;
+        break;
+    case Part::Month:
+        result = parts.month;
+        break;
+    case Part::DayOfYear:
+        result = int32_t(dateFromParts(parts.year, parts.month, parts.day) - dateFromParts(parts.year, 1, 1)) + 1;
+        break;
+    case Part::Day:
+        result = parts.day;
+        break;
+    case Part::Weekday:
+        result = (parts.weekday - firstDay + 7) % 7 + 1;
+        break;
+    case Part::Week: {
+        // A day before week 1 belongs to the last week of the year before.
+        double day = dateFromParts(parts.year, parts.month, parts.day);
+        double start = firstWeekStart(parts.year, firstDay, firstWeek);
+        if (day < start)
+            start = firstWeekStart(parts.year - 1, firstDay, firstWeek);
+        result = int32_t(std::floor((day - start) / 7)) + 1;
+        break;
+    }
+    case Part::Hour:
+        result = parts.hour;
+        break;
+    case Part::Minute:
+        result = parts.minute;
+        break;
+    case Part::Second:
+        result = parts.second;
+        break;
+    }
+    return Value::integer(int16_t(result));
+}
+
 Value monthNameFunction(Interpreter&, std::span<Value> a)
 {
     int32_t month = toLong(a[0]);
@@ -254,6 +331,7 @@ constexpr Builtin s_builtins[] = {
     { u"timevalue", 1, 1, timeValueFunction },
     { u"dateadd", 3, 3, dateAddFunction },
     { u"datediff", 3, 5, dateDiffFunction },
+    { u"datepart", 2, 4, datePartFunction },
     { u"monthname", 1, 2, monthNameFunction },
     { u"weekdayname", 1, 3, weekdayNameFunction },
     { u"formatdatetime", 1, 2, formatDateTimeFunction },

@@ -1,8 +1,9 @@
-// Text functions: Len, Left, Mid, InStr, Replace, Split, Join and the rest.
+// Text functions: Len, Left, Mid, InStr, Replace, Split, Join, Escape and the rest.
 #include "platform/script/Builtins.h"
 #include "platform/script/Interpreter.h"
 #include "platform/script/ScriptText.h"
 #include "platform/script/ValueOps.h"
+#include "platform/sys/NumberText.h"
 
 #include <algorithm>
 
@@ -376,6 +377,70 @@ Value filterFunction(Interpreter&, std::span<Value> a)
     return makeTextArray(std::move(parts));
 }
 
+// Escape: letters, digits and @*_+-./ stay; other units below 256 become %XX, the rest %uXXXX.
+Value escapeFunction(Interpreter& interpreter, std::span<Value> a)
+{
+    if (a[0].isNull())
+        return Value::null();
+    static constexpr char16_t digits[] = u"0123456789ABCDEF";
+    std::u16string text = toText(a[0]);
+    std::u16string result;
+    result.reserve(text.size());
+    for (char16_t c : text) {
+        bool plain = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')
+            || std::u16string_view(u"@*_+-./").find(c) != std::u16string_view::npos;
+        if (plain) {
+            result.push_back(c);
+        } else if (c < 0x100) {
+            result += { u'%', digits[c >> 4], digits[c & 0xF] };
+        } else {
+            result += { u'%', u'u', digits[c >> 12], digits[(c >> 8) & 0xF], digits[(c >> 4) & 0xF], digits[c & 0xF] };
+        }
+    }
+    interpreter.checkTextLength(result.size());
+    return Value::string(std::move(result));
+}
+
+// Unescape: %XX and %uXXXX become their unit; a % that starts neither stays as it is.
+Value unescapeFunction(Interpreter&, std::span<Value> a)
+{
+    if (a[0].isNull())
+        return Value::null();
+    std::u16string text = toText(a[0]);
+    auto hexAt = [&](size_t at, size_t count) -> int32_t {
+        if (at + count > text.size())
+            return -1;
+        int32_t value = 0;
+        for (size_t index = at; index < at + count; ++index) {
+            int digit = plat::hexDigitValue(text[index]);
+            if (digit < 0)
+                return -1;
+            value = value * 16 + digit;
+        }
+        return value;
+    };
+    std::u16string result;
+    result.reserve(text.size());
+    for (size_t index = 0; index < text.size(); ++index) {
+        if (text[index] == u'%') {
+            int32_t wide = index + 1 < text.size() && text[index + 1] == u'u' ? hexAt(index + 2, 4) : -1;
+            if (wide >= 0) {
+                result.push_back(char16_t(wide));
+                index += 5;
+                continue;
+            }
+            int32_t narrow = hexAt(index + 1, 2);
+            if (narrow >= 0) {
+                result.push_back(char16_t(narrow));
+                index += 2;
+                continue;
+            }
+        }
+        result.push_back(text[index]);
+    }
+    return Value::string(std::move(result));
+}
+
 constexpr Builtin s_builtins[] = {
     { u"len", 1, 1, lenFunction },
     { u"left", 2, 2, leftFunction },
@@ -397,13 +462,13 @@ constexpr Builtin s_builtins[] = {
     { u"strreverse", 1, 1, strReverseFunction },
     { u"asc", 1, 1, ascFunction },
     { u"ascw", 1, 1, ascWideFunction },
-    { u"ascb", 1, 1, ascFunction },
     { u"chr", 1, 1, chrFunction },
     { u"chrw", 1, 1, chrWideFunction },
-    { u"chrb", 1, 1, chrFunction },
     { u"hex", 1, 1, hexFunction },
     { u"oct", 1, 1, octFunction },
     { u"filter", 2, 4, filterFunction },
+    { u"escape", 1, 1, escapeFunction },
+    { u"unescape", 1, 1, unescapeFunction },
 };
 
 } // namespace

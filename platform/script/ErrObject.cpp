@@ -10,12 +10,7 @@ namespace {
 
 enum Member : int32_t { Number = 0, Description = 1, Source = 2, Clear = 3, Raise = 4, HelpFile = 5, HelpContext = 6 };
 
-struct MemberName {
-    std::u16string_view name;
-    Member member;
-};
-
-constexpr MemberName s_members[] = {
+constexpr NativeMember s_members[] = {
     { u"number", Number },
     { u"description", Description },
     { u"source", Source },
@@ -27,14 +22,7 @@ constexpr MemberName s_members[] = {
 
 } // namespace
 
-std::optional<int32_t> ErrObject::memberId(std::u16string_view name)
-{
-    for (const auto& entry : s_members) {
-        if (equalsFolded(entry.name, name))
-            return entry.member;
-    }
-    return std::nullopt;
-}
+std::optional<int32_t> ErrObject::memberId(std::u16string_view name) { return findNativeMember(s_members, name); }
 
 void ErrObject::set(const ScriptError& error)
 {

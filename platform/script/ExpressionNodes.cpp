@@ -3,6 +3,7 @@
 #include "platform/script/Builtins.h"
 #include "platform/script/ClassInstance.h"
 #include "platform/script/Interpreter.h"
+#include "platform/script/RegExpObjects.h"
 #include "platform/script/ScriptText.h"
 
 namespace plat::script {
@@ -409,6 +410,9 @@ Value MeExpression::evaluate(Frame& frame)
 
 Value NewExpression::evaluate(Frame& frame)
 {
+    // The built-in object comes first, also when the script defines a class of that name.
+    if (m_key == u"regexp")
+        return Value::object(std::make_shared<RegExpObject>(frame.interpreter.limits()));
     auto definition = frame.interpreter.findClass(m_key);
     if (!definition)
         throw ScriptError(ClassNotDefined, m_name);

@@ -45,7 +45,11 @@ Interpreter::Interpreter(InterpreterHost* host)
     *defineGlobal(u"err", true) = Value::object(m_err);
 }
 
-Interpreter::~Interpreter() { releaseInstances(); }
+Interpreter::~Interpreter()
+{
+    releaseInstances();
+    m_lifetime.reset();
+}
 
 void Interpreter::releaseInstances()
 {

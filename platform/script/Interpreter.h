@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -51,6 +52,9 @@ public:
     // An error no caller receives: one raised in Class_Terminate, which runs as the last
     // reference to an instance goes.
     virtual void reportError(const ScriptError& error) { }
+    // Runs a call that a host object makes into the script while no script runs (a GetRef
+    // function it took as a handler). Errors go on to the caller.
+    virtual void enterFromHost(const std::function<void()>& call) { call(); }
 };
 
 // Limits of one outermost run (a host call into the script and everything inside it).
@@ -114,6 +118,10 @@ public:
     void setLimits(const ScriptLimits& limits) { m_limits = limits; }
     const ScriptLimits& limits() const { return m_limits; }
     InterpreterHost* host() const { return m_host; }
+    // Expires when the interpreter goes, for objects a host may hold longer.
+    std::weak_ptr<void> lifetime() const { return m_lifetime; }
+    // A script runs now (an entry from the host has not returned).
+    bool isRunning() const { return m_activeRuns > 0; }
     ErrObject& err() { return *m_err; }
     // Sets Err from an error caught by On Error Resume Next.
     void recordError(const ScriptError& error);
@@ -160,6 +168,7 @@ private:
     };
 
     InterpreterHost* m_host;
+    std::shared_ptr<void> m_lifetime = std::make_shared<char>(0);
     std::deque<Global> m_globals;
     std::unordered_map<std::u16string, size_t> m_globalIndex;
     std::unordered_map<std::u16string, std::shared_ptr<Procedure>> m_procedures;

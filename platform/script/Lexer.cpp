@@ -416,10 +416,19 @@ void Lexer::lexNumber(Token& token)
     token.kind = !real && token.number <= 2147483647.0 ? TokenKind::IntegerLiteral : TokenKind::RealLiteral;
 }
 
+bool Lexer::keywordFollows() const
+{
+    std::u16string word;
+    for (size_t ahead = 0; isNameCharacter(peek(ahead)); ++ahead)
+        word.push_back(foldCase(peek(ahead)));
+    return keywordMap().contains(word);
+}
+
 bool Lexer::lexHexOrOctal(Token& token)
 {
     // "&H1F", "&O17" and "&17" are numbers only when a name does not go on after the digits:
-    // "x" &Hour(Now) and "h=" &height are concatenations.
+    // "x" &Hour(Now) and "h=" &height are concatenations. A keyword may follow at once:
+    // (&H01Or&H02) is an Or of two literals.
     const size_t start = m_position;
     const int32_t startColumn = m_column;
     advance(); // '&'
@@ -443,12 +452,14 @@ bool Lexer::lexHexOrOctal(Token& token)
         ++digits;
         advance();
     }
-    if (digits == 0 || isNameCharacter(peek())) {
+    if (digits == 0 || (isNameCharacter(peek()) && !keywordFollows())) {
         m_position = start;
         m_column = startColumn;
         return false;
     }
-    // The '&' type suffix makes the literal a Long: &HFFFF& is 65535, &HFFFF is -1.
+    // Up to four digits make a 16-bit value (&HFFFF is -1); the '&' suffix keeps the digits'
+    // 32-bit value (&HFFFF& is 65535). Either way the literal is an Integer when its value
+    // fits 16 bits, else a Long: &H10& and &HFFFFFFFF& are Integers, &HFFFF& a Long.
     bool longSuffix = false;
     if (peek() == u'&') {
         longSuffix = true;
@@ -459,9 +470,9 @@ bool Lexer::lexHexOrOctal(Token& token)
         value = 0;
     }
     token.kind = TokenKind::IntegerLiteral;
-    bool shortLiteral = !longSuffix && value <= 0xFFFF;
-    token.number = shortLiteral ? double(int16_t(uint16_t(value))) : double(int32_t(uint32_t(value)));
-    token.text = shortLiteral ? u"%" : u"&"; // the literal's type: 16-bit or 32-bit
+    int32_t number = !longSuffix && value <= 0xFFFF ? int32_t(int16_t(uint16_t(value))) : int32_t(uint32_t(value));
+    token.number = number;
+    token.text = number == int16_t(number) ? u"%" : u"&"; // the literal's type: 16-bit or 32-bit
     return true;
 }
 

@@ -132,6 +132,8 @@ private:
     bool previousAllowsNumber(const std::vector<Token>& tokens) const;
     void lexNumber(Token& token);
     bool lexHexOrOctal(Token& token);
+    // The word that starts at the current position is a keyword.
+    bool keywordFollows() const;
     void lexString(Token& token);
     void lexDate(Token& token);
     void lexWord(Token& token);

@@ -74,7 +74,27 @@ bool Parser::atEndOfStatement() const
 {
     TokenKind k = kind();
     return k == TokenKind::NewLine || k == TokenKind::Colon || k == TokenKind::End
-        || (k == TokenKind::Else && m_singleLineIf > 0);
+        || (k == TokenKind::Else && m_singleLineIf > 0) || atBlockEnd();
+}
+
+bool Parser::atBlockEnd() const
+{
+    if (!at(TokenKind::End_))
+        return false;
+    const Token& next = peekToken();
+    switch (next.kind) {
+    case TokenKind::Sub:
+    case TokenKind::Function:
+    case TokenKind::Class:
+    case TokenKind::If:
+    case TokenKind::With:
+    case TokenKind::Select:
+        return true;
+    case TokenKind::Identifier:
+        return equalsFolded(next.text, u"property");
+    default:
+        return false;
+    }
 }
 
 void Parser::skipToLineEnd()
@@ -351,7 +371,8 @@ Parser::ProcedureHeader Parser::parseProcedureKind(ProcedureHeader header)
 
 void Parser::parseTopLevelProcedure()
 {
-    if (m_scope || m_depth > 2)
+    // A procedure inside a block (If, a loop ...) is defined with the text, wherever it stands.
+    if (m_scope || m_class)
         fail(SyntaxError);
     const Token start = current();
     ProcedureHeader header = parseProcedureKind({});
@@ -397,8 +418,7 @@ std::shared_ptr<Procedure> Parser::parseProcedure(ProcedureHeader header, std::v
         }
         expect(TokenKind::RightParen, ExpectedCloseParen);
     }
-    if (!atEndOfStatement())
-        fail(ExpectedEndOfStatement);
+    // The body may start on the header's line: Sub F() X = 1 End Sub.
 
     ProcedureScope scope;
     scope.procedure = procedure.get();
@@ -594,12 +614,12 @@ StatementList Parser::parseSingleLineStatements(bool stopAtElse)
         while (accept(TokenKind::Colon)) { }
         if (at(TokenKind::NewLine) || at(TokenKind::End) || (stopAtElse && at(TokenKind::Else)))
             break;
-        if (atEnd(TokenKind::If))
+        if (atBlockEnd())
             break;
         auto statement = parseStatement();
         if (statement)
             statements.push_back(std::move(statement));
-        if (!atEndOfStatement() && !atEnd(TokenKind::If))
+        if (!atEndOfStatement())
             fail(ExpectedEndOfStatement);
     }
     return statements;
@@ -871,6 +891,9 @@ StatementPointer Parser::parseCallStatement(bool explicitCall)
         target = std::make_unique<MemberExpression>(nullptr, expectMemberName());
     } else if (accept(TokenKind::Me)) {
         target = std::make_unique<MeExpression>();
+    } else if (explicitCall && at(TokenKind::LeftParen)) {
+        // Call (New C).Method, Call (f) (x): an expression in parentheses starts the chain.
+        target = parsePrimary();
     } else {
         target = makeName(expectName(), position);
     }
@@ -895,7 +918,7 @@ StatementPointer Parser::parseCallStatement(bool explicitCall)
                 || (after == TokenKind::Else && m_singleLineIf > 0) || m_tokens[close].kind != TokenKind::RightParen;
             if (explicitCall || partOfChain) {
                 ExpressionList arguments = parseParenArguments();
-                target = std::make_unique<CallExpression>(std::move(target), std::move(arguments));
+                target = std::make_unique<CallExpression>(calledName(std::move(target)), std::move(arguments));
                 target->position = partPosition;
                 continue;
             }

@@ -62,7 +62,10 @@ private:
     void expect(TokenKind kind, int32_t errorNumber);
     [[noreturn]] void fail(int32_t errorNumber);
     [[noreturn]] void failAt(int32_t errorNumber, const Token& token);
+    // A statement ends at a line end, ':', the end of the text, or a block's closing words
+    // on its line (X = 1 End Sub).
     bool atEndOfStatement() const;
+    bool atBlockEnd() const;
     void skipToLineEnd();
     void skipSeparators();
     std::u16string expectName();
@@ -123,6 +126,8 @@ private:
     ExpressionPointer parsePower();
     ExpressionPointer parsePowerOperand();
     ExpressionPointer parsePostfix(ExpressionPointer primary);
+    // The target of an argument list: a name in parentheses stands for the name.
+    ExpressionPointer calledName(ExpressionPointer target);
     ExpressionPointer parsePrimary();
     ExpressionList parseParenArguments();
     ExpressionList parseArgumentList();

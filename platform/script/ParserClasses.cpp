@@ -10,14 +10,13 @@ namespace plat::script {
 
 void Parser::parseClass()
 {
-    if (m_scope || m_class || m_depth > 2)
+    // A class inside a block (If, a loop ...) is defined with the text, as procedures are.
+    if (m_scope || m_class)
         fail(SyntaxError);
     ++m_index; // Class
     auto definition = std::make_shared<ClassDefinition>();
     definition->name = expectName();
     definition->key = foldCase(definition->name);
-    if (!atEndOfStatement())
-        fail(ExpectedEndOfStatement);
     m_class = definition.get();
     m_classNames.clear();
     struct Restore {

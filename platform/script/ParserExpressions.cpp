@@ -178,6 +178,23 @@ ExpressionPointer Parser::parsePowerOperand()
     return parsePostfix(parsePrimary());
 }
 
+ExpressionPointer Parser::calledName(ExpressionPointer target)
+{
+    // (f)(x) and (((f))) (x) call f with x: the parentheses around a name are dropped.
+    auto* paren = dynamic_cast<ParenExpression*>(target.get());
+    if (!paren)
+        return target;
+    Expression* inner = paren->inner();
+    while (auto* nested = dynamic_cast<ParenExpression*>(inner))
+        inner = nested->inner();
+    if (!dynamic_cast<NameExpression*>(inner))
+        return target;
+    ExpressionPointer unwrapped = std::move(target);
+    while (auto* nested = dynamic_cast<ParenExpression*>(unwrapped.get()))
+        unwrapped = nested->releaseInner();
+    return unwrapped;
+}
+
 ExpressionPointer Parser::parsePostfix(ExpressionPointer expression)
 {
     ChainGuard chain(*this);
@@ -190,7 +207,7 @@ ExpressionPointer Parser::parsePostfix(ExpressionPointer expression)
             expression->position = position;
         } else if (at(TokenKind::LeftParen)) {
             ExpressionList arguments = parseParenArguments();
-            expression = std::make_unique<CallExpression>(std::move(expression), std::move(arguments));
+            expression = std::make_unique<CallExpression>(calledName(std::move(expression)), std::move(arguments));
             expression->position = position;
         } else {
             return expression;

@@ -355,36 +355,48 @@ HRESULT ScriptEngine::runEntry(const std::function<void(Interpreter&)>& work, Ex
     std::shared_ptr<Interpreter> interpreter = m_interpreter;
     if (!interpreter)
         return E_UNEXPECTED;
+    try {
+        enterFromHost([&] { work(*interpreter); });
+    } catch (const ScriptError& error) {
+        if (exception)
+            fillException(error, *exception);
+        return DISP_E_EXCEPTION;
+    }
+    return S_OK;
+}
+
+void ScriptEngine::enterFromHost(const std::function<void()>& call)
+{
     InterfacePtr<IActiveScriptSite> site = m_site; // the host may close the engine meanwhile
     InterfacePtr<IUnknown> self(unknown());
     if (m_entryDepth++ == 0 && site)
         site->OnEnterScript();
-    HRESULT status = S_OK;
+    struct Leave {
+        ScriptEngine& engine;
+        IActiveScriptSite* site;
+        ~Leave()
+        {
+            if (--engine.m_entryDepth == 0 && site)
+                site->OnLeaveScript();
+        }
+    } leave { *this, site.get() };
+    // The site hears of an error before the entry ends; the caller receives it as a ScriptError.
     try {
-        work(*interpreter);
+        call();
     } catch (const ScriptError& error) {
         reportError(error);
-        if (exception)
-            fillException(error, *exception);
-        status = DISP_E_EXCEPTION;
+        throw;
     } catch (const std::bad_alloc&) {
         ScriptError error(OutOfMemory);
         reportError(error);
-        if (exception)
-            fillException(error, *exception);
-        status = DISP_E_EXCEPTION;
+        throw error;
     } catch (...) {
         // A host object's own failure stops here, at the engine's boundary, as a run-time error
         // with the failure's text.
         ScriptError error(InternalError, utf16FromAnsi(currentFailureText()), std::u16string(runtimeErrorSource));
         reportError(error);
-        if (exception)
-            fillException(error, *exception);
-        status = DISP_E_EXCEPTION;
+        throw error;
     }
-    if (--m_entryDepth == 0 && site)
-        site->OnLeaveScript();
-    return status;
 }
 
 void ScriptEngine::reportError(const ScriptError& error)

@@ -65,6 +65,9 @@ private:
     std::shared_ptr<ScriptObject> itemObject(size_t index);
     // Tells the site of an error (also one raised in a Class_Terminate that no caller receives).
     void reportError(const ScriptError& error) override;
+    // An entry from the host: enter/leave notifications, errors reported to the site and
+    // thrown on to the caller.
+    void enterFromHost(const std::function<void()>& call) override;
     void changeState(ScriptState state);
     bool isRunning() const { return m_state == ScriptState::Started || m_state == ScriptState::Connected; }
 

@@ -90,6 +90,12 @@ constexpr ErrorText s_errorTexts[] = {
     { 1054, u"Property set or let must have at least one argument" },
     { 1057, u"'Default' specification must also specify 'Public'" },
     { 1058, u"'Default' specification can only be on Property Get" },
+    { 5016, u"Regular Expression object expected" },
+    { 5017, u"Syntax error in regular expression" },
+    { 5018, u"Unexpected quantifier" },
+    { 5019, u"Expected ']' in regular expression" },
+    { 5020, u"Expected ')' in regular expression" },
+    { 5021, u"Invalid range in character set" },
 };
 
 struct StatusNumber {

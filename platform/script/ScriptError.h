@@ -77,6 +77,12 @@ enum ErrorNumber : int32_t {
     PropertyLetNeedsArgument = 1054,
     DefaultNeedsPublic = 1057,
     DefaultOnlyOnPropertyGet = 1058,
+    RegExpObjectExpected = 5016,
+    RegExpSyntaxError = 5017,
+    RegExpUnexpectedQuantifier = 5018,
+    RegExpExpectedBracket = 5019,
+    RegExpExpectedParen = 5020,
+    RegExpInvalidRange = 5021,
     // A run stopped by the host's loop guard (not catchable by On Error Resume Next).
     ScriptStopped = 0x7FFF,
 };

@@ -3,6 +3,7 @@
 // and the script's own dispatch are implemented natively.
 #pragma once
 
+#include "platform/script/ScriptText.h"
 #include "platform/script/Value.h"
 
 #include <cstdint>
@@ -42,5 +43,26 @@ public:
     // The identity `Is` compares: wrappers of one host object answer the same.
     virtual const void* identity() const { return this; }
 };
+
+// One row of a native object's member table: the name in lower case and the member's id.
+struct NativeMember {
+    std::u16string_view name;
+    int32_t id;
+};
+
+// The id of `name` in a member table, compared without regard to case.
+inline std::optional<int32_t> findNativeMember(std::span<const NativeMember> table, std::u16string_view name)
+{
+    for (const auto& entry : table) {
+        if (equalsFolded(entry.name, name))
+            return entry.id;
+    }
+    return std::nullopt;
+}
+
+// What a property of a native object answers when it is given arguments it does not take: the
+// arguments go to the default member of the object it answers (m.SubMatches(0)), as dispatch
+// objects do. Anything else is refused.
+Value applyExtraArguments(const Value& value, std::span<Value> arguments);
 
 } // namespace plat::script

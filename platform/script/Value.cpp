@@ -13,6 +13,13 @@ Value Value::string(std::u16string text)
     return value;
 }
 
+Value Value::oddByteString(std::u16string units)
+{
+    Value value = string(std::move(units));
+    value.m_bits.integer = 1;
+    return value;
+}
+
 Value Value::object(std::shared_ptr<ScriptObject> object)
 {
     Value value;
@@ -54,11 +61,19 @@ bool Value::isNumber() const
     }
 }
 
-std::u16string_view Value::text() const
+std::u16string_view Value::units() const
 {
     if (m_type != VarType::String)
         return {};
     return *static_cast<const std::u16string*>(m_heap.get());
+}
+
+std::u16string_view Value::text() const
+{
+    std::u16string_view view = units();
+    if (m_bits.integer != 0 && !view.empty())
+        view.remove_suffix(1);
+    return view;
 }
 
 ScriptObject* Value::objectPointer() const

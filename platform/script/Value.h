@@ -64,6 +64,9 @@ public:
     static Value string(std::u16string text);
     static Value string(std::u16string_view text) { return string(std::u16string(text)); }
     static Value string(const char16_t* text) { return string(std::u16string(text)); }
+    // A text of an odd number of bytes, as the byte functions make them (ChrB, LeftB ...):
+    // `units` holds the bytes in pairs, low byte first, and its last unit the odd byte.
+    static Value oddByteString(std::u16string units);
     static Value object(std::shared_ptr<ScriptObject> object);
     static Value nothing() { return object(nullptr); }
     static Value array(std::shared_ptr<ArrayData> array);
@@ -92,7 +95,11 @@ public:
     double doubleBits() const { return m_bits.real; } // Double, Date, Currency
     float singleBits() const { return m_bits.single; }
     bool booleanBits() const { return m_bits.integer != 0; }
+    // A text's characters (without the odd byte of a byte string).
     std::u16string_view text() const;
+    // A text made by the byte functions whose byte count is odd; units() includes its last byte.
+    bool hasOddByte() const { return m_type == VarType::String && m_bits.integer != 0; }
+    std::u16string_view units() const;
     ScriptObject* objectPointer() const;
     std::shared_ptr<ScriptObject> sharedObject() const;
     ArrayData* arrayPointer() const;

@@ -1,5 +1,6 @@
 #include "platform/script/ValueOps.h"
 
+#include "platform/script/ByteText.h"
 #include "platform/script/DateTime.h"
 #include "platform/script/ScriptError.h"
 #include "platform/script/ScriptObject.h"
@@ -558,6 +559,8 @@ Value binaryOperation(BinaryOperator operation, const Value& leftInput, const Va
         Value b = primitive(right);
         if (a.isNull() && b.isNull())
             return Value::null();
+        if (a.hasOddByte() || b.hasOddByte())
+            return concatenateBytes(a, b);
         // Texts are appended from views: one copy of each side, however long.
         std::u16string leftOwned = a.isNull() || a.isString() ? std::u16string() : toText(a);
         std::u16string rightOwned = b.isNull() || b.isString() ? std::u16string() : toText(b);

@@ -411,6 +411,51 @@ TEST_F(ScriptEngineTest, ScriptClassInstancesServeTheHostAndTerminateWhenTheEngi
     EXPECT_EQ(log.size(), 1u);
 }
 
+TEST_F(ScriptEngineTest, AGetRefFunctionServesAHostObjectAsItsHandler)
+{
+    InterfacePtr<IDispatch> handler;
+    thing->add(u"OnChange", [&](uint16_t flags, std::vector<Variant*>& arguments, Variant*) {
+        if (!(flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)))
+            return DISP_E_MEMBERNOTFOUND;
+        handler = InterfacePtr<IDispatch>(arguments.back()->dereferenced().dispatch());
+        return S_OK;
+    });
+    ASSERT_EQ(parse(u"Sub Changed(a, b)\r\n"
+                    u"  Say a & \"+\" & b\r\n"
+                    u"  If b = 0 Then Err.Raise 6\r\n"
+                    u"End Sub\r\n"
+                    u"Set Thing.OnChange = GetRef(\"changed\")"),
+        S_OK);
+    ASSERT_TRUE(handler);
+    // Later, from outside any script, the host fires its handler: member 0 with its arguments
+    // (last first), as it calls any handler object.
+    auto fire = [&](int32_t number, ExcepInfo* exception) {
+        Variant arguments[] = { Variant(number), Variant(u"x") };
+        DispParams parameters;
+        parameters.arguments = arguments;
+        parameters.argumentCount = 2;
+        return handler->Invoke(DISPID_VALUE, Guid {}, LOCALE_SYSTEM_DEFAULT, DISPATCH_METHOD, &parameters, nullptr, exception,
+            nullptr);
+    };
+    int32_t entered = site->entered;
+    EXPECT_EQ(fire(2, nullptr), S_OK);
+    EXPECT_EQ(log, std::vector<std::string>({ "x+2" }));
+    EXPECT_EQ(site->entered, entered + 1);
+    EXPECT_EQ(site->left, site->entered);
+    EXPECT_TRUE(site->errors.empty());
+    // An error in the handler reaches the site as any script error does, and the host's call fails.
+    ExcepInfo exception;
+    EXPECT_EQ(fire(0, &exception), DISP_E_EXCEPTION);
+    EXPECT_EQ(exception.scode, errorHresult(Overflow));
+    ASSERT_EQ(site->errors.size(), 1u);
+    EXPECT_EQ(site->errors[0].code, errorHresult(Overflow));
+    EXPECT_EQ(site->left, site->entered);
+    // Once the engine has closed, the handler the host still holds runs nothing.
+    engine->Close();
+    EXPECT_EQ(fire(3, &exception), DISP_E_EXCEPTION);
+    EXPECT_EQ(log.size(), 2u);
+}
+
 TEST(ScriptEngineRegistration, CreatedByTheLanguageNameThroughTheClassRegistry)
 {
     auto folder = std::filesystem::temp_directory_path() / ("platscript-registry-" + std::to_string(::getpid()));

@@ -1,4 +1,5 @@
-' Expressions as page authors write them: & right before a name, typed hex and octal literals,
+' Expressions as page authors write them: & right before a name, typed hex and octal literals
+' (a literal with the & suffix keeps its 32-bit value and is an Integer when that fits 16 bits),
 ' a sign binding tighter than ^, comparisons written the other way round, and words reserved in
 ' one place only (Step, Property, Default, Stop) used as names.
 height = 12 : other = "o"
@@ -9,8 +10,8 @@ MsgBox &HFF00&                         ' expect: 65280
 MsgBox &H8000&                         ' expect: 32768
 MsgBox &HFFFF&                         ' expect: 65535
 MsgBox &HFFFFFFFF&                     ' expect: -1
-MsgBox &O17& & " " & TypeName(&O17&)   ' expect: 15 Long
-MsgBox TypeName(&HFF&) & " " & TypeName(&HFF) ' expect: Long Integer
+MsgBox &O17& & " " & TypeName(&O17&)   ' expect: 15 Integer
+MsgBox TypeName(&HFF&) & " " & TypeName(&HFFFF&) ' expect: Integer Long
 MsgBox &H8000 & " " & TypeName(&H8000) ' expect: -32768 Integer
 MsgBox -3^2                            ' expect: 9
 MsgBox -2^3                            ' expect: -8
