@@ -397,6 +397,7 @@ std::shared_ptr<Procedure> Parser::parseProcedure(ProcedureHeader header, std::v
     procedure->name = expectName();
     procedure->key = foldCase(procedure->name);
     procedure->source = m_module->source;
+    const bool parameterList = at(TokenKind::LeftParen);
     if (accept(TokenKind::LeftParen)) {
         if (!at(TokenKind::RightParen)) {
             do {
@@ -418,7 +419,9 @@ std::shared_ptr<Procedure> Parser::parseProcedure(ProcedureHeader header, std::v
         }
         expect(TokenKind::RightParen, ExpectedCloseParen);
     }
-    // The body may start on the header's line: Sub F() X = 1 End Sub.
+    // After a parameter list the body may start on the header's line: Sub F() X = 1 End Sub.
+    if (!parameterList && !atEndOfStatement())
+        fail(ExpectedEndOfStatement);
 
     ProcedureScope scope;
     scope.procedure = procedure.get();

@@ -118,6 +118,8 @@ INSTANTIATE_TEST_SUITE_P(Errors, ParserErrors,
         ErrorCase { u"Sub A\nSub B\nEnd Sub\nEnd Sub", { { SyntaxError, { 2, 1 } }, { ExpectedStatement, { 4, 1 } } } },
         // Only a block's own closing words end a statement on its line.
         ErrorCase { u"Sub A\nx = 1 End Loop\nEnd Sub", { { ExpectedEndOfStatement, { 2, 7 } } } },
+        // A body on the header's line follows a parameter list only.
+        ErrorCase { u"Sub My Button_Click()\nEnd Sub", { { ExpectedEndOfStatement, { 1, 8 } }, { ExpectedStatement, { 2, 1 } } } },
         ErrorCase { u"x = #13/45/2000#", { { SyntaxError, { 1, 5 } } } },
         ErrorCase { u"Sub S()\nSelect Case 1\nCase Else\nx\nCase Else\ny\nEnd Select\nEnd Sub",
             { { SyntaxError, { 5, 10 } }, { ExpectedStatement, { 7, 1 } } } }));
