@@ -1,14 +1,18 @@
-// Interpreter speed: a counting loop, text building, procedure calls and parsing.
+// Interpreter speed: a counting loop, text building, procedure calls, a regular-expression
+// replace over a megabyte of text, and parsing.
 #include "platform/script/Interpreter.h"
 #include "platform/script/ScriptText.h"
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 namespace {
 
 using namespace plat::script;
 
-void runScript(benchmark::State& state, std::u16string_view text)
+// Runs the script once per iteration in a fresh interpreter; `prepare` may set globals first.
+void runScript(benchmark::State& state, std::u16string_view text, const std::function<void(Interpreter&)>& prepare = {})
 {
     auto module = Interpreter::compile(text);
     if (!module->errors.empty()) {
@@ -17,7 +21,14 @@ void runScript(benchmark::State& state, std::u16string_view text)
     }
     for (auto _ : state) {
         Interpreter interpreter;
-        interpreter.run(*module);
+        if (prepare)
+            prepare(interpreter);
+        try {
+            interpreter.run(*module);
+        } catch (const ScriptError&) {
+            state.SkipWithError("the script fails");
+            return;
+        }
         benchmark::DoNotOptimize(interpreter.findGlobal(u"s"));
     }
 }
@@ -39,6 +50,22 @@ void procedureCalls(benchmark::State& state)
     runScript(state, u"Function Add(a, b)\nAdd = a + b\nEnd Function\nFor i = 1 To 100000 : s = Add(s, i) : Next");
 }
 BENCHMARK(procedureCalls)->Unit(benchmark::kMillisecond);
+
+// A replace with groups over 1 MiB of text (2^20 characters), one match in every 40.
+void regExpReplace(benchmark::State& state)
+{
+    static const std::u16string line = u"Ann Lee <ann@example.com>, 1234 abcde\n";
+    std::u16string text;
+    while (text.size() < (size_t(1) << 20))
+        text += line;
+    text.resize(size_t(1) << 20);
+    runScript(state,
+        u"Set re = New RegExp : re.Global = True : re.Pattern = \"<(\\w+)@([\\w.]+)>\"\n"
+        u"s = re.Replace(text, \"[$2: $1]\")",
+        [&](Interpreter& interpreter) { *interpreter.defineGlobal(u"text", false) = Value::string(text); });
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(regExpReplace)->Unit(benchmark::kMillisecond);
 
 void parsing(benchmark::State& state)
 {

@@ -208,6 +208,9 @@ public:
     }
     Value evaluate(Frame& frame) override;
     void dump(std::u16string& out) const override;
+    BinaryOperator operation() const { return m_operation; }
+    Expression* left() const { return m_left.get(); }
+    Expression* right() const { return m_right.get(); }
 
 private:
     BinaryOperator m_operation;

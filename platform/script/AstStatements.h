@@ -28,6 +28,11 @@ public:
     void dump(std::u16string& out) const override;
 
 private:
+    // name = name & a & b ...: appends to the variable's text in place when nothing else holds
+    // that text, so that a loop building a text takes time in proportion to its length. False
+    // when the variable holds no text yet (the assignment then runs as any other).
+    bool appendToText(Frame& frame);
+
     ExpressionPointer m_target;
     ExpressionPointer m_value;
     bool m_isSet;
@@ -35,6 +40,7 @@ private:
     NameExpression* m_name = nullptr;
     CallExpression* m_call = nullptr;
     MemberExpression* m_member = nullptr;
+    std::vector<Expression*> m_appended; // a, b ... of name = name & a & b, in order
 };
 
 struct Declaration {

@@ -59,10 +59,66 @@ AssignStatement::AssignStatement(ExpressionPointer target, ExpressionPointer val
     , m_call(dynamic_cast<CallExpression*>(m_target.get()))
     , m_member(dynamic_cast<MemberExpression*>(m_target.get()))
 {
+    if (!m_name || m_isSet)
+        return;
+    std::vector<Expression*> parts;
+    Expression* node = m_value.get();
+    while (auto* binary = dynamic_cast<BinaryExpression*>(node)) {
+        if (binary->operation() != BinaryOperator::Concatenate)
+            break;
+        parts.push_back(binary->right());
+        node = binary->left();
+    }
+    auto* first = dynamic_cast<NameExpression*>(node);
+    if (!parts.empty() && first && first->key() == m_name->key())
+        m_appended.assign(parts.rbegin(), parts.rend());
+}
+
+bool AssignStatement::appendToText(Frame& frame)
+{
+    Value* variable = m_name->storage(frame);
+    if (!variable || !variable->deref().isString() || variable->deref().hasOddByte())
+        return false;
+    // The variable is read before the parts, as the expression reads it.
+    Value original = variable->deref();
+    std::vector<Value> parts;
+    parts.reserve(m_appended.size());
+    std::u16string tail;
+    bool plain = true;
+    for (Expression* part : m_appended) {
+        parts.push_back(primitive(part->evaluate(frame)));
+        const Value& value = parts.back();
+        if (value.hasOddByte())
+            plain = false;
+        else if (value.isString())
+            tail += value.text();
+        else if (!value.isNull())
+            tail += toText(value);
+    }
+    Interpreter& interpreter = frame.interpreter;
+    // A part may have run code that changed the variable: only the text it held is appended to.
+    Value* target = m_name->storage(frame);
+    if (plain && target && target->deref().sharesHeap(original)) {
+        original = Value();
+        Value& text = target->deref();
+        interpreter.checkTextLength(text.text().size() + tail.size());
+        if (text.appendText(tail))
+            return true;
+        original = text;
+    }
+    Value result = std::move(original);
+    for (const Value& part : parts) {
+        result = binaryOperation(BinaryOperator::Concatenate, result, part);
+        interpreter.checkTextLength(result.text().size());
+    }
+    m_name->assign(frame, std::move(result), false);
+    return true;
 }
 
 Flow AssignStatement::execute(Frame& frame)
 {
+    if (!m_appended.empty() && appendToText(frame))
+        return Flow::Normal;
     Value value = m_value->evaluate(frame);
     if (m_isSet) {
         if (!value.deref().isObject())

@@ -76,6 +76,14 @@ std::u16string_view Value::text() const
     return view;
 }
 
+bool Value::appendText(std::u16string_view more)
+{
+    if (m_type != VarType::String || m_bits.integer != 0 || m_heap.use_count() != 1)
+        return false;
+    static_cast<std::u16string*>(m_heap.get())->append(more);
+    return true;
+}
+
 ScriptObject* Value::objectPointer() const
 {
     return m_type == VarType::Object ? static_cast<ScriptObject*>(m_heap.get()) : nullptr;

@@ -109,6 +109,11 @@ public:
     // The value itself, or the one a reference points at.
     const Value& deref() const { return m_type == VarType::Reference ? *m_bits.target : *this; }
     Value& deref() { return m_type == VarType::Reference ? *m_bits.target : *this; }
+    // Both values hold the same heap part (one text, object or array).
+    bool sharesHeap(const Value& other) const { return m_heap == other.m_heap; }
+    // Appends to a text that no other value holds; false (and nothing done) otherwise.
+    bool appendText(std::u16string_view more);
+
     // A copy for storing in a variable: arrays get their own elements. Arrays nested deeper
     // than maximumArrayNesting are refused ("Out of stack space"): copying and freeing recurse.
     Value copyForAssignment(int depth = 0) const;
