@@ -367,7 +367,9 @@ HRESULT ScriptEngine::runEntry(const std::function<void(Interpreter&)>& work, Ex
 
 void ScriptEngine::enterFromHost(const std::function<void()>& call)
 {
-    InterfacePtr<IActiveScriptSite> site = m_site; // the host may close the engine meanwhile
+    // The host may close the engine meanwhile: what the call uses stays until it returns.
+    std::shared_ptr<Interpreter> interpreter = m_interpreter;
+    InterfacePtr<IActiveScriptSite> site = m_site;
     InterfacePtr<IUnknown> self(unknown());
     if (m_entryDepth++ == 0 && site)
         site->OnEnterScript();

@@ -456,6 +456,30 @@ TEST_F(ScriptEngineTest, AGetRefFunctionServesAHostObjectAsItsHandler)
     EXPECT_EQ(log.size(), 2u);
 }
 
+TEST_F(ScriptEngineTest, AHandlerMayCloseTheEngineItRunsIn)
+{
+    InterfacePtr<IDispatch> handler;
+    form->add(u"Keep", [&](uint16_t, std::vector<Variant*>& arguments, Variant*) {
+        handler = InterfacePtr<IDispatch>(arguments[0]->dereferenced().dispatch());
+        return S_OK;
+    });
+    form->add(u"Finish", [&](uint16_t, std::vector<Variant*>&, Variant*) {
+        engine->Close();
+        return S_OK;
+    });
+    ASSERT_EQ(parse(u"Function Handle(a)\r\nFinish\r\nHandle = a & a\r\nEnd Function\r\nKeep GetRef(\"Handle\")"), S_OK);
+    ASSERT_TRUE(handler);
+    Variant argument(u"ab");
+    DispParams parameters;
+    parameters.arguments = &argument;
+    parameters.argumentCount = 1;
+    Variant result;
+    // The procedure runs to its end on the interpreter it started on.
+    EXPECT_EQ(handler->Invoke(DISPID_VALUE, Guid {}, LOCALE_SYSTEM_DEFAULT, DISPATCH_METHOD, &parameters, &result, nullptr, nullptr),
+        S_OK);
+    EXPECT_EQ(textOf(result), "abab");
+}
+
 TEST(ScriptEngineRegistration, CreatedByTheLanguageNameThroughTheClassRegistry)
 {
     auto folder = std::filesystem::temp_directory_path() / ("platscript-registry-" + std::to_string(::getpid()));
