@@ -5,6 +5,7 @@
 #include "platform/script/Value.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -32,6 +33,16 @@ std::span<const Builtin> conversionBuiltins();
 std::span<const Builtin> dateBuiltins();
 std::span<const Builtin> byteBuiltins();
 std::span<const Builtin> engineBuiltins();
+
+// The arguments of InStr and InStrB: ([start,] text, part[, compare]), with `start` 1-based.
+// Nothing when the text or the part is Null (the search then answers Null).
+struct SearchArguments {
+    int32_t start = 1;
+    Value text;
+    Value part;
+    bool ignoreCase = false;
+};
+std::optional<SearchArguments> searchArguments(std::span<Value> arguments, std::u16string_view name);
 
 // An argument that was given (present and not left out).
 inline bool given(std::span<Value> arguments, size_t index)

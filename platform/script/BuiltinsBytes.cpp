@@ -82,32 +82,16 @@ Value chrBytesFunction(Interpreter&, std::span<Value> a)
 // InStrB([start,] text, part[, compare]): the byte position of `part`, 1-based; 0 when absent.
 Value inStrBytesFunction(Interpreter&, std::span<Value> a)
 {
-    size_t first = 0;
-    int32_t start = 1;
-    if (a.size() >= 3) {
-        if (a[0].isNull())
-            throw ScriptError(InvalidUseOfNull);
-        start = toLong(a[0]);
-        if (start < 1)
-            throw ScriptError(InvalidProcedureCall);
-        first = 1;
-    }
-    if (a.size() < first + 2)
-        throw ScriptError(WrongNumberOfArguments, u"InStrB");
-    if (given(a, first + 2)) {
-        int32_t mode = toLong(a[first + 2]);
-        if (mode != 0 && mode != 1)
-            throw ScriptError(InvalidProcedureCall);
-    }
-    if (a[first].isNull() || a[first + 1].isNull())
+    auto search = searchArguments(a, u"InStrB");
+    if (!search)
         return Value::null();
-    std::vector<uint8_t> haystack = textBytes(a[first]);
-    std::vector<uint8_t> needle = textBytes(a[first + 1]);
-    if (size_t(start) > haystack.size())
+    std::vector<uint8_t> haystack = textBytes(search->text);
+    std::vector<uint8_t> needle = textBytes(search->part);
+    if (size_t(search->start) > haystack.size())
         return Value::longInteger(0);
     if (needle.empty())
-        return Value::longInteger(start);
-    auto found = std::search(haystack.begin() + (start - 1), haystack.end(), needle.begin(), needle.end());
+        return Value::longInteger(search->start);
+    auto found = std::search(haystack.begin() + (search->start - 1), haystack.end(), needle.begin(), needle.end());
     return Value::longInteger(found == haystack.end() ? 0 : int32_t(found - haystack.begin() + 1));
 }
 

@@ -95,30 +95,44 @@ Value midFunction(Interpreter&, std::span<Value> a)
     return Value::string(text.substr(from, count));
 }
 
-Value inStrFunction(Interpreter&, std::span<Value> a)
+} // namespace
+
+std::optional<SearchArguments> searchArguments(std::span<Value> a, std::u16string_view name)
 {
+    SearchArguments search;
     size_t first = 0;
-    int32_t start = 1;
     if (a.size() >= 3) {
         if (a[0].isNull())
             throw ScriptError(InvalidUseOfNull);
-        start = toLong(a[0]);
-        if (start < 1)
+        search.start = toLong(a[0]);
+        if (search.start < 1)
             throw ScriptError(InvalidProcedureCall);
         first = 1;
     }
     if (a.size() < first + 2)
-        throw ScriptError(WrongNumberOfArguments, u"InStr");
-    bool ignoreCase = textCompare(a, first + 2);
+        throw ScriptError(WrongNumberOfArguments, std::u16string(name));
+    search.ignoreCase = textCompare(a, first + 2);
     if (a[first].isNull() || a[first + 1].isNull())
+        return std::nullopt;
+    search.text = a[first];
+    search.part = a[first + 1];
+    return search;
+}
+
+namespace {
+
+Value inStrFunction(Interpreter&, std::span<Value> a)
+{
+    auto search = searchArguments(a, u"InStr");
+    if (!search)
         return Value::null();
-    std::u16string haystack = toText(a[first]);
-    std::u16string needle = toText(a[first + 1]);
-    if (size_t(start) > haystack.size())
-        return Value::longInteger(needle.empty() && size_t(start) == haystack.size() + 1 ? 0 : 0);
+    std::u16string haystack = toText(search->text);
+    std::u16string needle = toText(search->part);
+    if (size_t(search->start) > haystack.size())
+        return Value::longInteger(0);
     if (needle.empty())
-        return Value::longInteger(start);
-    size_t found = findText(haystack, needle, size_t(start - 1), ignoreCase);
+        return Value::longInteger(search->start);
+    size_t found = findText(haystack, needle, size_t(search->start - 1), search->ignoreCase);
     return Value::longInteger(found == std::u16string::npos ? 0 : int32_t(found + 1));
 }
 

@@ -1,6 +1,7 @@
 #include "platform/script/RegexPattern.h"
 
 #include "platform/script/ScriptError.h"
+#include "platform/sys/NumberText.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
@@ -35,7 +36,6 @@ constexpr std::u16string_view s_wordBoundary
 constexpr std::u16string_view s_notWordBoundary
     = u"(?:(?<=[A-Za-z0-9_])(?=[A-Za-z0-9_])|(?<![A-Za-z0-9_])(?![A-Za-z0-9_]))";
 
-bool isHexDigit(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
 bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool isAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
@@ -44,7 +44,7 @@ bool hexDigitsAt(std::u16string_view text, size_t at, size_t count)
     if (at + count > text.size())
         return false;
     for (size_t index = at; index < at + count; ++index) {
-        if (!isHexDigit(text[index]))
+        if (plat::hexDigitValue(text[index]) < 0)
             return false;
     }
     return true;
@@ -215,23 +215,9 @@ private:
             m_out += u"\\\\c"; // not a control escape: the backslash and the letter
             return;
         case u'x':
-            if (hexDigitsAt(m_pattern, m_index, 2)) {
-                m_out += u"\\x";
-                m_out += m_pattern.substr(m_index, 2);
-                m_index += 2;
-                return;
-            }
-            m_out += c;
-            return;
+            return hexEscape(c, 2);
         case u'u':
-            if (hexDigitsAt(m_pattern, m_index, 4)) {
-                m_out += u"\\u";
-                m_out += m_pattern.substr(m_index, 4);
-                m_index += 4;
-                return;
-            }
-            m_out += c;
-            return;
+            return hexEscape(c, 4);
         default:
             break;
         }
@@ -243,6 +229,19 @@ private:
         }
         m_out += u'\\';
         m_out += c;
+    }
+
+    // \xhh and \uhhhh; without their digits the letter itself.
+    void hexEscape(char16_t letter, size_t digits)
+    {
+        if (!hexDigitsAt(m_pattern, m_index, digits)) {
+            m_out += letter;
+            return;
+        }
+        m_out += u'\\';
+        m_out += letter;
+        m_out += m_pattern.substr(m_index, digits);
+        m_index += digits;
     }
 
     // \N: a back reference when a group N exists, else an octal escape of up to three digits
