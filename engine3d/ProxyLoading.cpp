@@ -45,7 +45,8 @@ bool loadProxyContent(objet& object)
         int lines = 0;
         int16_t diagnostic = 0;
         // A proxy file's work sources are read over.
-        int result = readUniverseText(file, &lines, &diagnostic, &content, application->pictureFactory(), false);
+        int result = readUniverseText(file, &lines, &diagnostic, &content, application->pictureFactory(), false,
+                                      path.c_str());
         std::fclose(file);
         if (result == 0) {
             picked = static_cast<objet*>(content.firstUnusedObject());

@@ -43,6 +43,12 @@ UniverseReader::UniverseReader(std::FILE* file, Universe& universe, PictureFacto
 
 UniverseReader::~UniverseReader() = default;
 
+void UniverseReader::describeFile(const char* fileName, int32_t linesBefore)
+{
+    m_fileName = fileName ? fileName : "";
+    m_linesBefore = linesBefore;
+}
+
 int UniverseReader::read()
 {
     m_tokens.reset();
@@ -56,7 +62,22 @@ int UniverseReader::read()
     // A refused number or name ended the read wherever it stood.
     if (m_tokens.refused())
         result = kReadFormatError;
+    if (result == kReadDone)
+        logUnreadText();
     return result;
+}
+
+std::string UniverseReader::logPrefix() const
+{
+    return "Universe file" + (m_fileName.empty() ? std::string() : " " + m_fileName) + ", line " +
+           std::to_string(m_linesBefore + lineCount()) + ": ";
+}
+
+void UniverseReader::logUnreadText()
+{
+    std::string word;
+    if (m_tokens.nextWord(word))
+        fatalLog((logPrefix() + "reading stopped at \"" + word + "\", the rest of the file is not read").c_str());
 }
 
 void UniverseReader::readSections()
@@ -96,9 +117,7 @@ void UniverseReader::checkListSize(int64_t count, const char* what)
 {
     if (count < kMaxListItems)
         return;
-    fatalLog(("Universe file, line " + std::to_string(lineCount()) + ": more than " + std::to_string(kMaxListItems) +
-              " " + what + " refused")
-                 .c_str());
+    fatalLog((logPrefix() + "more than " + std::to_string(kMaxListItems) + " " + what + " refused").c_str());
     fail(0);
 }
 
@@ -382,8 +401,8 @@ void UniverseReader::readImage(UniNode& node)
           integer(width) && accept(kw::Height) && integer(height) && accept(kw::BitMap)))
         return;
     if (width < 0 || height < 0 || width > kMaxPictureSide || height > kMaxPictureSide) {
-        fatalLog(("Universe file, line " + std::to_string(lineCount()) + ": an image of " + std::to_string(width) +
-                  " x " + std::to_string(height) + " pixels refused")
+        fatalLog((logPrefix() + "an image of " + std::to_string(width) + " x " + std::to_string(height) +
+                  " pixels refused")
                      .c_str());
         fail(0);
     }
@@ -442,9 +461,11 @@ void UniverseReader::readMessages(UniNode& node)
 // ---- the entry point ---------------------------------------------------------------------
 
 int readUniverseText(std::FILE* file, int* lineCount, int16_t* diagnostic, Universe* universe,
-                     PictureFactory* pictureFactory, bool createWorkSources)
+                     PictureFactory* pictureFactory, bool createWorkSources, const char* fileName,
+                     int32_t linesBefore)
 {
     UniverseReader reader(file, *universe, pictureFactory, createWorkSources);
+    reader.describeFile(fileName, linesBefore);
     int result = reader.read();
     if (lineCount)
         *lineCount = reader.lineCount();

@@ -8,7 +8,9 @@
 // stops at the first failure and reports a result code, a diagnostic code and the line on which
 // it stopped; what was read stays in the universe, which the caller then discards. Lists of
 // shapes and objects end quietly at an element that cannot start or continue them: the reader
-// then tests the following sections and, when none matches, answers 0 with the rest unread.
+// then tests the following sections and, when none matches, answers 0 with the rest unread; it
+// then writes one fatal-log line naming the file, the line and the first word left unread, so
+// that a typo that cuts the file short does not pass unnoticed.
 //
 // The reader keeps its own index of the names of every list it fills, so that neither naming a
 // new node nor resolving a reference scans a list (a file of many objects reads in linear time).
@@ -81,6 +83,9 @@ enum : int16_t {
 class UniverseReader {
 public:
     UniverseReader(std::FILE* file, Universe& universe, PictureFactory* pictureFactory, bool createWorkSources);
+    // The file's name and the lines before the reading position, for the log line of text left
+    // unread (without a name the line says only "Universe file").
+    void describeFile(const char* fileName, int32_t linesBefore);
     ~UniverseReader();
     UniverseReader(const UniverseReader&) = delete;
     UniverseReader& operator=(const UniverseReader&) = delete;
@@ -130,6 +135,10 @@ private:
     [[noreturn]] void fail(int16_t diagnostic, int result = kReadFormatError);
     // Fails with kReadFormatError and one log line when a list is about to pass kMaxListItems.
     void checkListSize(int64_t count, const char* what);
+    // The start of the fatal-log lines of this read: "Universe file", its name, the line.
+    std::string logPrefix() const;
+    // One log line when more than blanks and comments is left after a read that ended quietly.
+    void logUnreadText();
     NameIndex& indexOf(UniNodeList& list);
     // Names a new node of the list after the index; false (node unnamed) when the name is used.
     bool nameNode(UniNodeList& list, UniNode* node, const char* name);
@@ -197,6 +206,8 @@ private:
     Universe& m_universe;
     PictureFactory* m_pictures;
     bool m_createWorkSources;
+    std::string m_fileName;
+    int32_t m_linesBefore = 0;
     int16_t m_diagnostic = 0;
     std::vector<std::unique_ptr<NameIndex>> m_indexes;
     std::unordered_map<std::string, Ref<Language>> m_languages;
@@ -207,8 +218,10 @@ private:
 // read, else 60 (format error, diagnostic set when known), -1, 20 or 30; lineCount and diagnostic
 // are always set. The picture factory makes the pictures of image blocks (the engine context's
 // when null); createWorkSources decides whether the work lighting's sources are created or only
-// read over (proxy files).
+// read over (proxy files). fileName and linesBefore (the lines of the file before its current
+// position) serve the log line of text left unread.
 int readUniverseText(std::FILE* file, int* lineCount, int16_t* diagnostic, Universe* universe,
-                     PictureFactory* pictureFactory, bool createWorkSources);
+                     PictureFactory* pictureFactory, bool createWorkSources, const char* fileName = nullptr,
+                     int32_t linesBefore = 0);
 
 } // namespace vn::e3d

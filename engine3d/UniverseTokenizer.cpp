@@ -127,22 +127,25 @@ bool UniverseTokenizer::accept(int16_t code)
     }
 }
 
-bool UniverseTokenizer::match(int16_t code)
+bool UniverseTokenizer::nextWord(std::string& word)
 {
-    m_value.text[0] = 0;
-    m_value.name[0] = 0;
-    m_value.integer = 0;
-    m_value.real = 0;
-    m_value.code = 0;
-    if (m_refused) {
-        m_value.code = tok::EndOfFile;
-        return false;
-    }
+    word.clear();
+    while (!skipBlanks())
+        if (!readLine())
+            return false;
+    int end = m_position;
+    while (end < m_length && !isBlank(static_cast<unsigned char>(m_line[end])))
+        ++end;
+    word.assign(m_line + m_position, std::size_t(end - m_position));
+    return true;
+}
+
+bool UniverseTokenizer::skipBlanks()
+{
     if (m_inComment) {
         const char* close = std::strstr(m_line + m_position, "*/");
         if (!close) {
             m_position = m_length;
-            m_value.code = tok::LineUsed;
             return false;
         }
         m_position = int(close - m_line) + 2;
@@ -162,7 +165,21 @@ bool UniverseTokenizer::match(int16_t code)
         }
         break;
     }
-    if (m_position >= m_length) {
+    return m_position < m_length;
+}
+
+bool UniverseTokenizer::match(int16_t code)
+{
+    m_value.text[0] = 0;
+    m_value.name[0] = 0;
+    m_value.integer = 0;
+    m_value.real = 0;
+    m_value.code = 0;
+    if (m_refused) {
+        m_value.code = tok::EndOfFile;
+        return false;
+    }
+    if (!skipBlanks()) {
         m_value.code = tok::LineUsed;
         return false;
     }

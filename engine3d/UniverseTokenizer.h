@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace vn {
 class Picture24;
@@ -85,6 +86,10 @@ public:
     int32_t lineCount() const { return m_lineCount; }
     // A number or a name beyond the limits was met (reading has stopped).
     bool refused() const { return m_refused; }
+    // The first word of what is left of the file (blanks and comments skipped, lines read as
+    // needed; the word ends at a blank): false when nothing but blanks and comments is left.
+    // lineCount() then gives the word's line.
+    bool nextWord(std::string& word);
 
     // The rows of an image block, read straight from the file from the line after the current
     // one: per row from the top, three characters per pixel (red, green, blue; value = (code -
@@ -93,6 +98,8 @@ public:
     void readTextBitmap(Picture24* picture);
 
 private:
+    // Moves past blanks and comments on the current line: false when the line is used up.
+    bool skipBlanks();
     bool match(int16_t code);
     bool matchKeyword(int16_t code);
     bool matchName(bool builtInAllowed);

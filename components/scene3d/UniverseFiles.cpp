@@ -63,14 +63,17 @@ e3d::Universe* readUniverseFile(const Str& fileName, std::string* failure)
     if (!file)
         return fail("cannot open");
     const bool skipPreamble = firstLineDiffers(file.get());
+    // The preamble's lines count in the line numbers of the reader's log lines.
+    int32_t preambleLines = 0;
     if (skipPreamble)
-        for (int c = std::fgetc(file.get()); c != EOF && c != '!'; c = std::fgetc(file.get())) {
-        }
+        for (int c = std::fgetc(file.get()); c != EOF && c != '!'; c = std::fgetc(file.get()))
+            preambleLines += c == '\n';
     std::unique_ptr<e3d::Universe> universe(newUniverse());
     int lineCount = 0;
     int16_t diagnostic = -1;
     const int result = e3d::readUniverseText(file.get(), &lineCount, &diagnostic, universe.get(),
-                                             e3d::theApplication()->pictureFactory(), true);
+                                             e3d::theApplication()->pictureFactory(), true, fileName.c_str(),
+                                             preambleLines);
     if (result != 0)
         return fail("no universe (result " + std::to_string(result) + ", line " + std::to_string(lineCount) +
                     ", diagnostic " + std::to_string(diagnostic) + ") in");

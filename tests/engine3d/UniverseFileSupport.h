@@ -20,19 +20,22 @@ struct ReadOutcome {
     int16_t diagnostic = 0;
 };
 
-inline ReadOutcome readFromStream(std::FILE* file, Universe& universe, bool createWorkSources = true)
+inline ReadOutcome readFromStream(std::FILE* file, Universe& universe, bool createWorkSources = true,
+                                  const char* fileName = nullptr)
 {
     ReadOutcome outcome;
-    outcome.result = readUniverseText(file, &outcome.line, &outcome.diagnostic, &universe, nullptr, createWorkSources);
+    outcome.result =
+        readUniverseText(file, &outcome.line, &outcome.diagnostic, &universe, nullptr, createWorkSources, fileName);
     return outcome;
 }
 
-inline ReadOutcome readText(const std::string& text, Universe& universe, bool createWorkSources = true)
+inline ReadOutcome readText(const std::string& text, Universe& universe, bool createWorkSources = true,
+                            const char* fileName = nullptr)
 {
     std::FILE* file = std::tmpfile();
     std::fwrite(text.data(), 1, text.size(), file);
     std::rewind(file);
-    ReadOutcome outcome = readFromStream(file, universe, createWorkSources);
+    ReadOutcome outcome = readFromStream(file, universe, createWorkSources, fileName);
     std::fclose(file);
     return outcome;
 }

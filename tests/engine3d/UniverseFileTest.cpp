@@ -14,6 +14,7 @@
 #include "engine3d/TovColor.h"
 #include "engine3d/procedural/FallOffFunctions.h"
 #include "engine3d/procedural/ProjectionParmizers.h"
+#include "Engine3dTestSupport.h"
 #include "UniverseFileSupport.h"
 #include "ui/Picture24.h"
 
@@ -79,6 +80,7 @@ TEST(UniverseFile, FixtureReadsWritesAndReadsToAFixedPoint)
 {
     for (bool scramble : {false, true}) {
         SCOPED_TRACE(scramble ? "scrambled vertices" : "plain vertices");
+        testing::FatalLogCapture log;
         Universe first;
         readPrepared(fileText(fixturePath("every-section.uni")), first);
         std::string written = writeText(first, true, scramble);
@@ -87,6 +89,7 @@ TEST(UniverseFile, FixtureReadsWritesAndReadsToAFixedPoint)
         std::string rewritten = writeText(second, true, scramble);
         EXPECT_EQ(rewritten, written);
         EXPECT_NE(written.find(scramble ? "  CVertices:\n<" : "  Vertices:\n    P1 : "), std::string::npos);
+        EXPECT_TRUE(log.lines().empty()) << "the written text is read to its end: " << log.lines().front();
     }
 }
 

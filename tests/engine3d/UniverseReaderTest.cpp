@@ -7,15 +7,18 @@
 #include "engine3d/procedural/FallOffFunctions.h"
 #include "ui/Picture24.h"
 
+#include "Engine3dTestSupport.h"
 #include "UniverseFileSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace vn::e3d {
 namespace {
 
+using testing::FatalLogCapture;
 using testing::readText;
 
 struct BrokenFile {
@@ -96,29 +99,63 @@ TEST(UniverseReader, BrokenFilesGiveTheirDiagnosticAndLine)
     }
 }
 
-// Lists and bodies that end quietly: the reader answers 0 and what follows stays unread.
+// Lists and bodies that end quietly: the reader answers 0, what follows stays unread, and one
+// fatal-log line names the file, the line and the first word left unread.
 TEST(UniverseReader, QuietEndsLeaveTheRestUnread)
 {
     struct Quiet {
         const char* what;
         std::string text;
-        const char* missing;   // a colour defined after the break
+        const char* missing;   // a material defined after the break
+        const char* logLine;
     };
     const std::string tail = "Object: LAST\n Shape: BB\n SO:\n End\nEnd\n";
+    const std::string first = "Palette:\nEnd\nObject: FIRST\n Shape: BB\n SO:\n End\nEnd\n";   // lines 1-7
     const Quiet cases[] = {
-        {"misspelt section keyword", "Palette:\nEnd\nMATERIALZ:\n M\nEnd\n" + tail, "M"},
-        {"light body with a missing value", "Palette:\nEnd\nOmniLight: L\n Range: far\nEnd\n" + tail, nullptr},
-        {"object without SO:", "Palette:\nEnd\nObject: A\n Shape: BB\nEnd\n" + tail, nullptr},
-        {"shape without Faces:", "Palette:\nEnd\nShape: S\n Vertices:\n End\nEnd\n" + tail, nullptr},
+        {"misspelt section keyword", "Palette:\nEnd\nMATERIALZ:\n M\nEnd\n" + tail, "M",
+         "Universe file D:\\cut.uni, line 3: reading stopped at \"MATERIALZ:\", the rest of the file is not read"},
+        {"light body with a missing value", "Palette:\nEnd\nOmniLight: L\n Range: far\nEnd\n" + tail, nullptr,
+         "Universe file D:\\cut.uni, line 4: reading stopped at \"far\", the rest of the file is not read"},
+        {"object without SO:", first + "Object: A\n Shape: BB\nEnd\n" + tail, nullptr,
+         "Universe file D:\\cut.uni, line 10: reading stopped at \"End\", the rest of the file is not read"},
+        {"object with a misspelt Shape:", first + "/* next */\nObject: A\n  Shpe: BB\n SO:\n" + tail, nullptr,
+         "Universe file D:\\cut.uni, line 10: reading stopped at \"Shpe:\", the rest of the file is not read"},
+        {"shape without Faces:", "Palette:\nEnd\nShape: S\n Vertices:\n End\nEnd\n" + tail, nullptr,
+         "Universe file D:\\cut.uni, line 6: reading stopped at \"End\", the rest of the file is not read"},
+        {"word after a comment", first + "/* a comment\n over two lines */ LAST ;\n", nullptr,
+         "Universe file D:\\cut.uni, line 9: reading stopped at \"LAST\", the rest of the file is not read"},
     };
     for (const Quiet& entry : cases) {
+        FatalLogCapture log;
         Universe universe;
-        EXPECT_EQ(readText(entry.text, universe).result, 0) << entry.what;
+        EXPECT_EQ(readText(entry.text, universe, true, "D:\\cut.uni").result, 0) << entry.what;
         EXPECT_EQ(universe.findObject("LAST"), nullptr) << entry.what;
         if (entry.missing) {
             EXPECT_EQ(universe.findMaterial(entry.missing), nullptr) << entry.what;
         }
+        EXPECT_EQ(log.lines(), std::vector<std::string>{entry.logLine}) << entry.what;
     }
+    // What stood before the break is read.
+    Universe cut;
+    readText(first + "Object: A\n  Shpe: BB\n SO:\n" + tail, cut);
+    EXPECT_NE(cut.findObject("FIRST"), nullptr);
+    // Blanks and comments after the last section, or a read that fails, write no such line.
+    const std::string quiet[] = {
+        first + "\n  \t\n/* the end */\n/* open comment\n End\n",
+        tail,
+        "Palette:\n RED 1,0 ;\nEnd\n" + tail,
+    };
+    for (const std::string& text : quiet) {
+        FatalLogCapture log;
+        Universe universe;
+        readText(text, universe, true, "D:\\cut.uni");
+        EXPECT_TRUE(log.lines().empty()) << text;
+    }
+    // Without a name the line names the file as the other reader lines do.
+    FatalLogCapture log;
+    Universe unnamed;
+    readText("Palette:\nEnd\nMATERIALZ:\n", unnamed);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"Universe file, line 3: reading stopped at \"MATERIALZ:\", the rest of the file is not read"});
     // The object without "SO:" and the shape without "Faces:" are dropped.
     Universe dropped;
     readText("Palette:\nEnd\nShape: S\n Vertices:\n End\nEnd\n", dropped);

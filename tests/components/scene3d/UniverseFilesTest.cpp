@@ -144,6 +144,23 @@ TEST_F(UniverseFiles, AMissingFileEmitsNothingAndAFollowingReadableOneDoes)
     EXPECT_NE(watch->universes[0]->getUniverse(), watch->universes[1]->getUniverse()) << "each read its own";
 }
 
+// A typo that ends the object list: the objects before it come, and one log line names the
+// file, the line (counted from the file's first line, preamble included) and the word.
+TEST_F(UniverseFiles, AFileReadOnlyInPartSaysWhereItStopped)
+{
+    vn::testing::FatalLogCapture log;
+    std::string room = bytesOf(fixturePath("room.uni"));
+    const size_t objectRoom = room.find("Object: ROOM");
+    ASSERT_NE(objectRoom, std::string::npos);
+    room.replace(objectRoom, 7, "Objet:");   // line 61 of the fixture
+    writeBytes(host("d/scenes/cut.uni"), "Room of the tests\nmade by hand !" + room);
+    Ref<ReaderWatch> watch = read({"D:\\scenes\\cut.uni"});
+    ASSERT_EQ(watch->universes.size(), 1u);
+    EXPECT_EQ(objectNames(watch->universes[0]->getUniverse()), (std::vector<std::string>{"TILE", "BULB", "LAMP"}));
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"Universe file D:\\scenes\\cut.uni, line 62: reading stopped at "
+                                                     "\"Objet:\", the rest of the file is not read"}));
+}
+
 TEST_F(UniverseFiles, WriterRoundTripWithCrLfLineEnds)
 {
     fs::copy_file(fixturePath("room.uni"), host("d/scenes/room.uni"));
