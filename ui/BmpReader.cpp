@@ -4,6 +4,7 @@
 #include "core/Vandrel.h"
 #include "platform/sys/PathMapping.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -34,15 +35,13 @@ class BitmapFileReader {
 public:
     BitmapFileReader(std::ifstream& in, PictureFactory& factory) : m_in(in), m_factory(factory) {}
 
-    // Null on every failure; failures are logged.
+    // The picture of a 24-bit file, also of one cut short; null for any other file. Failures
+    // are logged.
     Picture24* read()
     {
         Picture24* picture = nullptr;
-        if (!readHeaders(picture)) {
-            delete picture;
+        if (!readFile(picture))
             fatalLog("IDS_GDIFILEREADFAIL");
-            return nullptr;
-        }
         return picture;
     }
 
@@ -71,7 +70,8 @@ private:
     int64_t position() { return int64_t(m_in.tellg()); }
     int64_t remaining() { return m_fileSize - position(); }
 
-    bool readHeaders(Picture24*& picture)
+    // False after a failure (logged); picture is made for a 24-bit file whose headers were read.
+    bool readFile(Picture24*& picture)
     {
         const std::streampos start = m_in.tellg();
         m_in.seekg(0, std::ios::end);
@@ -142,23 +142,47 @@ private:
 
         if (masks && !skipBytes(masks))
             return fail("Could not read DIB color mask");
-        if (!skipBytes((coreHeader ? 3 : 4) * colors))
-            return fail("Could not read DIB color table");
-        if (bitsOffset != 0 && int64_t(bitsOffset) > position() && !skipBytes(int64_t(bitsOffset) - position()))
-            return fail("Could not read DIB bits");
-        if (imageSize > remaining())
-            return fail("Could not read DIB bits");
+        const bool tableRead = skipBytes((coreHeader ? 3 : 4) * colors);
+        const bool bitsReached = tableRead && (bitsOffset == 0 || int64_t(bitsOffset) <= position() ||
+                                               skipBytes(int64_t(bitsOffset) - position()));
 
-        if (info.bitCount != 24 || info.compression != kPlainPixels || info.width > INT16_MAX || info.height > INT16_MAX)
-            return skipBytes(imageSize);
-        picture = m_factory.createPicture({int16_t(info.width), int16_t(info.height)});
-        if (!picture)
-            return skipBytes(imageSize);
-        // File rows and picture rows are both bottom-up and padded to 4 bytes.
-        for (int16_t y = 0; y < info.height; ++y)
-            if (!readBytes(picture->getPixelAddress({0, y}), rowBytes))
+        // Plain 24-bit pixels give a picture of the header's size, also when the file ends
+        // before them or among them: the rows it holds, black for the rest.
+        const bool pictured = info.bitCount == 24 && info.compression == kPlainPixels && info.width <= INT16_MAX &&
+                              info.height <= INT16_MAX;
+        if (pictured)
+            picture = m_factory.createPicture({int16_t(info.width), int16_t(info.height)});
+        if (!tableRead || !bitsReached) {
+            if (picture)
+                readRows(*picture, info.height, rowBytes, 0);
+            return fail(tableRead ? "Could not read DIB bits" : "Could not read DIB color table");
+        }
+        if (!picture) {
+            if (imageSize > remaining())
                 return fail("Could not read DIB bits");
-        return true;
+            return skipBytes(imageSize);
+        }
+        return readRows(*picture, info.height, rowBytes, remaining()) || fail("Could not read DIB bits");
+    }
+
+    // Reads the rows that the next available bytes of the file hold and makes the rest black;
+    // false when rows are missing. File rows and picture rows are both bottom-up and padded to
+    // 4 bytes, so the rows held are the lowest rows of the picture.
+    bool readRows(Picture24& picture, int32_t height, int64_t rowBytes, int64_t available)
+    {
+        bool whole = true;
+        for (int16_t y = 0; y < height; ++y) {
+            uint8_t* row = picture.getPixelAddress({0, y});
+            int64_t held = std::clamp<int64_t>(available, 0, rowBytes);
+            available -= held;
+            if (held > 0 && !readBytes(row, held))
+                held = 0;
+            if (held < rowBytes) {
+                std::memset(row + held, 0, size_t(rowBytes - held));
+                whole = false;
+            }
+        }
+        return whole;
     }
 
     std::ifstream& m_in;

@@ -7,8 +7,9 @@
 //   "Could not read DIB bits"
 // followed by "IDS_GDIFILEREADFAIL". A file that does not exist gives no picture and no message.
 // Sizes are checked before anything is allocated: negative heights (top-down files) and sizes
-// whose image cannot be counted give "Not enough memory"; an image larger than what the file
-// holds gives "Could not read DIB bits"; either way no picture.
+// whose image cannot be counted give "Not enough memory", and no picture. An uncompressed 24-bit
+// file whose colour table or pixels end early still gives a picture of the header's size: the
+// rows the file holds (the lowest ones, the file being bottom-up) and black for the rest.
 #pragma once
 
 #include "core/Str.h"
@@ -16,8 +17,8 @@
 
 namespace vn {
 
-// A new picture owned by the caller, or null: only uncompressed 24-bit files that were read
-// whole give a picture. The path is in the platform's form.
+// A new picture owned by the caller, or null: only uncompressed 24-bit files give a picture. The
+// path is in the platform's form.
 Picture24* readBmpPicture(const Str& path, PictureFactory& factory);
 
 // The picture of a file named relative to the engine's base path (Vandrel::resolvePath), read

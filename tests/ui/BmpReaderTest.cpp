@@ -5,6 +5,7 @@
 #include "ui/BmpReader.h"
 #include "UiTestSupport.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace vn {
@@ -165,9 +166,8 @@ TEST(BmpReaderTest, BadFilesAreLoggedAndGiveNoPicture)
         {"colour table of 16 GB", spec([](BmpLayout& s) { s.colorsUsed = 0xFFFFFFFF; s.cutAt = 54; }), {"Not enough memory", fail}},
         {"masks cut", spec([](BmpLayout& s) { s.compression = 3; s.cutAt = 60; }), {"Could not read DIB color mask", fail}},
         {"colour table cut", spec([](BmpLayout& s) { s.bitCount = 8; s.cutAt = 54 + 100; }), {"Could not read DIB color table", fail}},
-        {"bits cut", spec([](BmpLayout& s) { s.cutAt = 54 + 20; }), {"Could not read DIB bits", fail}},
-        {"offset beyond the file", spec([](BmpLayout& s) { s.bitsOffset = 1 << 30; s.cutAt = 60; }), {"Could not read DIB bits", fail}},
-        {"huge size, few bytes", spec([](BmpLayout& s) { s.width = 20000; s.height = 20000; s.imageBytes = 10; }), {"Could not read DIB bits", fail}},
+        {"8-bit bits cut", spec([](BmpLayout& s) { s.bitCount = 8; s.cutAt = 54 + 1024 + 3; }), {"Could not read DIB bits", fail}},
+        {"8-bit offset beyond the file", spec([](BmpLayout& s) { s.bitCount = 8; s.bitsOffset = 1 << 30; s.cutAt = 54 + 1024; }), {"Could not read DIB bits", fail}},
         {"8 bits", spec([](BmpLayout& s) { s.bitCount = 8; }), {}},
         {"32 bits", spec([](BmpLayout& s) { s.bitCount = 32; }), {}},
         {"1 bit", spec([](BmpLayout& s) { s.bitCount = 1; }), {}},
@@ -178,6 +178,56 @@ TEST(BmpReaderTest, BadFilesAreLoggedAndGiveNoPicture)
         testing::FatalLogCapture log;
         EXPECT_EQ(readLayout(c.spec, "bad.bmp"), nullptr) << c.what;
         EXPECT_EQ(log.lines(), c.log) << c.what;
+    }
+}
+
+// A 24-bit file whose table or pixels end early still gives a picture of the header's size: the
+// rows it holds are the lowest rows (the file is bottom-up), whole pixels of a row cut in the
+// middle are kept, and the rest is black.
+TEST(BmpReaderTest, TwentyFourBitFilesCutShortKeepTheirRowsAndTheRestIsBlack)
+{
+    struct Case {
+        const char* what;
+        BmpLayout spec;
+        int64_t pixelBytes;   // the bytes of pixels the file holds
+        const char* logged;
+    };
+    auto spec = [](auto change) {
+        BmpLayout s;
+        change(s);
+        return s;
+    };
+    const Case cases[] = {
+        {"bits cut in the second row", spec([](BmpLayout& s) { s.cutAt = 54 + 18; }), 18, "Could not read DIB bits"},
+        {"two of five rows", spec([](BmpLayout& s) { s.width = 2; s.height = 5; s.cutAt = 54 + 2 * 8; }), 16,
+         "Could not read DIB bits"},
+        {"no pixels", spec([](BmpLayout& s) { s.cutAt = 54; }), 0, "Could not read DIB bits"},
+        {"offset beyond the file", spec([](BmpLayout& s) { s.bitsOffset = 1 << 30; s.cutAt = 60; }), 0, "Could not read DIB bits"},
+        {"colour table cut", spec([](BmpLayout& s) { s.colorsUsed = 3; s.cutAt = 54 + 5; }), 0, "Could not read DIB color table"},
+        {"PM 1.x header, bits cut", spec([](BmpLayout& s) { s.infoSize = 12; s.cutAt = 26 + 12; }), 12, "Could not read DIB bits"},
+        {"a wide picture from a few bytes", spec([](BmpLayout& s) { s.width = 2000; s.height = 1000; s.imageBytes = 9; }), 9,
+         "Could not read DIB bits"},
+    };
+    for (const Case& c : cases) {
+        testing::FatalLogCapture log;
+        auto picture = readLayout(c.spec, "cut.bmp");
+        ASSERT_TRUE(picture) << c.what;
+        ASSERT_EQ(picture->getDims(), (Dims{int16_t(c.spec.width), int16_t(c.spec.height)})) << c.what;
+        EXPECT_EQ(log.lines(), (std::vector<std::string>{c.logged, "IDS_GDIFILEREADFAIL"})) << c.what;
+        const int64_t stride = (int64_t(c.spec.width) * 3 + 3) & ~3;
+        // Every pixel of the small files; the first rows, the last pixel and a sample of the wide one.
+        const int16_t rows = int16_t(std::min<int32_t>(c.spec.height, 8));
+        for (int16_t y = 0; y < c.spec.height; y = int16_t(y < rows ? y + 1 : y + 97))
+            for (int16_t x = 0; x < c.spec.width; x = int16_t(c.spec.width <= 8 || x < 8 ? x + 1 : x + 61)) {
+                const bool held = y * stride + 3 * x + 3 <= c.pixelBytes;
+                Col24 color;
+                picture->getPixel({x, y}, color);
+                EXPECT_EQ(color, held ? Col24(uint8_t(200 + x), uint8_t(100 + y), uint8_t(10 * x + y)) : Col24(0, 0, 0))
+                    << c.what << " " << x << "," << y;
+            }
+        Col24 last;
+        picture->getPixel({int16_t(c.spec.width - 1), int16_t(c.spec.height - 1)}, last);
+        EXPECT_EQ(last, Col24(0, 0, 0)) << c.what;
     }
 }
 

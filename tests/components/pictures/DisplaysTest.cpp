@@ -248,6 +248,7 @@ struct ReaderCase {
     BitmapFile file;
     Dims picture;                     // {-1, -1}: nothing emitted
     std::vector<std::string> logged;  // the fatal-log lines of the read
+    int64_t pixelBytes = -1;          // the bytes of pixels the file holds (-1: all); the rest is black
 };
 
 const std::vector<std::string> kNoLine;
@@ -289,8 +290,13 @@ TEST_F(DisplaysTest, ReaderOnEveryKindOfFile)
          failed("Could not read DIB color mask")},
         {"short-table.bmp", with([](BitmapFile& f) { f.bitCount = 8; f.colors = 256; f.cutTo = 100; }), none,
          failed("Could not read DIB color table")},
-        {"short-bits.bmp", with([](BitmapFile& f) { f.cutTo = 54 + 14; }), none, failed("Could not read DIB bits")},
-        {"offset-past-end.bmp", with([](BitmapFile& f) { f.offset = 5000; }), none, failed("Could not read DIB bits")},
+        // 24-bit files cut short: the rows held (the lowest, bottom-up) and black for the rest.
+        {"short-bits.bmp", with([](BitmapFile& f) { f.cutTo = 54 + 15; }), {3, 2}, failed("Could not read DIB bits"), 15},
+        {"rows-cut.bmp", with([](BitmapFile& f) { f.width = 2; f.height = 4; f.cutTo = 54 + 2 * 8; }), {2, 4},
+         failed("Could not read DIB bits"), 16},
+        {"offset-past-end.bmp", with([](BitmapFile& f) { f.offset = 5000; }), {3, 2}, failed("Could not read DIB bits"), 0},
+        {"short-table24.bmp", with([](BitmapFile& f) { f.colors = 4; f.cutTo = 54 + 10; }), {3, 2},
+         failed("Could not read DIB color table"), 0},
         {"huge-sides.bmp", with([](BitmapFile& f) { f.width = 0x7FFFFFFF; f.height = 0x7FFFFFFF; }), none,
          failed("Not enough memory")},
         {"huge-height.bmp", with([](BitmapFile& f) { f.width = 4; f.height = 0x40000000; }), none,
@@ -315,9 +321,12 @@ TEST_F(DisplaysTest, ReaderOnEveryKindOfFile)
         Ref<Token> picture = read.last("val");
         EXPECT_EQ(picture->getType()->name(), std::string("PixMapPictureToken"));
         ASSERT_EQ(sizeOf(picture), c.picture);
+        const int64_t stride = (int64_t(c.picture.width) * 3 + 3) & ~3;
         for (int16_t y = 0; y < c.picture.height; ++y)
-            for (int16_t x = 0; x < c.picture.width; ++x)
-                EXPECT_EQ(pixelAt(picture, x, y), BitmapFile::pixelAt(x, y)) << x << "," << y;
+            for (int16_t x = 0; x < c.picture.width; ++x) {
+                const bool held = c.pixelBytes < 0 || y * stride + 3 * x + 3 <= c.pixelBytes;
+                EXPECT_EQ(pixelAt(picture, x, y), held ? BitmapFile::pixelAt(x, y) : Col24(0, 0, 0)) << x << "," << y;
+            }
     }
     // A missing file: nothing and no line.
     vn::testing::FatalLogCapture log;
