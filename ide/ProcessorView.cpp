@@ -31,6 +31,14 @@ bool sameText(const Str& left, const Str& right)
     return std::string_view(left.c_str()) == std::string_view(right.c_str());
 }
 
+// The control's border goes, its frame with it: the client area then covers the whole control,
+// and the processor's window made over it leaves no frame around the view.
+void removeBorder(plat::WindowHandle control)
+{
+    if (plat::windowStyle(control) & plat::ws::border)
+        plat::modifyStyle(control, plat::ws::border, 0, plat::swp::frameChanged);
+}
+
 } // namespace
 
 void setLabelsViewMaker(LabelsViewMaker maker) { makerSlot() = std::move(maker); }
@@ -60,7 +68,6 @@ ProcessorView::ProcessorView(plat::WindowHandle control, IStateMan* stateMan, IS
         if (loadSD->inAttribs)
             applyStoredInputs(Ref<AttribSeq>(loadSD->inAttribs.get()));
     }
-    plat::modifyStyle(m_control, plat::ws::border, 0);
 }
 
 ProcessorView::ProcessorView(plat::WindowHandle control, IStateMan* stateMan, IScriptSinks* sinks, bool isNew)
@@ -78,7 +85,6 @@ ProcessorView::ProcessorView(plat::WindowHandle control, IStateMan* stateMan, IS
     if (!processor)
         throwUndefined("Processor");
     processor->feedDefaultTokens();
-    plat::modifyStyle(m_control, plat::ws::border, 0);
     applyLabelVisibility();
     if (isNew) {
         if (!processor->hasOwnSize()) {
@@ -106,6 +112,7 @@ void ProcessorView::plugProcessor(const Str& typeName, bool loading)
     processor = manager->createProcessor(typeName, getParentWindow());
     processor->setView(Ref<IProView>(this));
     manager->registerView(Ref<IProcessorView>(this), loading);
+    removeBorder(m_control);
     processor->createWindow(m_control, m_sinks);
     processor->afterKeyStroke();
     processor->setObserver(Ref<IRefreshable>(this));
