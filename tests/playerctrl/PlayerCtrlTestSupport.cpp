@@ -2,12 +2,17 @@
 
 #include "tools/teskpack/TeskDocumentWriter.h"
 
+#include "control/PlugCompoCtrl.h"
 #include "control/PlugCompoIds.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/gui/MessageLoop.h"
 #include "platform/gui/Window.h"
 #include "platform/sys/CodePage.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/PathMapping.h"
+#include "player/TeskObject.h"
+#include "player/TeskPage.h"
+#include "tools/teskpack/PlugCompoState.h"
 
 #include <algorithm>
 #include <cctype>
@@ -209,6 +214,60 @@ TeskDocument document(std::vector<TeskPageRecord> pages)
     result.mainPage = page("Main");
     result.pages = std::move(pages);
     return result;
+}
+
+void PlayedPlugCompoTest::SetUp()
+{
+    TestClock::enable(100000);
+    PlayerTest::SetUp();
+    registerServers();
+    ASSERT_TRUE(createPlayer({0, 0, 400, 300}));
+}
+
+void PlayedPlugCompoTest::TearDown()
+{
+    PlayerTest::TearDown();
+    TestClock::disable();
+}
+
+void PlayedPlugCompoTest::open(const TeskDocument& document)
+{
+    ASSERT_EQ(putUrl(writeDocument(document)), S_OK);
+    pump();
+}
+
+Processor* plugCompoProcessor(TeskPage* page, size_t index)
+{
+    if (!page || page->objects().size() <= index || !page->objects()[index]->hasControl())
+        return nullptr;
+    InterfacePtr<IDispatch> dispatch = InterfacePtr<IDispatch>::adopt(page->objects()[index]->controlDispatch());
+    auto* control = dynamic_cast<CPlugCompoCtrl*>(dispatch.get());
+    if (!control || !control->view())
+        return nullptr;
+    return control->view()->processor.get();
+}
+
+Ref<PlugObjSD> storedRecord(const char* typeName, std::initializer_list<std::pair<const char*, Ref<Obj>>> inputs)
+{
+    Ref<PlugObjSD> record = makeObj<PlugObjSD>();
+    record->typeName = Str(typeName);
+    Ref<AttribSeq> values = makeObj<AttribSeq>();
+    for (const auto& [port, value] : inputs)
+        values->elts.append(Ref<IAttribute>(makeObj<Attrib>(Str(port), value).get()));
+    record->inAttribs = values;
+    record->inNL = makeObj<NetList>();
+    record->outNL = makeObj<NetList>();
+    return record;
+}
+
+std::vector<uint8_t> plugCompoState(const std::string& name, const Rect& rect, const Ref<PlugObjSD>& record)
+{
+    teskpack::PlugCompoRecord presentation;
+    presentation.id = teskpack::stableViewId(name);
+    presentation.width = rect.width();
+    presentation.height = rect.height();
+    return teskpack::plugCompoState(rect.width(), rect.height(), teskpack::presentationText(presentation),
+        recordToText(Ref<Obj>(record.get())).c_str());
 }
 
 std::string plugCompoClassText()

@@ -11,6 +11,9 @@
 #include "player/PlayerCtrl.h"
 #include "player/TeskDocument.h"
 
+#include "core/Processor.h"
+#include "ide/StoredRecords.h"
+
 #include "platform/com/ControlSite.h"
 #include "platform/com/DispatchTable.h"
 #include "platform/gui/controls/Responder.h"
@@ -18,9 +21,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace vn {
+class TeskPage;
+}
 
 namespace playerctrl_test {
 
@@ -107,6 +116,24 @@ protected:
     plat::InterfacePtr<ContainerEvents> m_events;
     CPlayerCtrl* m_player = nullptr;
 };
+
+// A player of 400 x 300 made with every server registered, the test clock running: the
+// fixture of the tests that play PlugCompo controls on real pages.
+class PlayedPlugCompoTest : public PlayerTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Writes the document, hands it to the player and lets the controls link their networks.
+    void open(const TeskDocument& document);
+};
+
+// The processor that the PlugCompo control of the page's object carries; null when none.
+Processor* plugCompoProcessor(TeskPage* page, size_t index = 0);
+
+// The stored record of a processor of that type with these input values and no connections.
+Ref<PlugObjSD> storedRecord(const char* typeName, std::initializer_list<std::pair<const char*, Ref<Obj>>> inputs);
+// The saved state of a PlugCompo control named so, at that rectangle, with that stored record.
+std::vector<uint8_t> plugCompoState(const std::string& name, const plat::Rect& rect, const Ref<PlugObjSD>& record);
 
 // Document building blocks.
 TeskHandler handler(const std::string& event, const std::string& body, const std::string& parameters = "");

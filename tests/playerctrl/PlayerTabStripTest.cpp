@@ -7,14 +7,12 @@
 #include "PlayerCtrlTestSupport.h"
 
 #include "components/widgets/tabs/TabStrips.h"
-#include "control/PlugCompoCtrl.h"
 #include "ide/StoredRecords.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/sys/Clock.h"
 #include "player/TeskObject.h"
 #include "player/TeskPage.h"
 #include "tests/components/widgets/tabs/TabStripPoint.h"
-#include "tools/teskpack/PlugCompoState.h"
 
 using namespace plat;
 using namespace playerctrl_test;
@@ -25,25 +23,14 @@ namespace {
 std::vector<uint8_t> tabStripState(const std::string& name, std::initializer_list<const char*> captions,
     int32_t keptTab, const Rect& rect)
 {
-    Ref<PlugObjSD> record = makeObj<PlugObjSD>();
-    record->typeName = Str("TabStrip");
-    Ref<TabStripPD> kept = makeObj<TabStripPD>();
-    kept->curTabNum = keptTab;
-    record->projData = Ref<Obj>(kept.get());
     Ref<TextSequence> texts = makeObj<TextSequence>();
     for (const char* caption : captions)
         texts->append(Str(caption));
-    Ref<AttribSeq> inputs = makeObj<AttribSeq>();
-    inputs->elts.append(Ref<IAttribute>(makeObj<Attrib>(Str("captions"), Ref<Obj>(makeObj<TextSeqTk>(texts).get())).get()));
-    record->inAttribs = inputs;
-    record->inNL = makeObj<NetList>();
-    record->outNL = makeObj<NetList>();
-    teskpack::PlugCompoRecord presentation;
-    presentation.id = teskpack::stableViewId(name);
-    presentation.width = rect.width();
-    presentation.height = rect.height();
-    return teskpack::plugCompoState(rect.width(), rect.height(), teskpack::presentationText(presentation),
-        recordToText(Ref<Obj>(record.get())).c_str());
+    Ref<PlugObjSD> record = storedRecord("TabStrip", {{"captions", Ref<Obj>(makeObj<TextSeqTk>(texts).get())}});
+    Ref<TabStripPD> kept = makeObj<TabStripPD>();
+    kept->curTabNum = keptTab;
+    record->projData = Ref<Obj>(kept.get());
+    return plugCompoState(name, rect, record);
 }
 
 // The script's answer to a page text: it says so, then goes to the page of that name.
@@ -57,34 +44,11 @@ TeskObjectRecord tabStrip(const std::string& name, std::initializer_list<const c
     return record;
 }
 
-class PlayerTabStrip : public PlayerTest {
+class PlayerTabStrip : public PlayedPlugCompoTest {
 protected:
-    void SetUp() override
-    {
-        TestClock::enable(100000);
-        PlayerTest::SetUp();
-        registerServers();
-        ASSERT_TRUE(createPlayer({0, 0, 400, 300}));
-    }
-    void TearDown() override
-    {
-        PlayerTest::TearDown();
-        TestClock::disable();
-    }
-    void open(const TeskDocument& doc)
-    {
-        ASSERT_EQ(putUrl(writeDocument(doc)), S_OK);
-        pump();   // the controls link their networks; the strips select their kept tabs
-    }
     static TabStripProcessor* stripOf(TeskPage* page, size_t index = 0)
     {
-        if (!page || page->objects().size() <= index || !page->objects()[index]->hasControl())
-            return nullptr;
-        InterfacePtr<IDispatch> dispatch = InterfacePtr<IDispatch>::adopt(page->objects()[index]->controlDispatch());
-        auto* control = dynamic_cast<CPlugCompoCtrl*>(dispatch.get());
-        if (!control || !control->view())
-            return nullptr;
-        return dynamic_cast<TabStripProcessor*>(control->view()->processor.get());
+        return dynamic_cast<TabStripProcessor*>(plugCompoProcessor(page, index));
     }
     // Clicks the middle of tab n of the strip, as a user would.
     void clickTab(TabStripProcessor* strip, int32_t n)

@@ -6,17 +6,11 @@
 #include "components/scene3d/SceneSupport.h"
 #include "components/scene3d/SceneTokenCarriers.h"
 #include "components/scene3d/TovekView.h"
-#include "control/PlugCompoCtrl.h"
 #include "engine3d/BuiltinShapes.h"
 #include "engine3d/Universe.h"
-#include "ide/StoredRecords.h"
-#include "platform/gui/MessageLoop.h"
 #include "platform/gui/Window.h"
-#include "platform/sys/Clock.h"
-#include "player/TeskObject.h"
 #include "player/TeskPage.h"
 #include "tokens/ColorTokens.h"
-#include "tools/teskpack/PlugCompoState.h"
 
 #include <mutex>
 
@@ -25,67 +19,26 @@ using namespace playerctrl_test;
 
 namespace {
 
-// The saved state of a PlugCompo control carrying a TovekView with this background colour.
-std::vector<uint8_t> viewState(const std::string& name, const Rect& rect, Ref<ColorTk> background)
+// The pixel the screen shows at a point of the screen.
+Pixel onScreen(WindowHandle window, Point point)
 {
-    Ref<PlugObjSD> record = makeObj<PlugObjSD>();
-    record->typeName = Str("TovekView");
-    Ref<AttribSeq> inputs = makeObj<AttribSeq>();
-    inputs->elts.append(Ref<IAttribute>(makeObj<Attrib>(Str("backCol"), Ref<Obj>(background.get())).get()));
-    record->inAttribs = inputs;
-    record->inNL = makeObj<NetList>();
-    record->outNL = makeObj<NetList>();
-    teskpack::PlugCompoRecord presentation;
-    presentation.id = teskpack::stableViewId(name);
-    presentation.width = rect.width();
-    presentation.height = rect.height();
-    return teskpack::plugCompoState(rect.width(), rect.height(), teskpack::presentationText(presentation),
-        recordToText(Ref<Obj>(record.get())).c_str());
+    auto surface = windowSurface(window);
+    std::lock_guard lock(surface->mutex);
+    return surface->surface.pixel(point.x - surface->origin.x, point.y - surface->origin.y);
 }
 
-class PlayerTovekView : public PlayerTest {
-protected:
-    void SetUp() override
-    {
-        TestClock::enable(100000);
-        PlayerTest::SetUp();
-        registerServers();
-        ASSERT_TRUE(createPlayer({0, 0, 480, 360}));
-    }
-    void TearDown() override
-    {
-        PlayerTest::TearDown();
-        TestClock::disable();
-    }
-    static TovekView* viewOf(TeskPage* page)
-    {
-        if (!page || page->objects().empty() || !page->objects()[0]->hasControl())
-            return nullptr;
-        InterfacePtr<IDispatch> dispatch = InterfacePtr<IDispatch>::adopt(page->objects()[0]->controlDispatch());
-        auto* control = dynamic_cast<CPlugCompoCtrl*>(dispatch.get());
-        if (!control || !control->view())
-            return nullptr;
-        return dynamic_cast<TovekView*>(control->view()->processor.get());
-    }
-    // The pixel the screen shows at a point of the screen.
-    static Pixel onScreen(WindowHandle window, Point point)
-    {
-        auto surface = windowSurface(window);
-        std::lock_guard lock(surface->mutex);
-        return surface->surface.pixel(point.x - surface->origin.x, point.y - surface->origin.y);
-    }
-};
+using PlayerTovekView = PlayedPlugCompoTest;
 
 TEST_F(PlayerTovekView, AViewCoversItsWholeRectangle)
 {
     const Rect placed {40, 30, 360, 270};   // at (40, 30), 320 x 240
     TeskObjectRecord record = object(plugCompoClassText(), "View", placed);
-    record.state = viewState("View", placed, makeObj<ColorTk>(0.2f, 0.6f, 0.4f));
+    record.state = plugCompoState("View", placed,
+                                  storedRecord("TovekView", {{"backCol", Ref<Obj>(makeObj<ColorTk>(0.2f, 0.6f, 0.4f).get())}}));
     TeskPageRecord shown = page("Scene");
     shown.objects.push_back(record);
-    ASSERT_EQ(putUrl(writeDocument(document({shown}))), S_OK);
-    pump();
-    TovekView* view = viewOf(m_player->currentPage());
+    open(document({shown}));
+    auto* view = dynamic_cast<TovekView*>(plugCompoProcessor(m_player->currentPage()));
     ASSERT_TRUE(view);
 
     // The control's window and the view's pane are the same rectangle of the screen.
