@@ -58,7 +58,8 @@ bool CPlayerFrame::openProject(const std::string& path)
     plat::InterfacePtr<plat::IDispatch> player = m_control ? m_control->dispatch() : plat::InterfacePtr<plat::IDispatch>();
     if (!player)
         return false;
-    // The control opens the document itself and reports its own failures.
+    // The control opens the document itself; it reports some failures in its own message boxes
+    // and says nothing of a file it cannot open.
     std::u16string url = plat::utf16FromAnsi(path);
     plat::setDispatchProperty(player.get(), playerDispatch::documentUrl, plat::Variant(std::u16string_view(url)));
     // Sizes beyond the window range are cut first, so the frame's arithmetic cannot overflow.
@@ -69,7 +70,16 @@ bool CPlayerFrame::openProject(const std::string& path)
     int32_t left = projectOrigin.x + frame.left;
     int32_t top = projectOrigin.y + frame.top;
     plat::moveWindow(handle(), { left, top, left + frame.width(), top + frame.height() }, true);
-    return true;
+    return holdsDocument(player.get());
+}
+
+bool CPlayerFrame::holdsDocument(plat::IDispatch* player)
+{
+    // A player that could not open the document has reset itself and holds no URL.
+    plat::Variant url;
+    if (plat::failed(plat::getDispatchProperty(player, playerDispatch::documentUrl, url)))
+        return false;
+    return plat::succeeded(url.changeType(plat::VT_BSTR)) && !url.text().empty();
 }
 
 int32_t CPlayerFrame::readSize(plat::DispId id, int32_t fallback) const

@@ -30,7 +30,8 @@ public:
 
     // Sets the control's DocumentURL to `path` (8-bit platform text), reads the project window
     // size and moves the frame so that its client area has exactly that size, its top-left
-    // corner at projectOrigin. False without a control.
+    // corner at projectOrigin. Answers whether the control holds the document afterwards (its
+    // DocumentURL is not empty); false without a control.
     bool openProject(const std::string& path);
 
     // The player control's site; null when its creation failed or after the frame's destruction.
@@ -46,6 +47,7 @@ protected:
 private:
     // The property's value as a 32-bit integer; `fallback` when the control does not answer it.
     int32_t readSize(plat::DispId id, int32_t fallback) const;
+    static bool holdsDocument(plat::IDispatch* player);
 
     plat::InterfacePtr<plat::ControlSite> m_control;
     plat::HRESULT m_controlStatus = plat::E_UNEXPECTED;

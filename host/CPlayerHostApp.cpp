@@ -1,5 +1,7 @@
 #include "host/CPlayerHostApp.h"
 
+#include "host/OpenFailure.h"
+
 #include "platform/gui/controls/MessageBox.h"
 #include "platform/gui/Paint.h"
 #include "platform/gui/Window.h"
@@ -52,8 +54,17 @@ bool CPlayerHostApp::initInstance()
     }
     setMainWindow(m_frame.get());
 
-    // The command line is a host path; the player takes paths in the platform's form.
-    m_frame->openProject(plat::platformPathFromHost(path));
+    // The command line is a host path; the player takes paths in the platform's form. A project
+    // the player cannot open ends the program before its window shows: the player itself stays
+    // silent, so the host says why on standard error.
+    const std::string platformPath = plat::platformPathFromHost(path);
+    if (!m_frame->openProject(platformPath)) {
+        setMainWindow(nullptr);
+        m_frame->destroy();
+        m_frame.reset();
+        std::fprintf(stderr, "kestrun: cannot open %s: %s\n", path.c_str(), openFailureReason(platformPath).c_str());
+        return false;
+    }
 
     plat::showWindow(m_frame->handle(), plat::sw::showNormal);
     plat::updateWindow(m_frame->handle());

@@ -17,7 +17,8 @@ public:
 
     // Creates the frame and its player control, opens the project and shows the frame. An
     // empty command line, or a player control that cannot be created, is reported in a
-    // message box and ends the program.
+    // message box and ends the program; a project that the player cannot open is reported on
+    // standard error ("kestrun: cannot open PROJECT: REASON") and ends it with no window left.
     bool initInstance() override;
     // 1 when the program ended without starting, otherwise the message loop's code.
     int32_t exitInstance() override;

@@ -98,4 +98,19 @@ TEST_F(PlayerHostApp, UnregisteredPlayerIsReportedAndDoesNotStart)
     EXPECT_EQ(application.exitInstance(), 1);
 }
 
+TEST_F(PlayerHostApp, ProjectThePlayerRefusesIsReportedAndLeavesNoWindow)
+{
+    registerFakePlayer();
+    const std::string project = folder() + "/missing.tsk";
+    vn::CPlayerHostApp application;
+    application.setCommandLine(project);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(application.initInstance());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "kestrun: cannot open " + project + ": No such file or directory\n");
+    EXPECT_EQ(application.frame(), nullptr);
+    EXPECT_EQ(application.mainWindow(), nullptr);
+    EXPECT_TRUE(topLevelWindows().empty());
+    EXPECT_EQ(application.exitInstance(), 1);
+}
+
 } // namespace

@@ -195,4 +195,35 @@ TEST(Vnnet, MissingScriptOrArgumentsAreUsageErrors)
     EXPECT_EQ(missing.errors, std::vector<std::string>{"vnnet: cannot open '/nonexistent/script.vnnet'"});
 }
 
+TEST(Vnnet, HelpOnOutputAndUnknownOptionsAsUsageErrors)
+{
+    struct Case {
+        const char* arguments;
+        int status;
+        const char* firstError; // the line before the usage on standard error; null: the usage on standard output
+    };
+    const Case cases[] = {
+        {"--help", 0, nullptr},
+        {"-h", 0, nullptr},
+        {"--bogus", 2, "vnnet: unknown option --bogus"},
+        {"-x script.vnnet", 2, "vnnet: unknown option -x"},
+        {"a.vnnet b.vnnet", 2, ""},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.arguments);
+        VnnetRun run = runVnnet(test.arguments);
+        EXPECT_EQ(run.status, test.status);
+        std::vector<std::string> usage = test.firstError ? run.errors : run.out;
+        if (test.firstError && *test.firstError) {
+            ASSERT_FALSE(usage.empty());
+            EXPECT_EQ(usage.front(), test.firstError);
+            usage.erase(usage.begin());
+        }
+        ASSERT_GE(usage.size(), 3u);
+        EXPECT_EQ(usage[0].rfind("usage: vnnet SCRIPT", 0), 0u) << usage[0];
+        EXPECT_NE(usage[2].find("--help"), std::string::npos) << usage[2];
+        EXPECT_TRUE((test.firstError ? run.out : run.errors).empty());
+    }
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // shell (the script language is described in ScriptRunner.h).
 //   vnnet SCRIPT     run the script ("-" reads standard input)
 //   vnnet --palette  list every registered processor type: "CATEGORY | TYPE | DESCRIPTION"
+//   vnnet --help     the usage (-h too); an unknown option prints it on standard error, status 2
 // The page of the script's processors stays on screen after the script ends: in a window until
 // it is closed, and in either display for VN_EXIT_AFTER_MS when that is set. VN_SCREENSHOT gets
 // its picture when that time is over, before anything closes.
@@ -17,8 +18,18 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <string_view>
 
 namespace {
+
+constexpr const char* usage =
+    "usage: vnnet SCRIPT       run the network script (\"-\" reads standard input)\n"
+    "       vnnet --palette    list every processor type: CATEGORY | TYPE | DESCRIPTION\n"
+    "       vnnet --help | -h  show this text\n"
+    "Exit status: 0 when the script ran to its end, 1 for an engine error while it ran, 2 for\n"
+    "an error in the script, a script that cannot be read or wrong arguments.\n"
+    "Environment: VN_DISPLAY (sdl or headless), VN_EXIT_AFTER_MS (how long the page stays),\n"
+    "VN_SCREENSHOT (a PNG of the page written then).\n";
 
 // How long the page stays after the script: VN_EXIT_AFTER_MS when set (0 when not).
 uint32_t exitAfterMilliseconds()
@@ -51,12 +62,20 @@ void showPage(vnnet::ScriptPage& page, bool ranToItsEnd)
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && std::strcmp(argv[1], "--palette") == 0) {
+    const std::string_view argument = argc == 2 ? argv[1] : "";
+    if (argument == "--help" || argument == "-h") {
+        std::cout << usage;
+        return 0;
+    }
+    if (argument == "--palette") {
         vnnet::ScriptRunner::printPalette(std::cout);
         return 0;
     }
-    if (argc != 2) {
-        std::cerr << "usage: vnnet SCRIPT | vnnet --palette\n";
+    // "-" alone is the standard input; any other word starting with '-' is an option.
+    if (argc != 2 || (argument.size() > 1 && argument[0] == '-')) {
+        if (argc > 1 && argv[1][0] == '-' && argv[1][1])
+            std::cerr << "vnnet: unknown option " << argv[1] << "\n";
+        std::cerr << usage;
         return 2;
     }
     int status;

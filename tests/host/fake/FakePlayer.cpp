@@ -1,8 +1,9 @@
 // A stand-in for the player control, registered under the player's class id and ProgID, for
 // the host's tests. Its DocumentURL names a small text file: "WIDTH HEIGHT" sets the project
 // window size the control reports, "no-size" makes the two size properties fail, and anything
-// else (or a file that cannot be read) leaves 640 x 480. Each DocumentURL it receives is
-// appended as a line "DocumentURL TEXT" (UTF-8) to the file FAKE_PLAYER_LOG names, if any.
+// else leaves 640 x 480. A file that cannot be read is refused as the player refuses a document
+// it cannot open: DocumentURL reads back empty. Each DocumentURL it receives is appended as a
+// line "DocumentURL TEXT" (UTF-8) to the file FAKE_PLAYER_LOG names, if any.
 #include "host/PlayerControlIds.h"
 
 #include "platform/com/Activation.h"
@@ -69,9 +70,9 @@ protected:
 private:
     void open(std::u16string url)
     {
-        m_url = std::move(url);
-        note("DocumentURL " + utf16ToUtf8(m_url));
-        std::ifstream file(mapPath(ansiFromUtf16(m_url)));
+        note("DocumentURL " + utf16ToUtf8(url));
+        std::ifstream file(mapPath(ansiFromUtf16(url)));
+        m_url = file ? std::move(url) : std::u16string();
         std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         m_sizeAnswered = content.rfind("no-size", 0) != 0;
         std::istringstream numbers(content);

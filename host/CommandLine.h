@@ -1,0 +1,25 @@
+// What kestrun's arguments ask for before anything is created: play a project, print the usage,
+// or refuse an option it does not know. An argument list whose first word starts with '-' holds
+// an option; every other list is the project's path (the arguments joined by spaces), so a
+// project whose name starts with '-' is given as "./-name.tsk".
+#pragma once
+
+#include <string>
+
+namespace vn {
+
+enum class HostRequest {
+    play,      // the arguments name the project (or nothing, which the application reports)
+    help,      // "--help" or "-h" first: the usage on standard output, status 0
+    badOption, // any other option: the usage on standard error, status 2
+};
+
+HostRequest hostRequest(int argc, const char* const* argv);
+
+// The usage text, ending with a line break.
+std::string hostUsage();
+
+// The exit status after an unknown option (a project that cannot be opened gives 1).
+constexpr int hostBadUsage = 2;
+
+} // namespace vn

@@ -1,0 +1,114 @@
+// kestrun with the real player, headless: a file the player cannot open ends the program with
+// one line on standard error saying why, status 1 and no window; a sound document plays.
+#if defined(HOST_SERVER_LIBRARIES)
+
+#include "HostTestSupport.h"
+
+#include "tests/support/TeskDocumentWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace host_test;
+using vn::test::pngSize;
+using vn::test::readFile;
+using vn::test::TeskDocumentWriter;
+
+namespace {
+
+class KestrunWithPlayer : public HostRegistry {
+protected:
+    void SetUp() override
+    {
+        HostRegistry::SetUp();
+        std::istringstream servers(HOST_SERVER_LIBRARIES);
+        std::string server;
+        while (servers >> server)
+            ASSERT_EQ(runCommand(std::string(HOST_REGSVR) + " -s " + server), 0) << server;
+    }
+
+    struct Run {
+        int status = -1;
+        std::string errors;
+    };
+    Run runKestrun(const std::string& project)
+    {
+        const std::string errors = folder() + "/stderr.txt";
+        std::remove(screenshot().c_str());
+        Run run;
+        run.status = runCommand("cd '" + folder() + "' && VN_DISPLAY=headless VN_EXIT_AFTER_MS=1 VN_DRIVE_C='" + folder()
+            + "' VN_SCREENSHOT='" + screenshot() + "' " + KESTRUN_PROGRAM + " '" + project + "' 2>'" + errors + "'");
+        run.errors = readFile(errors);
+        return run;
+    }
+    std::string screenshot() const { return folder() + "/shot.png"; }
+
+    // A document of one empty page in a 200 x 100 window.
+    static std::vector<uint8_t> contents()
+    {
+        vn::TeskDocument document;
+        document.version = 0.96;
+        document.name = "Small";
+        document.windowWidth = 200;
+        document.windowHeight = 100;
+        document.mainPage = vn::TeskPageRecord { "Main" };
+        document.pages.push_back(vn::TeskPageRecord { "Page", 1 });
+        return TeskDocumentWriter::contents(document);
+    }
+    void write(const std::string& name, const std::vector<uint8_t>& bytes)
+    {
+        ASSERT_TRUE(TeskDocumentWriter::writeBytes(folder() + "/" + name, bytes)) << name;
+    }
+};
+
+TEST_F(KestrunWithPlayer, ASoundDocumentPlays)
+{
+    write("small.tsk", TeskDocumentWriter::compoundFile(contents()));
+    Run run = runKestrun("small.tsk");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(pngSize(screenshot()), (plat::Size { 200, 100 }));
+}
+
+TEST_F(KestrunWithPlayer, DocumentsThePlayerCannotOpenAreReported)
+{
+    const std::vector<uint8_t> contents = KestrunWithPlayer::contents();
+    const std::vector<uint8_t> whole = TeskDocumentWriter::compoundFile(contents);
+    ASSERT_GT(whole.size(), 1024u);
+    std::vector<uint8_t> cutFile(whole.begin(), whole.begin() + 700);
+    std::vector<uint8_t> cutContents(contents.begin(), contents.begin() + contents.size() / 2);
+    const std::string text = "This is a text file, not a project.\n";
+    write("notes.tsk", std::vector<uint8_t>(text.begin(), text.end()));
+    write("empty.tsk", {});
+    write("cut-file.tsk", cutFile);
+    write("cut-contents.tsk", TeskDocumentWriter::compoundFile(cutContents));
+    ASSERT_EQ(runCommand("mkdir '" + folder() + "/folder.tsk'"), 0);
+
+    struct Case {
+        const char* project;
+        const char* reason;
+    };
+    const Case cases[] = {
+        { "missing.tsk", "No such file or directory" },
+        { "folder.tsk", "Is a directory" },
+        { "notes.tsk", "not a Tesk project document" },
+        { "empty.tsk", "not a Tesk project document" },
+        { "cut-file.tsk", "damaged or incomplete project document" },
+        { "cut-contents.tsk", "damaged or incomplete project document" },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.project);
+        Run run = runKestrun(test.project);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.errors, std::string("kestrun: cannot open ") + test.project + ": " + test.reason + "\n"
+            + "screenshot not written: " + screenshot() + "\n");
+        EXPECT_EQ(pngSize(screenshot()), (plat::Size {})) << "no window was left to take";
+    }
+}
+
+} // namespace
+
+#endif
