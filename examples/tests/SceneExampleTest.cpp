@@ -2,7 +2,7 @@
 // Ready handler once the page is linked, a button's sink when the button is clicked) is played
 // statement by statement into the page's controls, and the 3D view shows what the view
 // commands it was sent ask for.
-#include "ExampleSupport.h"
+#include "ScenePage.h"
 
 #include "components/scene3d/TovekView.h"
 #include "components/scene3d/commands/ViewCommands.h"
@@ -12,61 +12,24 @@
 #include "platform/sys/Clock.h"
 
 #include <cmath>
-#include <filesystem>
 #include <functional>
-#include <regex>
 
 namespace examples_test {
 namespace {
 
-// Plays one handler of the page: every statement must be an `Object.InjectText "text"`.
-void playHandler(PageBench& bench, const vn::TeskPageRecord& page, const std::string& object)
-{
-    const vn::TeskObjectRecord* record = nullptr;
-    for (const vn::TeskObjectRecord& candidate : page.objects)
-        if (candidate.name == object)
-            record = &candidate;
-    ASSERT_TRUE(record) << object;
-    ASSERT_EQ(record->handlers.size(), 1u) << object;
-    const std::regex injection(R"re(\s*(\w+)\.InjectText\s+"([^"]*)"\s*)re");
-    std::istringstream body(record->handlers[0].body);
-    std::string line;
-    while (std::getline(body, line)) {
-        if (line.find_first_not_of(" \t\r") == std::string::npos)
-            continue;
-        std::smatch statement;
-        ASSERT_TRUE(std::regex_match(line, statement, injection)) << object << ": " << line;
-        const std::string text = statement[2];
-        bench.injectText(statement[1], std::u16string(text.begin(), text.end()));
-    }
-}
-
-bool heard(const PageBench& bench, const std::string& object)
-{
-    for (const HeardEvent& event : bench.events())
-        if (event.object == object && event.event == "SendSignal")
-            return true;
-    return false;
-}
-
-// The example's relative file path is read from the project's top folder, as ./run demo plays it.
-class SceneExample : public RegisteredEngine {
+// The view commands want the test clock (the observer's turn is measured by it).
+class SceneCommands : public SceneExample {
 protected:
     void SetUp() override
     {
-        RegisteredEngine::SetUp();
-        m_folder = std::filesystem::current_path();
-        std::filesystem::current_path(std::string(VN_EXAMPLES_SOURCE_DIR) + "/..");
+        SceneExample::SetUp();
         plat::TestClock::enable(1000);
     }
     void TearDown() override
     {
         plat::TestClock::disable();
-        std::filesystem::current_path(m_folder);
-        RegisteredEngine::TearDown();
+        SceneExample::TearDown();
     }
-
-    std::filesystem::path m_folder;
 };
 
 struct ButtonCase {
@@ -75,7 +38,7 @@ struct ButtonCase {
     std::function<void(vn::TovekView&)> check;
 };
 
-TEST_F(SceneExample, ThePageScriptDrivesTheViewWithCommands)
+TEST_F(SceneCommands, ThePageScriptDrivesTheViewWithCommands)
 {
     vn::TeskDocument document = openExample("scene");
     const vn::TeskPageRecord& page = pageNamed(document, "Scene");
@@ -83,11 +46,12 @@ TEST_F(SceneExample, ThePageScriptDrivesTheViewWithCommands)
     bench.idle();
     auto* view = dynamic_cast<vn::TovekView*>(bench.processor("View"));
     ASSERT_TRUE(view);
-    ASSERT_TRUE(heard(bench, "Ready")) << "the Starter's signal reaches the script once the page is linked";
+    ASSERT_TRUE(heardSignal(bench, "Ready")) << "the Starter's signal reaches the script once the page is linked";
     playHandler(bench, page, "Ready");
     vn::e3d::ViewState& state = view->getViewState();
     ASSERT_TRUE(state.shownObject());
     EXPECT_STREQ(state.shownObject()->getName(), "SCENE");
+    EXPECT_EQ(state.renderingMode, 3) << "the realistic mode, with the lamps";
     // "FLTViewPt": a perspective view from the front left top corner, the object turned by 45 degrees.
     EXPECT_TRUE(state.perspective);
     EXPECT_EQ(state.focalDistance, 250);
@@ -121,7 +85,7 @@ TEST_F(SceneExample, ThePageScriptDrivesTheViewWithCommands)
              EXPECT_TRUE(v.getViewState().perspective);
              EXPECT_EQ(v.getViewState().observerAttitude.y, 0);
          }},
-        {"Realistic", "RealisticMode", [](vn::TovekView& v) { EXPECT_EQ(v.getViewState().renderingMode, 2); }},
+        {"Realistic", "RealisticMode", [](vn::TovekView& v) { EXPECT_EQ(v.getViewState().renderingMode, 3); }},
         {"Solid", "SolidMode", [](vn::TovekView& v) { EXPECT_EQ(v.getViewState().renderingMode, 1); }},
     };
     for (const ButtonCase& c : buttons) {
@@ -130,7 +94,7 @@ TEST_F(SceneExample, ThePageScriptDrivesTheViewWithCommands)
         plat::clickAt(bench.controlWindow(c.button), {40, 15});
         plat::MessageLoop().pumpUntilIdle();
         bench.idle(1);
-        ASSERT_TRUE(heard(bench, c.sink)) << c.button;
+        ASSERT_TRUE(heardSignal(bench, c.sink)) << c.button;
         playHandler(bench, page, c.sink);
         SCOPED_TRACE(c.button);
         c.check(*view);

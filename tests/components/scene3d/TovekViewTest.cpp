@@ -465,8 +465,11 @@ TEST_F(TovekViewOnScreen, TheExampleSceneFromItsFile)
     ASSERT_TRUE(view->getViewState().shownObject());
     EXPECT_STREQ(view->getViewState().shownObject()->getName(), "SCENE");
     refresh();
-    const plat::Pixel block = shown(37, 30);
-    EXPECT_GT(plat::pixelRed(block), plat::pixelBlue(block)) << "the orange block, left of the middle";
+    const plat::Pixel cube = shown(50, 24);
+    EXPECT_GT(plat::pixelGreen(cube), plat::pixelRed(cube)) << "the green cube, right of the middle";
+    EXPECT_GT(plat::pixelGreen(cube), plat::pixelBlue(cube));
+    const plat::Pixel ball = shown(32, 22);
+    EXPECT_GT(plat::pixelRed(ball), 200) << "the pale ball, left of the middle";
     EXPECT_EQ(shown(2, 2), plat::rgbPixel(0, 0, 0));
 }
 
