@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -82,7 +83,7 @@ TEST_F(KestrunWithPlayer, DocumentsThePlayerCannotOpenAreReported)
     std::vector<uint8_t> cutContents(contents.begin(), contents.begin() + contents.size() / 2);
     const std::string text = "This is a text file, not a project.\n";
     write("notes.tsk", std::vector<uint8_t>(text.begin(), text.end()));
-    write("empty.tsk", {});
+    std::ofstream(folder() + "/empty.tsk");
     write("cut-file.tsk", cutFile);
     write("cut-contents.tsk", TeskDocumentWriter::compoundFile(cutContents));
     ASSERT_EQ(runCommand("mkdir '" + folder() + "/folder.tsk'"), 0);
