@@ -52,22 +52,27 @@ TEST_F(KestrunPlayer, PlaysAProjectInAWindowOfTheProjectsSize)
 
     struct Case {
         std::string path;
+        int status;
         std::string errors;
         Size picture;
     };
     const Case cases[] = {
-        {project,
+        {project, 0,
          "[message box] Tesk Player Error | Error loading the project: missing controls\n"
          "[message box] VBScript | loaded\n"
          "[message box] VBScript | entered Test project\n",
          {320, 200}},
-        {oldProject, "[message box] VBScript | old\n", {640, 480}},
-        {hostPath("missing.tsk"), "", {640, 480}},
+        {oldProject, 0, "[message box] VBScript | old\n", {640, 480}},
+        // A project the player cannot open ends the program with its reason and no window.
+        {hostPath("missing.tsk"), 1,
+         "kestrun: cannot open " + hostPath("missing.tsk") + ": No such file or directory\n"
+         "screenshot not written: " + hostPath("shot.png") + "\n",
+         {}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.path);
         Run run = runKestrun(test.path);
-        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.status, test.status);
         EXPECT_EQ(run.errors, test.errors);
         EXPECT_EQ(run.picture, test.picture);
     }
