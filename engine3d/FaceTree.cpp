@@ -235,7 +235,7 @@ bool firstInBox(const BoundingBox& box, const FaceExtent& e)
 // Lists of more than kFaceTreeLeafFaces faces are cut in two, depth first with an explicit
 // stack; the parents' boxes are unions of their children's, so they are set once every node
 // below exists (the parents in reverse order of creation).
-FTNode* buildFaceTree(FaceList& list)
+std::unique_ptr<FTNode> buildFaceTree(FaceList& list)
 {
     const std::vector<ShapeFace*> faces = std::move(list.faces());
     list.faces().clear();
@@ -247,9 +247,9 @@ FTNode* buildFaceTree(FaceList& list)
     struct Task {
         std::vector<int32_t> members;
         int depth;
-        FTNode** slot;
+        std::unique_ptr<FTNode>* slot;
     };
-    FTNode* root = nullptr;
+    std::unique_ptr<FTNode> root;
     std::vector<FTParent*> parents;
     std::vector<Task> tasks(1);
     tasks[0].members.resize(faces.size());
@@ -267,7 +267,7 @@ FTNode* buildFaceTree(FaceList& list)
             leafFaces.reserve(members.size());
             for (int32_t m : members)
                 leafFaces.push_back(faces[std::size_t(m)]);
-            *task.slot = new FTLeaf(leafFaces);
+            *task.slot = std::make_unique<FTLeaf>(leafFaces);
             continue;
         }
         BoundingBox whole = extentsBox(extents, members);
@@ -287,15 +287,16 @@ FTNode* buildFaceTree(FaceList& list)
             for (int32_t m : members)
                 (firstInBox(lower, extents[std::size_t(m)]) ? first : second).push_back(m);
         }
-        auto* parent = new FTParent();
+        auto made = std::make_unique<FTParent>();
+        FTParent* parent = made.get();
         parents.push_back(parent);
-        *task.slot = parent;
+        *task.slot = std::move(made);
         const int depth = task.depth + 1;
         tasks.push_back({std::move(second), depth, &parent->second});
         tasks.push_back({std::move(first), depth, &parent->first});
     }
     for (auto it = parents.rbegin(); it != parents.rend(); ++it)
-        (*it)->adoptChildren((*it)->first, (*it)->second);
+        (*it)->fitChildren();
     return root;
 }
 
@@ -303,27 +304,23 @@ FTNode* buildFaceTree(FaceList& list)
 
 FTParent::~FTParent()
 {
-    std::vector<FTNode*> pending{first, second};
-    first = second = nullptr;
+    // A node's children are taken from it before it goes, so no destructor recurses.
+    std::vector<std::unique_ptr<FTNode>> pending;
+    pending.push_back(std::move(first));
+    pending.push_back(std::move(second));
     while (!pending.empty()) {
-        FTNode* node = pending.back();
+        std::unique_ptr<FTNode> node = std::move(pending.back());
         pending.pop_back();
-        if (!node)
-            continue;
-        if (!node->isLeaf()) {
-            auto* parent = static_cast<FTParent*>(node);
-            pending.push_back(parent->first);
-            pending.push_back(parent->second);
-            parent->first = parent->second = nullptr;
+        if (node && !node->isLeaf()) {
+            auto* parent = static_cast<FTParent*>(node.get());
+            pending.push_back(std::move(parent->first));
+            pending.push_back(std::move(parent->second));
         }
-        delete node;
     }
 }
 
-void FTParent::adoptChildren(FTNode* firstChild, FTNode* secondChild)
+void FTParent::fitChildren()
 {
-    first = firstChild;
-    second = secondChild;
     box = BoundingBox{};
     if (first)
         box.merge(first->box);
@@ -338,11 +335,11 @@ int32_t FTParent::visit(int32_t* clipState, IFacesSampler& visitor, const FaceTr
     int32_t cookie = 0;
     if (!visitor.enterBox(box, &local, query, &cookie))
         return 0;
-    FTNode* nearer = second;
-    FTNode* farther = first;
+    FTNode* nearer = second.get();
+    FTNode* farther = first.get();
     if (squaredDistance(query.viewpoint, first->centre) < squaredDistance(query.viewpoint, second->centre)) {
-        nearer = first;
-        farther = second;
+        nearer = first.get();
+        farther = second.get();
     }
     nearer->visit(&local, visitor, query);
     farther->visit(&local, visitor, query);

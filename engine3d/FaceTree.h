@@ -18,6 +18,7 @@
 #include "engine3d/VectMath.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace vn::e3d {
@@ -104,10 +105,10 @@ public:
     int32_t visit(int32_t* clipState, IFacesSampler& visitor, const FaceTreeQuery& query) override;
     bool isLeaf() const override { return false; }
     // Box = union of the children's boxes, centre its middle.
-    void adoptChildren(FTNode* firstChild, FTNode* secondChild);
+    void fitChildren();
 
-    FTNode* first = nullptr;
-    FTNode* second = nullptr;
+    std::unique_ptr<FTNode> first;
+    std::unique_ptr<FTNode> second;
 };
 
 class FTLeaf : public FTNode {
@@ -124,8 +125,7 @@ public:
 // Owns the root of a shape's tree.
 class FaceTreeHolder : public SceneHeapObject {
 public:
-    explicit FaceTreeHolder(FTNode* treeRoot) : root(treeRoot) {}
-    ~FaceTreeHolder() { delete root; }
+    explicit FaceTreeHolder(std::unique_ptr<FTNode> treeRoot) : root(std::move(treeRoot)) {}
     FaceTreeHolder(const FaceTreeHolder&) = delete;
     FaceTreeHolder& operator=(const FaceTreeHolder&) = delete;
 
@@ -134,11 +134,11 @@ public:
         return root->visit(clipState, visitor, query);
     }
 
-    FTNode* root;
+    std::unique_ptr<FTNode> root;
 };
 
 // The tree over the list's faces (an empty leaf for an empty list); consumes the list.
-FTNode* buildFaceTree(FaceList& list);
+std::unique_ptr<FTNode> buildFaceTree(FaceList& list);
 
 // The box of the faces' vertices, widened on every side by 1e-4 of its diagonal.
 BoundingBox faceListBox(const ShapeFace* const* faces, int32_t count);

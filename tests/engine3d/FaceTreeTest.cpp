@@ -60,7 +60,7 @@ public:
 FTNode* treeOf(Shape* shape)
 {
     shape->ensureTopology();
-    return shape->topology->root;
+    return shape->topology->root.get();
 }
 
 int32_t walk(Shape* shape, Recorder& recorder, const float viewpoint[3])
@@ -111,8 +111,8 @@ TEST(FaceTree, ACutThatLeavesTooFewFacesSplitsInListOrder)
     Shape* shape = quads(universe, 201, [](int i) { return std::pair{i == 200 ? 10.0f : 0.0f, float(i % 7) * 0.01f}; });
     auto* root = static_cast<FTParent*>(treeOf(shape));
     ASSERT_FALSE(root->isLeaf());
-    EXPECT_EQ(static_cast<FTLeaf*>(root->first)->data.faces.count, 101);
-    EXPECT_EQ(static_cast<FTLeaf*>(root->second)->data.faces.count, 100);
+    EXPECT_EQ(static_cast<FTLeaf*>(root->first.get())->data.faces.count, 101);
+    EXPECT_EQ(static_cast<FTLeaf*>(root->second.get())->data.faces.count, 100);
 }
 
 TEST(FaceTree, ACutBySpaceKeepsTheFirstVertexOnThePlaneLow)
@@ -126,8 +126,8 @@ TEST(FaceTree, ACutBySpaceKeepsTheFirstVertexOnThePlaneLow)
         f = f->next;
     f->items[0]->x = 50.5f;
     auto* root = static_cast<FTParent*>(treeOf(shape));
-    EXPECT_EQ(static_cast<FTLeaf*>(root->first)->data.faces.count, 151);
-    EXPECT_EQ(static_cast<FTLeaf*>(root->second)->data.faces.count, 149);
+    EXPECT_EQ(static_cast<FTLeaf*>(root->first.get())->data.faces.count, 151);
+    EXPECT_EQ(static_cast<FTLeaf*>(root->second.get())->data.faces.count, 149);
 }
 
 TEST(FaceTree, SmallLeavesAreSampledWithoutABoxTest)
@@ -240,8 +240,8 @@ TEST(FaceTree, ClusteredFacesKeepTheTreeShallow)
         pending.pop_back();
         deepest = std::max(deepest, depth);
         if (!node->isLeaf()) {
-            pending.push_back({static_cast<FTParent*>(node)->first, depth + 1});
-            pending.push_back({static_cast<FTParent*>(node)->second, depth + 1});
+            pending.push_back({static_cast<FTParent*>(node)->first.get(), depth + 1});
+            pending.push_back({static_cast<FTParent*>(node)->second.get(), depth + 1});
         }
     }
     EXPECT_LE(deepest, kMaxFaceTreeCutDepth + 10);

@@ -49,7 +49,7 @@ struct Fixture {
     {
         shape->ensureTopology();
         EXPECT_TRUE(shape->topology->root->isLeaf());
-        return static_cast<FTLeaf*>(shape->topology->root)->data;
+        return static_cast<FTLeaf*>(shape->topology->root.get())->data;
     }
     int coveredSamples()
     {
