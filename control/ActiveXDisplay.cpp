@@ -21,9 +21,7 @@ Str ActiveXDisplay::textOf(ActiveXToken& token)
 
 void ActiveXDisplay::onValue(Ref<ActiveXToken> token)
 {
-    // Values reach a display only after its window exists; one without a window shows nothing.
-    if (editor)
-        editor->setText(textOf(*token));
+    showText(textOf(*token));
 }
 
 } // namespace vn

@@ -2,6 +2,7 @@
 
 #include "platform/gui/controls/ControlMessages.h"
 #include "platform/gui/Input.h"
+#include "core/Exceptions.h"
 #include "tokens/Sequences.h"
 #include "ui/StrEdit.h"
 
@@ -48,11 +49,17 @@ void MultiLineEditPro::refresh()
 
 void MultiLineEditPro::onLook(Ref<WidgetLookToken> token) { setLook(token->getLook()); }
 
-void MultiLineEditPro::onStyle(Ref<EditStyleToken> token)
+void MultiLineEditPro::onStyle(Ref<EditStyleToken> token) { showEditStyle(token, editor); }
+
+void MultiLineEditPro::showLines(const Ref<TextSequence>& lines, std::function<void()> then)
 {
-    setFrameStyle(Ref<IFramedWidgetStyle>(token.get()));
-    if (editor)
-        editor->setStyle(Ref<IEditStyle>(token.get()));
+    if (!lines)
+        throwUndefined("TextSequence");
+    showOnWidget(&editor, [this, lines, then = std::move(then)] {
+        editor->setLines(lines);
+        if (then)
+            then();
+    });
 }
 
 // --- MultiLineConstPro --------------------------------------------------------------------------
@@ -63,6 +70,7 @@ void MultiLineConstPro::createWindow(plat::WindowHandle host, IScriptSinks*)
 {
     hostWindow = host;
     editor = std::make_unique<RichTextEditor>(host, Ref<IMultiLineEditEventHandler>(this), true, false, true, true);
+    pending.windowMade();
 }
 
 void MultiLineConstPro::onResize()
@@ -84,9 +92,12 @@ void MultiLineConstPro::setProjectData(const Ref<Obj>& data)
     auto* element = dynamic_cast<TextElt*>(data.get());
     if (!element)
         return;
-    if (editor)
-        editor->setText(element->str.get());
-    emitLines();
+    // The lines sent are read back from the window: with no window yet, they go once it is made.
+    const Str text = element->str.get();
+    pending.show(editor != nullptr, &editor, [this, text] {
+        editor->setText(text);
+        emitLines();
+    });
 }
 
 void MultiLineConstPro::refresh()

@@ -13,6 +13,7 @@
 #include "ui/RichTextEditor.h"
 #include "ui/UIProcessor.h"
 
+#include <functional>
 #include <memory>
 
 namespace vn {
@@ -38,6 +39,8 @@ protected:
     void placeWidget(const plat::Rect& inner) override;
     void onLook(Ref<WidgetLookToken> token);
     void onStyle(Ref<EditStyleToken> token);
+    // Shows the lines, then runs `then` (once the window exists, when they come before).
+    void showLines(const Ref<TextSequence>& lines, std::function<void()> then = {});
 
     bool readOnly;
     std::unique_ptr<RichTextEditor> editor;
@@ -54,7 +57,8 @@ public:
     void onResize() override;
     // A new TextElt holding the whole window text, every line.
     Ref<Obj> getProjectData() override;
-    // A TextElt: shows its text, then emitLines; anything else is ignored.
+    // A TextElt: shows its text, then emitLines (once the window exists, when it comes before);
+    // anything else is ignored.
     void setProjectData(const Ref<Obj>& data) override;
     void refresh() override;
     // Marks the control modified, then emitLines.
@@ -69,6 +73,7 @@ protected:
 
     plat::WindowHandle hostWindow;
     std::unique_ptr<RichTextEditor> editor;
+    PendingShows pending;   // restored text that came before the window
 };
 
 } // namespace vn

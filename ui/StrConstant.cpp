@@ -11,6 +11,7 @@ void StrConstant::createWindow(plat::WindowHandle host, IScriptSinks*)
 {
     hostWindow = host;
     editor = std::make_unique<RichTextEditor>(host, Ref<IMultiLineEditEventHandler>(this), true, false, true, false);
+    pending.windowMade();
 }
 
 void StrConstant::onResize()
@@ -33,8 +34,7 @@ void StrConstant::setProjectData(const Ref<Obj>& data)
     if (!element)
         return;
     const Str text = element->str.get();
-    if (editor)
-        editor->restoreText(text);
+    pending.show(editor != nullptr, &editor, [this, text] { editor->restoreText(text); });
     emitText(text);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/Processor.h"
+#include "ui/PendingShows.h"
 #include "ui/RichTextEditor.h"
 
 #include <memory>
@@ -36,6 +37,7 @@ protected:
 
     plat::WindowHandle hostWindow;
     std::unique_ptr<RichTextEditor> editor;
+    PendingShows pending;   // restored text that came before the window
 };
 
 } // namespace vn

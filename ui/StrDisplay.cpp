@@ -32,17 +32,11 @@ void StrDisplay::refresh()
 
 void StrDisplay::showText(const Str& text)
 {
-    if (editor)
-        editor->setText(text);
+    showOnWidget(&editor, [this, text] { editor->setText(text); });
 }
 
 void StrDisplay::onLook(Ref<WidgetLookToken> token) { setLook(token->getLook()); }
 
-void StrDisplay::onStyle(Ref<EditStyleToken> token)
-{
-    setFrameStyle(Ref<IFramedWidgetStyle>(token.get()));
-    if (editor)
-        editor->setStyle(Ref<IEditStyle>(token.get()));
-}
+void StrDisplay::onStyle(Ref<EditStyleToken> token) { showEditStyle(token, editor); }
 
 } // namespace vn

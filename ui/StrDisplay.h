@@ -35,8 +35,7 @@ protected:
     void placeWidget(const plat::Rect& inner) override;
     void onLook(Ref<WidgetLookToken> token);
     void onStyle(Ref<EditStyleToken> token);
-    // Replaces the whole text shown; nothing before the window exists (values reach a display
-    // only once its view made the window).
+    // Replaces the whole text shown (once the window exists, when it comes before).
     void showText(const Str& text);
 
     std::unique_ptr<RichTextEditor> editor;

@@ -72,8 +72,7 @@ void StrEdit::setProjectData(const Ref<Obj>& data)
     if (!element)
         return;
     const Str text = element->str.get();
-    if (editor)
-        editor->restoreText(text);
+    showOnWidget(&editor, [this, text] { editor->restoreText(text); });
     emitText(text);
 }
 
@@ -85,18 +84,12 @@ void StrEdit::textEdited()
 
 void StrEdit::onLook(Ref<WidgetLookToken> token) { setLook(token->getLook()); }
 
-void StrEdit::onStyle(Ref<EditStyleToken> token)
-{
-    setFrameStyle(Ref<IFramedWidgetStyle>(token.get()));
-    if (editor)
-        editor->setStyle(Ref<IEditStyle>(token.get()));
-}
+void StrEdit::onStyle(Ref<EditStyleToken> token) { showEditStyle(token, editor); }
 
 void StrEdit::onSetVal(Ref<Token> token)
 {
     const Str text = tokenToText(token);
-    if (editor)
-        showTextIfChanged(*editor, text);
+    showOnWidget(&editor, [this, text] { showTextIfChanged(*editor, text); });
 }
 
 } // namespace vn

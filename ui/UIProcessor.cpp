@@ -3,6 +3,7 @@
 #include "core/Exceptions.h"
 #include "platform/gui/Paint.h"
 #include "platform/gui/Window.h"
+#include "ui/RichTextEditor.h"
 
 namespace vn {
 
@@ -37,6 +38,18 @@ void UIProcessor::createWindow(plat::WindowHandle host, IScriptSinks* sinks)
     scriptSinks = sinks;
     hostWindow = host;
     createWidget(host, innerRect());
+    m_widgetMade = true;
+    m_pending.windowMade();
+    // A frame style that came first has its border around the new widget.
+    if (frameStyle.get())
+        placeWidget(innerRect());
+}
+
+void UIProcessor::showEditStyle(const Ref<EditStyleToken>& token, std::unique_ptr<RichTextEditor>& editor)
+{
+    setFrameStyle(Ref<IFramedWidgetStyle>(token.get()));
+    Ref<IEditStyle> editStyle(token.get());
+    showOnWidget(&frameStyle, [&editor, editStyle] { editor->setStyle(editStyle); });
 }
 
 void UIProcessor::onResize()

@@ -7,7 +7,8 @@
 // A subclass creates its child window in createWidget (called once by createWindow), moves it
 // in placeWidget (every onResize), passes its look and style inputs to setLook and
 // setFrameStyle, clears upToDate when its own drawing is stale, and deletes its child window
-// in its destructor.
+// in its destructor. What its inputs give the child window goes through showOnWidget, so that
+// a value that arrives before the window exists is shown once createWidget made it.
 #pragma once
 
 #include "core/Processor.h"
@@ -15,9 +16,14 @@
 #include "platform/draw/Geometry.h"
 #include "tokens/BasicTokens.h"
 #include "tokens/StyleTokens.h"
+#include "ui/PendingShows.h"
 #include "ui/UIObj.h"
 
+#include <memory>
+
 namespace vn {
+
+class RichTextEditor;
 
 class UIProcessor : public Processor, public IRefreshable, public UIObj {
     VN_ABSTRACT_OBJ(UIProcessor)
@@ -55,11 +61,30 @@ protected:
     // The host's client rectangle less the frame style's border.
     plat::Rect innerRect() const;
 
+    // Runs `show` on the child window at once when createWidget made it, else right after
+    // createWidget: the latest value of each kind, in the order they came.
+    template <class Show>
+    void showOnWidget(const void* kind, Show&& show)
+    {
+        m_pending.show(m_widgetMade, kind, std::forward<Show>(show));
+    }
+    bool hasWidget() const { return m_widgetMade; }
+    // A subclass that destroys its child window before the end says so: what comes afterwards
+    // is kept as before the window was made.
+    void widgetGone() { m_widgetMade = false; }
+    // The edit style of a text widget: its border frames the editor (which moves inside it),
+    // and the editor takes its font, colours and tab stops.
+    void showEditStyle(const Ref<EditStyleToken>& token, std::unique_ptr<RichTextEditor>& editor);
+
     void onHint(Ref<TextToken> token);
 
     plat::WindowHandle hostWindow;
     IScriptSinks* scriptSinks = nullptr;
     Str hintText;
+
+private:
+    PendingShows m_pending;
+    bool m_widgetMade = false;
 };
 
 } // namespace vn

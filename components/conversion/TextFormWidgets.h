@@ -1,8 +1,8 @@
 // The one-line text widgets of the colour, range and size kinds, over the text bases of the UI
 // foundation (StrDisplay, StrEdit, StrConstant). A Form is a value kind of ConvPro.h with its
 // text form both ways; the widgets add to their base only the value port and the conversion:
-//   TextFormDisplay<Form>   data input `val`; shows toText of each value that arrives (kept
-//                           when the display has no window yet)
+//   TextFormDisplay<Form>   data input `val`; shows toText of each value that arrives (once
+//                           the window exists, when it comes before)
 //   TextFormEdit<Form>      event input `setVal` shows a value's text; every edit of the text,
 //                           and a restored text, sends fromText on the data output `val`
 //   TextFormConstant<Form>  the same sending, on its data output `val`, with no input
@@ -39,8 +39,7 @@ public:
     void onVal(Ref<typename Form::TokenClass> token)
     {
         m_last = Form::read(*token);
-        if (editor)
-            editor->setText(Form::toText(m_last));
+        this->showText(Form::toText(m_last));
     }
     const typename Form::Value& last() const { return m_last; }
 

@@ -22,9 +22,7 @@ Spy::Spy(const Ref<TypeRef>& tokenType) : MultiLineEditPro(true)
 
 void Spy::show(Ref<Token> token)
 {
-    Ref<TextSequence> lines = dumpObject(Ref<Obj>(token.get()));
-    if (editor)
-        editor->setLines(lines);
+    showLines(dumpObject(Ref<Obj>(token.get())));
 }
 
 } // namespace vn

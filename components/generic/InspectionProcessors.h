@@ -2,7 +2,7 @@
 // lines (dumpObject). Whatever token reaches val is shown, of any kind.
 //   Dumper  each token at event val -> a new text-sequence token of its lines on event lst
 //   Spy     a read-only multi-line text window; each token at data val replaces the text by its
-//           lines (nothing to show before the view made the window: the token is ignored)
+//           lines (shown once the window exists, when it comes before)
 #pragma once
 
 #include "core/StdProcessor.h"

@@ -28,7 +28,11 @@ void ButtonProcessor::placeWidget(const plat::Rect& inner)
         buttonWind->moveWindowToRect(inner);
 }
 
-void ButtonProcessor::destroyWindow() { buttonWind.reset(); }
+void ButtonProcessor::destroyWindow()
+{
+    buttonWind.reset();
+    widgetGone();
+}
 
 Ref<Obj> ButtonProcessor::getProjectData()
 {
@@ -41,8 +45,7 @@ void ButtonProcessor::setProjectData(const Ref<Obj>& data)
 {
     if (auto* stored = dynamic_cast<ButtonPD*>(data.get()); stored && stored != pd.get())
         pd = Ref<ButtonPD>(stored);
-    if (buttonWind)
-        buttonWind->setPushed(pd->pushed.get());
+    showPushed();
     onStateChanged();
 }
 
@@ -81,8 +84,7 @@ void ButtonProcessor::stateChanged()
     Ref<ButtonPD> keep = pd;   // the handlers downstream may replace pd
     const bool now = keep->pushed.get();
     keep->notifyChanged();
-    if (buttonWind)
-        buttonWind->setPushed(now);
+    showPushed();
     onStateChanged();
     if (now)
         onDown();
@@ -90,16 +92,26 @@ void ButtonProcessor::stateChanged()
         onUp();
 }
 
+void ButtonProcessor::showPushed()
+{
+    showOnWidget(&pd, [this] { buttonWind->setPushed(pd->pushed.get()); });
+}
+
+void ButtonProcessor::showCaption(const Str& text)
+{
+    showOnWidget(&buttonWind, [this, text] { buttonWind->setCaption(text); });
+}
+
 void ButtonProcessor::onLook(Ref<WidgetLookToken> token)
 {
-    if (buttonWind)
-        buttonWind->setLook(token->getLook());
+    Ref<IWidgetLook> shades = token->getLook();
+    showOnWidget(&look, [this, shades] { buttonWind->setLook(shades); });
 }
 
 void ButtonProcessor::onStyle(Ref<ButtonStyleToken> token)
 {
-    if (buttonWind)
-        buttonWind->setStyle(Ref<IButtonStyle>(token.get()));
+    Ref<IButtonStyle> buttonStyle(token.get());
+    showOnWidget(&style, [this, buttonStyle] { buttonWind->setStyle(buttonStyle); });
 }
 
 // ---- AllOutputsButton --------------------------------------------------------------------------

@@ -56,6 +56,9 @@ protected:
 
     // Steps after a change of pd's pushed: control modified, window, then the hooks.
     void stateChanged();
+    // The window shows pd's state, or the caption (once it exists, when they come before).
+    void showPushed();
+    void showCaption(const Str& text);
     void onLook(Ref<WidgetLookToken> token);
     void onStyle(Ref<ButtonStyleToken> token);
 

@@ -11,11 +11,7 @@ SimpleButton::SimpleButton(bool toggle) : AllOutputsButton(toggle)
     declareInput<&SimpleButton::onCaption>(caption, "TextToken");
 }
 
-void SimpleButton::onCaption(Ref<TextToken> token)
-{
-    if (buttonWind)
-        buttonWind->setCaption(token->value());
-}
+void SimpleButton::onCaption(Ref<TextToken> token) { showCaption(token->value()); }
 
 // ---- BaseIntlButton ----------------------------------------------------------------------------
 
@@ -48,8 +44,7 @@ void BaseIntlButton::updateCaption()
     Str text;
     if (curDico)
         curDico->translate(curKey.get(), text);
-    if (buttonWind)
-        buttonWind->setCaption(text);
+    showCaption(text);
 }
 
 // ---- PictureButton -----------------------------------------------------------------------------
@@ -61,14 +56,13 @@ PictureButton::PictureButton(bool toggle) : AllOutputsButton(toggle)
 
 void PictureButton::onPicture(Ref<ColorPicToken> token)
 {
-    const Dims size = token->getSize();
-    if (!buttonWind)
-        return;
-    if (WinPicture24* face = buttonWind->getFacePicture(size)) {
-        copyColorPic(token, *face);
-        // Shown at once rather than at the next press or paint.
-        clearFlag(&buttonWind->upToDate);
-    }
+    showOnWidget(&picture, [this, token] {
+        if (WinPicture24* face = buttonWind->getFacePicture(token->getSize())) {
+            copyColorPic(token, *face);
+            // Shown at once rather than at the next press or paint.
+            clearFlag(&buttonWind->upToDate);
+        }
+    });
 }
 
 // ---- toggles -----------------------------------------------------------------------------------

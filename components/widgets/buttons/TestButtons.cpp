@@ -20,8 +20,7 @@ void BaseTestButton::setLastClientPort(const Ref<Port>& port)
     if (port.get() == lastClientPort.get())
         return;
     lastClientPort = port;
-    if (buttonWind)
-        buttonWind->setCaption(port ? port->getName() : Str());
+    showCaption(port ? port->getName() : Str());
 }
 
 void TestOutMan::clientConnected(const Ref<OutputPort>& output)

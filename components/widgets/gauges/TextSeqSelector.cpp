@@ -36,20 +36,20 @@ void TextSeqSelector::onStyle(Ref<ListBoxStyleToken> token)
 {
     curStyle = Ref<IListBoxStyle>(token.get());
     setFrameStyle(Ref<IFramedWidgetStyle>(curStyle.get()));
-    if (m_listWind)
-        m_listWind->setStyle(Ref<IListBoxStyle>(curStyle.get()));
+    Ref<IListBoxStyle> listStyle(curStyle.get());
+    showOnWidget(&style, [this, listStyle] { m_listWind->setStyle(listStyle); });
 }
 
 void TextSeqSelector::onSeq(Ref<TextSeqToken> token)
 {
-    if (m_listWind)
-        m_listWind->setItems(token->value());
+    Ref<TextSequence> items = token->value();
+    showOnWidget(&seq, [this, items] { m_listWind->setItems(items); });
 }
 
 void TextSeqSelector::onSetSel(Ref<TextToken> token)
 {
-    if (m_listWind)
-        m_listWind->selectText(token->value());
+    const Str text = token->value();
+    showOnWidget(&setSel, [this, text] { m_listWind->selectText(text); });
 }
 
 void TextSeqSelector::selectionChanged(const Str& text)

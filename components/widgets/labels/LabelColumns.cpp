@@ -4,6 +4,10 @@
 
 namespace vn {
 
+namespace {
+constexpr char captionsKind = 0;   // what showOnWidget keeps: the captions
+} // namespace
+
 // ---- MultiLabels -------------------------------------------------------------------------------
 
 MultiLabels::MultiLabels() : LabelProcessor(Inputs::HintLookAndStyle)
@@ -25,32 +29,31 @@ std::unique_ptr<LabelWindowBase> MultiLabels::makeWindow(plat::WindowHandle host
 
 void MultiLabels::setCaptions(const Ref<TextSequence>& captions)
 {
-    if (MultiLabelsWind* rows = labelsWind())
-        rows->setCaptions(captions);
+    showOnWidget(&captionsKind, [this, captions] { labelsWind()->setCaptions(captions); });
 }
 
 void MultiLabels::onNrOfRows(Ref<IntegerToken> token)
 {
-    if (MultiLabelsWind* rows = labelsWind())
-        rows->setNrOfRows(std::clamp(token->value(), 1, 100));
+    const int32_t rows = std::clamp(token->value(), 1, 100);
+    showOnWidget(&nrOfRows, [this, rows] { labelsWind()->setNrOfRows(rows); });
 }
 
 void MultiLabels::onFirstRow(Ref<IntegerToken> token)
 {
-    if (MultiLabelsWind* rows = labelsWind())
-        rows->setFirstRow(std::max(token->value(), 1));
+    const int32_t row = std::max(token->value(), 1);
+    showOnWidget(&firstRow, [this, row] { labelsWind()->setFirstRow(row); });
 }
 
 void MultiLabels::onInterval(Ref<IntegerToken> token)
 {
-    if (MultiLabelsWind* rows = labelsWind())
-        rows->setInterval(std::clamp(token->value(), 0, 1000));
+    const int32_t pixels = std::clamp(token->value(), 0, 1000);
+    showOnWidget(&interval, [this, pixels] { labelsWind()->setInterval(pixels); });
 }
 
 void MultiLabels::onEnabled(Ref<BooleanSeqToken> token)
 {
-    if (MultiLabelsWind* rows = labelsWind())
-        rows->setEnabled(token->value());
+    Ref<BooleanSequence> states = token->value();
+    showOnWidget(&enabled, [this, states] { labelsWind()->setEnabled(states); });
 }
 
 void MultiLabels::clicked(plat::Point point)

@@ -2,6 +2,10 @@
 
 namespace vn {
 
+namespace {
+constexpr char captionKind = 0;   // what showOnWidget keeps: the caption
+} // namespace
+
 // ---- LabelProcessor ----------------------------------------------------------------------------
 
 LabelProcessor::LabelProcessor(Inputs inputs) : UIProcessor(inputs == Inputs::HintLookAndStyle)
@@ -29,7 +33,11 @@ void LabelProcessor::placeWidget(const plat::Rect& inner)
         m_window->moveTo(inner);
 }
 
-void LabelProcessor::destroyWindow() { m_window.reset(); }
+void LabelProcessor::destroyWindow()
+{
+    m_window.reset();
+    widgetGone();
+}
 
 void LabelProcessor::refresh()
 {
@@ -59,8 +67,7 @@ std::unique_ptr<LabelWindowBase> CaptionLabel::makeWindow(plat::WindowHandle hos
 
 void CaptionLabel::showCaption(const Str& text)
 {
-    if (LabelWind* shown = labelWind())
-        shown->setCaption(text);
+    showOnWidget(&captionKind, [this, text] { labelWind()->setCaption(text); });
 }
 
 void CaptionLabel::showTranslation(IDictionary& dictionary, const Str& key)

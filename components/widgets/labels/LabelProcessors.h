@@ -72,7 +72,8 @@ public:
     // Null until the widget was made.
     LabelWind* labelWind() const { return static_cast<LabelWind*>(window()); }
 
-    // The window's caption, repainted only when it changed; nothing before the window exists.
+    // The window's caption, repainted only when it changed (once the window exists, when it
+    // comes before).
     void showCaption(const Str& text);
     // Shows what the dictionary gives for the key (its answer is not consulted).
     void showTranslation(IDictionary& dictionary, const Str& key);

@@ -22,8 +22,8 @@ SingleLabel::SingleLabel() : CaptionLabel(Inputs::HintLookAndStyle)
 
 void SingleLabel::onHighlight(Ref<BooleanToken> token)
 {
-    if (LabelWind* shown = labelWind())
-        shown->setHighlighted(token->value());
+    const bool on = token->value();
+    showOnWidget(&highlight, [this, on] { labelWind()->setHighlighted(on); });
 }
 
 void SingleLabel::clicked(plat::Point)

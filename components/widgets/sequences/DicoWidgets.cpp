@@ -23,12 +23,7 @@ void sendWindow(RichTextEditor& editor, OutputPort& output)
 
 DicoDisplay::DicoDisplay() : MultiLineEditPro(true) { declareInput<&DicoDisplay::onVal>(val, "DicoToken"); }
 
-void DicoDisplay::onVal(Ref<DicoToken> token)
-{
-    Ref<TextSequence> lines = linesOf(token);
-    if (editor)
-        editor->setLines(lines);
-}
+void DicoDisplay::onVal(Ref<DicoToken> token) { showLines(linesOf(token)); }
 
 DicoConst::DicoConst() { declareOutput(val, "DicoToken"); }
 
@@ -46,11 +41,7 @@ DicoEdit::DicoEdit() : MultiLineEditPro(false)
 
 void DicoEdit::onSetVal(Ref<DicoToken> token)
 {
-    Ref<TextSequence> lines = linesOf(token);
-    if (!editor)
-        return;
-    editor->setLines(lines);
-    sendWindow(*editor, *val);
+    showLines(linesOf(token), [this] { sendWindow(*editor, *val); });
 }
 
 void DicoEdit::textEdited()

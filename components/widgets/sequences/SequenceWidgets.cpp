@@ -5,8 +5,8 @@
 
 namespace vn {
 
-// Tokens reach the displays and editors only after the view made their window; one arriving
-// before that is dropped (nothing to show, nothing read back to send).
+// A token that reaches a display or editor before its window exists is shown (and an editor's
+// window read back and sent) once the window is made.
 
 Ref<TextSequence> boolSeqToTextSeq(const Ref<BooleanSequence>& sequence)
 {
@@ -59,9 +59,7 @@ BoolSeqDisplay::BoolSeqDisplay() : MultiLineEditPro(true)
 
 void BoolSeqDisplay::show(Ref<BooleanSeqToken> token)
 {
-    Ref<TextSequence> lines = boolSeqToTextSeq(boolSeqOf(token));
-    if (editor)
-        editor->setLines(lines);
+    showLines(boolSeqToTextSeq(boolSeqOf(token)));
 }
 
 BoolSeqConst::BoolSeqConst() { declareOutput(val, "BooleanSeqToken"); }
@@ -82,11 +80,7 @@ BoolSeqEdit::BoolSeqEdit() : MultiLineEditPro(false)
 
 void BoolSeqEdit::onSetVal(Ref<BooleanSeqToken> token)
 {
-    Ref<TextSequence> lines = boolSeqToTextSeq(boolSeqOf(token));
-    if (!editor)
-        return;
-    editor->setLines(lines);
-    sendEdited();
+    showLines(boolSeqToTextSeq(boolSeqOf(token)), [this] { sendEdited(); });
 }
 
 void BoolSeqEdit::sendEdited() { val->emit(makeObj<BoolSeqTk>(windowTextToBoolSeq(editor->handle()))); }
@@ -106,9 +100,7 @@ TextSeqDisplay::TextSeqDisplay() : MultiLineEditPro(true)
 
 void TextSeqDisplay::show(Ref<TextSeqToken> token)
 {
-    Ref<TextSequence> lines = textSeqOf(token);
-    if (editor)
-        editor->setLines(lines);
+    showLines(textSeqOf(token));
 }
 
 TextSeqConst::TextSeqConst() { declareOutput(val, "TextSeqToken"); }
@@ -132,11 +124,7 @@ TextSeqEdit::TextSeqEdit() : MultiLineEditPro(false)
 
 void TextSeqEdit::onSetVal(Ref<TextSeqToken> token)
 {
-    Ref<TextSequence> lines = textSeqOf(token);
-    if (!editor)
-        return;
-    editor->setLines(lines);
-    sendEdited();
+    showLines(textSeqOf(token), [this] { sendEdited(); });
 }
 
 void TextSeqEdit::sendEdited()

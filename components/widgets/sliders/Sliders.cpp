@@ -38,8 +38,7 @@ void BaseSlider::setProjectData(const Ref<Obj>& data)
 {
     if (auto* stored = dynamic_cast<SliderPD*>(data.get()); stored && stored != pd.get())
         pd = Ref<SliderPD>(stored);
-    if (m_window)
-        m_window->setPos(pd->value.get());
+    showOnWidget(&setPos, [this] { m_window->setPos(pd->value.get()); });
 }
 
 void BaseSlider::trackingChanged(bool tracking) { getVandrel()->setMouseTracking(tracking); }
@@ -81,14 +80,13 @@ void BaseSlider::onLook(Ref<WidgetLookToken> token)
 {
     Ref<IWidgetLook> widgetLook = token->getLook();
     setLook(widgetLook);
-    if (m_window)
-        m_window->setLook(widgetLook);
+    showOnWidget(&look, [this, widgetLook] { m_window->setLook(widgetLook); });
 }
 
 void BaseSlider::onKnobLook(Ref<WidgetLookToken> token)
 {
-    if (m_window)
-        m_window->setKnobLook(token->getLook());
+    Ref<IWidgetLook> shades = token->getLook();
+    showOnWidget(&knobLook, [this, shades] { m_window->setKnobLook(shades); });
 }
 
 void BaseSlider::onStyle(Ref<SliderStyleToken> token)
@@ -96,8 +94,8 @@ void BaseSlider::onStyle(Ref<SliderStyleToken> token)
     if (curStyle.get() != static_cast<ISliderStyle*>(token.get()))
         curStyle = Ref<ISliderStyle>(token.get());
     setFrameStyle(Ref<IFramedWidgetStyle>(token.get()));
-    if (m_window)
-        m_window->setStyle(Ref<ISliderStyle>(token.get()));
+    Ref<ISliderStyle> sliderStyle(token.get());
+    showOnWidget(&style, [this, sliderStyle] { m_window->setStyle(sliderStyle); });
 }
 
 void BaseSlider::onRange(Ref<RangeToken> token)
@@ -114,12 +112,11 @@ void BaseSlider::onReversed(Ref<BooleanToken> token)
 
 void BaseSlider::onSetPos(Ref<RealToken> token)
 {
-    if (!m_window)
-        return;   // no knob to move before the view made the window
     double value = token->getValue();
     if (m_reversed)
         value = (m_range.max + m_range.min) - value;
-    m_window->setPos(mapping().backward(value));
+    const float knob = float(mapping().backward(value));
+    showOnWidget(&setPos, [this, knob] { m_window->setPos(knob); });
 }
 
 } // namespace vn

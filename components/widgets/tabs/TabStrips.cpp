@@ -10,6 +10,10 @@
 
 namespace vn {
 
+namespace {
+constexpr char captionsKind = 0;   // what showOnWidget keeps: the captions
+} // namespace
+
 TabStripProcessor::TabStripProcessor() : UIProcessor(false)
 {
     declareInput<&TabStripProcessor::onHintsIds>(hintsIds, "TextSeqToken");
@@ -45,8 +49,7 @@ void TabStripProcessor::placeWidget(const plat::Rect& inner)
 
 void TabStripProcessor::setCaptions(const Ref<TextSequence>& captions)
 {
-    if (m_window)
-        m_window->setTexts(captions);
+    showOnWidget(&captionsKind, [this, captions] { m_window->setTexts(captions); });
 }
 
 void TabStripProcessor::setProjectData(const Ref<Obj>& data)
@@ -121,33 +124,32 @@ void TabStripProcessor::onHintsIds(Ref<TextSeqToken> token) { m_hints = token->g
 
 void TabStripProcessor::onLook(Ref<WidgetLookToken> token)
 {
-    if (m_window)
-        m_window->setLook(token->getLook());
+    Ref<IWidgetLook> shades = token->getLook();
+    showOnWidget(&look, [this, shades] { m_window->setLook(shades); });
 }
 
 void TabStripProcessor::onStyle(Ref<TabStripStyleToken> token)
 {
-    if (m_window)
-        m_window->setStyle(Ref<ITabStripStyle>(token.get()));
+    Ref<ITabStripStyle> tabStyle(token.get());
+    showOnWidget(&style, [this, tabStyle] { m_window->setStyle(tabStyle); });
 }
 
 void TabStripProcessor::onBackCol(Ref<ColorToken> token)
 {
     const Col24 color = token->toCol24();
-    if (m_window)
-        m_window->setBackColor(color);
+    showOnWidget(&backCol, [this, color] { m_window->setBackColor(color); });
 }
 
 void TabStripProcessor::onPlacement(Ref<PlacementToken> token)
 {
-    if (m_window)
-        m_window->setPlacement(token->getPlacement());
+    auto where = token->getPlacement();
+    showOnWidget(&placement, [this, where] { m_window->setPlacement(where); });
 }
 
 void TabStripProcessor::onEnabled(Ref<BooleanSeqToken> token)
 {
-    if (m_window)
-        m_window->setEnabled(token->value());
+    Ref<BooleanSequence> states = token->value();
+    showOnWidget(&enabled, [this, states] { m_window->setEnabled(states); });
 }
 
 void TabStripProcessor::onPrevTab()
