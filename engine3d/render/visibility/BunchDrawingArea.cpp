@@ -82,30 +82,30 @@ void BunchDwgArea::sampleFacesInterpolated(const FaceBatch& batch, SampleRecords
 
 void BunchDwgArea::removeFaces(const FaceBatch& batch)
 {
-    FaceSetUp face;
-    for (int32_t k = 0; k < batch.count; ++k)
-        if (setUpFace(batch, k, FaceSides::AsBatch, face))
-            forCoveredRecords(face.equations, [](BunchSample& record, float faceDepth) {
-                if (faceDepth < *record.depth)
-                    *record.depth = kRemovedDepth;
-            });
+    forEachFace(batch, FaceSides::AsBatch, [&](int32_t, const FaceSetUp& face) {
+        forCoveredRecords(face.equations, [](BunchSample& record, float faceDepth) {
+            if (faceDepth < *record.depth)
+                *record.depth = kRemovedDepth;
+        });
+        return true;
+    });
 }
 
 void BunchDwgArea::selectInBunch(const FaceBatch& batch, BunchDwgArea& next)
 {
     for (BunchSample* record = start; record != cursor; ++record)
         record->selected = 0;
-    FaceSetUp face;
-    for (int32_t k = 0; k < batch.count; ++k)
-        if (setUpFace(batch, k, FaceSides::FrontOnly, face))
-            forCoveredRecords(face.equations, [&](BunchSample& record, float faceDepth) {
-                if (!(*record.depth > faceDepth) || (removal && *record.depth == kRemovedDepth))
-                    return;
-                if (record.selected == 1)
-                    return;
-                record.selected = 1;
-                *next.cursor++ = record;
-            });
+    forEachFace(batch, FaceSides::FrontOnly, [&](int32_t, const FaceSetUp& face) {
+        forCoveredRecords(face.equations, [&](BunchSample& record, float faceDepth) {
+            if (!(*record.depth > faceDepth) || (removal && *record.depth == kRemovedDepth))
+                return;
+            if (record.selected == 1)
+                return;
+            record.selected = 1;
+            *next.cursor++ = record;
+        });
+        return true;
+    });
 }
 
 } // namespace vn::e3d

@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <emmintrin.h>
+#include <limits>
 #include <new>
-#include <utility>
 
 namespace vn::e3d {
 
@@ -20,53 +21,85 @@ SampledFace* newSampledFace(OneShotHeap& arena)
 // mirrors); from the back it is the other way round. The edge test below holds inside a
 // counter-clockwise quad, so a face is reversed (vertices 0 and 2 swapped) exactly when the
 // mirror flag equals its back-side flag.
-bool setUpFace(const FaceBatch& batch, int32_t k, FaceSides sides, FaceSetUp& out)
+//
+// The four faces of a group share one four-lane division: a = A / D, b = B / D, c = C f / D (as
+// a = A x (1 / D), the same operations as one face at a time, so the same bits).
+FaceGroup::FaceGroup(const FaceBatch& batch, int32_t group, FaceSides sides)
 {
-    const int32_t group = k >> 2;
-    const int32_t lane = k & 3;
-    const float A = batch.planesABC[group * 12 + lane];
-    const float B = batch.planesABC[group * 12 + 4 + lane];
-    const float C = batch.planesABC[group * 12 + 8 + lane];
-    const float D = batch.planesD[group * 4 + lane];
-    const bool back = std::signbit(D);
-    if (back && (sides == FaceSides::FrontOnly || batch.oneSided))
-        return false;
-    const float r = 1.0f / D;
-    DepthPlane& plane = out.equations.plane;
-    plane.a = A * r;
-    plane.b = B * r;
-    plane.c = (C * *batch.focal) * r;
-    if (!std::isfinite(plane.a) || !std::isfinite(plane.b) || !std::isfinite(plane.c))
-        return false;
+    const float* abc = batch.planesABC + 12 * group;
+    const __m128 d = _mm_load_ps(batch.planesD + 4 * group);
+    const __m128 r = _mm_div_ps(_mm_set1_ps(1.0f), d);
+    const __m128 pa = _mm_mul_ps(_mm_load_ps(abc), r);
+    const __m128 pb = _mm_mul_ps(_mm_load_ps(abc + 4), r);
+    const __m128 pc = _mm_mul_ps(_mm_mul_ps(_mm_load_ps(abc + 8), _mm_set1_ps(*batch.focal)), r);
+    _mm_store_ps(a, pa);
+    _mm_store_ps(b, pb);
+    _mm_store_ps(c, pc);
+    // Finite lanes: |v| <= the largest float fails for infinities and NaN.
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    const __m128 largest = _mm_set1_ps(std::numeric_limits<float>::max());
+    auto finite = [&](__m128 v) { return _mm_cmple_ps(_mm_and_ps(v, magnitude), largest); };
+    const int finiteLanes = _mm_movemask_ps(_mm_and_ps(_mm_and_ps(finite(pa), finite(pb)), finite(pc)));
+    back = _mm_movemask_ps(d);
+    const int faces = std::min(batch.count - 4 * group, 4);
+    drawn = finiteLanes & ((1 << faces) - 1);
+    if (sides == FaceSides::FrontOnly || batch.oneSided)
+        drawn &= ~back;
+}
+
+// The edges of the quad, one per lane: with the vertices' x and y in lanes (X, Y) and those of
+// the next vertices (X', Y'), edge i has x coefficient Y'i - Yi, y coefficient Xi - X'i and
+// limit Xi Y'i - X'i Yi.
+void setUpFace(const FaceBatch& batch, int32_t k, const FaceGroup& group, FaceSetUp& out)
+{
+    const int lane = k & 3;
+    const bool back = (group.back >> lane) & 1;
     const bool reversed = (batch.orientation != 0) == back;
-    int16_t quad[4] = {batch.quads[4 * k], batch.quads[4 * k + 1], batch.quads[4 * k + 2], batch.quads[4 * k + 3]};
-    if (reversed)
-        std::swap(quad[0], quad[2]);
-    const float* v[4];
-    float least = kBoxInfinity;
-    for (int i = 0; i < 4; ++i) {
-        v[i] = batch.projected + 4 * quad[i];
-        least = std::min(least, batch.depths[quad[i]]);
-    }
+    const int16_t* quad = batch.quads + 4 * k;
+    const int i0 = reversed ? quad[2] : quad[0];
+    const int i2 = reversed ? quad[0] : quad[2];
+    const int i1 = quad[1], i3 = quad[3];
+    const __m128 v0 = _mm_load_ps(batch.projected + 4 * i0);
+    const __m128 v1 = _mm_load_ps(batch.projected + 4 * i1);
+    const __m128 v2 = _mm_load_ps(batch.projected + 4 * i2);
+    const __m128 v3 = _mm_load_ps(batch.projected + 4 * i3);
     FaceEquations& e = out.equations;
-    for (int c = 0; c < 4; ++c)
-        e.boxA[c] = std::min(std::min(v[0][c], v[1][c]), std::min(v[2][c], v[3][c]));
-    for (int i = 0; i < 4; ++i) {
-        const float* p = v[i];
-        const float* q = v[(i + 1) & 3];
-        e.edgeX[i] = q[1] - p[1];
-        e.edgeY[i] = p[0] - q[0];
-        e.edgeLimit[i] = p[0] * q[1] - q[0] * p[1];
-        e.nearCodes[i] = int16_t((std::signbit(e.edgeX[i]) ? 1 : 0) | (std::signbit(e.edgeY[i]) ? 2 : 0));
-    }
-    plane.leastDepth = least;
+    // The box: the lane minimum of the four records (in std::min's operand order).
+    _mm_store_ps(e.boxA, _mm_min_ps(_mm_min_ps(v3, v2), _mm_min_ps(v1, v0)));
+    const __m128 low = _mm_unpacklo_ps(v0, v1);    // x0 x1 y0 y1
+    const __m128 high = _mm_unpacklo_ps(v2, v3);   // x2 x3 y2 y3
+    const __m128 x = _mm_movelh_ps(low, high);
+    const __m128 y = _mm_movehl_ps(high, low);
+    const __m128 nextX = _mm_shuffle_ps(x, x, _MM_SHUFFLE(0, 3, 2, 1));
+    const __m128 nextY = _mm_shuffle_ps(y, y, _MM_SHUFFLE(0, 3, 2, 1));
+    const __m128 edgeX = _mm_sub_ps(nextY, y);
+    const __m128 edgeY = _mm_sub_ps(x, nextX);
+    _mm_store_ps(e.edgeX, edgeX);
+    _mm_store_ps(e.edgeY, edgeY);
+    _mm_store_ps(e.edgeLimit, _mm_sub_ps(_mm_mul_ps(x, nextY), _mm_mul_ps(nextX, y)));
+    DepthPlane& plane = e.plane;
+    plane.a = group.a[lane];
+    plane.b = group.b[lane];
+    plane.c = group.c[lane];
+    plane.leastDepth = std::min(std::min(std::min(std::min(kBoxInfinity, batch.depths[i0]), batch.depths[i1]),
+                                         batch.depths[i2]),
+                                batch.depths[i3]);
     plane.nearCode = (plane.a <= 0 ? 1 : 0) + (plane.b < 0 ? 2 : 0);
     plane.farCode = 3 - plane.nearCode;
-    out.plane[0] = A;
-    out.plane[1] = B;
-    out.plane[2] = C;
-    out.plane[3] = D;
+    const int group4 = 12 * (k >> 2);
+    out.plane[0] = batch.planesABC[group4 + lane];
+    out.plane[1] = batch.planesABC[group4 + 4 + lane];
+    out.plane[2] = batch.planesABC[group4 + 8 + lane];
+    out.plane[3] = batch.planesD[k];
     out.negated = back;
+}
+
+bool setUpFace(const FaceBatch& batch, int32_t k, FaceSides sides, FaceSetUp& out)
+{
+    const FaceGroup group(batch, k >> 2, sides);
+    if (!((group.drawn >> (k & 3)) & 1))
+        return false;
+    setUpFace(batch, k, group, out);
     return true;
 }
 

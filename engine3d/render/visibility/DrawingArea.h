@@ -72,9 +72,41 @@ struct FaceSetUp {
     bool negated;       // seen from the back: its stored plane is negated
 };
 
-// Sets face k of the batch up; false when the face is skipped (seen from the back where that
-// skips it, or edge-on: its depth over the picture is not finite).
+// The depth planes of one group of four faces, set up together (one four-lane division), and
+// which of them are drawn.
+struct alignas(16) FaceGroup {
+    float a[4];
+    float b[4];
+    float c[4];
+    int drawn = 0;   // bit per lane: not skipped (seen from the back where that skips it, or
+                     // edge-on: its depth over the picture is not finite), and a face of the batch
+    int back = 0;    // bit per lane: its plane's d has its sign bit set
+
+    FaceGroup(const FaceBatch& batch, int32_t group, FaceSides sides);
+};
+
+// Sets up face k (lane k & 3 of its group, which draws it) from its group's depth plane.
+void setUpFace(const FaceBatch& batch, int32_t k, const FaceGroup& group, FaceSetUp& out);
+
+// Sets face k of the batch up; false when the face is skipped.
 bool setUpFace(const FaceBatch& batch, int32_t k, FaceSides sides, FaceSetUp& out);
+
+// Calls draw(k, face) for every face of the batch that is not skipped, in order, while it
+// answers true.
+template <class Draw>
+void forEachFace(const FaceBatch& batch, FaceSides sides, Draw draw)
+{
+    FaceSetUp face;
+    for (int32_t first = 0; first < batch.count; first += 4) {
+        const FaceGroup group(batch, first >> 2, sides);
+        for (int lanes = group.drawn; lanes; lanes &= lanes - 1) {
+            const int32_t k = first + __builtin_ctz(unsigned(lanes));
+            setUpFace(batch, k, group, face);
+            if (!draw(k, face))
+                return;
+        }
+    }
+}
 
 // After a face of a sampling operation: when its record got a sample, the record takes the
 // plane (observer on its positive side), the owner flag and, with smoothing data for a face
@@ -91,13 +123,11 @@ void sampleEachFace(const FaceBatch& batch, SampleRecords& records, const Smooth
     const int32_t mode = *records.mode;
     if (mode != 0 && mode != 1)
         return;
-    FaceSetUp face;
-    for (int32_t k = 0; k < batch.count; ++k) {
-        if (!setUpFace(batch, k, FaceSides::AsBatch, face))
-            continue;
+    forEachFace(batch, FaceSides::AsBatch, [&](int32_t k, const FaceSetUp& face) {
         draw(face.equations, *records.faceSlot, mode);
         finishSampledFace(batch, k, face, records, smoothing);
-    }
+        return true;
+    });
 }
 
 // A new record from the arena, 16-byte aligned, all zero.

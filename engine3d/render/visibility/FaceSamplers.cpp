@@ -11,25 +11,108 @@ namespace {
 // Which edges a kernel tests.
 enum class Edges { All, One, None };
 
+// Lane i of v in all four lanes.
+template <int i>
+inline __m128 spread(__m128 v)
+{
+    return _mm_shuffle_ps(v, v, _MM_SHUFFLE(i, i, i, i));
+}
+
+// Edge i's x coefficient, y coefficient and limit, each in all four lanes.
+struct SpreadEdge {
+    __m128 x, y, limit;
+
+    // True in the lanes whose sample (x, y) lies inside the edge: a x + b y <= c.
+    __m128 inside(__m128 px, __m128 py) const
+    {
+        return _mm_cmple_ps(_mm_add_ps(_mm_mul_ps(x, px), _mm_mul_ps(y, py)), limit);
+    }
+};
+
+template <int i>
+inline SpreadEdge spreadEdge(const FaceEquations& e)
+{
+    return {spread<i>(_mm_load_ps(e.edgeX)), spread<i>(_mm_load_ps(e.edgeY)), spread<i>(_mm_load_ps(e.edgeLimit))};
+}
+
+inline SpreadEdge spreadEdge(const FaceEquations& e, int i)
+{
+    return {_mm_set1_ps(e.edgeX[i]), _mm_set1_ps(e.edgeY[i]), _mm_set1_ps(e.edgeLimit[i])};
+}
+
+// The 2-sample steps [first, last] of an 8 x 8 pixel block (0..3) whose samples may lie in
+// [low, high], given relative to the block's first sample. The samples sit at whole steps from
+// it; the subtraction that made the bounds relative rounds by far less than the 0.05 allowed.
+inline void quadSpan(float low, float high, int& first, int& last)
+{
+    if (!(low <= high)) {   // an empty or not-a-number interval reaches nothing
+        first = 0;
+        last = -1;
+        return;
+    }
+    low = std::clamp(low - 0.05f, -2.0f, 9.0f);
+    high = std::clamp(high + 0.05f, -2.0f, 9.0f);
+    first = std::max(0, int(std::ceil(low))) >> 1;
+    last = std::min(7, int(std::floor(high))) >> 1;
+    if (int(std::floor(high)) < 0)
+        last = -1;
+}
+
+// The groups of four samples of the leaf that a kernel visits: every group, or for a pixel
+// block whose samples a box limits, the groups of the quads that the box reaches (group
+// 4 r + j holds the quad of columns 2 j, 2 j + 1 and rows 2 r, 2 r + 1).
+struct Groups {
+    int32_t count = 0;
+    int32_t offsets[16];
+    bool listed = false;
+
+    Groups(const MZBLeaf& leaf, const float* box)
+    {
+        if (!box || !leaf.pixelBlock8) {
+            count = leaf.paddedCount() >> 2;
+            return;
+        }
+        listed = true;
+        int firstColumn, lastColumn, firstRow, lastRow;
+        quadSpan(box[0] - leaf.boxC[0], -box[2] - leaf.boxC[0], firstColumn, lastColumn);
+        quadSpan(box[1] - leaf.boxC[1], -box[3] - leaf.boxC[1], firstRow, lastRow);
+        for (int r = firstRow; r <= lastRow; ++r)
+            for (int j = firstColumn; j <= lastColumn; ++j)
+                offsets[count++] = 4 * (4 * r + j);
+    }
+    int32_t operator[](int32_t i) const { return listed ? offsets[i] : 4 * i; }
+};
+
 // Calls act(group, laneMask, faceDepths) for every group of four samples with a lane inside the
 // tested edges and behind the face; true when some lane passed.
 template <Edges tested, class Act>
 bool forPassingLanes(const MZBAFaceSampler& s, MZBLeaf& leaf, int edge, Act act)
 {
-    const __m128 pa = _mm_load_ps(s.depthX);
-    const __m128 pb = _mm_load_ps(s.depthY);
-    const __m128 pc = _mm_load_ps(s.depthC);
+    const FaceEquations& e = *s.equations;
+    const __m128 pa = _mm_set1_ps(e.plane.a);
+    const __m128 pb = _mm_set1_ps(e.plane.b);
+    const __m128 pc = _mm_set1_ps(e.plane.c);
     // Samples inside the face lie in its (widened) box: a cheap test that skips most groups of a
     // leaf when the face is small.
     const __m128 box = _mm_load_ps(s.filterBox);
-    const __m128 minX = _mm_shuffle_ps(box, box, _MM_SHUFFLE(0, 0, 0, 0));
-    const __m128 minY = _mm_shuffle_ps(box, box, _MM_SHUFFLE(1, 1, 1, 1));
-    const __m128 negMaxX = _mm_shuffle_ps(box, box, _MM_SHUFFLE(2, 2, 2, 2));
-    const __m128 negMaxY = _mm_shuffle_ps(box, box, _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128 minX = spread<0>(box);
+    const __m128 minY = spread<1>(box);
+    const __m128 negMaxX = spread<2>(box);
+    const __m128 negMaxY = spread<3>(box);
     const __m128 negate = _mm_set1_ps(-0.0f);
+    SpreadEdge edges[4];
+    if constexpr (tested == Edges::All) {
+        edges[0] = spreadEdge<0>(e);
+        edges[1] = spreadEdge<1>(e);
+        edges[2] = spreadEdge<2>(e);
+        edges[3] = spreadEdge<3>(e);
+    } else if constexpr (tested == Edges::One) {
+        edges[0] = spreadEdge(e, edge);
+    }
+    const Groups groups(leaf, tested == Edges::None ? nullptr : s.filterBox);
     bool any = false;
-    const int32_t padded = leaf.paddedCount();
-    for (int32_t g = 0; g < padded && !s.stopped; g += 4) {
+    for (int32_t i = 0; i < groups.count && !s.stopped; ++i) {
+        const int32_t g = groups[i];
         const __m128 x = _mm_load_ps(leaf.x + g);
         const __m128 y = _mm_load_ps(leaf.y + g);
         int mask = 15;
@@ -41,18 +124,11 @@ bool forPassingLanes(const MZBAFaceSampler& s, MZBLeaf& leaf, int edge, Act act)
                 continue;
         }
         if constexpr (tested == Edges::All) {
-            __m128 inside = _mm_cmple_ps(
-                _mm_add_ps(_mm_mul_ps(_mm_load_ps(s.edgeXs[0]), x), _mm_mul_ps(_mm_load_ps(s.edgeYs[0]), y)),
-                _mm_load_ps(s.edgeLimits[0]));
-            for (int i = 1; i < 4; ++i)
-                inside = _mm_and_ps(inside, _mm_cmple_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(s.edgeXs[i]), x),
-                                                                    _mm_mul_ps(_mm_load_ps(s.edgeYs[i]), y)),
-                                                         _mm_load_ps(s.edgeLimits[i])));
+            const __m128 inside = _mm_and_ps(_mm_and_ps(edges[0].inside(x, y), edges[1].inside(x, y)),
+                                             _mm_and_ps(edges[2].inside(x, y), edges[3].inside(x, y)));
             mask = _mm_movemask_ps(inside);
         } else if constexpr (tested == Edges::One) {
-            mask = _mm_movemask_ps(_mm_cmple_ps(
-                _mm_add_ps(_mm_mul_ps(_mm_load_ps(s.edgeXs[edge]), x), _mm_mul_ps(_mm_load_ps(s.edgeYs[edge]), y)),
-                _mm_load_ps(s.edgeLimits[edge])));
+            mask = _mm_movemask_ps(edges[0].inside(x, y));
         }
         if (!mask)
             continue;
@@ -87,9 +163,8 @@ void sampleOpaque(OpaqueFaceSampler& s, MZBLeaf& leaf, int edge)
     SampledFace* face = s.face;
     const bool any = forPassingLanes<tested>(s, leaf, edge, [&](int32_t g, int mask, __m128 faceDepth) {
         storeDepths(leaf, g, mask, faceDepth);
-        for (int lane = 0; lane < 4; ++lane)
-            if (mask & (1 << lane))
-                leaf.faces[g + lane] = face;
+        for (int lanes = mask; lanes; lanes &= lanes - 1)
+            leaf.faces[g + __builtin_ctz(unsigned(lanes))] = face;
     });
     if (!any)
         return;
@@ -156,9 +231,13 @@ template <Edges tested>
 void sampleSelecting(FaceSmpSelector& s, MZBLeaf& leaf, int edge)
 {
     const bool any = forPassingLanes<tested>(s, leaf, edge, [&](int32_t g, int mask, __m128) {
-        for (int lane = 0; lane < 4 && !s.stopped; ++lane)
-            if ((mask & (1 << lane)) && g + lane < leaf.count && !appendRef(*s.buffer, &leaf, g + lane))
+        if (leaf.count - g < 4)
+            mask &= (1 << (leaf.count - g)) - 1;   // not the padding
+        for (int lanes = mask; lanes; lanes &= lanes - 1)
+            if (!appendRef(*s.buffer, &leaf, g + __builtin_ctz(unsigned(lanes)))) {
                 s.stopped = true;
+                return;
+            }
     });
     if (any && !s.stopped)
         touch(*s.touched, &leaf);
@@ -166,31 +245,16 @@ void sampleSelecting(FaceSmpSelector& s, MZBLeaf& leaf, int edge)
 
 } // namespace
 
-void MZBAFaceSampler::setUp(const FaceEquations& e)
+void MZBAFaceSampler::setUp(const FaceEquations& face)
 {
-    for (int lane = 0; lane < 4; ++lane) {
-        boxA[lane] = e.boxA[lane];
-        nearCodes[lane] = e.nearCodes[lane];
-        edgeX[lane] = e.edgeX[lane];
-        edgeY[lane] = e.edgeY[lane];
-        edgeLimit[lane] = e.edgeLimit[lane];
-        for (int i = 0; i < 4; ++i) {
-            edgeXs[i][lane] = e.edgeX[i];
-            edgeYs[i][lane] = e.edgeY[i];
-            edgeLimits[i][lane] = e.edgeLimit[i];
-        }
-        depthX[lane] = e.plane.a;
-        depthY[lane] = e.plane.b;
-        depthC[lane] = e.plane.c;
-        leastDepth[lane] = e.plane.leastDepth;
-    }
-    float largest = 0;
-    for (float lane : e.boxA)
-        largest = std::max(largest, std::fabs(lane));
-    const float margin = 1e-4f * (largest + 1);
-    for (int lane = 0; lane < 4; ++lane)
-        filterBox[lane] = e.boxA[lane] - margin;
-    depthPlane = &e.plane;
+    equations = &face;
+    // Widened by 1e-4 x (the largest magnitude of the box's four lanes + 1).
+    const __m128 box = _mm_load_ps(face.boxA);
+    __m128 largest = _mm_andnot_ps(_mm_set1_ps(-0.0f), box);
+    largest = _mm_max_ps(largest, _mm_shuffle_ps(largest, largest, _MM_SHUFFLE(1, 0, 3, 2)));
+    largest = _mm_max_ps(largest, _mm_shuffle_ps(largest, largest, _MM_SHUFFLE(2, 3, 0, 1)));
+    const __m128 margin = _mm_mul_ps(_mm_set1_ps(1e-4f), _mm_add_ps(largest, _mm_set1_ps(1.0f)));
+    _mm_store_ps(filterBox, _mm_sub_ps(box, margin));
 }
 
 // ---- OpaqueFaceSampler -------------------------------------------------------------------
@@ -201,9 +265,10 @@ void OpaqueFaceSampler::sampleInside(MZBLeaf& leaf) { sampleOpaque<Edges::None>(
 
 void OpaqueFaceSampler::sampleCovered(MZBLeaf& leaf)
 {
-    const __m128 pa = _mm_load_ps(depthX);
-    const __m128 pb = _mm_load_ps(depthY);
-    const __m128 pc = _mm_load_ps(depthC);
+    const DepthPlane& plane = equations->plane;
+    const __m128 pa = _mm_set1_ps(plane.a);
+    const __m128 pb = _mm_set1_ps(plane.b);
+    const __m128 pc = _mm_set1_ps(plane.c);
     for (int32_t g = 0; g < leaf.paddedCount(); g += 4) {
         const __m128 x = _mm_load_ps(leaf.x + g);
         const __m128 y = _mm_load_ps(leaf.y + g);
@@ -228,8 +293,9 @@ void TransparentFaceSampler::sampleCovered(MZBLeaf& leaf)
 {
     const int32_t padded = leaf.paddedCount();
     TransparentHit* hits = padded > 0 ? arenaArray<TransparentHit>(*arena, padded, alignof(TransparentHit)) : nullptr;
+    const DepthPlane& plane = equations->plane;
     for (int32_t i = 0; i < padded; ++i)
-        pushHit(leaf, i, hits + i, face, depthX[0] * leaf.x[i] + depthY[0] * leaf.y[i] + depthC[0]);
+        pushHit(leaf, i, hits + i, face, plane.a * leaf.x[i] + plane.b * leaf.y[i] + plane.c);
     face->hit = 1;
     leaf.hasTransparency = 1;
 }
@@ -243,6 +309,7 @@ void FaceRemover::sampleInside(MZBLeaf& leaf) { sampleRemoving<Edges::None>(*thi
 void FaceRemover::sampleCovered(MZBLeaf& leaf)
 {
     leaf.count = 0;
+    leaf.pixelBlock8 = false;
     leaf.leastDepth = kRemovedDepth;
     writeChildDepth(leaf.parent, leaf.index, kRemovedDepth);
 }

@@ -61,7 +61,6 @@ struct alignas(16) FaceEquations {
     float edgeX[4];       // edge i in lane i
     float edgeY[4];
     float edgeLimit[4];
-    int16_t nearCodes[4]; // per edge: bit 0 when its x coefficient's sign bit is set, bit 1 for y
     DepthPlane plane;
 };
 
@@ -72,26 +71,14 @@ public:
     virtual void sampleInside(MZBLeaf& leaf) = 0;
     virtual void sampleCovered(MZBLeaf& leaf) = 0;
 
-    // The fields of the face's equations in the four-lane forms the kernels read.
-    void setUp(const FaceEquations& equations);
+    // The face to draw next; its equations must stay in place while it is drawn. The kernels
+    // read them as they are and spread a coefficient over four lanes where a test needs it.
+    void setUp(const FaceEquations& face);
 
-    alignas(16) float boxA[4];
-    // The box widened by far more than the rounding of the edge tests: a sample outside it
-    // cannot pass them, so the kernels skip such groups without the edge arithmetic.
+    const FaceEquations* equations = nullptr;
+    // The face's box widened by far more than the rounding of the edge tests: a sample outside
+    // it cannot pass them, so the kernels skip such groups without the edge arithmetic.
     alignas(16) float filterBox[4];
-    int16_t nearCodes[4];
-    alignas(16) float edgeX[4];
-    alignas(16) float edgeY[4];
-    alignas(16) float edgeLimit[4];
-    // Each edge's coefficients repeated over four lanes, for the sample tests.
-    alignas(16) float edgeXs[4][4];
-    alignas(16) float edgeYs[4][4];
-    alignas(16) float edgeLimits[4][4];
-    alignas(16) float depthX[4];
-    alignas(16) float depthY[4];
-    alignas(16) float depthC[4];
-    alignas(16) float leastDepth[4];
-    const DepthPlane* depthPlane = nullptr;
     // Set by a kernel that ends the drawing at once (the selector, when its buffer is full); the
     // drawing area's walk then returns without visiting anything more.
     bool stopped = false;

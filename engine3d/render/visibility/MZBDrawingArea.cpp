@@ -1,6 +1,6 @@
 #include "engine3d/render/visibility/MZBDrawingArea.h"
 
-#include <xmmintrin.h>
+#include <emmintrin.h>
 
 namespace vn::e3d {
 
@@ -8,6 +8,12 @@ namespace {
 
 // The edge that an accept mask with exactly one bit clear leaves crossing, else -1.
 constexpr int kCrossingEdge[16] = {-1, -1, -1, -1, -1, -1, -1, 3, -1, -1, -1, 2, -1, 1, 0, -1};
+
+// All ones in the lanes whose sign bit is set.
+inline __m128 signLanes(__m128 v)
+{
+    return _mm_castsi128_ps(_mm_srai_epi32(_mm_castps_si128(v), 31));
+}
 
 inline __m128 select(__m128 mask, __m128 whenSet, __m128 whenClear)
 {
@@ -23,15 +29,10 @@ public:
           m_faceA(_mm_load_ps(e.boxA)),
           m_edgeX(_mm_load_ps(e.edgeX)),
           m_edgeY(_mm_load_ps(e.edgeY)),
-          m_edgeLimit(_mm_load_ps(e.edgeLimit))
+          m_edgeLimit(_mm_load_ps(e.edgeLimit)),
+          m_nearX(signLanes(m_edgeX)),
+          m_nearY(signLanes(m_edgeY))
     {
-        alignas(16) uint32_t xBits[4], yBits[4];
-        for (int i = 0; i < 4; ++i) {
-            xBits[i] = (e.nearCodes[i] & 1) ? ~0u : 0;
-            yBits[i] = (e.nearCodes[i] & 2) ? ~0u : 0;
-        }
-        m_nearX = _mm_load_ps(reinterpret_cast<const float*>(xBits));
-        m_nearY = _mm_load_ps(reinterpret_cast<const float*>(yBits));
     }
 
     void walkRoot(MZBNode* root)
@@ -186,7 +187,9 @@ private:
     __m128 m_edgeX;
     __m128 m_edgeY;
     __m128 m_edgeLimit;
-    __m128 m_nearX;   // lanes of the edges whose near corner has max x
+    // The near corner of edge i (where its function is least over a box) takes max x when its x
+    // coefficient's sign bit is set, max y likewise: lanes of all ones.
+    __m128 m_nearX;
     __m128 m_nearY;
 };
 
@@ -225,10 +228,10 @@ void MZBDwgArea::sampleFacesInterpolated(const FaceBatch& batch, SampleRecords& 
 void MZBDwgArea::removeFaces(const FaceBatch& batch)
 {
     FaceRemover remover;
-    FaceSetUp face;
-    for (int32_t k = 0; k < batch.count; ++k)
-        if (setUpFace(batch, k, FaceSides::AsBatch, face))
-            drawFace(face.equations, remover);
+    forEachFace(batch, FaceSides::AsBatch, [&](int32_t, const FaceSetUp& face) {
+        drawFace(face.equations, remover);
+        return true;
+    });
 }
 
 void MZBDwgArea::selectInTree(const FaceBatch& batch, SelectionBuffer& buffer)
@@ -236,10 +239,10 @@ void MZBDwgArea::selectInTree(const FaceBatch& batch, SelectionBuffer& buffer)
     FaceSmpSelector selector;
     selector.buffer = &buffer;
     selector.touched = &touched;
-    FaceSetUp face;
-    for (int32_t k = 0; k < batch.count && !selector.stopped; ++k)
-        if (setUpFace(batch, k, FaceSides::FrontOnly, face))
-            drawFace(face.equations, selector);
+    forEachFace(batch, FaceSides::FrontOnly, [&](int32_t, const FaceSetUp& face) {
+        drawFace(face.equations, selector);
+        return !selector.stopped;
+    });
     if (selector.stopped)
         overflow = 1;
 }

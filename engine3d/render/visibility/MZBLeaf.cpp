@@ -202,6 +202,7 @@ MZBLeaf* MZBLeaf::pixelBlock(OneShotHeap& nodes, OneShotHeap& arrays, MZBNodePar
             leaf->targets[g + 3] = rowB ? rowB + 6 * j + 3 : nullptr;
         }
     }
+    leaf->pixelBlock8 = true;
     leaf->boxA[0] = x0;
     leaf->boxA[1] = y0;
     leaf->boxA[2] = -(x0 + 7);
@@ -219,6 +220,7 @@ void MZBLeaf::compact()
         ++kept;
     if (kept == count)
         return;
+    pixelBlock8 = false;
     for (int32_t i = kept + 1; i < count; ++i) {
         if (depth[i] == kRemovedDepth)
             continue;

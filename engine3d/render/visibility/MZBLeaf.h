@@ -113,6 +113,10 @@ public:
     SampledFace** faces = nullptr;
     TransparentHit** transparency = nullptr;
     int32_t hasTransparency = 0;
+    // The samples are the 8 x 8 pixel block from (boxC[0], boxC[1]) in its 2 x 2 quads, so
+    // that a kernel can find the quads that a small face reaches (cleared by a compaction
+    // that removes samples).
+    bool pixelBlock8 = false;
     void** targets = nullptr;    // pixel addresses or back-reference objects (optional)
     int32_t* indexes = nullptr;  // back-reference indexes (optional)
     float** records = nullptr;   // position-record addresses (optional; null entries write none)
