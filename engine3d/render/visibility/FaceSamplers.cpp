@@ -42,7 +42,8 @@ inline SpreadEdge spreadEdge(const FaceEquations& e, int i)
 
 // The 2-sample steps [first, last] of an 8 x 8 pixel block (0..3) whose samples may lie in
 // [low, high], given relative to the block's first sample. The samples sit at whole steps from
-// it; the subtraction that made the bounds relative rounds by far less than the 0.05 allowed.
+// it; the subtraction that made the bounds relative, and the additions here, round by far less
+// than the 0.05 allowed.
 inline void quadSpan(float low, float high, int& first, int& last)
 {
     if (!(low <= high)) {   // an empty or not-a-number interval reaches nothing
@@ -50,12 +51,13 @@ inline void quadSpan(float low, float high, int& first, int& last)
         last = -1;
         return;
     }
+    // Clamped to [-2, 9], so that truncation of the value + 16 is its floor.
     low = std::clamp(low - 0.05f, -2.0f, 9.0f);
     high = std::clamp(high + 0.05f, -2.0f, 9.0f);
-    first = std::max(0, int(std::ceil(low))) >> 1;
-    last = std::min(7, int(std::floor(high))) >> 1;
-    if (int(std::floor(high)) < 0)
-        last = -1;
+    const int firstSample = 16 - int(16.0f - low);   // ceil(low)
+    const int lastSample = int(high + 16.0f) - 16;   // floor(high)
+    first = std::max(0, firstSample) >> 1;
+    last = lastSample < 0 ? -1 : std::min(7, lastSample) >> 1;
 }
 
 // The groups of four samples of the leaf that a kernel visits: every group, or for a pixel
