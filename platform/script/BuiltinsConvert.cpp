@@ -8,7 +8,11 @@
 #include "platform/script/ScriptText.h"
 #include "platform/script/ValueOps.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace plat::script {
 
@@ -39,10 +43,7 @@ Value cbyteFunction(Interpreter&, std::span<Value> a)
 
 Value ccurFunction(Interpreter&, std::span<Value> a)
 {
-    double number = toDouble(requireNotNull(a[0]));
-    if (std::fabs(number) > 922337203685477.0)
-        throw ScriptError(Overflow);
-    return Value::currency(std::nearbyint(number * 10000.0) / 10000.0);
+    return currencyValue(toDouble(requireNotNull(a[0])));
 }
 
 Value cdateFunction(Interpreter&, std::span<Value> a)
@@ -206,6 +207,43 @@ Value inputBoxFunction(Interpreter& interpreter, std::span<Value> a)
 // currency, left to the default -2: the usual way of writing a negative amount).
 enum class NumberStyle { Plain, Currency, Percent };
 
+// `value` (not negative) with `digits` decimals, rounded half away from zero on its shortest
+// decimal form (15 significant digits): 2.5 gives 3 and 1.005 gives 1.01, as page authors see it.
+std::string roundedDecimal(double value, int32_t digits)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.14e", value);
+    std::string mantissa = std::string(1, buffer[0]) + std::string(buffer + 2, 14);
+    int32_t pointAt = std::atoi(std::strchr(buffer, 'e') + 1) + 1; // digits before the point
+    if (value == 0)
+        pointAt = 1;
+    int32_t kept = pointAt + digits;
+    if (kept < 0) {
+        mantissa = "0";
+        pointAt = 1;
+    } else if (kept < int32_t(mantissa.size())) {
+        bool up = mantissa[size_t(kept)] >= '5';
+        mantissa.resize(size_t(kept));
+        for (int32_t index = kept - 1; up && index >= 0; --index) {
+            up = mantissa[size_t(index)] == '9';
+            mantissa[size_t(index)] = up ? '0' : char(mantissa[size_t(index)] + 1);
+        }
+        if (up) {
+            mantissa.insert(mantissa.begin(), '1');
+            ++pointAt;
+        }
+    }
+    std::string whole = pointAt <= 0 ? "0" : mantissa.substr(0, size_t(std::min<int32_t>(pointAt, int32_t(mantissa.size()))));
+    if (pointAt > int32_t(mantissa.size()))
+        whole.append(size_t(pointAt) - mantissa.size(), '0');
+    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
+    std::string fraction = pointAt < 0 ? std::string(size_t(-pointAt), '0') : std::string();
+    if (pointAt < int32_t(mantissa.size()))
+        fraction += mantissa.substr(size_t(std::max<int32_t>(pointAt, 0)));
+    fraction.resize(size_t(digits), '0');
+    return digits > 0 ? whole + "." + fraction : whole;
+}
+
 Value formatStyled(std::span<Value> a, NumberStyle style)
 {
     if (a[0].isNull())
@@ -223,9 +261,7 @@ Value formatStyled(std::span<Value> a, NumberStyle style)
     bool parentheses = parenthesesChoice == -1 || (style == NumberStyle::Currency && parenthesesChoice == -2);
     bool grouping = !given(a, 4) || toLong(a[4]) != 0;
     bool negative = number < 0;
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.*f", int(digits), std::fabs(number));
-    std::string text(buffer);
+    std::string text = roundedDecimal(std::fabs(number), digits);
     if (text.find_first_not_of("0.") == std::string::npos)
         negative = false;
     size_t point = text.find('.');

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 #include <ctime>
 #include <vector>
 
@@ -150,6 +151,21 @@ struct DateTokens {
     std::vector<std::u16string> words;
 };
 
+// A calendar date, two-digit years read as 1930-2029; out of range is no date.
+std::optional<double> checkedDate(int64_t year, int64_t month, int64_t day)
+{
+    if (year < 30)
+        year += 2000;
+    else if (year < 100)
+        year += 1900;
+    if (month < 1 || month > 12 || day < 1 || day > 31 || year > 9999)
+        return std::nullopt;
+    double date = dateFromParts(year, month, day);
+    if (dateParts(date).month != month) // 31 February and the like
+        return std::nullopt;
+    return date;
+}
+
 std::optional<double> parseTime(const std::vector<int64_t>& numbers, size_t first, bool pm, bool am)
 {
     size_t count = numbers.size() - first;
@@ -170,6 +186,38 @@ std::optional<double> parseTime(const std::vector<int64_t>& numbers, size_t firs
     return timeFromParts(hour, minute, second);
 }
 
+// Whether `word` (folded) is a name from `nameOf` or its first three letters or more.
+int32_t namedIndex(std::u16string_view word, int32_t count, std::u16string_view (*nameOf)(int32_t))
+{
+    if (word.size() < 3)
+        return 0;
+    for (int32_t index = 1; index <= count; ++index) {
+        std::u16string_view name = nameOf(index);
+        if (word.size() <= name.size() && equalsFolded(name.substr(0, word.size()), word))
+            return index;
+    }
+    return 0;
+}
+
+// The day and year around a month's name: "5 January 2004", "January 5, 2004", "2004 Jan 5";
+// a lone number is the day of this year, or the year when it cannot be a day.
+std::optional<double> namedMonthDate(const std::vector<int64_t>& dateNumbers, int64_t month)
+{
+    int64_t day, year;
+    if (dateNumbers.size() == 1) {
+        bool isYear = dateNumbers[0] > 31;
+        day = isYear ? 1 : dateNumbers[0];
+        year = isYear ? dateNumbers[0] : dateParts(currentDate()).year;
+    } else if (dateNumbers.size() == 2) {
+        bool yearFirst = dateNumbers[0] > 31;
+        day = dateNumbers[yearFirst ? 1 : 0];
+        year = dateNumbers[yearFirst ? 0 : 1];
+    } else {
+        return std::nullopt;
+    }
+    return checkedDate(year, month, day);
+}
+
 } // namespace
 
 std::optional<double> parseDate(std::u16string_view input)
@@ -180,6 +228,7 @@ std::optional<double> parseDate(std::u16string_view input)
     std::vector<int64_t> numbers;
     std::vector<char16_t> separators;
     bool am = false, pm = false;
+    int32_t month = 0; // named by a word
     size_t index = 0;
     while (index < text.size()) {
         char16_t c = text[index];
@@ -194,55 +243,63 @@ std::optional<double> parseDate(std::u16string_view input)
             }
             numbers.push_back(value);
             separators.push_back(index < text.size() ? text[index] : 0);
-        } else if (c == u'/' || c == u'-' || c == u':' || c == u' ' || c == u'.') {
+        } else if (c == u'/' || c == u'-' || c == u':' || c == u' ' || c == u'.' || c == u',') {
             ++index;
         } else {
             std::u16string word;
             while (index < text.size() && ((text[index] >= u'a' && text[index] <= u'z') || (text[index] >= u'A' && text[index] <= u'Z')))
                 word.push_back(foldCase(text[index++]));
-            if (word == u"am")
+            if (word == u"am") {
                 am = true;
-            else if (word == u"pm")
+            } else if (word == u"pm") {
                 pm = true;
-            else
+            } else if (int32_t named = namedIndex(word, 12, monthName); named && !month) {
+                month = named;
+            } else if (!namedIndex(word, 7, weekdayName)) { // a weekday's name says nothing more
                 return std::nullopt;
+            }
         }
     }
     if (numbers.empty())
         return std::nullopt;
+    if (month) {
+        size_t timeStart = 0;
+        while (timeStart < numbers.size() && separators[timeStart] != u':')
+            ++timeStart;
+        auto date = namedMonthDate(std::vector<int64_t>(numbers.begin(), numbers.begin() + timeStart), month);
+        if (!date)
+            return std::nullopt;
+        if (timeStart == numbers.size())
+            return am || pm ? std::nullopt : date;
+        auto time = parseTime(numbers, timeStart, pm, am);
+        return time ? std::optional<double>(combineDateTime(*date, *time)) : std::nullopt;
+    }
     // Time only: the first number is followed by ':'.
     if (separators[0] == u':') {
         return parseTime(numbers, 0, pm, am);
     }
     if (numbers.size() < 2 || (separators[0] != u'/' && separators[0] != u'-'))
         return std::nullopt;
-    int64_t year, month, day;
+    int64_t year, monthNumber, day;
     size_t used;
     if (numbers.size() >= 3 && numbers[0] > 31) { // year-month-day
         year = numbers[0];
-        month = numbers[1];
+        monthNumber = numbers[1];
         day = numbers[2];
         used = 3;
-    } else if (numbers.size() >= 3 && separators[1] != u':') { // month/day/year
-        month = numbers[0];
+    } else {
+        bool withYear = numbers.size() >= 3 && separators[1] != u':'; // month/day/year, else month/day of this year
+        monthNumber = numbers[0];
         day = numbers[1];
-        year = numbers[2];
-        used = 3;
-    } else { // month/day of this year
-        month = numbers[0];
-        day = numbers[1];
-        year = dateParts(currentDate()).year;
-        used = 2;
+        year = withYear ? numbers[2] : dateParts(currentDate()).year;
+        used = withYear ? 3 : 2;
+        if (monthNumber > 12 && day <= 12) // 13/1/2004 can only be day/month
+            std::swap(monthNumber, day);
     }
-    if (year < 30)
-        year += 2000;
-    else if (year < 100)
-        year += 1900;
-    if (month < 1 || month > 12 || day < 1 || day > 31 || year > 9999)
+    auto checked = checkedDate(year, monthNumber, day);
+    if (!checked)
         return std::nullopt;
-    double date = dateFromParts(year, month, day);
-    if (dateParts(date).month != month) // 31 February and the like
-        return std::nullopt;
+    double date = *checked;
     double time = 0;
     if (numbers.size() > used) {
         auto parsed = parseTime(numbers, used, pm, am);

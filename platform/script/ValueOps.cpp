@@ -29,6 +29,13 @@ double roundHalfEven(double value)
     return std::nearbyint(value); // the default rounding mode rounds half to even
 }
 
+Value currencyValue(double number)
+{
+    if (!(std::fabs(number) <= 922337203685477.5807))
+        throw ScriptError(Overflow);
+    return Value::currency(std::nearbyint(number * 10000.0) / 10000.0);
+}
+
 double toDouble(const Value& input)
 {
     const Value& value = input.deref();
@@ -198,6 +205,7 @@ struct Number {
     Rank rank;
     int64_t whole = 0;
     double real = 0;
+    bool currency = false;
 };
 
 Number toNumber(const Value& input)
@@ -216,8 +224,9 @@ Number toNumber(const Value& input)
     case VarType::Single:
         return { Rank::Single, 0, value.singleBits() };
     case VarType::Double:
-    case VarType::Currency:
         return { Rank::Double, 0, value.doubleBits() };
+    case VarType::Currency:
+        return { Rank::Double, 0, value.doubleBits(), true };
     case VarType::Date:
         return { Rank::Date, 0, value.doubleBits() };
     case VarType::String:
@@ -279,6 +288,14 @@ Value arithmetic(BinaryOperator operation, const Value& leftValue, const Value& 
     }
     double a = realOf(left);
     double b = realOf(right);
+    // Currency with whole numbers or Currency stays Currency; with a Single or Double it is a Double.
+    bool currency = (left.currency || right.currency) && (left.currency || isWhole(left.rank))
+        && (right.currency || isWhole(right.rank));
+    if (currency) {
+        return currencyValue(operation == BinaryOperator::Add ? a + b
+                : operation == BinaryOperator::Subtract       ? a - b
+                                                              : a * b);
+    }
     switch (operation) {
     case BinaryOperator::Add:
         return realResult(a + b, rank);
@@ -626,6 +643,8 @@ Value negate(const Value& input)
         return Value::single(-value.singleBits());
     case VarType::Date:
         return Value::date(-value.doubleBits());
+    case VarType::Currency:
+        return Value::currency(-value.doubleBits());
     default:
         return Value::real(-toDouble(value));
     }

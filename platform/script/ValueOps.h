@@ -29,6 +29,8 @@ double toDateNumber(const Value& value);
 bool isTrue(const Value& value);
 // Rounds half to even, as the language's integer conversions do.
 double roundHalfEven(double value);
+// A Currency value: rounded to four decimals, Overflow past its range.
+Value currencyValue(double number);
 
 enum class BinaryOperator : uint8_t {
     Add,

@@ -15,6 +15,11 @@ MsgBox FormatCurrency(-2, 0, , 0)      ' expect: -$2
 MsgBox FormatPercent(0.256)            ' expect: 25.60%
 MsgBox FormatPercent(0.5, 0)           ' expect: 50%
 MsgBox FormatPercent(-0.5, 1, , -1)    ' expect: (50.0%)
+' The Format functions round half away from zero on the number's decimal form (Round rounds to even).
+MsgBox FormatNumber(0.5, 0) & " " & FormatNumber(2.5, 0) & " " & FormatNumber(-2.5, 0) & " " & Round(2.5) ' expect: 1 3 -3 2
+MsgBox FormatNumber(1.005, 2) & " " & FormatNumber(0.125, 2) & " " & FormatNumber(999.995) & " " & FormatNumber(-0.004) ' expect: 1.01 0.13 1,000.00 0.00
+MsgBox FormatNumber(1234567.891, 1) & " " & FormatNumber(0.25, 1, 0) & " " & FormatNumber(1E+20, 0) & " " & FormatNumber(1.5E-10, 3) ' expect: 1,234,567.9 .3 100,000,000,000,000,000,000 0.000
+MsgBox FormatCurrency(0.125) & " " & FormatPercent(0.12345, 2) & " " & FormatNumber(12345.6789, 3, , , 0) ' expect: $0.13 12.35% 12345.679
 MsgBox ScriptEngine                    ' expect: VBScript
 MsgBox ScriptEngineMajorVersion & "." & ScriptEngineMinorVersion ' expect: 5.8
 MsgBox ScriptEngineBuildVersion > 0    ' expect: True
