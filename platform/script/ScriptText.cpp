@@ -218,10 +218,17 @@ std::optional<double> parseNumber(std::u16string_view text)
     size_t index = 0;
     if (text[index] == u'+' || text[index] == u'-')
         ascii.push_back(static_cast<char>(text[index++]));
+    // The US locale's number texts: a dollar sign before the digits, commas between them.
+    if (index < text.size() && text[index] == u'$')
+        ++index;
     size_t digits = 0;
-    while (index < text.size() && text[index] >= u'0' && text[index] <= u'9') {
-        ascii.push_back(static_cast<char>(text[index++]));
-        ++digits;
+    auto isDigit = [&](size_t at) { return at < text.size() && text[at] >= u'0' && text[at] <= u'9'; };
+    while (isDigit(index) || (digits > 0 && index < text.size() && text[index] == u',' && isDigit(index + 1))) {
+        if (text[index] != u',') {
+            ascii.push_back(static_cast<char>(text[index]));
+            ++digits;
+        }
+        ++index;
     }
     if (index < text.size() && text[index] == u'.') {
         ascii.push_back('.');

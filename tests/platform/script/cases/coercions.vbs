@@ -57,3 +57,6 @@ MsgBox TypeName(&H8000)        ' expect: Integer
 MsgBox TypeName(&H10000)       ' expect: Long
 MsgBox 32767 + 1               ' expect: 32768
 MsgBox CLng(2147483647) + 1    ' expect: 2147483648
+' Number texts of the US locale: a dollar sign before the digits, commas between them.
+MsgBox IsNumeric("1,000") & IsNumeric("$5") & IsNumeric("-$1,234.5") & IsNumeric("1,") & IsNumeric(",1") & IsNumeric("$") & IsNumeric("1,,0") ' expect: TrueTrueTrueFalseFalseFalseFalse
+MsgBox CDbl("1,000") + 1 & " " & CCur("$1.50") & " " & CLng("-$1,234") & " " & ("2,000" > 1999) ' expect: 1001 1.5 -1234 True
