@@ -171,6 +171,53 @@ int32_t roundToInt(double v)
     return int32_t(std::lround(v));
 }
 
+// The platform's "MS Sans Serif" is a raster face of fixed sizes, for which the projects were
+// laid out: at 96 dots per inch 8 points is a cell of 13 pixels (ascent 11, characters 5 pixels
+// wide on average), 10 points a cell of 16 (ascent 13, average 7). A request takes the largest
+// size that is not larger (by character height for a negative height, by cell for a positive
+// one; the smallest size below them all); the stand-in face is drawn to that size's metrics.
+struct RasterSize {
+    int32_t em;      // character height: the cell less the internal leading
+    int32_t height;  // the cell
+    int32_t ascent;
+    int32_t averageWidth;
+};
+
+constexpr RasterSize sansSerifSizes[] = {
+    {11, 13, 11, 5}, {13, 16, 13, 7}, {16, 20, 16, 8}, {19, 24, 19, 10}, {24, 29, 23, 12}, {32, 37, 29, 16},
+};
+
+const RasterSize* rasterSizeFor(const FontSpec& spec)
+{
+    if (lowered(spec.face) != "ms sans serif")
+        return nullptr;
+    const RasterSize* chosen = &sansSerifSizes[0];
+    for (const RasterSize& size : sansSerifSizes) {
+        const bool fits = spec.height < 0   ? size.em <= -spec.height
+                          : spec.height > 0 ? size.height <= spec.height
+                                            : size.height <= defaultCellHeight;
+        if (fits)
+            chosen = &size;
+    }
+    return chosen;
+}
+
+// How far the ink of the printable ASCII glyphs reaches above and below the baseline at the
+// face's current size, in whole pixels as they are rendered.
+void inkExtent(FT_Face face, int32_t& above, int32_t& below)
+{
+    above = below = 0;
+    for (FT_ULong c = 33; c < 127; ++c) {
+        FT_UInt index = FT_Get_Char_Index(face, c);
+        if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_TARGET_MONO) != 0 ||
+            FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) != 0)
+            continue;
+        const FT_GlyphSlot slot = face->glyph;
+        above = std::max(above, int32_t(slot->bitmap_top));
+        below = std::max(below, int32_t(slot->bitmap.rows) - int32_t(slot->bitmap_top));
+    }
+}
+
 } // namespace
 
 struct FontFace::Impl {
@@ -237,15 +284,30 @@ std::shared_ptr<FontFace> FontFace::obtain(const FontSpec& spec)
         ascentUnits = units * 0.8;
         descentUnits = units * 0.2;
     }
-    int32_t cell = spec.height > 0 ? spec.height : (spec.height == 0 ? defaultCellHeight : 0);
-    double emY = spec.height < 0 ? -spec.height : cell * units / (ascentUnits + descentUnits);
+    const RasterSize* raster = rasterSizeFor(spec);
+    int32_t cell = raster ? raster->height : spec.height > 0 ? spec.height : (spec.height == 0 ? defaultCellHeight : 0);
+    double emY = raster ? raster->em : spec.height < 0 ? -spec.height : cell * units / (ascentUnits + descentUnits);
     double averageUnits = classicAverageWidth(face);
     if (averageUnits <= 0)
         averageUnits = os2 && os2->xAvgCharWidth > 0 ? os2->xAvgCharWidth : units / 2;
-    double emX = spec.width > 0 ? spec.width * units / averageUnits : emY;
+    const int32_t averageWidth = spec.width > 0 ? spec.width : raster ? raster->averageWidth : 0;
+    double emX = averageWidth > 0 ? averageWidth * units / averageUnits : emY;
     emY = std::max(emY, 1.0);
     emX = std::max(emX, 1.0);
-    if (FT_Set_Char_Size(face, FT_F26Dot6(std::lround(emX * 64)), FT_F26Dot6(std::lround(emY * 64)), 72, 72) != 0) {
+    auto setSize = [&] {
+        return FT_Set_Char_Size(face, FT_F26Dot6(std::lround(emX * 64)), FT_F26Dot6(std::lround(emY * 64)), 72, 72) == 0;
+    };
+    bool sized = setSize();
+    // The stand-in of a raster size is drawn as large as its ink stays inside that size's cell.
+    while (sized && raster && emY > 1.0) {
+        int32_t above = 0, below = 0;
+        inkExtent(face, above, below);
+        if (above <= raster->ascent && below <= raster->height - raster->ascent)
+            break;
+        emY = std::max(emY - 0.25, 1.0);
+        sized = setSize();
+    }
+    if (!sized) {
         FT_Done_Face(face);
         impl->face = nullptr;
         return nullptr;
@@ -256,13 +318,13 @@ std::shared_ptr<FontFace> FontFace::obtain(const FontSpec& spec)
     result->m_family = file.family;
     TextMetrics& m = result->m_metrics;
     const double scaleY = emY / units, scaleX = emX / units;
-    m.ascent = roundToInt(ascentUnits * scaleY);
+    m.ascent = raster ? raster->ascent : roundToInt(ascentUnits * scaleY);
     m.descent = cell > 0 ? std::max(cell - m.ascent, 0) : roundToInt(descentUnits * scaleY);
     m.height = m.ascent + m.descent;
-    m.internalLeading = std::max(m.height - roundToInt(emY), 0);
-    double lineGap = os2 ? double(os2->sTypoLineGap) : 0.0;
+    m.internalLeading = raster ? raster->height - raster->em : std::max(m.height - roundToInt(emY), 0);
+    double lineGap = os2 && !raster ? double(os2->sTypoLineGap) : 0.0;
     m.externalLeading = std::max(roundToInt(lineGap * scaleY), 0);
-    m.averageCharWidth = std::max(roundToInt(averageUnits * scaleX), 1);
+    m.averageCharWidth = averageWidth > 0 ? averageWidth : std::max(roundToInt(averageUnits * scaleX), 1);
     m.maxCharWidth = std::max(roundToInt(face->max_advance_width * scaleX), 1) + (result->m_impl->synthesiseBold ? 1 : 0);
     m.weight = spec.weight >= 600 ? 700 : 400;
 

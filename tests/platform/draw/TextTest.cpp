@@ -95,6 +95,56 @@ TEST(TextTest, HeightsFollowThePlatformRule)
     EXPECT_EQ(sansFont(-13).metrics().averageCharWidth, 6);
 }
 
+TEST(TextTest, TheRasterSansSerifHasTheSizesProjectsWereLaidOutFor)
+{
+    // The platform's "MS Sans Serif" at 96 dots per inch: 8 points is a 13-pixel cell with an
+    // ascent of 11 and characters 5 pixels wide on average, 10 points a 16-pixel cell (13, 7).
+    // A request takes the largest size not above it.
+    struct Case {
+        int32_t height;
+        int32_t cell, ascent, average;
+    } cases[] = {
+        {-11, 13, 11, 5}, {-12, 13, 11, 5}, {-8, 13, 11, 5},  {13, 13, 11, 5}, {-13, 16, 13, 7},
+        {-14, 16, 13, 7}, {16, 16, 13, 7},  {0, 16, 13, 7},   {-16, 20, 16, 8}, {-19, 24, 19, 10},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.height);
+        FontSpec spec;
+        spec.height = each.height;
+        spec.face = "MS Sans Serif";
+        Font font = Font::create(spec);
+        ASSERT_FALSE(font.isNull());
+        TextMetrics m = font.metrics();
+        EXPECT_EQ(m.height, each.cell);
+        EXPECT_EQ(m.ascent, each.ascent);
+        EXPECT_EQ(m.descent, each.cell - each.ascent);
+        EXPECT_EQ(m.averageCharWidth, each.average);
+        // Every printable character's ink lies inside the cell.
+        Surface surface(2 * m.maxCharWidth + 8, m.height);
+        DeviceContext dc(surface);
+        dc.fillSolidRect({0, 0, surface.width(), surface.height()}, rgb(255, 255, 255));
+        dc.selectFont(font);
+        dc.setBackgroundMode(BackgroundMode::Transparent);
+        int inkInside = 0, inkAll = 0;
+        for (int c = 33; c < 127; ++c) {
+            const std::string glyph(1, char(c));
+            dc.fillSolidRect({0, 0, surface.width(), surface.height()}, rgb(255, 255, 255));
+            dc.textOut(4, 0, glyph);
+            inkInside += countOf(surface, rgbPixel(0, 0, 0), {0, 0, surface.width(), surface.height()});
+            Surface open(2 * m.maxCharWidth + 8, 3 * m.height);
+            DeviceContext whole(open);
+            whole.fillSolidRect({0, 0, open.width(), open.height()}, rgb(255, 255, 255));
+            whole.selectFont(font);
+            whole.setBackgroundMode(BackgroundMode::Transparent);
+            whole.textOut(4, m.height, glyph);
+            inkAll += countOf(open, rgbPixel(0, 0, 0), {0, 0, open.width(), open.height()});
+        }
+        EXPECT_EQ(inkInside, inkAll);
+    }
+    EXPECT_EQ(Font::createPoint(80, "MS Sans Serif").metrics().height, 13);
+    EXPECT_EQ(Font::createPoint(100, "MS Sans Serif").metrics().height, 16);
+}
+
 TEST(TextTest, ExtentsComeFromTheFaceAdvances)
 {
     Surface surface(4, 4);
