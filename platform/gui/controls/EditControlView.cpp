@@ -66,7 +66,13 @@ Rect EditControl::textArea() const
 {
     Rect client;
     clientRect(m_window, client);
-    return {client.left + margin, client.top, std::max(client.right - margin, client.left + margin), client.bottom};
+    // The text keeps the margin from the sides; from a frame above and below too, when the
+    // window is high enough for a line and both margins. A frameless window (the text widgets
+    // draw their frame around it) puts the text's top on its top edge.
+    const bool framed = (windowStyle(m_window) & ws::border) || (windowExStyle(m_window) & wsx::clientEdge);
+    const int32_t vertical = framed && client.height() >= lineHeight() + 2 * margin ? margin : 0;
+    return {client.left + margin, client.top + vertical, std::max(client.right - margin, client.left + margin),
+            std::max(client.bottom - vertical, client.top + vertical)};
 }
 
 int32_t EditControl::positionAt(Point client) const

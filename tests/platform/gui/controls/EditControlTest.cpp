@@ -45,7 +45,8 @@ TEST_F(EditControlTest, TypingInsertsAtTheCaretAndReportsEachChange)
     press(vk::end);
     press(vk::back);
     EXPECT_EQ(textOf(edit), "ello, xWorl");
-    EXPECT_EQ(caretPosition(), (Point{gapX("ello, xWorl", 11), 0}));
+    // One margin below the frame: the box has room for a line and both margins.
+    EXPECT_EQ(caretPosition(), (Point{gapX("ello, xWorl", 11), 1}));
 }
 
 TEST_F(EditControlTest, ChangeNotificationsFollowTheOriginOfTheChange)
@@ -279,6 +280,34 @@ TEST_F(EditControlTest, HugeTextsStopAtTheLimit)
     sendMessage(rich, em::exLimitText, 0, 5);
     setText(rich, "abcdefgh");
     EXPECT_EQ(textOf(rich), "abcde");
+}
+
+TEST_F(EditControlTest, TheTextKeepsTheMarginFromAFrameWhenTheBoxHasRoomForIt)
+{
+    const Pixel ink = colorToPixel(systemColor(SystemColor::WindowText));
+    auto inkTop = [&](WindowHandle edit) {
+        Rect client;
+        clientRect(edit, client);
+        for (int32_t y = 0; y < client.height(); ++y)
+            for (int32_t x = 0; x < client.width(); ++x)
+                if (windowPixel(edit, {x, y}) == ink)
+                    return y;
+        return -1;
+    };
+    const int32_t line = lineHeight();
+    WindowHandle bare = makeControl("EDIT", es::autoHorizontalScroll, {0, 0, 200, line + 8}, "Typography");
+    WindowHandle framed = makeControl("EDIT", es::autoHorizontalScroll | ws::border, {0, 40, 200, 40 + line + 8}, "Typography");
+    // A frame, the line and nothing more: no room for the margins.
+    WindowHandle tight = makeControl("EDIT", es::autoHorizontalScroll | ws::border, {0, 80, 200, 80 + line + 2}, "Typography");
+    pump();
+    const int32_t top = inkTop(bare);
+    ASSERT_GE(top, 0);
+    EXPECT_EQ(inkTop(framed), top + 1) << "one margin inside the frame";
+    EXPECT_EQ(inkTop(tight), top);
+    setFocus(framed);
+    EXPECT_EQ(caretPosition().y, 1);
+    setFocus(bare);
+    EXPECT_EQ(caretPosition().y, 0);
 }
 
 TEST_F(EditControlTest, RichEditFormatsColoursAndTabStops)
