@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <locale.h>
+#include <wctype.h>
 
 namespace plat::script {
 
@@ -93,13 +95,38 @@ std::string toUtf8(std::u16string_view text)
     return result;
 }
 
+namespace {
+
+// Letters past Latin-1 (Greek, Cyrillic, Latin Extended ...) change case by the C library's
+// Unicode tables; without them they stay as they are.
+locale_t unicodeLocale()
+{
+    static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
+    return locale;
+}
+
+char16_t mappedUnit(char16_t character, wint_t (*map)(wint_t, locale_t))
+{
+    if (character >= 0xD800 && character <= 0xDFFF) // half of a pair: no letter by itself
+        return character;
+    locale_t locale = unicodeLocale();
+    if (!locale)
+        return character;
+    wint_t mapped = map(character, locale);
+    return mapped <= 0xFFFF && (mapped < 0xD800 || mapped > 0xDFFF) ? char16_t(mapped) : character;
+}
+
+} // namespace
+
 char16_t foldCase(char16_t character)
 {
     if (character >= u'A' && character <= u'Z')
         return character + 32;
     if (character >= 0xC0 && character <= 0xDE && character != 0xD7)
         return character + 32;
-    return character;
+    if (character < 0x100)
+        return character;
+    return mappedUnit(character, towlower_l);
 }
 
 char16_t upperCase(char16_t character)
@@ -108,7 +135,9 @@ char16_t upperCase(char16_t character)
         return character - 32;
     if (character >= 0xE0 && character <= 0xFE && character != 0xF7)
         return character - 32;
-    return character;
+    if (character < 0x100)
+        return character;
+    return mappedUnit(character, towupper_l);
 }
 
 std::u16string foldCase(std::u16string_view text)

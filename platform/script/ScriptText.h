@@ -13,6 +13,7 @@ namespace plat::script {
 std::u16string toUtf16(std::string_view text);
 std::string toUtf8(std::u16string_view text);
 
+// One UTF-16 unit in lower (fold) or upper case: Unicode's simple mapping of the letter.
 char16_t foldCase(char16_t character);
 char16_t upperCase(char16_t character);
 std::u16string foldCase(std::u16string_view text);

@@ -28,3 +28,5 @@ MsgBox Join(Split("a b c"), "+")     ' expect: a+b+c
 MsgBox FormatNumber(1234.5)          ' expect: 1,234.50
 MsgBox FormatNumber(-0.5, 1)         ' expect: -0.5
 MsgBox InputBox("name?", "t", "Bob") ' expect: Bob!
+' Case beyond Latin-1: Greek, Cyrillic and Latin Extended letters change case; ß and signs do not.
+MsgBox LCase("ΣΑΣ Ж Ł") & " " & UCase("σας ж ł ß €") & " " & StrComp("жук", "ЖУК", vbTextCompare) & InStr(1, "аБв", "б", 1) ' expect: σασ ж ł ΣΑΣ Ж Ł ß € 02
