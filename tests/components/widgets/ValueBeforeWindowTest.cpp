@@ -100,6 +100,10 @@ TEST_F(ValueBeforeWindow, EveryFamilyShowsWhatCameFirstOnceItsWindowIsMade)
             editor = constant->getEditor();
         return editor ? editor->getText().c_str() : "<no window>";
     };
+    auto buttonShown = [](Processor& processor) -> std::string {
+        ButtonWind* window = dynamic_cast<ButtonProcessor&>(processor).getButtonWind();
+        return window ? std::string(window->caption().c_str()) + (window->isPushed() ? " down" : " up") : "<none>";
+    };
     const Case cases[] = {
         {"TextDisplay",
          [](const Ref<Processor>& p) {
@@ -120,10 +124,7 @@ TEST_F(ValueBeforeWindow, EveryFamilyShowsWhatCameFirstOnceItsWindowIsMade)
              give(p, "caption", text("Go"));
              give(p, "style", Ref<Token>(makeObj<ButtonStyleDefaultTk>().get()));
          },
-         [](Processor& p) {
-             ButtonWind* window = dynamic_cast<ButtonProcessor&>(p).getButtonWind();
-             return window ? std::string(window->caption().c_str()) + (window->isPushed() ? " down" : " up") : "<none>";
-         },
+         buttonShown,
          "Go up"},
         {"Toggle",
          [](const Ref<Processor>& p) {
@@ -132,10 +133,7 @@ TEST_F(ValueBeforeWindow, EveryFamilyShowsWhatCameFirstOnceItsWindowIsMade)
              p->setProjectData(Ref<Obj>(pushed.get()));
              give(p, "caption", text("On"));
          },
-         [](Processor& p) {
-             ButtonWind* window = dynamic_cast<ButtonProcessor&>(p).getButtonWind();
-             return window ? std::string(window->caption().c_str()) + (window->isPushed() ? " down" : " up") : "<none>";
-         },
+         buttonShown,
          "On down"},
         {"Label", [](const Ref<Processor>& p) { give(p, "caption", text("Name")); },
          [](Processor& p) {
