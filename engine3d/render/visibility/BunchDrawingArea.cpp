@@ -1,13 +1,37 @@
 #include "engine3d/render/visibility/BunchDrawingArea.h"
 
 #include <algorithm>
+#include <xmmintrin.h>
 
 namespace vn::e3d {
 
+namespace {
+
+// A face reaches a record of the bunch only when its box (form A) lies strictly below the
+// bunch's box (form B) in every lane: the records' box test is strict.
+struct ReachesBox {
+    const float* box;
+    bool operator()(const float* faceBoxA) const
+    {
+        return _mm_movemask_ps(_mm_cmplt_ps(_mm_load_ps(faceBoxA), _mm_loadu_ps(box))) == 15;
+    }
+};
+
+} // namespace
+
+// An insertion sort that keeps the order of equal y (as a stable sort): a bunch is small and its
+// records come in runs of rising y, and it needs no buffer from the heap.
 void BunchDwgArea::sortByY()
 {
-    std::stable_sort(start, cursor,
-                     [](const BunchSample& a, const BunchSample& b) { return a.point[1] < b.point[1]; });
+    for (BunchSample* record = start + 1; record < cursor; ++record) {
+        if (!(record->point[1] < record[-1].point[1]))
+            continue;
+        const BunchSample moved = *record;
+        BunchSample* place = std::upper_bound(start, record, moved.point[1],
+                                              [](float y, const BunchSample& other) { return y < other.point[1]; });
+        std::move_backward(place, record, record + 1);
+        *place = moved;
+    }
 }
 
 bool BunchDwgArea::computeBox()
@@ -28,9 +52,6 @@ bool BunchDwgArea::computeBox()
 template <class Act>
 void BunchDwgArea::forCoveredRecords(const FaceEquations& face, Act act)
 {
-    for (int c = 0; c < 4; ++c)
-        if (!(face.boxA[c] < box[c]))
-            return;
     const DepthPlane& plane = face.plane;
     // The records are in increasing y: only those strictly between the face's least and
     // greatest y can lie in its box.
@@ -51,7 +72,8 @@ void BunchDwgArea::forCoveredRecords(const FaceEquations& face, Act act)
 
 void BunchDwgArea::sample(const FaceBatch& batch, SampleRecords& records, const SmoothingData* smoothing)
 {
-    sampleEachFace(batch, records, smoothing, [&](const FaceEquations& face, SampledFace* current, int32_t mode) {
+    sampleEachFace(batch, records, smoothing, ReachesBox{box}, [&](const FaceEquations& face, SampledFace* current,
+                                                                int32_t mode) {
         forCoveredRecords(face, [&](BunchSample& record, float faceDepth) {
             if (!(faceDepth < *record.depth))
                 return;
@@ -82,7 +104,7 @@ void BunchDwgArea::sampleFacesInterpolated(const FaceBatch& batch, SampleRecords
 
 void BunchDwgArea::removeFaces(const FaceBatch& batch)
 {
-    forEachFace(batch, FaceSides::AsBatch, [&](int32_t, const FaceSetUp& face) {
+    forEachFace(batch, FaceSides::AsBatch, ReachesBox{box}, [&](int32_t, const FaceSetUp& face) {
         forCoveredRecords(face.equations, [](BunchSample& record, float faceDepth) {
             if (faceDepth < *record.depth)
                 *record.depth = kRemovedDepth;
@@ -95,7 +117,7 @@ void BunchDwgArea::selectInBunch(const FaceBatch& batch, BunchDwgArea& next)
 {
     for (BunchSample* record = start; record != cursor; ++record)
         record->selected = 0;
-    forEachFace(batch, FaceSides::FrontOnly, [&](int32_t, const FaceSetUp& face) {
+    forEachFace(batch, FaceSides::FrontOnly, ReachesBox{box}, [&](int32_t, const FaceSetUp& face) {
         forCoveredRecords(face.equations, [&](BunchSample& record, float faceDepth) {
             if (!(*record.depth > faceDepth) || (removal && *record.depth == kRemovedDepth))
                 return;

@@ -49,7 +49,8 @@ public:
 
 private:
     void sample(const FaceBatch& batch, SampleRecords& records, const SmoothingData* smoothing);
-    // Calls act(record, faceDepth) for every record inside the face and behind it.
+    // Calls act(record, faceDepth) for every record inside the face (which reaches the bunch)
+    // and behind it.
     template <class Act>
     void forCoveredRecords(const FaceEquations& face, Act act);
 };

@@ -50,22 +50,15 @@ FaceGroup::FaceGroup(const FaceBatch& batch, int32_t group, FaceSides sides)
 // The edges of the quad, one per lane: with the vertices' x and y in lanes (X, Y) and those of
 // the next vertices (X', Y'), edge i has x coefficient Y'i - Yi, y coefficient Xi - X'i and
 // limit Xi Y'i - X'i Yi.
-void setUpFace(const FaceBatch& batch, int32_t k, const FaceGroup& group, FaceSetUp& out)
+void setUpFaceEquations(const FaceBatch& batch, int32_t k, const FaceGroup& group, FaceSetUp& out)
 {
     const int lane = k & 3;
-    const bool back = (group.back >> lane) & 1;
-    const bool reversed = (batch.orientation != 0) == back;
-    const int16_t* quad = batch.quads + 4 * k;
-    const int i0 = reversed ? quad[2] : quad[0];
-    const int i2 = reversed ? quad[0] : quad[2];
-    const int i1 = quad[1], i3 = quad[3];
-    const __m128 v0 = _mm_load_ps(batch.projected + 4 * i0);
-    const __m128 v1 = _mm_load_ps(batch.projected + 4 * i1);
-    const __m128 v2 = _mm_load_ps(batch.projected + 4 * i2);
-    const __m128 v3 = _mm_load_ps(batch.projected + 4 * i3);
+    const int32_t* corners = out.corners;
+    const __m128 v0 = _mm_load_ps(batch.projected + 4 * corners[0]);
+    const __m128 v1 = _mm_load_ps(batch.projected + 4 * corners[1]);
+    const __m128 v2 = _mm_load_ps(batch.projected + 4 * corners[2]);
+    const __m128 v3 = _mm_load_ps(batch.projected + 4 * corners[3]);
     FaceEquations& e = out.equations;
-    // The box: the lane minimum of the four records (in std::min's operand order).
-    _mm_store_ps(e.boxA, _mm_min_ps(_mm_min_ps(v3, v2), _mm_min_ps(v1, v0)));
     const __m128 low = _mm_unpacklo_ps(v0, v1);    // x0 x1 y0 y1
     const __m128 high = _mm_unpacklo_ps(v2, v3);   // x2 x3 y2 y3
     const __m128 x = _mm_movelh_ps(low, high);
@@ -81,9 +74,10 @@ void setUpFace(const FaceBatch& batch, int32_t k, const FaceGroup& group, FaceSe
     plane.a = group.a[lane];
     plane.b = group.b[lane];
     plane.c = group.c[lane];
-    plane.leastDepth = std::min(std::min(std::min(std::min(kBoxInfinity, batch.depths[i0]), batch.depths[i1]),
-                                         batch.depths[i2]),
-                                batch.depths[i3]);
+    plane.leastDepth = std::min(std::min(std::min(std::min(kBoxInfinity, batch.depths[corners[0]]),
+                                                  batch.depths[corners[1]]),
+                                         batch.depths[corners[2]]),
+                                batch.depths[corners[3]]);
     plane.nearCode = (plane.a <= 0 ? 1 : 0) + (plane.b < 0 ? 2 : 0);
     plane.farCode = 3 - plane.nearCode;
     const int group4 = 12 * (k >> 2);
@@ -91,7 +85,6 @@ void setUpFace(const FaceBatch& batch, int32_t k, const FaceGroup& group, FaceSe
     out.plane[1] = batch.planesABC[group4 + 4 + lane];
     out.plane[2] = batch.planesABC[group4 + 8 + lane];
     out.plane[3] = batch.planesD[k];
-    out.negated = back;
 }
 
 bool setUpFace(const FaceBatch& batch, int32_t k, FaceSides sides, FaceSetUp& out)
@@ -99,7 +92,8 @@ bool setUpFace(const FaceBatch& batch, int32_t k, FaceSides sides, FaceSetUp& ou
     const FaceGroup group(batch, k >> 2, sides);
     if (!((group.drawn >> (k & 3)) & 1))
         return false;
-    setUpFace(batch, k, group, out);
+    setUpFaceBox(batch, k, group, out);
+    setUpFaceEquations(batch, k, group, out);
     return true;
 }
 

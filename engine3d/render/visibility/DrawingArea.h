@@ -9,6 +9,7 @@
 #include "engine3d/render/visibility/FaceSamplers.h"
 
 #include <cstdint>
+#include <xmmintrin.h>
 
 namespace vn::e3d {
 
@@ -70,6 +71,7 @@ struct FaceSetUp {
     FaceEquations equations;
     float plane[4];     // the camera-space plane (a, b, c, d) as given
     bool negated;       // seen from the back: its stored plane is negated
+    int32_t corners[4]; // its vertices in drawing order
 };
 
 // The depth planes of one group of four faces, set up together (one four-lane division), and
@@ -85,23 +87,47 @@ struct alignas(16) FaceGroup {
     FaceGroup(const FaceBatch& batch, int32_t group, FaceSides sides);
 };
 
-// Sets up face k (lane k & 3 of its group, which draws it) from its group's depth plane.
-void setUpFace(const FaceBatch& batch, int32_t k, const FaceGroup& group, FaceSetUp& out);
+// The first step of setting face k up (lane k & 3 of its group, which draws it): its vertices in
+// drawing order (the face is reversed, vertices 0 and 2 swapped, by the rule of FaceGroup) and its
+// box (form A), the lane minimum of their four records.
+inline void setUpFaceBox(const FaceBatch& batch, int32_t k, const FaceGroup& group, FaceSetUp& out)
+{
+    const bool back = (group.back >> (k & 3)) & 1;
+    const bool reversed = (batch.orientation != 0) == back;
+    const int16_t* quad = batch.quads + 4 * k;
+    out.negated = back;
+    out.corners[0] = reversed ? quad[2] : quad[0];
+    out.corners[1] = quad[1];
+    out.corners[2] = reversed ? quad[0] : quad[2];
+    out.corners[3] = quad[3];
+    const __m128 v0 = _mm_load_ps(batch.projected + 4 * out.corners[0]);
+    const __m128 v1 = _mm_load_ps(batch.projected + 4 * out.corners[1]);
+    const __m128 v2 = _mm_load_ps(batch.projected + 4 * out.corners[2]);
+    const __m128 v3 = _mm_load_ps(batch.projected + 4 * out.corners[3]);
+    _mm_store_ps(out.equations.boxA, _mm_min_ps(_mm_min_ps(v3, v2), _mm_min_ps(v1, v0)));
+}
+
+// The rest of the set-up after setUpFaceBox: edges and depth plane from its group's depths.
+void setUpFaceEquations(const FaceBatch& batch, int32_t k, const FaceGroup& group, FaceSetUp& out);
 
 // Sets face k of the batch up; false when the face is skipped.
 bool setUpFace(const FaceBatch& batch, int32_t k, FaceSides sides, FaceSetUp& out);
 
-// Calls draw(k, face) for every face of the batch that is not skipped, in order, while it
-// answers true.
-template <class Draw>
-void forEachFace(const FaceBatch& batch, FaceSides sides, Draw draw)
+// Calls draw(k, face) for every face of the batch that is not skipped and whose box (form A)
+// `reaches` the area (reaches(boxA) is true; the faces it refuses cannot touch any of its
+// samples), in order, while draw answers true. A face refused by its box is only partly set up.
+template <class Reaches, class Draw>
+void forEachFace(const FaceBatch& batch, FaceSides sides, Reaches reaches, Draw draw)
 {
     FaceSetUp face;
     for (int32_t first = 0; first < batch.count; first += 4) {
         const FaceGroup group(batch, first >> 2, sides);
         for (int lanes = group.drawn; lanes; lanes &= lanes - 1) {
             const int32_t k = first + __builtin_ctz(unsigned(lanes));
-            setUpFace(batch, k, group, face);
+            setUpFaceBox(batch, k, group, face);
+            if (!reaches(face.equations.boxA))
+                continue;
+            setUpFaceEquations(batch, k, group, face);
             if (!draw(k, face))
                 return;
         }
@@ -117,13 +143,15 @@ void finishSampledFace(const FaceBatch& batch, int32_t k, const FaceSetUp& face,
 // The sampling operations of both areas: each face of the batch that is not skipped is set up,
 // drawn by draw(face, current record, mode) and finished. A mode other than 0 (opaque) or 1
 // (transparent) draws nothing.
-template <class Draw>
-void sampleEachFace(const FaceBatch& batch, SampleRecords& records, const SmoothingData* smoothing, Draw draw)
+// A face that `reaches` refuses gets no sample, so its record stays current.
+template <class Reaches, class Draw>
+void sampleEachFace(const FaceBatch& batch, SampleRecords& records, const SmoothingData* smoothing, Reaches reaches,
+                    Draw draw)
 {
     const int32_t mode = *records.mode;
     if (mode != 0 && mode != 1)
         return;
-    forEachFace(batch, FaceSides::AsBatch, [&](int32_t k, const FaceSetUp& face) {
+    forEachFace(batch, FaceSides::AsBatch, reaches, [&](int32_t k, const FaceSetUp& face) {
         draw(face.equations, *records.faceSlot, mode);
         finishSampledFace(batch, k, face, records, smoothing);
         return true;

@@ -232,11 +232,17 @@ inline void touch(TouchedLeaves& touched, MZBLeaf* leaf) { touched.leaves[touche
 template <Edges tested>
 void sampleSelecting(FaceSmpSelector& s, MZBLeaf& leaf, int edge)
 {
+    SelectionBuffer& buffer = *s.buffer;
     const bool any = forPassingLanes<tested>(s, leaf, edge, [&](int32_t g, int mask, __m128) {
         if (leaf.count - g < 4)
             mask &= (1 << (leaf.count - g)) - 1;   // not the padding
+        if (buffer.end - buffer.cursor >= 3) {     // room for four: no check per append
+            for (int lanes = mask; lanes; lanes &= lanes - 1)
+                *buffer.cursor++ = SampleRef{&leaf, g + __builtin_ctz(unsigned(lanes))};
+            return;
+        }
         for (int lanes = mask; lanes; lanes &= lanes - 1)
-            if (!appendRef(*s.buffer, &leaf, g + __builtin_ctz(unsigned(lanes)))) {
+            if (!appendRef(buffer, &leaf, g + __builtin_ctz(unsigned(lanes)))) {
                 s.stopped = true;
                 return;
             }

@@ -20,6 +20,11 @@ inline __m128 select(__m128 mask, __m128 whenSet, __m128 whenClear)
     return _mm_or_ps(_mm_and_ps(mask, whenSet), _mm_andnot_ps(mask, whenClear));
 }
 
+// Every face is walked down the tree: the walk itself skips the nodes outside its box.
+struct ReachesAll {
+    bool operator()(const float*) const { return true; }
+};
+
 // One face walked down the tree: the node tests and the four walks.
 class FaceWalk {
 public:
@@ -211,7 +216,7 @@ void MZBDwgArea::sample(const FaceBatch& batch, SampleRecords& records, const Sm
     OpaqueFaceSampler opaque;
     TransparentFaceSampler transparent;
     transparent.arena = records.arena;
-    sampleEachFace(batch, records, smoothing, [&](const FaceEquations& face, SampledFace* current, int32_t mode) {
+    sampleEachFace(batch, records, smoothing, ReachesAll{}, [&](const FaceEquations& face, SampledFace* current, int32_t mode) {
         opaque.face = transparent.face = current;
         drawFace(face, mode == 0 ? static_cast<MZBAFaceSampler&>(opaque) : transparent);
     });
@@ -228,7 +233,7 @@ void MZBDwgArea::sampleFacesInterpolated(const FaceBatch& batch, SampleRecords& 
 void MZBDwgArea::removeFaces(const FaceBatch& batch)
 {
     FaceRemover remover;
-    forEachFace(batch, FaceSides::AsBatch, [&](int32_t, const FaceSetUp& face) {
+    forEachFace(batch, FaceSides::AsBatch, ReachesAll{}, [&](int32_t, const FaceSetUp& face) {
         drawFace(face.equations, remover);
         return true;
     });
@@ -239,7 +244,7 @@ void MZBDwgArea::selectInTree(const FaceBatch& batch, SelectionBuffer& buffer)
     FaceSmpSelector selector;
     selector.buffer = &buffer;
     selector.touched = &touched;
-    forEachFace(batch, FaceSides::FrontOnly, [&](int32_t, const FaceSetUp& face) {
+    forEachFace(batch, FaceSides::FrontOnly, ReachesAll{}, [&](int32_t, const FaceSetUp& face) {
         drawFace(face.equations, selector);
         return !selector.stopped;
     });
