@@ -1,6 +1,7 @@
 #include "engine3d/render/visibility/BunchDrawingArea.h"
 
 #include <algorithm>
+#include <cstring>
 #include <xmmintrin.h>
 
 namespace vn::e3d {
@@ -19,19 +20,24 @@ struct ReachesBox {
 
 } // namespace
 
-// An insertion sort that keeps the order of equal y (as a stable sort): a bunch is small and its
-// records come in runs of rising y, and it needs no buffer from the heap.
+// Sorted as keys that hold a record's y (as ordered bits) above its place, so that equal y keep
+// their order as in a stable sort, without a buffer from the heap.
 void BunchDwgArea::sortByY()
 {
-    for (BunchSample* record = start + 1; record < cursor; ++record) {
-        if (!(record->point[1] < record[-1].point[1]))
-            continue;
-        const BunchSample moved = *record;
-        BunchSample* place = std::upper_bound(start, record, moved.point[1],
-                                              [](float y, const BunchSample& other) { return y < other.point[1]; });
-        std::move_backward(place, record, record + 1);
-        *place = moved;
+    const int32_t n = size();
+    uint64_t keys[kBunchCapacity];
+    for (int32_t i = 0; i < n; ++i) {
+        const float y = start[i].point[1] == 0.0f ? 0.0f : start[i].point[1];   // -0 sorts as 0
+        uint32_t bits;
+        std::memcpy(&bits, &y, sizeof bits);
+        bits = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+        keys[i] = (uint64_t(bits) << 32) | uint32_t(i);
     }
+    std::sort(keys, keys + n);
+    BunchSample sorted[kBunchCapacity];
+    for (int32_t i = 0; i < n; ++i)
+        sorted[i] = start[uint32_t(keys[i])];
+    std::copy(sorted, sorted + n, start);
 }
 
 bool BunchDwgArea::computeBox()
@@ -53,19 +59,33 @@ template <class Act>
 void BunchDwgArea::forCoveredRecords(const FaceEquations& face, Act act)
 {
     const DepthPlane& plane = face.plane;
-    // The records are in increasing y: only those strictly between the face's least and
+    // The records are in increasing y: only those from the first whose y is greater than the
+    // face's least y (found by halving without branches) to the last whose y is less than its
     // greatest y can lie in its box.
-    BunchSample* first = std::upper_bound(start, cursor, face.boxA[1],
-                                          [](float low, const BunchSample& record) { return low < record.point[1]; });
-    for (BunchSample* record = first; record != cursor && face.boxA[3] < record->point[3]; ++record) {
-        const float* p = record->point;
-        if (!(face.boxA[0] < p[0] && face.boxA[2] < p[2]))
+    const float low = face.boxA[1];
+    BunchSample* first = start;
+    for (int32_t n = size(); n > 1;) {
+        const int32_t half = n >> 1;
+        first = low < first[half].point[1] ? first : first + half;
+        n -= half;
+    }
+    if (first != cursor && !(low < first->point[1]))
+        ++first;
+    const __m128 faceBox = _mm_load_ps(face.boxA);
+    const __m128 edgeX = _mm_load_ps(face.edgeX);
+    const __m128 edgeY = _mm_load_ps(face.edgeY);
+    const __m128 edgeLimit = _mm_load_ps(face.edgeLimit);
+    for (BunchSample* record = first; record != cursor; ++record) {
+        // Lane i: the face box's lane i is strictly less than the point's (x, y, -x, -y).
+        const int inBox = _mm_movemask_ps(_mm_cmplt_ps(faceBox, _mm_load_ps(record->point)));
+        if (!(inBox & 8))
+            break;   // at or beyond the face's greatest y, as every record after it
+        if ((inBox & 5) != 5)
             continue;
-        const float x = p[0], y = p[1];
-        bool inside = true;
-        for (int i = 0; i < 4 && inside; ++i)
-            inside = face.edgeX[i] * x + face.edgeY[i] * y <= face.edgeLimit[i];
-        if (inside)
+        const float x = record->point[0], y = record->point[1];
+        const __m128 inside = _mm_cmple_ps(
+            _mm_add_ps(_mm_mul_ps(edgeX, _mm_set1_ps(x)), _mm_mul_ps(edgeY, _mm_set1_ps(y))), edgeLimit);
+        if (_mm_movemask_ps(inside) == 15)
             act(*record, plane.a * x + plane.b * y + plane.c);
     }
 }
