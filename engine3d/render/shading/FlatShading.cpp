@@ -92,25 +92,35 @@ void FlatShadingPass::run(MZBNode* node)
     const __m128 zero = _mm_setzero_ps();
     const __m128 opacity = _mm_set1_ps(kLayerOpacity);
     const __m128 transmission = _mm_set1_ps(kLayerTransmission);
-    auto write = [&](__m128 v, void* target) {
+    // The pixel bytes (blue, green, red) of a colour.
+    auto pixelOf = [&](__m128 v, uint8_t pixel[3]) {
         // Divided exactly by the weight lane, so that pictures are the same on every machine.
         const __m128 weight = _mm_shuffle_ps(v, v, _MM_SHUFFLE(0, 0, 0, 0));
         __m128 o = _mm_mul_ps(_mm_div_ps(v, weight), scale);
         o = _mm_max_ps(_mm_min_ps(o, clamp), zero);   // NaN becomes 255.99 by min's rule, never garbage
         alignas(16) int32_t bytes[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(bytes), _mm_cvttps_epi32(o));
-        uint8_t* pixel = static_cast<uint8_t*>(target);
-        if (!pixel)
-            return;   // a sample without a target (a sample set's point without a holder)
         pixel[0] = uint8_t(bytes[1]);
         pixel[1] = uint8_t(bytes[2]);
         pixel[2] = uint8_t(bytes[3]);
     };
+    auto put = [](const uint8_t pixel[3], void* target) {
+        if (target)   // a sample without a target: a sample set's point without a holder
+            std::copy(pixel, pixel + 3, static_cast<uint8_t*>(target));
+    };
+    uint8_t pixel[3];
     const int32_t padded = leaf->paddedCount();
     if (!leaf->hasTransparency) {
+        // Neighbouring samples mostly show one face: its pixel is worked out once per run.
+        SampledFace* shown = leaf->faces[0];
+        pixelOf(shown ? coloursOf(shown).opaque : background, pixel);
         for (int32_t i = 0; i < padded; ++i) {
             SampledFace* face = leaf->faces[i];
-            write(face ? coloursOf(face).opaque : background, leaf->targets[i]);
+            if (face != shown) {
+                shown = face;
+                pixelOf(face ? coloursOf(face).opaque : background, pixel);
+            }
+            put(pixel, leaf->targets[i]);
         }
         return;
     }
@@ -136,7 +146,8 @@ void FlatShadingPass::run(MZBNode* node)
             const __m128 colour = coloursOf(selected[--layers]->face).layer;
             acc = _mm_add_ps(_mm_mul_ps(acc, transmission), _mm_mul_ps(colour, opacity));
         }
-        write(acc, leaf->targets[i]);
+        pixelOf(acc, pixel);
+        put(pixel, leaf->targets[i]);
     }
 }
 
