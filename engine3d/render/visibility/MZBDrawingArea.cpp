@@ -15,6 +15,13 @@ inline __m128 signLanes(__m128 v)
     return _mm_castsi128_ps(_mm_srai_epi32(_mm_castps_si128(v), 31));
 }
 
+// Lane i of v in all four lanes.
+template <int i>
+inline __m128 spreadLane(__m128 v)
+{
+    return _mm_shuffle_ps(v, v, _MM_SHUFFLE(i, i, i, i));
+}
+
 inline __m128 select(__m128 mask, __m128 whenSet, __m128 whenClear)
 {
     return _mm_or_ps(_mm_and_ps(mask, whenSet), _mm_andnot_ps(mask, whenClear));
@@ -58,10 +65,10 @@ private:
     int acceptMask(const MZBNode* node, int& rejected) const
     {
         const __m128 c = _mm_load_ps(node->boxC);
-        const __m128 minX = _mm_shuffle_ps(c, c, _MM_SHUFFLE(0, 0, 0, 0));
-        const __m128 minY = _mm_shuffle_ps(c, c, _MM_SHUFFLE(1, 1, 1, 1));
-        const __m128 maxX = _mm_shuffle_ps(c, c, _MM_SHUFFLE(2, 2, 2, 2));
-        const __m128 maxY = _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128 minX = spreadLane<0>(c);
+        const __m128 minY = spreadLane<1>(c);
+        const __m128 maxX = spreadLane<2>(c);
+        const __m128 maxY = spreadLane<3>(c);
         const __m128 nearValue = _mm_add_ps(_mm_mul_ps(m_edgeX, select(m_nearX, maxX, minX)),
                                             _mm_mul_ps(m_edgeY, select(m_nearY, maxY, minY)));
         const __m128 farValue = _mm_add_ps(_mm_mul_ps(m_edgeX, select(m_nearX, minX, maxX)),
@@ -72,9 +79,17 @@ private:
 
     bool depthRejects(const QuadMZBNode* node, int q) const { return !(m_plane.leastDepth < node->childDepths[q]); }
 
-    bool boxRejects(const MZBNode* child) const
+    // Bit q: child q passes the depth reject (its greatest depth lies behind the face's least)
+    // and the box reject (the face's box overlaps its box). Walking child q writes only its own
+    // depth slot, so the later children's bits stay right while the walk goes on.
+    int reachedChildren(const QuadMZBNode* node) const
     {
-        return _mm_movemask_ps(_mm_cmplt_ps(m_faceA, _mm_load_ps(child->boxB))) != 15;
+        const __m128 nearer = _mm_cmplt_ps(_mm_set1_ps(m_plane.leastDepth), _mm_load_ps(node->childDepths));
+        const __m128 overlapX = _mm_and_ps(_mm_cmplt_ps(spreadLane<0>(m_faceA), _mm_load_ps(node->childBoxB[0])),
+                                           _mm_cmplt_ps(spreadLane<2>(m_faceA), _mm_load_ps(node->childBoxB[2])));
+        const __m128 overlapY = _mm_and_ps(_mm_cmplt_ps(spreadLane<1>(m_faceA), _mm_load_ps(node->childBoxB[1])),
+                                           _mm_cmplt_ps(spreadLane<3>(m_faceA), _mm_load_ps(node->childBoxB[3])));
+        return _mm_movemask_ps(_mm_and_ps(nearer, _mm_and_ps(overlapX, overlapY)));
     }
 
     bool boxContains(const MZBNode* child) const
@@ -125,10 +140,11 @@ private:
 
     void descendBox(QuadMZBNode* node)
     {
+        const int reached = reachedChildren(node);
         for (int q = 0; q < 4 && !m_sampler.stopped; ++q) {
-            MZBNode* child = node->children[q];
-            if (depthRejects(node, q) || boxRejects(child))
+            if (!((reached >> q) & 1))
                 continue;
+            MZBNode* child = node->children[q];
             int rejected = 0;
             const int accepted = acceptMask(child, rejected);
             if (rejected)

@@ -82,6 +82,9 @@ void QuadMZBNode::finish()
         boxA[lane] = least;
     }
     deriveBoxes();
+    for (int lane = 0; lane < 4; ++lane)
+        for (int q = 0; q < 4; ++q)
+            childBoxB[lane][q] = children[q]->boxB[lane];
     parent->childDepths[index] = greatestChildDepth();
     clean = 1;
 }

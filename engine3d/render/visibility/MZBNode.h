@@ -120,6 +120,9 @@ public:
     float greatestChildDepth() const;
 
     MZBNode* children[4] = {nullptr, nullptr, nullptr, nullptr};
+    // The children's boxes in form B, lane q for child q (set by finish): a walk rejects the
+    // children outside a face's box without reading them.
+    alignas(16) float childBoxB[4][4] = {};
 };
 
 inline QuadMZBNode* asQuad(MZBNode* node) { return static_cast<QuadMZBNode*>(node); }
