@@ -64,7 +64,7 @@ void DPicture::load()
     }
     char path[kMaxPathLength + 1];
     buildPath(m_fileName.c_str(), path);
-    picture.reset(bmpPictureFactory()->createPicture(path));
+    picture = bmpPictureFactory()->createPicture(path);
     // A picture stays loaded for this name; a failure is not tried again.
     loadPending = false;
 }

@@ -102,7 +102,7 @@ void LightSourceRef::write(std::FILE* file) const
     out << "  LightSource: ";
     out.name(light->name.c_str()) << "\n  LightIntensity: " << numberText(lightIntensity) << "\n";
     Universe* universe = owner ? owner->universe() : nullptr;
-    if (lightColor && !lightColor->isBuiltIn() && universe && lightColor->owner == universe->palette) {
+    if (lightColor && !lightColor->isBuiltIn() && universe && lightColor->owner == universe->palette.get()) {
         out << "  LightColor: ";
         out.name(lightColor->name.c_str()) << "\n";
     }

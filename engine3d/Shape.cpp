@@ -245,7 +245,7 @@ Shape* Shape::copyInto(Universe& target)
     if (Node* same = target.shapes->findByName(getName(), true))
         return static_cast<Shape*>(same);
     Shape* copy = target.newShape(nullptr, true);
-    if (name && copy->rename(target.shapes, getName()) != 0) {
+    if (name && copy->rename(target.shapes.get(), getName()) != 0) {
         delete copy;
         return nullptr;
     }

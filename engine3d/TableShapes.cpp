@@ -21,7 +21,7 @@ Shape* shapeFromTables(Universe& universe, const Vect4* vertices, int16_t count,
                        const char* name)
 {
     Shape* shape = universe.newShape(name, false);
-    shape->rename(universe.shapes, name);
+    shape->rename(universe.shapes.get(), name);
     std::vector<ShapeVertex*> made;
     for (int16_t i = 0; i < count; ++i)
         made.push_back(shape->addVertex(vertices[i].x, vertices[i].y, vertices[i].z));

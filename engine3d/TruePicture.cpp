@@ -15,29 +15,18 @@ TruePicture::TruePicture(int w, int h)
 {
     if (w < 1 || h < 1 || w > kMaxPictureSide || h > kMaxPictureSide)
         return;
-    auto** rows = new (std::nothrow) uint8_t*[std::size_t(h)]();
+    std::unique_ptr<std::unique_ptr<uint8_t[]>[]> rows(new (std::nothrow) std::unique_ptr<uint8_t[]>[std::size_t(h)]);
     if (!rows)
         return;
     for (int y = 0; y < h; ++y) {
-        rows[y] = new (std::nothrow) uint8_t[std::size_t(w) * 3]();
-        if (!rows[y]) {
-            for (int k = 0; k < y; ++k)
-                delete[] rows[k];
-            delete[] rows;
+        rows[y].reset(new (std::nothrow) uint8_t[std::size_t(w) * 3]());
+        if (!rows[y])
             return;
-        }
     }
-    m_rows = rows;
+    m_rows = std::move(rows);
 }
 
-TruePicture::~TruePicture()
-{
-    if (!m_rows)
-        return;
-    for (int y = 0; y < height; ++y)
-        delete[] m_rows[y];
-    delete[] m_rows;
-}
+TruePicture::~TruePicture() = default;
 
 namespace {
 
@@ -63,7 +52,7 @@ bool sidesWithinLimit(plat::File& file)
 
 } // namespace
 
-TruePicture* BMPPictureFactory::createPicture(const char* fileName)
+std::unique_ptr<TruePicture> BMPPictureFactory::createPicture(const char* fileName)
 {
     {
         std::unique_ptr<plat::File> file = plat::File::open(fileName, "rb");
@@ -96,7 +85,7 @@ TruePicture* BMPPictureFactory::createPicture(const char* fileName)
             row[3 * x + 2] = pixel.red;
         }
     }
-    return picture.release();
+    return picture;
 }
 
 BMPPictureFactory* bmpPictureFactory()

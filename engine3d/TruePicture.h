@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace vn::e3d {
 
@@ -17,8 +18,8 @@ public:
     TruePicture& operator=(const TruePicture&) = delete;
 
     bool isValid() const { return m_rows != nullptr; }
-    uint8_t* row(int y) { return m_rows[y]; }
-    const uint8_t* row(int y) const { return m_rows[y]; }
+    uint8_t* row(int y) { return m_rows[y].get(); }
+    const uint8_t* row(int y) const { return m_rows[y].get(); }
 
     int width;
     int height;
@@ -28,7 +29,7 @@ public:
     float halfHeight;
 
 private:
-    uint8_t** m_rows = nullptr;
+    std::unique_ptr<std::unique_ptr<uint8_t[]>[]> m_rows;
 };
 
 class BMPPictureFactory {
@@ -37,7 +38,7 @@ public:
     // The picture of a 24-bit BMP file (a path in the platform's form), or null: a file that
     // cannot be opened is not read; a file the bitmap reader refuses, or whose sides exceed
     // kMaxPictureSide (one fatal-log line), gives no picture.
-    virtual TruePicture* createPicture(const char* fileName);
+    virtual std::unique_ptr<TruePicture> createPicture(const char* fileName);
 };
 
 BMPPictureFactory* bmpPictureFactory();

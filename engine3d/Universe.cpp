@@ -28,16 +28,16 @@ Universe::Universe(Refresher* nextRefresher, RealTimeFactory* factory)
     notifyAppModified();
     m_lock.reset((factory ? factory : theApplication()->realTimeFactory())->createCriticalSection());
     sharedPerlinNoise().initTables();
-    palette = new UniNodeList(this);
-    colorMaps = new UniNodeList(this);
-    noiseGenerators = new UniNodeList(this);
-    solidTextures = new UniNodeList(this);
-    pictures = new UniNodeList(this);
-    materials = new UniNodeList(this);
-    renderingConfigs = new UniNodeList(this);
-    shapes = new UniNodeList(this);
-    lightSources = new UniNodeList(this);
-    objects = new UniNodeList(this);
+    palette = std::make_unique<UniNodeList>(this);
+    colorMaps = std::make_unique<UniNodeList>(this);
+    noiseGenerators = std::make_unique<UniNodeList>(this);
+    solidTextures = std::make_unique<UniNodeList>(this);
+    pictures = std::make_unique<UniNodeList>(this);
+    materials = std::make_unique<UniNodeList>(this);
+    renderingConfigs = std::make_unique<UniNodeList>(this);
+    shapes = std::make_unique<UniNodeList>(this);
+    lightSources = std::make_unique<UniNodeList>(this);
+    objects = std::make_unique<UniNodeList>(this);
     defaultColor = newColor("*DEFAULTCOL", nullptr);
     defaultColor->setColor(Vect3{1, 1, 1});
     defaultMaterial = newMaterial("*DEFAULTMAT", nullptr, true);
@@ -47,12 +47,10 @@ Universe::~Universe()
 {
     notifyAppModified();
     // Objects go before what they use: their parts and lights point at colours and materials.
-    for (UniNodeList* list : {objects, lightSources, shapes, renderingConfigs, materials, solidTextures, pictures,
-                              noiseGenerators, colorMaps, palette})
+    for (UniNodeList* list : {objects.get(), lightSources.get(), shapes.get(), renderingConfigs.get(), materials.get(),
+                              solidTextures.get(), pictures.get(), noiseGenerators.get(), colorMaps.get(),
+                              palette.get()})
         list->clear();
-    for (UniNodeList* list : {palette, colorMaps, noiseGenerators, pictures, solidTextures, materials,
-                              renderingConfigs, shapes, lightSources, objects})
-        delete list;
 }
 
 // ---- creation ----------------------------------------------------------------------------
@@ -75,45 +73,46 @@ T* Universe::linkNamed(UniNodeList& list, T* node, const char* name, bool atHead
 
 TovColor* Universe::newColor(const char* name, const TovColor* source, bool atHead)
 {
-    return linkNamed(*palette, new TovColor(palette, source), name, atHead, true);
+    return linkNamed(*palette, new TovColor(palette.get(), source), name, atHead, true);
 }
 
 ColorMap* Universe::newColorMap(const char* name, const ColorMap* source)
 {
-    auto* map = source ? new ColorMap(colorMaps, *source) : new ColorMap(colorMaps);
+    auto* map = source ? new ColorMap(colorMaps.get(), *source) : new ColorMap(colorMaps.get());
     return linkNamed(*colorMaps, map, name, false, true);
 }
 
 NoiseGenerator* Universe::newNoiseGenerator(const char* name, const NoiseGenerator* source)
 {
-    return linkNamed(*noiseGenerators, new NoiseGenerator(noiseGenerators, &sharedPerlinNoise(), source), name, false,
-                     true);
+    auto* generator = new NoiseGenerator(noiseGenerators.get(), &sharedPerlinNoise(), source);
+    return linkNamed(*noiseGenerators, generator, name, false, true);
 }
 
 SolidTexture* Universe::newSolidTexture(const char* name, const SolidTexture* source)
 {
-    auto* texture = source ? new SolidTexture(solidTextures, *source) : new SolidTexture(solidTextures, 1.0f);
+    auto* texture =
+        source ? new SolidTexture(solidTextures.get(), *source) : new SolidTexture(solidTextures.get(), 1.0f);
     return linkNamed(*solidTextures, texture, name, false, true);
 }
 
 DPicture* Universe::newPicture(const char* name, const DPicture* source)
 {
-    return linkNamed(*pictures, new DPicture(pictures, source), name, false, true);
+    return linkNamed(*pictures, new DPicture(pictures.get(), source), name, false, true);
 }
 
 Material* Universe::newMaterial(const char* name, const Material* source, bool quiet)
 {
-    return linkNamed(*materials, new Material(materials, source), name, false, !quiet);
+    return linkNamed(*materials, new Material(materials.get(), source), name, false, !quiet);
 }
 
 LightSource* Universe::newNamedLightSource(const char* name, const LightSource* source)
 {
-    return linkNamed(*lightSources, new LightSource(lightSources, source), name, false, true);
+    return linkNamed(*lightSources, new LightSource(lightSources.get(), source), name, false, true);
 }
 
 LightSource* Universe::newLightSource(bool spot)
 {
-    auto* light = new LightSource(lightSources, nullptr);
+    auto* light = new LightSource(lightSources.get(), nullptr);
     light->setSpot(spot ? 1 : 0);
     lightSources->append(light);
     notify();
@@ -122,7 +121,8 @@ LightSource* Universe::newLightSource(bool spot)
 
 RenderingConfig* Universe::newRenderingConfig(const char* name)
 {
-    return static_cast<RenderingConfig*>(addNumbered(*renderingConfigs, new RenderingConfig(renderingConfigs), name, true));
+    auto* config = new RenderingConfig(renderingConfigs.get());
+    return static_cast<RenderingConfig*>(addNumbered(*renderingConfigs, config, name, true));
 }
 
 UniNode* Universe::addNumbered(UniNodeList& list, UniNode* node, const char* name, bool quiet)
@@ -151,7 +151,7 @@ SceneObjectBase* Universe::addObject(std::unique_ptr<SceneObjectBase> made, cons
             return nullptr;
     }
     SceneObjectBase* object = made.release();
-    object->owner = objects;
+    object->owner = objects.get();
     objects->append(object);
     notify();
     return object;
@@ -159,12 +159,12 @@ SceneObjectBase* Universe::addObject(std::unique_ptr<SceneObjectBase> made, cons
 
 objet* Universe::newObject(const char* name, bool byNumber)
 {
-    return static_cast<objet*>(addObject(std::make_unique<objet>(objects), name, byNumber));
+    return static_cast<objet*>(addObject(std::make_unique<objet>(objects.get()), name, byNumber));
 }
 
 Shape* Universe::newShape(const char* name, bool quiet)
 {
-    return static_cast<Shape*>(addNumbered(*shapes, new Shape(shapes), name, quiet));
+    return static_cast<Shape*>(addNumbered(*shapes, new Shape(shapes.get()), name, quiet));
 }
 
 source* Universe::addWorkSource()
@@ -226,14 +226,11 @@ SceneObjectBase* Universe::firstUnusedObject() const
 bool Universe::mergeFrom(Universe& source, bool pairByName)
 {
     notifyAppModified();
-    const std::pair<UniNodeList*, UniNodeList*> lists[] = {
-        {palette, source.palette},           {colorMaps, source.colorMaps},   {noiseGenerators, source.noiseGenerators},
-        {solidTextures, source.solidTextures}, {pictures, source.pictures},   {materials, source.materials},
-        {renderingConfigs, source.renderingConfigs}, {shapes, source.shapes}, {lightSources, source.lightSources},
-        {objects, source.objects},
-    };
-    for (auto [mine, theirs] : lists)
-        if (!mine->mergeFrom(theirs, pairByName))
+    for (std::unique_ptr<UniNodeList> Universe::*list :
+         {&Universe::palette, &Universe::colorMaps, &Universe::noiseGenerators, &Universe::solidTextures,
+          &Universe::pictures, &Universe::materials, &Universe::renderingConfigs, &Universe::shapes,
+          &Universe::lightSources, &Universe::objects})
+        if (!(this->*list)->mergeFrom((source.*list).get(), pairByName))
             return false;
     TovColor* theirColor = source.defaultColor;
     Material* theirMaterial = source.defaultMaterial;
@@ -252,8 +249,8 @@ bool Universe::mergeFrom(Universe& source, bool pairByName)
 
 void Universe::resolveAllPairs()
 {
-    for (UniNodeList* list : {colorMaps, noiseGenerators, solidTextures, pictures, materials, renderingConfigs,
-                              lightSources, palette, shapes})
+    for (UniNodeList* list : {colorMaps.get(), noiseGenerators.get(), solidTextures.get(), pictures.get(),
+                              materials.get(), renderingConfigs.get(), lightSources.get(), palette.get(), shapes.get()})
         list->resolvePairs();
     notify();
 }
@@ -321,7 +318,7 @@ void Universe::replaceShape(Shape* old, Shape* replacement)
 
 void Universe::removeTexts(const Ref<Language>& language)
 {
-    for (UniNodeList* list : {objects, materials, renderingConfigs})
+    for (UniNodeList* list : {objects.get(), materials.get(), renderingConfigs.get()})
         for (UniNode* node : NodesOf<UniNode>(*list))
             if (node->messages)
                 e3d::removeTexts(*node->messages, language);

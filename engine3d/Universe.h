@@ -125,16 +125,16 @@ public:
 
     CriticalSection& lock() { return *m_lock; }
 
-    UniNodeList* palette;
-    UniNodeList* colorMaps;
-    UniNodeList* noiseGenerators;
-    UniNodeList* solidTextures;
-    UniNodeList* pictures;
-    UniNodeList* materials;
-    UniNodeList* shapes;
-    UniNodeList* lightSources;
-    UniNodeList* objects;
-    UniNodeList* renderingConfigs;
+    std::unique_ptr<UniNodeList> palette;
+    std::unique_ptr<UniNodeList> colorMaps;
+    std::unique_ptr<UniNodeList> noiseGenerators;
+    std::unique_ptr<UniNodeList> solidTextures;
+    std::unique_ptr<UniNodeList> pictures;
+    std::unique_ptr<UniNodeList> materials;
+    std::unique_ptr<UniNodeList> shapes;
+    std::unique_ptr<UniNodeList> lightSources;
+    std::unique_ptr<UniNodeList> objects;
+    std::unique_ptr<UniNodeList> renderingConfigs;
     TovColor* defaultColor = nullptr;
     Material* defaultMaterial = nullptr;
     WorkLighting workLighting;

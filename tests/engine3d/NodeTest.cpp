@@ -134,8 +134,8 @@ TEST(UniNode, RenameSetterAndRemoval)
 {
     Universe universe;
     TovColor* red = universe.newColor("RED", nullptr);
-    EXPECT_EQ(red->rename(universe.palette, "RED"), 20);
-    EXPECT_EQ(red->rename(universe.palette, "CRIMSON"), 0);
+    EXPECT_EQ(red->rename(universe.palette.get(), "RED"), 20);
+    EXPECT_EQ(red->rename(universe.palette.get(), "CRIMSON"), 0);
 
     Material* steel = universe.newMaterial("STEEL", nullptr);
     steel->setScale(2);

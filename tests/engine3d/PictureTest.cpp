@@ -22,7 +22,7 @@ TEST(TexturePictures, A24BitBitmapLoadsWithItsPixels)
 {
     std::string path = scratchFolder() + "/wood.bmp";
     testing::writeBmp24(path, 5, 3, fixturePixel);
-    std::unique_ptr<TruePicture> picture(bmpPictureFactory()->createPicture(path.c_str()));
+    std::unique_ptr<TruePicture> picture = bmpPictureFactory()->createPicture(path.c_str());
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->width, 5);
     EXPECT_EQ(picture->heightMinus1, 2);
@@ -44,7 +44,7 @@ TEST(TexturePictures, RefusedFilesGiveNoPicture)
     EXPECT_EQ(bmpPictureFactory()->createPicture(wide.c_str()), nullptr);
     std::string atLimit = scratchFolder() + "/limit.bmp";
     testing::writeBmp24(atLimit, 4096, 1, [](int, int) { return std::array<uint8_t, 3>{1, 2, 3}; });
-    std::unique_ptr<TruePicture> picture(bmpPictureFactory()->createPicture(atLimit.c_str()));
+    std::unique_ptr<TruePicture> picture = bmpPictureFactory()->createPicture(atLimit.c_str());
     EXPECT_NE(picture, nullptr);
     std::string eightBit = scratchFolder() + "/eight.bmp";
     testing::writeBmp24(eightBit, 2, 2, fixturePixel, 8);

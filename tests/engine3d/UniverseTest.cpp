@@ -54,7 +54,7 @@ public:
 
 TestObject* newObject(Universe& universe, const char* name, bool byNumber = false)
 {
-    return static_cast<TestObject*>(universe.addObject(std::make_unique<TestObject>(universe.objects), name, byNumber));
+    return static_cast<TestObject*>(universe.addObject(std::make_unique<TestObject>(universe.objects.get()), name, byNumber));
 }
 
 TEST(Universe, ANewUniverseHoldsOnlyItsBuiltInColourAndMaterial)
@@ -65,8 +65,9 @@ TEST(Universe, ANewUniverseHoldsOnlyItsBuiltInColourAndMaterial)
     EXPECT_EQ(universe.defaultColor->color(), (Vect3{1, 1, 1}));
     ASSERT_EQ(universe.materials->count(), 1);
     EXPECT_STREQ(universe.defaultMaterial->getName(), "*DEFAULTMAT");
-    for (UniNodeList* list : {universe.colorMaps, universe.noiseGenerators, universe.solidTextures, universe.pictures,
-                              universe.shapes, universe.lightSources, universe.objects, universe.renderingConfigs})
+    for (UniNodeList* list : {universe.colorMaps.get(), universe.noiseGenerators.get(), universe.solidTextures.get(),
+                              universe.pictures.get(), universe.shapes.get(), universe.lightSources.get(),
+                              universe.objects.get(), universe.renderingConfigs.get()})
         EXPECT_EQ(list->count(), 0);
     EXPECT_EQ(universe.settings.nrOfFrames, 0);
     EXPECT_TRUE(sharedPerlinNoise().isReady());
