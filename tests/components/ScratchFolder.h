@@ -5,6 +5,7 @@
 
 #include "core/Vandrel.h"
 #include "platform/sys/PathMapping.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +23,8 @@ class ScratchFolder : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vn-component-files-XXXXXX").string();
-        ASSERT_TRUE(::mkdtemp(pattern.data()));
-        m_top = pattern;
+        m_scratch.emplace("vn-component-files");
+        m_top = m_scratch->path();
         std::filesystem::create_directories(m_top / "cwd");
         std::filesystem::create_directories(m_top / "d");
         const char* drive = std::getenv("VN_DRIVE_D");
@@ -43,7 +43,7 @@ protected:
             ::setenv("VN_DRIVE_D", m_savedDrive->c_str(), 1);
         else
             ::unsetenv("VN_DRIVE_D");
-        std::filesystem::remove_all(m_top);
+        m_scratch.reset();
     }
 
     std::filesystem::path host(const std::string& relative) const { return m_top / relative; }
@@ -58,6 +58,7 @@ protected:
     }
 
 private:
+    std::optional<vn::testing::ScratchFolder> m_scratch;
     std::filesystem::path m_top;
     std::optional<std::string> m_savedDrive;
     std::string m_savedDirectory;

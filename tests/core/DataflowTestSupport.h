@@ -8,6 +8,7 @@
 #include "platform/gui/MessageQueue.h"
 #include "platform/gui/Window.h"
 #include "platform/sys/Clock.h"
+#include "tests/support/FatalLogCapture.h"
 #include "tokens/BasicTokens.h"
 
 #include <cstdio>
@@ -99,27 +100,7 @@ Ref<P> makeNamed(const char* name)
 inline Ref<Token> text(const char* value) { return makeObj<TextTk>(Str(value)); }
 inline Ref<Token> integer(int32_t value) { return makeObj<IntTk>(value); }
 
-class FatalLogCapture {
-public:
-    FatalLogCapture()
-    {
-        m_path = "/tmp/vn-dataflow-fatal-" + std::to_string(getpid()) + ".lst";
-        setenv("VN_FATAL_LOG", m_path.c_str(), 1);
-        restartFatalLogForTest();
-        std::ofstream(m_path, std::ios::trunc).close();
-    }
-    ~FatalLogCapture() { std::remove(m_path.c_str()); }
-    std::string text() const
-    {
-        std::ifstream in(m_path, std::ios::binary);
-        std::stringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
-
-private:
-    std::string m_path;
-};
+using vn::testing::FatalLogCapture;
 
 // A view without windows of its own: records what the manager asks of it.
 class FakeView : public IProcessorView, public IProView {

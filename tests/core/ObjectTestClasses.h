@@ -6,6 +6,7 @@
 #include "core/FatalLog.h"
 #include "core/Links.h"
 #include "core/Type.h"
+#include "tests/support/FatalLogCapture.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -89,40 +90,6 @@ inline Ref<TestNode> node(const char* label)
 
 inline int liveNodes() { return TestNode::LocalType::instance()->instanceCount(); }
 
-// Sends the fatal-message log to a file of this process and reads it back.
-class FatalLogCapture {
-public:
-    FatalLogCapture()
-    {
-        m_path = "/tmp/vn-core-fatal-" + std::to_string(getpid()) + ".lst";
-        setenv("VN_FATAL_LOG", m_path.c_str(), 1);
-        restartFatalLogForTest();
-        std::ofstream(m_path, std::ios::trunc).close();
-    }
-    ~FatalLogCapture() { std::remove(m_path.c_str()); }
-
-    std::string text() const
-    {
-        std::ifstream in(m_path, std::ios::binary);
-        std::stringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
-    std::vector<std::string> lines() const
-    {
-        std::vector<std::string> out;
-        std::stringstream all(text());
-        for (std::string line; std::getline(all, line);) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            out.push_back(line);
-        }
-        return out;
-    }
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
+using vn::testing::FatalLogCapture;
 
 } // namespace vntest

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/FatalLog.h"
+#include "tests/support/FatalLogCapture.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -14,41 +15,8 @@
 
 namespace vn::e3d::testing {
 
-inline const std::string& scratchFolder()
-{
-    static const std::string s_folder = [] {
-        std::string folder = "/tmp/vn-engine3d-test-" + std::to_string(getpid());
-        std::filesystem::create_directories(folder);
-        return folder;
-    }();
-    return s_folder;
-}
-
-// Sends the fatal log to a file of the scratch folder, starting it afresh.
-class FatalLogCapture {
-public:
-    FatalLogCapture() : m_path(scratchFolder() + "/Fatal.lst")
-    {
-        setenv("VN_FATAL_LOG", m_path.c_str(), 1);
-        std::filesystem::remove(m_path);
-        restartFatalLogForTest();
-    }
-    std::vector<std::string> lines() const
-    {
-        std::vector<std::string> out;
-        std::ifstream in(m_path, std::ios::binary);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            out.push_back(line);
-        }
-        return out;
-    }
-
-private:
-    std::string m_path;
-};
+using vn::testing::FatalLogCapture;
+using vn::testing::scratchFolder;
 
 // A bottom-up 24-bit bitmap whose pixel (x, y) is pixel(x, y) as {blue, green, red}.
 template <class PixelOf>

@@ -4,6 +4,7 @@
 
 #include "core/FatalLog.h"
 #include "platform/draw/DeviceContext.h"
+#include "tests/support/FatalLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -36,46 +37,10 @@ struct Canvas {
     plat::DeviceContext dc;
 };
 
-inline std::string scratchFolder()
-{
-    static const std::string s_folder = [] {
-        std::string folder = "/tmp/vn-ui-test-" + std::to_string(getpid());
-        std::filesystem::create_directories(folder);
-        return folder;
-    }();
-    return s_folder;
-}
-
 inline void writeFile(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
-
-// Sends the fatal log to a file of the scratch folder, starting it afresh.
-class FatalLogCapture {
-public:
-    FatalLogCapture() : m_path(scratchFolder() + "/Fatal.lst")
-    {
-        setenv("VN_FATAL_LOG", m_path.c_str(), 1);
-        std::filesystem::remove(m_path);
-        restartFatalLogForTest();
-    }
-    std::vector<std::string> lines() const
-    {
-        std::vector<std::string> out;
-        std::ifstream in(m_path, std::ios::binary);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            out.push_back(line);
-        }
-        return out;
-    }
-
-private:
-    std::string m_path;
-};
 
 } // namespace vn::testing

@@ -12,6 +12,7 @@
 #include "core/Vandrel.h"
 #include "engine3d/render/panorama/DirCube.h"
 #include "tests/engine3d/RenderScenes.h"
+#include "tests/support/ScratchFolder.h"
 #include "tokens/ColorTokens.h"
 #include "ui/DDrawWrapper.h"
 #include "ui/Picture24.h"
@@ -331,8 +332,8 @@ TEST_F(TovekViewOnScreen, CommandsByNameAndASavedPanoramaLoadsAgain)
     for (int face = 0; face < e3d::kCubeFaces; ++face)
         cube->face(face).root->accept(*cube, painter);
     inject(view, "setPanPic", makeObj<PanPicTk>(makeObj<DirCubeRef>(cube)));
-    std::string folder = (fs::temp_directory_path() / "vn-tovekview-XXXXXX").string();
-    ASSERT_TRUE(::mkdtemp(folder.data()));
+    const vn::testing::ScratchFolder scratch("vn-tovekview");
+    const std::string folder = scratch.path().string();
     const std::string path = folder + "/view.pan";
     inject(view, "savePanPic", makeObj<TextTk>(Str(path.c_str())));
     std::ifstream file(path, std::ios::binary);
@@ -341,19 +342,14 @@ TEST_F(TovekViewOnScreen, CommandsByNameAndASavedPanoramaLoadsAgain)
     EXPECT_EQ(loaded.edge(), 32);
     inject(view, "savePanPic", makeObj<TextTk>(Str((folder + "/no/such/folder/x.pan").c_str())));
     EXPECT_FALSE(fs::exists(folder + "/no/such/folder/x.pan"));
-    fs::remove_all(folder);
 }
 
 TEST_F(TovekViewOnScreen, ACapturedPanoramaOfTheSceneIsSavedAtItsEdge)
 {
     view->capturePanorama();
     showBall();
-    const std::string folder = [] {
-        std::string f = (fs::temp_directory_path() / "vn-tovekcapture-XXXXXX").string();
-        return ::mkdtemp(f.data()) ? f : std::string();
-    }();
-    ASSERT_FALSE(folder.empty());
-    const std::string path = folder + "/capture.pan";
+    const vn::testing::ScratchFolder scratch("vn-tovekcapture");
+    const std::string path = scratch.file("capture.pan");
     auto savedEdge = [&]() -> int {
         fs::remove(path);
         inject(view, "savePanPic", makeObj<TextTk>(Str(path.c_str())));
@@ -384,7 +380,6 @@ TEST_F(TovekViewOnScreen, ACapturedPanoramaOfTheSceneIsSavedAtItsEdge)
     picture->getPixel(Point16{1, 1}, corner);
     EXPECT_FALSE(middle.red == corner.red && middle.green == corner.green && middle.blue == corner.blue)
         << "the ball differs from the background";
-    fs::remove_all(folder);
 }
 
 } // namespace
