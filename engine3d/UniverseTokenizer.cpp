@@ -140,7 +140,7 @@ bool UniverseTokenizer::nextWord(std::string& word)
     return true;
 }
 
-bool UniverseTokenizer::skipBlanks()
+inline bool UniverseTokenizer::skipBlanks()
 {
     if (m_inComment) {
         const char* close = std::strstr(m_line + m_position, "*/");

@@ -99,7 +99,7 @@ public:
 
 private:
     // Moves past blanks and comments on the current line: false when the line is used up.
-    bool skipBlanks();
+    inline bool skipBlanks();
     bool match(int16_t code);
     bool matchKeyword(int16_t code);
     bool matchName(bool builtInAllowed);
