@@ -71,8 +71,9 @@ TEST_P(EndsOnSignal, PromptlyThroughItsNormalEnd)
     EXPECT_EQ(WEXITSTATUS(end->status), test.program == std::string(VN_VNNET) ? 1 : 0);
     // A plain close destroys the main window before the loop ends: no picture of it is left
     // then. Otherwise the loop ends first and the picture is written on the way out.
-    if (test.signal != 0 || test.boxesFirst != 0)
+    if (test.signal != 0 || test.boxesFirst != 0) {
         EXPECT_GT(vn::test::pngSize(picture).cx, 0) << "the normal end writes the main window's picture";
+    }
     EXPECT_FALSE(std::filesystem::exists(setting.registryFile() + ".tmp")) << "a half-written registry";
 }
 

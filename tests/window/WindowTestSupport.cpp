@@ -44,16 +44,31 @@ bool answerMessageBoxes(const XServer& server, const std::string& title, int cou
                         const std::function<void(const ShownWindow& top, int answered, bool hasKeyboard)>& check)
 {
     MapWatch watch(server);
-    while (watch.unmapped(title) < count) {
-        if (!waitForNewWindow(server, title))
+    // A click counted for one box can answer the last one too (the box it reached goes after the
+    // count moved on), so every wait also ends when the last box has gone meanwhile.
+    const auto allAnswered = [&] { return watch.unmapped(title) >= count; };
+    while (!allAnswered()) {
+        const auto boxShown = [&] {
+            for (const ShownWindow& window : server.shownWindows())
+                if (window.name == title)
+                    return true;
             return false;
+        };
+        if (!waitFor([&] { return allAnswered() || boxShown(); }))
+            return false;
+        if (allAnswered())
+            break;
         // The top window with the keyboard: a box that opens from the idle pass of the last
         // one's loop comes up above it and takes the keyboard first.
         std::optional<ShownWindow> top;
         bool hasKeyboard = waitFor([&] {
+            if (allAnswered())
+                return true;
             top = server.topWindow();
             return top && top->name == title && server.focusWindow() == top->id;
         });
+        if (allAnswered())
+            break;
         if (!top)
             return false;
         if (check)
