@@ -1,4 +1,5 @@
 #include "platform/display/SdlDisplay.h"
+#include "platform/display/X11Errors.h"
 
 #include "platform/gui/Input.h"
 #include "platform/gui/MessageQueue.h"
@@ -139,6 +140,8 @@ std::unique_ptr<SdlDisplay> SdlDisplay::create()
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return nullptr;
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0)
+        tolerateEventsToGoneWindows();
     std::unique_ptr<SdlDisplay> display(new SdlDisplay);
     display->m_thread = std::this_thread::get_id();
     SDL_DisplayMode mode;
