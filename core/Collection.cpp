@@ -1,6 +1,7 @@
 #include "core/Collection.h"
 
 #include "core/Attribute.h"
+#include "core/Emissions.h"
 #include "core/FatalLog.h"
 #include "core/Type.h"
 
@@ -217,7 +218,7 @@ public:
             queue.pending.push_back(object);
         }
         if (queue.depth == 0)
-            drain(queue);
+            drainAndFinish(queue);
     }
 
     void destroy(Obj* object)
@@ -237,7 +238,20 @@ public:
         destroyNow(object);
         --queue.depth;
         if (queue.depth == 0)
-            drain(queue);
+            drainAndFinish(queue);
+    }
+
+    // The end of a destruction that waited for emissions (emissions::defer).
+    static void finishDeferred(void* deferred)
+    {
+        Collector& collector = instance();
+        std::optional<Queue> exiting;
+        Queue& queue = threadQueue(exiting);
+        ++queue.depth;
+        collector.finish(static_cast<Obj*>(deferred));
+        --queue.depth;
+        if (queue.depth == 0)
+            collector.drain(queue);
     }
 
     bool reachable(Obj* object)
@@ -357,10 +371,27 @@ private:
         fatalLog("collectIfUnreachable : walk limit reached, object kept");
     }
 
-    // The object is Dying and this thread destroys it.
+    // The object is Dying and this thread destroys it. One cut off from the delivery paths
+    // (its beforeDestroy disconnected it) while an emission that may still reach it runs is
+    // finished only once that emission has ended: its ports, its handlers and what they read
+    // stay valid under that emission's feet. Outside any emission this thread waits for it;
+    // inside one the object stays Dying and this thread finishes it later (core/Emissions.h).
     void destroyNow(Obj* object)
     {
         runBeforeDestroy(object);
+        const DeliveryCut cut = object->deliveryCut();
+        if ((cut.input || cut.output) && emissions::mayReach(cut.input, cut.output)) {
+            if (emissions::active()) {
+                emissions::defer(object, &Collector::finishDeferred, cut.input, cut.output);
+                return;
+            }
+            emissions::waitUntilUnreached(cut.input, cut.output);
+        }
+        finish(object);
+    }
+
+    void finish(Obj* object)
+    {
         {
             std::lock_guard<std::recursive_mutex> lock(m_lock);
             s_clearing.fetch_add(1, std::memory_order_relaxed);
@@ -402,6 +433,14 @@ private:
         DRNode& clients = object->m_clients;
         while (clients.isLinked())
             Reference::fromRingNode(clients.prev())->supplierDestroyed();
+    }
+
+    // A thread's outermost collection ends: also a safe point to finish what it deferred.
+    void drainAndFinish(Queue& queue)
+    {
+        drain(queue);
+        if (emissions::hasDeferred())
+            emissions::finishDeferred();
     }
 
     void drain(Queue& queue)

@@ -1,5 +1,6 @@
 #include "core/Connection.h"
 
+#include "core/Emissions.h"
 #include "core/InputManager.h"
 #include "core/OutputPort.h"
 
@@ -14,8 +15,6 @@ std::atomic<uint64_t> s_connectionSerials{0};
 } // namespace
 
 Connection::Connection() : m_serial(s_connectionSerials.fetch_add(1, std::memory_order_relaxed) + 1) {}
-
-uint64_t Connection::newestSerial() { return s_connectionSerials.load(std::memory_order_relaxed); }
 
 void Connection::transmit(const Ref<Token>& token)
 {
@@ -37,7 +36,15 @@ void Connection::disconnect() { destroyObject(this); }
 
 void Connection::beforeDestroy()
 {
-    if (OutputPort* port = output())
+    // Out of delivery first; both ends remember when, so that destroying them waits for the
+    // emissions that may still deliver over this connection.
+    OutputPort* port = output();
+    const uint64_t epoch = port ? port->publishTargets(this) : emissions::advance();
+    if (port)
+        port->markCut(epoch);
+    if (InputPort* end = input())
+        end->markCut(epoch);
+    if (port)
         if (IOutputManager* observer = port->getObserver())
             observer->clientDisconnected(Ref<OutputPort>(port));
 }
@@ -88,6 +95,7 @@ Ref<Connection> connectPorts(const Ref<OutputPort>& output, const Ref<InputPort>
     connection->m_input = input.get();
     output->clientConnections.append(connection);
     input->supplierConnections.append(connection);
+    output->publishTargets();
     if (IOutputManager* observer = output->getObserver())
         observer->clientConnected(output);
     Ref<Token> current = output->getCurrentToken();

@@ -30,12 +30,12 @@ class Connection : public virtual Obj {
     // Destroys the connection; both ends lose it.
     void disconnect();
 
-    // Leaving the ports' lists: the output's observer hears of it.
+    // Leaving the ports' lists: out of the output's delivery targets, then the output's
+    // observer hears of it.
     void beforeDestroy() override;
 
     // Connections are numbered as they are made: a later one has a larger serial.
     uint64_t serial() const { return m_serial; }
-    static uint64_t newestSerial();
 
 private:
     friend Ref<Connection> connectPorts(const Ref<OutputPort>&, const Ref<InputPort>&, ProViewContainer*,

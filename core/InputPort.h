@@ -93,6 +93,7 @@ public:
     // An input that is destroyed takes its connections with it: an output delivers to the
     // inputs of its listed connections without reading the connections again.
     void beforeDestroy() override { disconnectAll(); }
+    DeliveryCut deliveryCut() const override { return {cutAt(), 0}; }
 
     virtual bool isDataInput() const = 0;
 

@@ -11,7 +11,9 @@
 // long chains cost no call depth) looking for a root; when none is found the object is destroyed
 // on the spot, on the thread that let go of it: beforeDestroy, destroyed flag, every client
 // reference emptied, its own reference attributes cleared (which collects what only it kept),
-// then deleted. Destructions that such a clearing sets off are queued for that thread and run by
+// then deleted. A port or processor cut off from the delivery paths while an emission that may
+// still reach it runs (on another thread, or further down this thread's stack) is finished after
+// beforeDestroy only once that emission has ended (core/Emissions.h). Destructions that such a clearing sets off are queued for that thread and run by
 // its outermost one, so a chain of 100,000 links is torn down in a loop rather than by
 // recursion. Cycles of links therefore die with their last root. An object without reference
 // attributes (a value token) can be part of no cycle: it is freed as soon as no root and no
@@ -42,6 +44,14 @@ class AtomicAttribute;
 class ReferencedAttribute;
 class VisitMarks;
 
+// When an object last left the delivery paths, as emission epochs (core/Emissions.h): as a
+// receiver (an input port; a processor's inputs) and as an emitter (an output port; a
+// processor's outputs); 0: never.
+struct DeliveryCut {
+    uint64_t input = 0;
+    uint64_t output = 0;
+};
+
 class Obj {
 public:
     Obj();
@@ -56,6 +66,9 @@ public:
     virtual void afterLoad() {}
     // First step of destroyObject, while every reference still holds.
     virtual void beforeDestroy() {}
+    // Asked after beforeDestroy: an object cut off from the delivery paths while an emission
+    // that may still reach it runs is destroyed once that emission has ended (Collection.cpp).
+    virtual DeliveryCut deliveryCut() const { return {}; }
     // The record of the most-derived class (VN_OBJ declares it).
     virtual Type* getType() const = 0;
     // Numbers this object in a walk: 1 for the first object of its class numbered with these

@@ -1,131 +1,162 @@
 #include "core/OutputPort.h"
 
+#include "core/Emissions.h"
 #include "core/InputPort.h"
 
 #include <algorithm>
-#include <vector>
+#include <new>
 
 namespace vn {
 
-// Two or more delivery targets. An emission running over the block keeps it (a handler may
-// change the list, and the port then builds a new block, or the port may die): the last user of
-// a block that was replaced or lost its port frees it.
-struct OutputPort::Targets {
-    std::vector<Connection*> connections;
-    std::vector<InputPort*> inputs;   // each connection's input, null when it has none
-    int users = 0;
-    bool orphaned = false;
-};
+// The delivery targets: each connection's input and serial, in list order. The serials rise
+// along the list (connections are numbered as they are made and only ever appended), so an
+// emission that finds the targets replaced under it looks its next connection up by halving.
+struct alignas(uint64_t) OutputPort::Targets {
+    uint32_t count;
 
-class OutputPort::TargetsUse {
-public:
-    explicit TargetsUse(Targets* targets) : m_targets(targets) { ++targets->users; }
-    ~TargetsUse()
+    InputPort** inputs() { return reinterpret_cast<InputPort**>(this + 1); }
+    InputPort* const* inputs() const { return reinterpret_cast<InputPort* const*>(this + 1); }
+    uint64_t* serials() { return reinterpret_cast<uint64_t*>(inputs() + count); }
+    const uint64_t* serials() const { return reinterpret_cast<const uint64_t*>(inputs() + count); }
+    bool lists(uint64_t serial) const { return std::binary_search(serials(), serials() + count, serial); }
+
+    static Targets* make(uint32_t count)
     {
-        if (--m_targets->users == 0 && m_targets->orphaned)
-            delete m_targets;
+        static_assert(sizeof(Targets) % alignof(uint64_t) == 0);
+        void* block = ::operator new(sizeof(Targets) + count * (sizeof(InputPort*) + sizeof(uint64_t)));
+        Targets* targets = new (block) Targets;
+        targets->count = count;
+        return targets;
     }
-    TargetsUse(const TargetsUse&) = delete;
-    TargetsUse& operator=(const TargetsUse&) = delete;
-
-private:
-    Targets* m_targets;
+    static void free(void* block) { ::operator delete(block); }
 };
+
+namespace {
+
+// The outputs this thread fans out over now, innermost last; beyond the array's room only counted
+// (then every output counts as one). Read only on the fan-out path: the default thread-local
+// model, so that the library asks nothing of the static reserve for the array.
+constexpr uint32_t fanOutRoom = 32;
+thread_local OutputPort* t_fanOuts[fanOutRoom];
+thread_local uint32_t t_fanOutDepth = 0;
+
+class FanOut {
+public:
+    explicit FanOut(OutputPort* port)
+    {
+        if (t_fanOutDepth < fanOutRoom)
+            t_fanOuts[t_fanOutDepth] = port;
+        ++t_fanOutDepth;
+    }
+    ~FanOut() { --t_fanOutDepth; }
+    FanOut(const FanOut&) = delete;
+    FanOut& operator=(const FanOut&) = delete;
+
+    static bool includes(const OutputPort* port)
+    {
+        if (t_fanOutDepth > fanOutRoom)
+            return true;
+        return std::find(t_fanOuts, t_fanOuts + t_fanOutDepth, port) != t_fanOuts + t_fanOutDepth;
+    }
+};
+
+} // namespace
+
+DeliveryCut OutputPort::deliveryCut() const { return {0, FanOut::includes(this) ? cutAt() : 0}; }
 
 OutputPort::~OutputPort()
 {
-    if (m_targets) {
-        if (m_targets->users == 0)
-            delete m_targets;
-        else
-            m_targets->orphaned = true;
-    }
+    // Disconnected already (beforeDestroy); a port deleted without destroyObject may hold a block.
+    if (const Targets* targets = m_targets.load(std::memory_order_relaxed))
+        emissions::retire(const_cast<Targets*>(targets), &Targets::free, emissions::advance());
 }
 
-void OutputPort::emit(Token* token)
+[[gnu::always_inline]] inline void OutputPort::deliver(Token* token)
 {
     if (m_current)
         *m_current = token;
     if (m_tap)
         m_tap->tokenEmitted(this, Ref<Token>(token));
-    const uint32_t version = clientConnections.changeCount();
-    if (version != m_targetsVersion)
-        refreshTargets(version);
-    if (m_targetCount == 1) {
+    if (InputPort* sole = m_soleInput.load(std::memory_order_acquire)) {
         // One connection: nothing is touched after it delivered, so nothing to guard.
-        if (m_active && m_soleInput)
-            m_soleInput->receive(token);
+        if (m_active)
+            sole->receive(token);
         return;
     }
-    if (m_targetCount > 1)
-        emitToEach(token);
+    if (const Targets* targets = m_targets.load(std::memory_order_acquire))
+        emitToEach(targets, token);
 }
 
-[[gnu::noinline]] void OutputPort::refreshTargets(uint32_t version)
+void OutputPort::emit(Token* token)
 {
-    uint32_t count = 0;
-    Connection* first = nullptr;
-    for (Connection* connection : clientConnections)
-        if (connection && count++ == 0)
-            first = connection;
-    if (count > 1) {
-        if (m_targets && m_targets->users > 0) {
-            m_targets->orphaned = true;   // an emission still runs over it
-            m_targets = nullptr;
-        }
-        if (!m_targets)
-            m_targets = new Targets();
-        m_targets->connections.clear();
-        m_targets->inputs.clear();
-        for (Connection* connection : clientConnections)
-            if (connection) {
-                m_targets->connections.push_back(connection);
-                m_targets->inputs.push_back(connection->input());
-            }
+    if (!emissions::active()) [[unlikely]] {
+        emitOutermost(token);
+        return;
     }
-    m_soleInput = first ? first->input() : nullptr;
-    m_targetCount = count;
-    m_targetsVersion = version;
+    deliver(token);
 }
 
-[[gnu::noinline]] void OutputPort::emitToEach(Token* token)
+[[gnu::noinline]] void OutputPort::emitOutermost(Token* token)
 {
-    // The connections as they are now, each served in turn unless it is gone by then: a
-    // handler downstream may connect, disconnect or destroy this very port. While the list
-    // keeps its elements (the usual case) the targets are used as they are; once it changed, a
-    // connection is served only while it is still listed and older than this emission.
+    emissions::Scope scope;
+    deliver(token);
+}
+
+[[gnu::noinline]] void OutputPort::emitToEach(const Targets* targets, Token* token)
+{
+    // The targets as they were when the emission began, each served in turn unless its
+    // connection is gone by then: a handler downstream, or another thread, may connect,
+    // disconnect or destroy this very port. The port and the block stay valid while this
+    // emission runs, and so does every input still listed (core/Emissions.h); once the targets
+    // were replaced, a connection is served only while the new ones still list it.
     // The token is held here too: a handler may let go of the caller's holder (a link).
     Ref<Token> held(token);
-    Targets* targets = m_targets;
-    TargetsUse use(targets);
-    Connection* const* connections = targets->connections.data();
-    InputPort* const* inputs = targets->inputs.data();
-    const size_t count = targets->connections.size();
-    const uint64_t newest = Connection::newestSerial();
-    const uint32_t version = m_targetsVersion;
-    uint32_t listed = version;
-    std::vector<Connection*> current;   // sorted, the list as it is once it changed
-    WeakRef<OutputPort> self(this);
-    for (size_t i = 0; i < count; ++i) {
-        OutputPort* live = self.get();
-        if (!live || !live->m_active)
+    FanOut fanOut(this);
+    const uint32_t count = targets->count;
+    InputPort* const* inputs = targets->inputs();
+    const uint64_t* serials = targets->serials();
+    for (uint32_t i = 0; i < count; ++i) {
+        if (!m_active)
             break;
-        const uint32_t now = live->clientConnections.changeCount();
-        if (now != version) {
-            Connection* connection = connections[i];
-            if (now != listed || current.empty()) {
-                current.clear();
-                for (Connection* listedConnection : live->clientConnections)
-                    current.push_back(listedConnection);
-                std::sort(current.begin(), current.end());
-                listed = now;
-            }
-            if (!std::binary_search(current.begin(), current.end(), connection) || connection->serial() > newest)
-                continue;
-        }
-        if (InputPort* input = inputs[i])
-            input->receive(token);
+        const Targets* now = m_targets.load(std::memory_order_acquire);
+        if (now != targets && !(now && now->lists(serials[i])))
+            continue;
+        inputs[i]->receive(token);
     }
+}
+
+uint64_t OutputPort::publishTargets(const Connection* leaving)
+{
+    uint32_t count = 0;
+    for (Connection* connection : clientConnections)
+        if (connection && connection != leaving && connection->input())
+            ++count;
+    Targets* fresh = nullptr;
+    InputPort* sole = nullptr;
+    if (count) {
+        fresh = Targets::make(count);
+        uint32_t i = 0;
+        for (Connection* connection : clientConnections)
+            if (connection && connection != leaving && connection->input()) {
+                fresh->inputs()[i] = connection->input();
+                fresh->serials()[i] = connection->serial();
+                ++i;
+            }
+        if (count == 1)
+            sole = fresh->inputs()[0];
+    }
+    const Targets* old;
+    if (sole) {
+        old = m_targets.exchange(fresh, std::memory_order_acq_rel);
+        m_soleInput.store(sole, std::memory_order_release);
+    } else {
+        m_soleInput.store(nullptr, std::memory_order_release);
+        old = m_targets.exchange(fresh, std::memory_order_acq_rel);
+    }
+    const uint64_t epoch = emissions::advance();
+    if (old)
+        emissions::retire(const_cast<Targets*>(old), &Targets::free, epoch);
+    return epoch;
 }
 
 Ref<InputPort> OutputPort::getFirstClient() const

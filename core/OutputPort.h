@@ -1,10 +1,23 @@
 // Output ports. emit hands the same token object to every client connection in the order the
 // connections were made, depth-first: everything downstream of one connection runs to its end
 // before the next one is served. A data output also keeps the token as its current one.
+//
+// Connections may be made and destroyed while an emission runs, on the emitting thread (by a
+// handler downstream) or on another one (a clock's worker emits while the user-interface thread
+// edits the network). An emission delivers to the connections listed when it began, in their
+// order, less those destroyed before their turn came: a connection made meanwhile gets the next
+// emission, not this one; one destroyed meanwhile gets the token only if its turn came first.
+// Each connection present for the whole emission gets the token exactly once. What an emission
+// may deliver into stays valid while it runs: an input port or processor that another thread
+// destroys meanwhile is finished only after it (core/Emissions.h), never freed under it. On the
+// emitting thread, as ever, a handler that destroys what delivered to it touches it no more; an
+// output destroyed while it fans out is finished when the outermost emission returns.
 #pragma once
 
 #include "core/Connection.h"
 #include "core/Token.h"
+
+#include <atomic>
 
 #include <type_traits>
 
@@ -56,6 +69,16 @@ public:
 
     bool isConnected() const override { return clientConnections.hasElements(); }
     void disconnectAll() override;
+    // An output that is destroyed takes its connections with it, as an input does.
+    void beforeDestroy() override { disconnectAll(); }
+    // Its last cut while this thread fans out over it (further down the stack).
+    DeliveryCut deliveryCut() const override;
+
+    // Publishes the delivery targets anew from the client connections, leaving out the one
+    // given (a connection being destroyed); the block replaced is freed once no emission reads
+    // it. Answers the epoch that stamps the change. Called by the connections as they come and
+    // go, on the thread that changes them.
+    uint64_t publishTargets(const Connection* leaving = nullptr);
 
     ~OutputPort() override;
 
@@ -69,27 +92,24 @@ protected:
 
 private:
     struct Targets;
-    class TargetsUse;
 
-    // Brings the delivery targets up to the list's change counter.
-    void refreshTargets(uint32_t version);
+    // This thread's outermost emission: announced (emissions::Scope) while it delivers.
+    void emitOutermost(Token* token);
+    void deliver(Token* token);
     // Delivery to two or more connections, apart so that the usual single one keeps a small
     // stack frame (a long chain delivers depth-first, one frame per processor).
-    void emitToEach(Token* token);
+    void emitToEach(const Targets* targets, Token* token);
 
     Link<Token>* m_current = nullptr;
     IOutputManager* m_observer = nullptr;
     IOutputTap* m_tap = nullptr;
-    // The client connections as delivery targets, in list order, valid while the list's change
-    // counter equals m_targetsVersion (every element added, removed or emptied moves it): one
-    // connection's input is kept here, two or more connections and their inputs in a dense
-    // block (m_targets), so that emit reads neither the list's elements nor the connections.
-    // An input stays valid while its connection is listed: a connection's input is set once
-    // and an input port that is destroyed first destroys its connections.
-    uint32_t m_targetsVersion = 0;
-    uint32_t m_targetCount = 0;
-    InputPort* m_soleInput = nullptr;
-    Targets* m_targets = nullptr;
+    // The client connections as delivery targets, published whole by every change: the block of
+    // every connection's input in list order (null for none), and its one input again when there
+    // is exactly one, so that the usual delivery reads nothing but the port. An emission reads
+    // the sole input first, then the block; a change stores the block first when it leaves one
+    // target, the sole input first otherwise, so that either read gives the set before or after.
+    std::atomic<InputPort*> m_soleInput{nullptr};
+    std::atomic<const Targets*> m_targets{nullptr};
     bool m_sharable;
     bool m_active = true;
 };

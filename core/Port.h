@@ -9,6 +9,9 @@
 #include "core/Named.h"
 #include "core/TypeRegistry.h"
 
+#include <atomic>
+#include <cstdint>
+
 namespace vn {
 
 class Port : public NamedObj {
@@ -34,11 +37,17 @@ public:
     // Destroys every connection of the port; the peers lose them too.
     virtual void disconnectAll() = 0;
 
+    // The emission epoch at which the port last lost a connection (0: never); set by the
+    // connection as it goes (core/Emissions.h).
+    uint64_t cutAt() const { return m_cutAt.load(std::memory_order_relaxed); }
+    void markCut(uint64_t epoch) { m_cutAt.store(epoch, std::memory_order_relaxed); }
+
 protected:
     Port(const Ref<IProcessor>& owner, const Str& name, const Ref<TypeRef>& type, FlowType* flow, bool isInput);
 
 private:
     Str m_name;
+    std::atomic<uint64_t> m_cutAt{0};
     bool m_isInput;
 };
 

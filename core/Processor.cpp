@@ -2,6 +2,8 @@
 
 #include "core/Vandrel.h"
 
+#include <algorithm>
+
 namespace vn {
 
 void Processor::addInput(const Ref<InputPort>& port)
@@ -76,6 +78,16 @@ void Processor::feedDefaultTokens()
 }
 
 void Processor::beforeDestroy() { disconnectAll(); }
+
+DeliveryCut Processor::deliveryCut() const
+{
+    DeliveryCut cut;
+    for (InputPort* port : inputs)
+        cut.input = std::max(cut.input, port->cutAt());
+    for (OutputPort* port : outputs)
+        cut.output = std::max(cut.output, port->deliveryCut().output);
+    return cut;
+}
 
 Ref<TypeRef> Processor::tokenTypeNamed(const char* name) { return getVandrel()->findTokenType(Str(name)); }
 

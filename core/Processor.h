@@ -64,6 +64,9 @@ public:
 
     // A processor destroyed while connected leaves its peers first.
     void beforeDestroy() override;
+    // Its ports' latest cuts: what emissions of other threads may still deliver to it, or this
+    // thread's fan-out over one of its outputs, keeps it.
+    DeliveryCut deliveryCut() const override;
 
 protected:
     Processor() = default;

@@ -1,6 +1,7 @@
 #include "core/Vandrel.h"
 
 #include "core/ActiveTimer.h"
+#include "core/Emissions.h"
 #include "core/Exceptions.h"
 #include "core/FatalLog.h"
 #include "core/KeyStrokeCmd.h"
@@ -606,6 +607,8 @@ void Vandrel::onIdle()
 
 void Vandrel::idlePass()
 {
+    // Destructions that waited for emissions of other threads (core/Emissions.h).
+    emissions::finishDeferred();
     if (!m_firstIdleDone && !m_containers.isEmpty()) {
         m_firstIdleDone = true;
         createMessageWindow();

@@ -447,6 +447,12 @@ void waitMessage()
 
 bool inSendMessage() { return currentQueue().sendDepth > 0; }
 
+void handleSentMessages()
+{
+    if (!t_queueGone && t_holder.queue)
+        handleIncomingSends(*t_holder.queue);
+}
+
 LResult dispatchMessage(const Message& message)
 {
     if (message.message == wm::timer) {

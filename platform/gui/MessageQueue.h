@@ -47,6 +47,10 @@ bool translateMessage(const Message& message);
 void waitMessage();
 // True while the calling thread handles a message sent from another thread.
 bool inSendMessage();
+// Handles the messages other threads sent to the calling thread and wait for; for a thread
+// that waits for something else meanwhile, so that a sender it waits for does not stall.
+// Nothing for a thread without a queue.
+void handleSentMessages();
 
 // The handling every message gets that a window's procedure does not handle itself.
 LResult defaultWindowProcedure(WindowHandle window, MessageId message, WParam wParam, LParam lParam);

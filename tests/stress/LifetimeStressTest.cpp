@@ -4,6 +4,8 @@
 // order, by one of the ways a processor ends: with its window (on the test's thread), unplugged
 // or by the collector (on other threads), or from inside its own tick. A watchdog ends the
 // program when anything hangs.
+#include "StressSupport.h"
+
 #include "components/logic/ClockGen.h"
 #include "components/logic/SimpleTimer.h"
 #include "core/Connection.h"
@@ -21,8 +23,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -35,6 +35,9 @@ namespace {
 
 using namespace vn;
 using plat::TestClock;
+using stress::Ticking;
+using stress::Watchdog;
+using stress::waitFor;
 
 // Receives one generator's ticks on the ticking thread: keeps a new token for each (the one
 // before is collected there) and, once armed, ends its generator from inside a tick.
@@ -74,61 +77,6 @@ struct Generator {
     Ref<Keeper> keeper;
     Ref<TickSink> sink;
     plat::WindowHandle host;    // the window it lives in, when it ends with it
-};
-
-// Fails the program when the test has not finished in time: a deadlock would hang it.
-class Watchdog {
-public:
-    explicit Watchdog(std::chrono::seconds limit)
-        : m_thread([this, limit] {
-              std::unique_lock<std::mutex> lock(m_lock);
-              if (!m_done.wait_for(lock, limit, [this] { return m_finished; })) {
-                  std::fprintf(stderr, "watchdog: no progress in time, hung while %s\n", m_phase.load());
-                  std::abort();
-              }
-          })
-    {
-    }
-    ~Watchdog()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_lock);
-            m_finished = true;
-        }
-        m_done.notify_one();
-        m_thread.join();
-    }
-    void phase(const char* what) { m_phase = what; }
-
-private:
-    std::mutex m_lock;
-    std::condition_variable m_done;
-    bool m_finished = false;
-    std::atomic<const char*> m_phase{"setting up"};
-    std::thread m_thread;
-};
-
-// Advances the test clock by 1 ms after 1 ms, as fast as the timers' callbacks allow.
-class Ticking {
-public:
-    Ticking()
-        : m_thread([this] {
-              while (!m_stop.load())
-                  TestClock::advance(1);
-          })
-    {
-    }
-    ~Ticking() { stop(); }
-    void stop()
-    {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-
-private:
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
 };
 
 // Ends the generators handed to it on a thread of its own (unplugged first, or only let go, so
@@ -178,13 +126,6 @@ private:
     bool m_closing = false;
     std::thread m_thread;
 };
-
-template <class Condition>
-void waitFor(Condition condition)
-{
-    while (!condition())
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
-}
 
 int liveInstances(const char* typeName) { return findType(typeName)->instanceCount(); }
 
