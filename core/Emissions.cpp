@@ -176,8 +176,9 @@ void waitRound(int round)
 Scope::Scope()
 {
     Slot* slot = slotOfThisThread();
-    // Announced before anything is read: a change published after this load is seen below, one
-    // published before it is seen by the changer's scan (the two fences, see advance).
+    // Announced before this thread reads any delivery targets: a changer whose scan of the slots
+    // misses the announcement published its change before, and the fences make the reads below
+    // see it (see advance).
     slot->since.store(s_epoch.load(std::memory_order_relaxed), std::memory_order_release);
     std::atomic_thread_fence(std::memory_order_seq_cst);
     t_emitting = true;

@@ -5,7 +5,7 @@
 // Connections may be made and destroyed while an emission runs, on the emitting thread (by a
 // handler downstream) or on another one (a clock's worker emits while the user-interface thread
 // edits the network). An emission delivers to the connections listed when it began, in their
-// order, less those destroyed before their turn came: a connection made meanwhile gets the next
+// order, less those taken out before their turn came: a connection made meanwhile gets the next
 // emission, not this one; one destroyed meanwhile gets the token only if its turn came first.
 // Each connection present for the whole emission gets the token exactly once. What an emission
 // may deliver into stays valid while it runs: an input port or processor that another thread
