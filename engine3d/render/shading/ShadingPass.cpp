@@ -79,27 +79,27 @@ void ShadingPass::writeBackground(uint8_t* pixel) const
     pixel[2] = m_background[2];
 }
 
+uint8_t* ShadingPass::collectNearest(MZBLeaf& leaf, int32_t i, float* record)
+{
+    auto* pixel = leaf.targets ? static_cast<uint8_t*>(leaf.targets[i]) : nullptr;
+    SampledFace* face = leaf.faces[i];
+    if (!face || !face->ownerVisible)
+        writeBackground(pixel);
+    else
+        append(face, false, leaf.x[i], leaf.y[i], pixel, record, nullptr);
+    return pixel;
+}
+
 void ShadingPass::collectOpaque(MZBLeaf& leaf)
 {
-    for (int32_t i = 0; i < leaf.count; ++i) {
-        auto* pixel = leaf.targets ? static_cast<uint8_t*>(leaf.targets[i]) : nullptr;
-        SampledFace* face = leaf.faces[i];
-        if (!face || !face->ownerVisible)
-            writeBackground(pixel);
-        else
-            append(face, false, leaf.x[i], leaf.y[i], pixel, leaf.records ? leaf.records[i] : nullptr, nullptr);
-    }
+    for (int32_t i = 0; i < leaf.count; ++i)
+        collectNearest(leaf, i, leaf.records ? leaf.records[i] : nullptr);
 }
 
 void ShadingPass::collectLayered(MZBLeaf& leaf)
 {
     for (int32_t i = 0; i < leaf.count; ++i) {
-        auto* pixel = leaf.targets ? static_cast<uint8_t*>(leaf.targets[i]) : nullptr;
-        SampledFace* face = leaf.faces[i];
-        if (!face || !face->ownerVisible)
-            writeBackground(pixel);
-        else
-            append(face, false, leaf.x[i], leaf.y[i], pixel, nullptr, nullptr);
+        uint8_t* pixel = collectNearest(leaf, i, nullptr);
         // The nearest hits in front of the sample, nearest first; each taken hit is marked.
         TransparentHit* taken[kMaxLayers];
         int32_t layers = 0;

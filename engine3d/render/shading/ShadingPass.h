@@ -56,6 +56,8 @@ public:
 
 private:
     void walk(MZBNode* node);
+    // The sample's nearest face appended in the opaque role, or the background written; its pixel.
+    uint8_t* collectNearest(MZBLeaf& leaf, int32_t i, float* record);
     void collectOpaque(MZBLeaf& leaf);
     void collectLayered(MZBLeaf& leaf);
     // Appends the sample to its face's object list in the role; the sample's chunk slot.
