@@ -1,15 +1,14 @@
 #include "engine3d/render/RenderJobs.h"
 
-#include "core/Command.h"
 #include "core/CriticalSection.h"
 #include "core/FatalLog.h"
 #include "core/RealTimeFactory.h"
-#include "core/Thread.h"
 #include "engine3d/SceneSetup.h"
 #include "engine3d/render/visibility/DepthQuadtree.h"
 #include "engine3d/render/visibility/FacesSampler.h"
 #include "engine3d/render/FloatModes.h"
 #include "engine3d/render/RenderTree.h"
+#include "engine3d/render/RenderWorkers.h"
 #include "engine3d/render/ScenePreparation.h"
 #include "ui/Picture24.h"
 
@@ -45,10 +44,7 @@ Job* JobList::pop()
     return job;
 }
 
-namespace {
-
-// Runs jobs of the list until it is empty, in the renderer's floating-point mode.
-void workOn(JobList& jobs, int workerIndex)
+void workOnJobs(JobList& jobs, int workerIndex)
 {
     FloatModeGuard mode(kRenderFloatMode);
     try {
@@ -60,42 +56,29 @@ void workOn(JobList& jobs, int workerIndex)
     }
 }
 
-class ExecJobCmd : public Command {
-public:
-    ExecJobCmd(int workerIndex, JobList& jobs) : m_workerIndex(workerIndex), m_jobs(jobs) {}
-    void run() override { workOn(m_jobs, m_workerIndex); }
-
-private:
-    int m_workerIndex;
-    JobList& m_jobs;
-};
-
-} // namespace
-
 void runJobs(JobList& jobs, int workerCount, int firstWorkerIndex, bool setIdealProcessor)
 {
-    RealTimeFactory* factory = RealTimeFactory::instance();
-    const int priority = factory->currentThreadPriority();
-    std::vector<std::unique_ptr<Thread>> threads;
+    const int priority = RealTimeFactory::instance()->currentThreadPriority();
+    std::vector<RenderWorker*> crew;
+    crew.reserve(std::size_t(std::max(workerCount, 0)));   // the one allocation that may fail, before any worker runs
+    JobCall call(jobs);
     int refused = -1;
     for (int i = 0; i < workerCount; ++i) {
         const int index = firstWorkerIndex + i;
-        std::unique_ptr<Thread> thread(factory->createThread(new ExecJobCmd(index, jobs)));
-        if (!thread->isStarted()) {
+        RenderWorker* worker = RenderWorker::take();
+        if (!worker) {
             fatalLog("runJobs : a render worker could not be started");
             refused = index;
             continue;
         }
-        if (setIdealProcessor)
-            thread->setIdealProcessor(index);
-        thread->setPriority(priority);
-        threads.push_back(std::move(thread));
+        worker->serve(call, index, setIdealProcessor, priority);
+        crew.push_back(worker);
     }
-    for (std::unique_ptr<Thread>& thread : threads)
-        factory->waitForever(thread.get());
-    threads.clear();
+    call.waitForWorkers();
+    for (RenderWorker* worker : crew)
+        RenderWorker::park(worker);
     if (refused >= 0)
-        workOn(jobs, refused);
+        workOnJobs(jobs, refused);
 }
 
 // ---- the tile grid -------------------------------------------------------------------------

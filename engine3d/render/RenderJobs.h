@@ -1,10 +1,13 @@
 // Render jobs: the small fork-join job system of the renderer and the tile rendering built on
-// it. The caller fills a JobList, runJobs starts one worker thread per processor, each worker
+// it. The caller fills a JobList, runJobs wakes one worker thread per processor, each worker
 // pops jobs until the list is empty (in the renderer's floating-point mode), and runJobs returns
-// when every worker has ended. renderTiles cuts a picture into a grid of tiles (the tile edge
-// grows with the scene's complexity; at least five tiles per worker so that workers finishing
-// early take more work) and renders each tile's depth quadtree through the render tree, worker i
-// with its own sampler state and chunk pool i + 1.
+// when every worker is done with the list. The worker threads are not started per call: a
+// worker stays parked between calls and serves one call at a time (RenderWorkers.h), so calls
+// on several threads at once, and jobs that call runJobs, each get workers of their own.
+// renderTiles cuts a picture into a grid of tiles (the tile edge grows with the scene's
+// complexity; at least five tiles per worker so that workers finishing early take more work)
+// and renders each tile's depth quadtree through the render tree, worker i with its own sampler
+// state and chunk pool i + 1.
 #pragma once
 
 #include "core/ValueTypes.h"
@@ -71,10 +74,11 @@ private:
     std::atomic<bool> m_abandoned{false};
 };
 
-// Runs every job of the list on workerCount new threads (worker indexes firstWorkerIndex on,
-// each preferring the processor of its index when asked, at the caller's priority) and returns
-// when all have ended. A worker whose job throws logs it and abandons the list. Jobs of workers
-// the platform refused to start are run on the calling thread under a refused worker's index.
+// Runs every job of the list on workerCount worker threads of its own (worker indexes
+// firstWorkerIndex on, each set for this call to prefer the processor of its index when asked
+// and to run at the caller's priority) and returns when every job it took has ended. A worker
+// whose job throws logs it and abandons the list. Jobs of workers the platform refused to start
+// are run on the calling thread under a refused worker's index.
 void runJobs(JobList& jobs, int workerCount, int firstWorkerIndex, bool setIdealProcessor);
 
 // The tile grid of a picture.

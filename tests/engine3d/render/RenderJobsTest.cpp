@@ -1,7 +1,8 @@
 // Render jobs: the tile grid (edges by complexity class, refinement to five tiles per worker,
 // exact multiples, boundaries without gaps), the fork-join job system (every job once, worker
-// indexes, the workers' floating-point mode and the caller's left alone, a failing job), and the
-// lamp entries of a scene.
+// indexes, the workers' floating-point mode and the caller's left alone, a failing job; parked
+// workers: two callers at once, nested calls, many calls in a row at the caller's priority, the
+// calls after a failed one), and the lamp entries of a scene.
 #include "engine3d/render/FloatModes.h"
 #include "engine3d/render/shading/LampEntries.h"
 #include "engine3d/render/RenderJobs.h"
@@ -13,15 +14,19 @@
 #include "engine3d/TovColor.h"
 #include "engine3d/Universe.h"
 
+#include "platform/sys/Thread.h"
 #include "tests/engine3d/Engine3dTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cmath>
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace vn::e3d {
@@ -165,6 +170,171 @@ TEST(RunJobs, AFailingJobIsLoggedAndAbandonsTheRestOfTheList)
     EXPECT_TRUE(jobs.abandoned());
     ASSERT_FALSE(log.lines().empty());
     EXPECT_NE(log.lines().front().find("runJobs : a job failed"), std::string::npos);
+}
+
+// ---- workers parked between calls ---------------------------------------------------------
+
+// Holds every arriving job until `expected` jobs wait together; false when they never do
+// (a minute is far beyond any load: only workers shared between calls would miss it).
+class Gathering {
+public:
+    explicit Gathering(int expected) : m_expected(expected) {}
+    bool arrive()
+    {
+        std::unique_lock hold(m_lock);
+        if (++m_arrived == m_expected)
+            m_all.notify_all();
+        return m_all.wait_for(hold, std::chrono::minutes(1), [this] { return m_arrived >= m_expected; });
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_all;
+    int m_expected;
+    int m_arrived = 0;
+};
+
+// What one job saw: the worker index, the thread, the thread's priority, whether all gathered.
+struct JobSight {
+    int worker = -1;
+    uint32_t thread = 0;
+    int priority = 99;
+    bool gathered = false;
+    std::atomic<bool> finished{false};
+};
+
+class SightJob : public Job {
+public:
+    SightJob(JobSight& sight, Gathering* gathering) : m_sight(sight), m_gathering(gathering) {}
+    void run(int workerIndex) override
+    {
+        m_sight.worker = workerIndex;
+        m_sight.thread = plat::currentThreadId();
+        m_sight.priority = plat::currentThreadPriority();
+        m_sight.gathered = !m_gathering || m_gathering->arrive();
+        m_sight.finished = true;
+    }
+
+private:
+    JobSight& m_sight;
+    Gathering* m_gathering;
+};
+
+// Runs one job per sight on `workers` workers from index `first`.
+void runSightJobs(std::vector<JobSight>& sights, int workers, int first, Gathering* gathering)
+{
+    JobList jobs;
+    for (JobSight& sight : sights)
+        jobs.push(jobs.make<SightJob>(sight, gathering));
+    runJobs(jobs, workers, first, true);
+}
+
+TEST(RunJobs, CallersOnTwoThreadsAtOnceEachGetWorkersOfTheirOwn)
+{
+    const int workers = 4;
+    // Every job waits for all the jobs of both calls, so each call's workers run at the same time
+    // as the other's; one worker serving both calls would leave the gathering short.
+    Gathering gathering(2 * workers);
+    std::vector<JobSight> first(workers), second(workers);
+    std::thread other([&] { runSightJobs(second, workers, 3, &gathering); });
+    runSightJobs(first, workers, 0, &gathering);
+    other.join();
+    std::set<uint32_t> firstThreads, secondThreads;
+    std::set<int> firstIndexes, secondIndexes;
+    for (int i = 0; i < workers; ++i) {
+        EXPECT_TRUE(first[i].gathered && second[i].gathered);
+        EXPECT_TRUE(first[i].finished && second[i].finished);
+        firstThreads.insert(first[i].thread);
+        secondThreads.insert(second[i].thread);
+        firstIndexes.insert(first[i].worker);
+        secondIndexes.insert(second[i].worker);
+    }
+    EXPECT_EQ(firstIndexes, (std::set<int>{0, 1, 2, 3}));
+    EXPECT_EQ(secondIndexes, (std::set<int>{3, 4, 5, 6}));
+    EXPECT_EQ(firstThreads.size() + secondThreads.size(), 2u * workers);
+    for (uint32_t thread : firstThreads)
+        EXPECT_EQ(secondThreads.count(thread), 0u);
+}
+
+class NestingJob : public Job {
+public:
+    explicit NestingJob(std::atomic<int>& ranInner) : m_ranInner(ranInner) {}
+    void run(int) override
+    {
+        std::vector<JobSight> sights(6);
+        runSightJobs(sights, 2, 0, nullptr);
+        for (const JobSight& sight : sights)
+            if (sight.finished && sight.thread != plat::currentThreadId())
+                ++m_ranInner;
+    }
+
+private:
+    std::atomic<int>& m_ranInner;
+};
+
+TEST(RunJobs, AJobThatRunsJobsGetsOtherWorkersThanItsOwn)
+{
+    // Each of the three jobs runs six jobs on two workers; handing it a busy worker (its own)
+    // would never end.
+    std::atomic<int> ranInner{0};
+    JobList jobs;
+    for (int i = 0; i < 3; ++i)
+        jobs.push(jobs.make<NestingJob>(ranInner));
+    runJobs(jobs, 3, 0, false);
+    EXPECT_EQ(ranInner.load(), 3 * 6);
+}
+
+TEST(RunJobs, ManyCallsInARowReuseTheirThreadsAtTheCallersPriority)
+{
+    // The caller's priority is read at each call: callers of two priorities take turns.
+    std::set<uint32_t> threads;
+    for (int call = 0; call < 100; ++call) {
+        const int priority = call % 2 ? plat::threadPriorityHighest : plat::threadPriorityBelowNormal;
+        std::vector<JobSight> sights(24);
+        std::atomic<bool> go{false};
+        plat::Thread caller([&] {
+            while (!go)
+                plat::sleepMilliseconds(0);
+            runSightJobs(sights, 8, 0, nullptr);
+        });
+        caller.setPriority(priority);
+        go = true;
+        caller.join();
+        for (const JobSight& sight : sights) {
+            ASSERT_TRUE(sight.finished) << "call " << call;
+            EXPECT_EQ(sight.priority, priority) << "call " << call;
+            ASSERT_GE(sight.worker, 0);
+            ASSERT_LT(sight.worker, 8);
+            threads.insert(sight.thread);
+        }
+    }
+    // Threads started per call would be hundreds; parked workers are reused (other tests of this
+    // program may have needed more at once).
+    EXPECT_LE(threads.size(), 32u);
+}
+
+TEST(RunJobs, WorkersAfterAFailedCallRunTheNextCallWhole)
+{
+    testing::FatalLogCapture log;
+    std::atomic<int> ran{0};
+    {
+        JobList failing;
+        for (int i = 0; i < 50; ++i)
+            failing.push(failing.make<ThrowingJob>(ran));
+        runJobs(failing, 8, 0, true);
+        EXPECT_TRUE(failing.abandoned());
+    }
+    const int count = 100;
+    std::vector<int> workerOf(count, -1);
+    std::vector<uint32_t> modeOf(count, 0);
+    JobList jobs;
+    for (int i = 0; i < count; ++i)
+        jobs.push(jobs.make<RecordingJob>(i, workerOf, modeOf));
+    runJobs(jobs, 8, 0, true);
+    for (int i = 0; i < count; ++i) {
+        EXPECT_GE(workerOf[std::size_t(i)], 0);
+        EXPECT_EQ(modeOf[std::size_t(i)] & 0xFFC0u, kRenderFloatMode & 0xFFC0u);
+    }
 }
 
 // ---- lamp entries --------------------------------------------------------------------------
