@@ -19,6 +19,12 @@ struct alignas(uint64_t) OutputPort::Targets {
     uint64_t* serials() { return reinterpret_cast<uint64_t*>(inputs() + count); }
     const uint64_t* serials() const { return reinterpret_cast<const uint64_t*>(inputs() + count); }
     bool lists(uint64_t serial) const { return std::binary_search(serials(), serials() + count, serial); }
+    // Whether the targets published now (perhaps none) still list the connection: the fan-out's
+    // rare path, kept out of its loop.
+    [[gnu::noinline, gnu::cold]] static bool stillList(const Targets* now, uint64_t serial)
+    {
+        return now && now->lists(serial);
+    }
 
     static Targets* make(uint32_t count)
     {
@@ -119,7 +125,7 @@ void OutputPort::emit(Token* token)
         if (!m_active)
             break;
         const Targets* now = m_targets.load(std::memory_order_acquire);
-        if (now != targets && !(now && now->lists(serials[i])))
+        if (now != targets && !Targets::stillList(now, serials[i])) [[unlikely]]
             continue;
         inputs[i]->receive(token);
     }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <xmmintrin.h>
 
 namespace vn::e3d {
 
@@ -127,21 +128,21 @@ void Transform3::composeTranslation(const Transform3& first, const Transform3& t
 void Transform3::applyToArrays(const float* xs, const float* ys, const float* zs, int count,
                                float* outX, float* outY, float* outZ) const
 {
-    const float r00 = r.m[0][0], r01 = r.m[0][1], r02 = r.m[0][2];
-    const float r10 = r.m[1][0], r11 = r.m[1][1], r12 = r.m[1][2];
-    const float r20 = r.m[2][0], r21 = r.m[2][1], r22 = r.m[2][2];
+    // Four points at a time, each lane as r00 x + r01 y + r02 z + t.x in that order (the same
+    // bits as one point at a time); a group's inputs are read before its outputs are written, so
+    // the outputs may be the inputs.
+    const __m128 r00 = _mm_set1_ps(r.m[0][0]), r01 = _mm_set1_ps(r.m[0][1]), r02 = _mm_set1_ps(r.m[0][2]);
+    const __m128 r10 = _mm_set1_ps(r.m[1][0]), r11 = _mm_set1_ps(r.m[1][1]), r12 = _mm_set1_ps(r.m[1][2]);
+    const __m128 r20 = _mm_set1_ps(r.m[2][0]), r21 = _mm_set1_ps(r.m[2][1]), r22 = _mm_set1_ps(r.m[2][2]);
+    const __m128 tx = _mm_set1_ps(t.x), ty = _mm_set1_ps(t.y), tz = _mm_set1_ps(t.z);
+    auto row = [](__m128 a, __m128 b, __m128 c, __m128 x, __m128 y, __m128 z, __m128 t) {
+        return _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(a, x), _mm_mul_ps(b, y)), _mm_mul_ps(c, z)), t);
+    };
     for (int base = 0; base < count; base += 4) {
-        float x[4], y[4], z[4];
-        for (int lane = 0; lane < 4; ++lane) {
-            x[lane] = xs[base + lane];
-            y[lane] = ys[base + lane];
-            z[lane] = zs[base + lane];
-        }
-        for (int lane = 0; lane < 4; ++lane) {
-            outX[base + lane] = r00 * x[lane] + r01 * y[lane] + r02 * z[lane] + t.x;
-            outY[base + lane] = r10 * x[lane] + r11 * y[lane] + r12 * z[lane] + t.y;
-            outZ[base + lane] = r20 * x[lane] + r21 * y[lane] + r22 * z[lane] + t.z;
-        }
+        const __m128 x = _mm_loadu_ps(xs + base), y = _mm_loadu_ps(ys + base), z = _mm_loadu_ps(zs + base);
+        _mm_storeu_ps(outX + base, row(r00, r01, r02, x, y, z, tx));
+        _mm_storeu_ps(outY + base, row(r10, r11, r12, x, y, z, ty));
+        _mm_storeu_ps(outZ + base, row(r20, r21, r22, x, y, z, tz));
     }
 }
 

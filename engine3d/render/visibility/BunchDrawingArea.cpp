@@ -24,6 +24,9 @@ struct ReachesBox {
 // their order as in a stable sort, without a buffer from the heap.
 void BunchDwgArea::sortByY()
 {
+    if (sorted)
+        return;
+    sorted = 1;
     const int32_t n = size();
     uint64_t keys[kBunchCapacity];
     for (int32_t i = 0; i < n; ++i) {
@@ -141,13 +144,15 @@ void BunchDwgArea::selectInBunch(const FaceBatch& batch, BunchDwgArea& next)
         forCoveredRecords(face.equations, [&](BunchSample& record, float faceDepth) {
             if (!(*record.depth > faceDepth) || (removal && *record.depth == kRemovedDepth))
                 return;
-            if (record.selected == 1)
-                return;
             record.selected = 1;
-            *next.cursor++ = record;
         });
         return true;
     });
+    // Taken in this bunch's order, so the next one is in increasing y as well.
+    for (const BunchSample* record = start; record != cursor; ++record)
+        if (record->selected)
+            *next.cursor++ = *record;
+    next.sorted = 1;
 }
 
 } // namespace vn::e3d

@@ -30,13 +30,14 @@ public:
     void sampleFacesInterpolated(const FaceBatch& batch, SampleRecords& records,
                                  const SmoothingData& smoothing) override;
     void removeFaces(const FaceBatch& batch) override;
-    // Copies the samples that the front faces of the batch could still reach, each once, to
-    // the next bunch, which cannot overflow (it never holds more records than this one).
+    // Copies the samples that the front faces of the batch could still reach, each once and in
+    // this bunch's order (so in increasing y), to the next bunch, which cannot overflow (it never
+    // holds more records than this one).
     void selectInBunch(const FaceBatch& batch, BunchDwgArea& next);
 
     int32_t size() const { return int32_t(cursor - start); }
     // Puts the records in increasing y (done when the bunch is pushed), which lets a face visit
-    // only the records of its rows.
+    // only the records of its rows; nothing to do for records selected from a sorted bunch.
     void sortByY();
     // This bunch's box (form B) from its records; false when it is empty.
     bool computeBox();
@@ -46,6 +47,7 @@ public:
     BunchSample* end = nullptr;   // the position of the last record
     float* box = nullptr;         // form B of all its points (16 bytes)
     uint8_t removal = 0;
+    uint8_t sorted = 0;           // the records are in increasing y already
 
 private:
     void sample(const FaceBatch& batch, SampleRecords& records, const SmoothingData* smoothing);

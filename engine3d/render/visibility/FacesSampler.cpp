@@ -78,11 +78,12 @@ void planesOf(const FaceArrays& faces, const Matrix3& normalRotation, const Vect
         float* abc = out.abc + 3 * g;
         rotateNormals(normalRotation, faces.normalX + g, faces.normalY + g, faces.normalZ + g, 4, abc, abc + 4,
                       abc + 8);
-        for (int lane = 0; lane < 4; ++lane) {
-            const int first = faces.quads[4 * (g + lane)];
-            out.d[g + lane] = -(abc[lane] * vertices.x[first] + abc[4 + lane] * vertices.y[first] +
-                                abc[8 + lane] * vertices.z[first]);
-        }
+        const int16_t* quads = faces.quads + 4 * g;
+        auto firstVertices = [&](const float* v) { return _mm_setr_ps(v[quads[0]], v[quads[4]], v[quads[8]], v[quads[12]]); };
+        const __m128 dot = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(abc), firstVertices(vertices.x)),
+                                                 _mm_mul_ps(_mm_load_ps(abc + 4), firstVertices(vertices.y))),
+                                      _mm_mul_ps(_mm_load_ps(abc + 8), firstVertices(vertices.z)));
+        _mm_store_ps(out.d + g, _mm_xor_ps(dot, _mm_set1_ps(-0.0f)));
     }
 }
 

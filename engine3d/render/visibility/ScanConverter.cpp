@@ -47,6 +47,7 @@ bool ScanConv::pushBunch()
         if (m_selection.cursor == m_selection.start)
             return false;
         bunch.cursor = bunch.start;
+        bunch.sorted = 0;
         for (const SampleRef* ref = m_selection.start; ref != m_selection.cursor; ++ref) {
             MZBLeaf* leaf = ref->leaf;
             const float x = leaf->x[ref->index];

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -512,6 +513,39 @@ TEST(ScanConv, ASharedSampleIsSelectedPerFaceAtTheTreeAndEachRecordCopiedOnceBel
         ASSERT_TRUE(c.scan.pushBunch());
         c.scan.select(faces);
         EXPECT_EQ(c.scan.bunch(1).size(), 10);
+    }
+}
+
+TEST(ScanConv, ABunchSelectedFromABunchHoldsEachRecordOnceInIncreasingY)
+{
+    FloatModeGuard mode(kRenderFloatMode);
+    std::mt19937 random(11);
+    for (int round = 0; round < 20; ++round) {
+        Tile tile(12, 12, -6, -6, -0.01f);
+        Converter c(tile);
+        Batch window;
+        const float z = 30, e = 5.5f * z / kFocal;
+        window.add({{-e, -e, z, 0}, {e, -e, z, 0}, {e, e, z, 0}, {-e, e, z, 0}}, true);
+        c.scan.select(window.make(true));
+        ASSERT_TRUE(c.scan.pushBunch());
+        Batch batch;
+        addRandomFaces(batch, random, 6);
+        c.scan.select(batch.make(false));
+        const BunchDwgArea& above = c.scan.bunch(0);
+        const BunchDwgArea& below = c.scan.bunch(1);
+        if (below.size() == 0)
+            continue;
+        ASSERT_TRUE(c.scan.pushBunch());
+        std::vector<std::pair<MZBLeaf*, int32_t>> seen;
+        for (const BunchSample* record = below.start; record != below.cursor; ++record) {
+            if (record != below.start) {
+                EXPECT_LE(record[-1].point[1], record->point[1]);
+            }
+            seen.emplace_back(record->leaf, record->index);
+        }
+        std::sort(seen.begin(), seen.end());
+        EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end());
+        EXPECT_LE(below.size(), above.size());
     }
 }
 
