@@ -135,7 +135,7 @@ void OneShotHeap::grow()
     m_total += kOneShotChunkBytes;
 }
 
-void* OneShotHeap::allocate(std::size_t size, std::size_t alignment)
+void* OneShotHeap::allocateInNewChunk(std::size_t size, std::size_t alignment)
 {
     if (size > std::size_t(kOneShotChunkBytes)) {
         fatalLog("OneShotHeap::allocate : request larger than a chunk");
@@ -143,15 +143,11 @@ void* OneShotHeap::allocate(std::size_t size, std::size_t alignment)
     }
     if (!m_current)
         return nullptr;   // the chunk's memory could not be had
-    auto position = reinterpret_cast<std::uintptr_t>(m_current);
-    position = (position + alignment - 1) & ~(std::uintptr_t(alignment) - 1);
-    auto* p = reinterpret_cast<uint8_t*>(position);
-    if (p > m_end || std::size_t(m_end - p) < size) {
-        grow();
-        if (!m_current)
-            return nullptr;
-        p = m_current;
-    }
+    grow();
+    if (!m_current)
+        return nullptr;
+    (void)alignment;   // a chunk starts at 128 bytes, the largest alignment
+    uint8_t* p = m_current;
     m_current = p + size;
     return p;
 }

@@ -60,7 +60,17 @@ public:
     // The next `size` bytes at a multiple of `alignment` (a power of two up to 128); a request
     // that does not fit the rest of the chunk starts a new chunk. Null for a request larger
     // than a chunk (logged) or when the chunk's memory could not be had.
-    void* allocate(std::size_t size, std::size_t alignment = 16);
+    void* allocate(std::size_t size, std::size_t alignment = 16)
+    {
+        // The usual case inline: the request fits the rest of the chunk.
+        const auto position = (reinterpret_cast<std::uintptr_t>(m_current) + alignment - 1) & ~(alignment - 1);
+        if (m_current && position <= reinterpret_cast<std::uintptr_t>(m_end) &&
+            size <= std::size_t(reinterpret_cast<std::uintptr_t>(m_end) - position)) {
+            m_current = reinterpret_cast<uint8_t*>(position) + size;
+            return reinterpret_cast<uint8_t*>(position);
+        }
+        return allocateInNewChunk(size, alignment);
+    }
     template <class T>
     T* allocateArray(int count, std::size_t alignment = 16)
     {
@@ -75,6 +85,9 @@ public:
     int chunkCount() const;
 
 private:
+    // allocate's other cases: a new chunk, or null.
+    void* allocateInNewChunk(std::size_t size, std::size_t alignment);
+
     OneShotChunk* m_chunks = nullptr;
     uint8_t* m_current = nullptr;
     uint8_t* m_end = nullptr;

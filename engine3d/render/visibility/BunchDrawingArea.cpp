@@ -20,27 +20,28 @@ struct ReachesBox {
 
 } // namespace
 
-// Sorted as keys that hold a record's y (as ordered bits) above its place, so that equal y keep
-// their order as in a stable sort, without a buffer from the heap.
-void BunchDwgArea::sortByY()
+// Sorted as keys that hold a sample's y (as ordered bits) above its place in the selection, so
+// that equal y keep their selection order as in a stable sort, without a buffer from the heap.
+void BunchDwgArea::takeSelection(const SelectionBuffer& selection)
 {
-    if (sorted)
-        return;
-    sorted = 1;
-    const int32_t n = size();
-    uint64_t keys[kBunchCapacity];
+    const int32_t n = selection.size();
+    uint64_t keys[kSelectionCapacity];
     for (int32_t i = 0; i < n; ++i) {
-        const float y = start[i].point[1] == 0.0f ? 0.0f : start[i].point[1];   // -0 sorts as 0
+        const SampleRef& ref = selection.start[i];
+        const float y = ref.leaf->y[ref.index] == 0.0f ? 0.0f : ref.leaf->y[ref.index];   // -0 sorts as 0
         uint32_t bits;
         std::memcpy(&bits, &y, sizeof bits);
         bits = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
         keys[i] = (uint64_t(bits) << 32) | uint32_t(i);
     }
     std::sort(keys, keys + n);
-    BunchSample sorted[kBunchCapacity];
-    for (int32_t i = 0; i < n; ++i)
-        sorted[i] = start[uint32_t(keys[i])];
-    std::copy(sorted, sorted + n, start);
+    cursor = start;
+    for (int32_t i = 0; i < n; ++i) {
+        const SampleRef& ref = selection.start[uint32_t(keys[i])];
+        MZBLeaf* leaf = ref.leaf;
+        const float x = leaf->x[ref.index], y = leaf->y[ref.index];
+        *cursor++ = BunchSample{{x, y, -x, -y}, leaf, ref.index, 0, leaf->depth + ref.index};
+    }
 }
 
 bool BunchDwgArea::computeBox()
@@ -152,7 +153,6 @@ void BunchDwgArea::selectInBunch(const FaceBatch& batch, BunchDwgArea& next)
     for (const BunchSample* record = start; record != cursor; ++record)
         if (record->selected)
             *next.cursor++ = *record;
-    next.sorted = 1;
 }
 
 } // namespace vn::e3d

@@ -13,6 +13,7 @@
 namespace vn::e3d {
 
 inline constexpr int kBunchCapacity = 150;
+static_assert(kSelectionCapacity <= kBunchCapacity, "a bunch takes a whole selection");
 
 // A sample of a bunch: its point in form A, where it lives and whether the current selection
 // took it.
@@ -36,9 +37,9 @@ public:
     void selectInBunch(const FaceBatch& batch, BunchDwgArea& next);
 
     int32_t size() const { return int32_t(cursor - start); }
-    // Puts the records in increasing y (done when the bunch is pushed), which lets a face visit
-    // only the records of its rows; nothing to do for records selected from a sorted bunch.
-    void sortByY();
+    // The samples selected in the tree as this bunch's records, in increasing y (so that a face
+    // visits only the records of its rows); the selection holds at most kBunchCapacity.
+    void takeSelection(const SelectionBuffer& selection);
     // This bunch's box (form B) from its records; false when it is empty.
     bool computeBox();
 
@@ -47,7 +48,6 @@ public:
     BunchSample* end = nullptr;   // the position of the last record
     float* box = nullptr;         // form B of all its points (16 bytes)
     uint8_t removal = 0;
-    uint8_t sorted = 0;           // the records are in increasing y already
 
 private:
     void sample(const FaceBatch& batch, SampleRecords& records, const SmoothingData* smoothing);

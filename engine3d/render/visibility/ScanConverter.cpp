@@ -46,18 +46,10 @@ bool ScanConv::pushBunch()
             return true;
         if (m_selection.cursor == m_selection.start)
             return false;
-        bunch.cursor = bunch.start;
-        bunch.sorted = 0;
-        for (const SampleRef* ref = m_selection.start; ref != m_selection.cursor; ++ref) {
-            MZBLeaf* leaf = ref->leaf;
-            const float x = leaf->x[ref->index];
-            const float y = leaf->y[ref->index];
-            *bunch.cursor++ = BunchSample{{x, y, -x, -y}, leaf, ref->index, 0, leaf->depth + ref->index};
-        }
+        bunch.takeSelection(m_selection);
     }
     if (!bunch.computeBox())
         return false;
-    bunch.sortByY();
     ++m_level;
     return true;
 }
