@@ -8,13 +8,7 @@ namespace vn::e3d {
 
 // ---- arena objects -----------------------------------------------------------------------
 
-void* arenaAllocate(OneShotHeap& arena, std::size_t bytes, std::size_t alignment)
-{
-    void* block = arena.allocate(bytes, alignment);
-    if (!block)
-        throw std::bad_alloc();
-    return block;
-}
+void arenaExhausted() { throw std::bad_alloc(); }
 
 void* ArenaObject::operator new(std::size_t size, OneShotHeap& arena, std::size_t alignment)
 {

@@ -51,8 +51,16 @@ struct ArenaObject {
     static void operator delete(void* block);
 };
 
+// Throws std::bad_alloc: an arena had no memory.
+[[noreturn]] void arenaExhausted();
 // Memory from an arena; std::bad_alloc when there is none.
-void* arenaAllocate(OneShotHeap& arena, std::size_t bytes, std::size_t alignment = 16);
+inline void* arenaAllocate(OneShotHeap& arena, std::size_t bytes, std::size_t alignment = 16)
+{
+    void* block = arena.allocate(bytes, alignment);
+    if (!block) [[unlikely]]
+        arenaExhausted();
+    return block;
+}
 template <class T>
 T* arenaArray(OneShotHeap& arena, int count, std::size_t alignment = 16)
 {
