@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <ostream>
 #include <sys/wait.h>
 
 namespace window_test {
@@ -25,6 +26,9 @@ struct QuitCase {
     const char* windowName;   // the window that shows once the program is under way
     int boxesFirst = 0;       // message boxes answered before that
 };
+
+// The case's name, so that the test's name says nothing of its bytes.
+void PrintTo(const QuitCase& quitCase, std::ostream* out) { *out << quitCase.name; }
 
 std::vector<QuitCase> quitCases()
 {
