@@ -516,6 +516,19 @@ TEST(ScanConv, ASharedSampleIsSelectedPerFaceAtTheTreeAndEachRecordCopiedOnceBel
     }
 }
 
+// Selects the samples behind a front-facing window from (x0, y0) to (x1, y1) on the picture.
+void selectWindow(Converter& c, float x0, float y0, float x1, float y1)
+{
+    Batch window;
+    const float z = 30;
+    window.add({{x0 * z / kFocal, y0 * z / kFocal, z, 0},
+                {x1 * z / kFocal, y0 * z / kFocal, z, 0},
+                {x1 * z / kFocal, y1 * z / kFocal, z, 0},
+                {x0 * z / kFocal, y1 * z / kFocal, z, 0}},
+               true);
+    c.scan.select(window.make(true));
+}
+
 TEST(ScanConv, ABunchSelectedFromABunchHoldsEachRecordOnceInIncreasingY)
 {
     FloatModeGuard mode(kRenderFloatMode);
@@ -523,10 +536,7 @@ TEST(ScanConv, ABunchSelectedFromABunchHoldsEachRecordOnceInIncreasingY)
     for (int round = 0; round < 20; ++round) {
         Tile tile(12, 12, -6, -6, -0.01f);
         Converter c(tile);
-        Batch window;
-        const float z = 30, e = 5.5f * z / kFocal;
-        window.add({{-e, -e, z, 0}, {e, -e, z, 0}, {e, e, z, 0}, {-e, e, z, 0}}, true);
-        c.scan.select(window.make(true));
+        selectWindow(c, -5.5f, -5.5f, 5.5f, 5.5f);
         ASSERT_TRUE(c.scan.pushBunch());
         Batch batch;
         addRandomFaces(batch, random, 6);
@@ -558,16 +568,9 @@ TEST(ScanConv, BunchDrawingWritesTheLeavesWhichReportTheirBoundsAfterThePop)
         Converter c(tile);
         // A box front face selects a window of samples; the faces drawn into the bunch must
         // change exactly what the one-by-one test with the strict box test changes within it.
-        Batch window;
-        const float z = 30;
         const float wx0 = uniform(random, -10, 0), wy0 = uniform(random, -10, 0);
         const float wx1 = wx0 + uniform(random, 3, 11), wy1 = wy0 + uniform(random, 3, 11);
-        window.add({{wx0 * z / kFocal, wy0 * z / kFocal, z, 0},
-                    {wx1 * z / kFocal, wy0 * z / kFocal, z, 0},
-                    {wx1 * z / kFocal, wy1 * z / kFocal, z, 0},
-                    {wx0 * z / kFocal, wy1 * z / kFocal, z, 0}},
-                   true);
-        c.scan.select(window.make(true));
+        selectWindow(c, wx0, wy0, wx1, wy1);
         ASSERT_TRUE(c.scan.pushBunch());
         ASSERT_EQ(c.scan.level(), 1);
         std::vector<std::pair<MZBLeaf*, int32_t>> inBunch;
