@@ -80,11 +80,6 @@ void setUpFaceEquations(const FaceBatch& batch, int32_t k, const FaceGroup& grou
                                 batch.depths[corners[3]]);
     plane.nearCode = (plane.a <= 0 ? 1 : 0) + (plane.b < 0 ? 2 : 0);
     plane.farCode = 3 - plane.nearCode;
-    const int group4 = 12 * (k >> 2);
-    out.plane[0] = batch.planesABC[group4 + lane];
-    out.plane[1] = batch.planesABC[group4 + 4 + lane];
-    out.plane[2] = batch.planesABC[group4 + 8 + lane];
-    out.plane[3] = batch.planesD[k];
 }
 
 bool setUpFace(const FaceBatch& batch, int32_t k, FaceSides sides, FaceSetUp& out)
@@ -97,15 +92,18 @@ bool setUpFace(const FaceBatch& batch, int32_t k, FaceSides sides, FaceSetUp& ou
     return true;
 }
 
-void finishSampledFace(const FaceBatch&, int32_t k, const FaceSetUp& face, SampleRecords& records,
+void finishSampledFace(const FaceBatch& batch, int32_t k, const FaceSetUp& face, SampleRecords& records,
                        const SmoothingData* smoothing)
 {
     SampledFace* sampled = *records.faceSlot;
     if (!sampled->hit)
         return;
     const float sign = face.negated ? -1.0f : 1.0f;
-    for (int c = 0; c < 4; ++c)
-        sampled->plane[c] = face.plane[c] * sign;
+    const float* abc = batch.planesABC + 12 * (k >> 2) + (k & 3);
+    sampled->plane[0] = abc[0] * sign;
+    sampled->plane[1] = abc[4] * sign;
+    sampled->plane[2] = abc[8] * sign;
+    sampled->plane[3] = batch.planesD[k] * sign;
     sampled->ownerVisible = records.ownerFlag;
     if (records.ownerFlag)
         *records.ownerFlag = 1;

@@ -69,7 +69,6 @@ enum class FaceSides : uint8_t {
 // A face's equations and how it was oriented.
 struct FaceSetUp {
     FaceEquations equations;
-    float plane[4];     // the camera-space plane (a, b, c, d) as given
     bool negated;       // seen from the back: its stored plane is negated
     int32_t corners[4]; // its vertices in drawing order
 };
@@ -135,7 +134,7 @@ void forEachFace(const FaceBatch& batch, FaceSides sides, Reaches reaches, Draw 
 }
 
 // After a face of a sampling operation: when its record got a sample, the record takes the
-// plane (observer on its positive side), the owner flag and, with smoothing data for a face
+// face's camera-space plane from the batch (observer on its positive side), the owner flag and, with smoothing data for a face
 // with corners, an interpolation frame; a fresh record becomes current.
 void finishSampledFace(const FaceBatch& batch, int32_t k, const FaceSetUp& face, SampleRecords& records,
                        const SmoothingData* smoothing);
