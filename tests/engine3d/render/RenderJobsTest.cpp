@@ -157,17 +157,23 @@ private:
     std::atomic<int>& m_ran;
 };
 
+// Runs a list of 50 failing jobs; true when the list ends abandoned.
+bool runFailingJobs(int workers, std::atomic<int>& ran)
+{
+    JobList jobs;
+    for (int i = 0; i < 50; ++i)
+        jobs.push(jobs.make<ThrowingJob>(ran));
+    runJobs(jobs, workers, 0, workers > 2);
+    return jobs.abandoned();
+}
+
 TEST(RunJobs, AFailingJobIsLoggedAndAbandonsTheRestOfTheList)
 {
     testing::FatalLogCapture log;
     std::atomic<int> ran{0};
-    JobList jobs;
-    for (int i = 0; i < 50; ++i)
-        jobs.push(jobs.make<ThrowingJob>(ran));
-    runJobs(jobs, 2, 0, false);
+    EXPECT_TRUE(runFailingJobs(2, ran));
     EXPECT_GE(ran.load(), 1);
     EXPECT_LE(ran.load(), 2);   // each worker stops at its first failure
-    EXPECT_TRUE(jobs.abandoned());
     ASSERT_FALSE(log.lines().empty());
     EXPECT_NE(log.lines().front().find("runJobs : a job failed"), std::string::npos);
 }
@@ -317,13 +323,8 @@ TEST(RunJobs, WorkersAfterAFailedCallRunTheNextCallWhole)
 {
     testing::FatalLogCapture log;
     std::atomic<int> ran{0};
-    {
-        JobList failing;
-        for (int i = 0; i < 50; ++i)
-            failing.push(failing.make<ThrowingJob>(ran));
-        runJobs(failing, 8, 0, true);
-        EXPECT_TRUE(failing.abandoned());
-    }
+    EXPECT_TRUE(runFailingJobs(8, ran));
+    EXPECT_LE(ran.load(), 8);
     const int count = 100;
     std::vector<int> workerOf(count, -1);
     std::vector<uint32_t> modeOf(count, 0);
