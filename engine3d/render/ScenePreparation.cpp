@@ -1,5 +1,6 @@
 #include "engine3d/render/ScenePreparation.h"
 
+#include "engine3d/Material.h"
 #include "engine3d/SceneObject.h"
 #include "engine3d/ScenePart.h"
 
@@ -21,8 +22,14 @@ void walkBelow(objet& top, bool placements)
         pending.pop_back();
         object->ensureLoaded();
         for (SO* part : NodesOf<SO>(object->parts)) {
-            if (placements)
+            if (placements) {
                 part->upToDatePlacement();
+                MaterialInfo* binding = part->materialInfo.get();
+                if (binding && binding->material && !binding->valid) {
+                    binding->updatePlacement();
+                    binding->valid = true;
+                }
+            }
             if (part->shownObject && seen.insert(part->shownObject).second)
                 pending.push_back(part->shownObject);
         }
