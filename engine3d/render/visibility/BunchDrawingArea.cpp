@@ -11,6 +11,7 @@ namespace {
 // A face reaches a record of the bunch only when its box (form A) lies strictly below the
 // bunch's box (form B) in every lane: the records' box test is strict.
 struct ReachesBox {
+    static constexpr bool walksTree = false;   // records are tested one by one
     const float* box;
     bool operator()(const float* faceBoxA) const
     {

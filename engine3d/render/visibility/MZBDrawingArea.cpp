@@ -29,6 +29,7 @@ inline __m128 select(__m128 mask, __m128 whenSet, __m128 whenClear)
 
 // Every face is walked down the tree: the walk itself skips the nodes outside its box.
 struct ReachesAll {
+    static constexpr bool walksTree = true;   // the walk rejects nodes by the face's depth bounds
     bool operator()(const float*) const { return true; }
 };
 
