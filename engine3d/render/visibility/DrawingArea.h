@@ -226,7 +226,8 @@ void sampleEachFace(const FaceBatch& batch, SampleRecords& records, const Smooth
         return;
     forEachFace(batch, FaceSides::AsBatch, reaches, [&](int32_t k, const FaceSetUp& face) {
         draw(face.equations, *records.faceSlot, mode);
-        finishSampledFace(batch, k, face, records, smoothing);
+        if ((*records.faceSlot)->hit)   // most faces of a fine mesh get no sample
+            finishSampledFace(batch, k, face, records, smoothing);
         return true;
     });
 }
