@@ -2,10 +2,6 @@
 
 #include "engine3d/render/visibility/InterpolationFrame.h"
 
-#include <algorithm>
-#include <cmath>
-#include <emmintrin.h>
-#include <limits>
 #include <new>
 
 namespace vn::e3d {

@@ -8,10 +8,10 @@
 
 #include "engine3d/render/visibility/FaceSamplers.h"
 
-#include <cstdint>
-#include <limits>
-#include <emmintrin.h>
 #include <algorithm>
+#include <cstdint>
+#include <emmintrin.h>
+#include <limits>
 #include <xmmintrin.h>
 
 namespace vn::e3d {
@@ -109,7 +109,6 @@ inline void setUpFaceBox(const FaceBatch& batch, int32_t k, const FaceGroup& gro
     _mm_store_ps(out.equations.boxA, _mm_min_ps(_mm_min_ps(v3, v2), _mm_min_ps(v1, v0)));
 }
 
-
 // The scene model's faces turn counter-clockwise about their normals. Seen from the front, such
 // a face turns clockwise on the picture under a direct camera transform and counter-clockwise
 // under a mirroring one (the observer frame is left-handed, so the usual view transform
@@ -142,7 +141,8 @@ inline FaceGroup::FaceGroup(const FaceBatch& batch, int32_t group, FaceSides sid
         drawn &= ~back;
 }
 
-// The rest of the set-up after setUpFaceBox: edges and depth plane from its group's depths.
+// The rest of the set-up after setUpFaceBox: edges and depth plane from its group's depths
+// (without the depth bounds, which only a tree walk reads, unless withDepthBounds).
 // The edges of the quad, one per lane: with the vertices' x and y in lanes (X, Y) and those of
 // the next vertices (X', Y'), edge i has x coefficient Y'i - Yi, y coefficient Xi - X'i and
 // limit Xi Y'i - X'i Yi.
