@@ -21,24 +21,62 @@ struct ReachesBox {
 
 } // namespace
 
-// Sorted as keys that hold a sample's y (as ordered bits) above its place in the selection, so
-// that equal y keep their selection order as in a stable sort, without a buffer from the heap.
+namespace {
+
+// A float's bits as an unsigned number in the float's order (-0 as 0).
+inline uint32_t orderedBits(float v)
+{
+    v = v == 0.0f ? 0.0f : v;
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+}
+
+} // namespace
+
+// Sorted by y with a stable radix sort, so equal y keep their selection order. Only the bits in
+// which the selection's y differ are sorted on: the samples of a bunch lie on a few rows, so one
+// pass over 8-bit digits usually does, without the unpredictable branches of comparisons.
 void BunchDwgArea::takeSelection(const SelectionBuffer& selection)
 {
     const int32_t n = selection.size();
-    uint64_t keys[kSelectionCapacity];
+    uint32_t keys[kSelectionCapacity];
+    uint32_t least = ~0u, greatest = 0, differing = 0;
     for (int32_t i = 0; i < n; ++i) {
         const SampleRef& ref = selection.start[i];
-        const float y = ref.leaf->y[ref.index] == 0.0f ? 0.0f : ref.leaf->y[ref.index];   // -0 sorts as 0
-        uint32_t bits;
-        std::memcpy(&bits, &y, sizeof bits);
-        bits = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
-        keys[i] = (uint64_t(bits) << 32) | uint32_t(i);
+        keys[i] = orderedBits(ref.leaf->y[ref.index]);
+        least = std::min(least, keys[i]);
+        greatest = std::max(greatest, keys[i]);
+        differing |= keys[i] ^ keys[0];
     }
-    std::sort(keys, keys + n);
+    uint8_t order[2][kSelectionCapacity];
+    static_assert(kSelectionCapacity <= 256, "a selection's places fit in a byte");
+    for (int32_t i = 0; i < n; ++i)
+        order[0][i] = uint8_t(i);
+    int from = 0;
+    if (differing) {
+        // The bits below the lowest differing one are the same in every key.
+        const int shift = __builtin_ctz(differing);
+        for (int32_t i = 0; i < n; ++i)
+            keys[i] = (keys[i] - least) >> shift;
+        const uint32_t range = (greatest - least) >> shift;
+        for (int digit = 0; digit < 32 && (range >> digit); digit += 8) {
+            const uint32_t buckets = std::min<uint32_t>(256, (range >> digit) + 1);
+            uint16_t first[257] = {};
+            for (int32_t i = 0; i < n; ++i)
+                ++first[((keys[i] >> digit) & 255) + 1];
+            for (uint32_t b = 1; b < buckets; ++b)
+                first[b] += first[b - 1];
+            const uint8_t* in = order[from];
+            uint8_t* out = order[from ^ 1];
+            for (int32_t i = 0; i < n; ++i)
+                out[first[(keys[in[i]] >> digit) & 255]++] = in[i];
+            from ^= 1;
+        }
+    }
     cursor = start;
     for (int32_t i = 0; i < n; ++i) {
-        const SampleRef& ref = selection.start[uint32_t(keys[i])];
+        const SampleRef& ref = selection.start[order[from][i]];
         MZBLeaf* leaf = ref.leaf;
         const float x = leaf->x[ref.index], y = leaf->y[ref.index];
         *cursor++ = BunchSample{{x, y, -x, -y}, leaf, ref.index, 0, leaf->depth + ref.index};

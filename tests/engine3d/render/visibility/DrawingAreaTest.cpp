@@ -559,6 +559,58 @@ TEST(ScanConv, ABunchSelectedFromABunchHoldsEachRecordOnceInIncreasingY)
     }
 }
 
+TEST(BunchDwgArea, TakingASelectionOrdersItByYAndKeepsTheSelectionOrderOfEqualY)
+{
+    struct Case {
+        const char* name;
+        std::function<float(std::mt19937&)> y;
+    };
+    const std::vector<Case> cases = {
+        {"pixel rows", [](std::mt19937& r) { return float(std::uniform_int_distribution<int>(100, 112)(r)) + 0.5f; }},
+        {"sub-pixel", [](std::mt19937& r) { return uniform(r, 3.0f, 3.001f); }},
+        {"both signs and zeros", [](std::mt19937& r) {
+             const float values[] = {-0.0f, 0.0f, -1e6f, 1e6f, -2.5f, 2.5f, 1e-30f, -1e-30f};
+             return values[std::uniform_int_distribution<int>(0, 7)(r)];
+         }},
+        {"wide", [](std::mt19937& r) { return uniform(r, -1e30f, 1e30f); }},
+        {"all equal", [](std::mt19937&) { return 7.0f; }},
+    };
+    Tile tile(16, 16, 0, 0);
+    std::vector<BunchSample> records(kBunchCapacity);
+    float box[4];
+    BunchDwgArea bunch;
+    bunch.start = bunch.cursor = records.data();
+    bunch.end = bunch.start + (kBunchCapacity - 1);
+    bunch.box = box;
+    std::vector<SampleRef> refs(kSelectionCapacity);
+    std::mt19937 random(5);
+    for (const Case& c : cases) {
+        for (int n : {1, 2, 17, 150}) {
+            for (MZBLeaf* leaf : tile.leaves)
+                for (int32_t i = 0; i < leaf->count; ++i)
+                    leaf->y[i] = c.y(random);
+            for (int i = 0; i < n; ++i) {   // random samples, some taken twice
+                MZBLeaf* leaf = tile.leaves[random() % tile.leaves.size()];
+                refs[i] = SampleRef{leaf, int32_t(random() % leaf->count)};
+            }
+            SelectionBuffer selection{refs.data() + n, refs.data(), refs.data() + kSelectionCapacity - 1};
+            std::vector<SampleRef> expected(refs.begin(), refs.begin() + n);
+            std::stable_sort(expected.begin(), expected.end(), [](const SampleRef& a, const SampleRef& b) {
+                return a.leaf->y[a.index] < b.leaf->y[b.index];
+            });
+            bunch.takeSelection(selection);
+            ASSERT_EQ(bunch.size(), n) << c.name;
+            for (int i = 0; i < n; ++i) {
+                const BunchSample& record = bunch.start[i];
+                ASSERT_EQ(record.leaf, expected[i].leaf) << c.name << " n " << n << " at " << i;
+                ASSERT_EQ(record.index, expected[i].index) << c.name << " n " << n << " at " << i;
+                EXPECT_EQ(record.point[1], expected[i].leaf->y[expected[i].index]);
+                EXPECT_EQ(record.depth, record.leaf->depth + record.index);
+            }
+        }
+    }
+}
+
 TEST(ScanConv, BunchDrawingWritesTheLeavesWhichReportTheirBoundsAfterThePop)
 {
     FloatModeGuard mode(kRenderFloatMode);
