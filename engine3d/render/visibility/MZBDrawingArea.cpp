@@ -141,11 +141,10 @@ private:
 
     void descendBox(QuadMZBNode* node)
     {
-        const int reached = reachedChildren(node);
-        for (int q = 0; q < 4 && !m_sampler.stopped; ++q) {
-            if (!((reached >> q) & 1))
-                continue;
-            MZBNode* child = node->children[q];
+        // Only the reached children are visited, in increasing q: a test per child would be
+        // mispredicted as often as not.
+        for (int reached = reachedChildren(node); reached && !m_sampler.stopped; reached &= reached - 1) {
+            MZBNode* child = node->children[__builtin_ctz(unsigned(reached))];
             int rejected = 0;
             const int accepted = acceptMask(child, rejected);
             if (rejected)
