@@ -236,9 +236,13 @@ void sampleSelecting(FaceSmpSelector& s, MZBLeaf& leaf, int edge)
     const bool any = forPassingLanes<tested>(s, leaf, edge, [&](int32_t g, int mask, __m128) {
         if (leaf.count - g < 4)
             mask &= (1 << (leaf.count - g)) - 1;   // not the padding
-        if (buffer.end - buffer.cursor >= 3) {     // room for four: no check per append
-            for (int lanes = mask; lanes; lanes &= lanes - 1)
-                *buffer.cursor++ = SampleRef{&leaf, g + __builtin_ctz(unsigned(lanes))};
+        if (buffer.end - buffer.cursor >= 3) {   // room for four: each lane written, kept when it passed
+            SampleRef* cursor = buffer.cursor;
+            for (int lane = 0; lane < 4; ++lane) {
+                *cursor = SampleRef{&leaf, g + lane};
+                cursor += (mask >> lane) & 1;
+            }
+            buffer.cursor = cursor;
             return;
         }
         for (int lanes = mask; lanes; lanes &= lanes - 1)
