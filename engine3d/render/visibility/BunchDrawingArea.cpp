@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <emmintrin.h>
+#include <limits>
 #include <xmmintrin.h>
 
 namespace vn::e3d {
@@ -87,6 +89,7 @@ bool BunchDwgArea::computeBox()
 {
     if (cursor == start)
         return false;
+    indexYs();
     float a[4] = {kBoxInfinity, kBoxInfinity, kBoxInfinity, kBoxInfinity};
     for (const BunchSample* record = start; record != cursor; ++record)
         for (int c = 0; c < 4; ++c)
@@ -98,22 +101,49 @@ bool BunchDwgArea::computeBox()
     return true;
 }
 
+void BunchDwgArea::indexYs()
+{
+    const int32_t n = size();
+    for (int32_t i = 0; i < n; ++i)
+        ys[i] = start[i].point[1];
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::fill(ys + n, ys + 16 * (n / 16 + 1), nan);
+    for (int k = 0; k < kBunchBlockLastRoom; ++k)
+        blockLast[k] = 16 * k + 15 < n ? ys[16 * k + 15] : nan;
+}
+
+namespace {
+
+// The lanes of `vectors` groups of four at v that are at most `low` (NaN lanes are not).
+template <int vectors>
+inline int32_t countAtMost(const float* v, __m128 low)
+{
+    __m128i count = _mm_setzero_si128();
+    for (int i = 0; i < vectors; ++i)
+        count = _mm_sub_epi32(count, _mm_castps_si128(_mm_cmple_ps(_mm_load_ps(v + 4 * i), low)));
+    count = _mm_add_epi32(count, _mm_shuffle_epi32(count, _MM_SHUFFLE(1, 0, 3, 2)));
+    count = _mm_add_epi32(count, _mm_shuffle_epi32(count, _MM_SHUFFLE(2, 3, 0, 1)));
+    return _mm_cvtsi128_si32(count);
+}
+
+} // namespace
+
+// The whole blocks whose last y is at most `low`, then the y at most `low` in the next block:
+// two steps of a few comparisons in place of a chain of dependent halvings.
+int32_t BunchDwgArea::countYsAtMost(float low) const
+{
+    const __m128 bound = _mm_set1_ps(low);
+    const int32_t blocks = countAtMost<kBunchBlockLastRoom / 4>(blockLast, bound);
+    return 16 * blocks + countAtMost<4>(ys + 16 * blocks, bound);
+}
+
 template <class Act>
 void BunchDwgArea::forCoveredRecords(const FaceEquations& face, Act act)
 {
     const DepthPlane& plane = face.plane;
     // The records are in increasing y: only those from the first whose y is greater than the
-    // face's least y (found by halving without branches) to the last whose y is less than its
-    // greatest y can lie in its box.
-    const float low = face.boxA[1];
-    BunchSample* first = start;
-    for (int32_t n = size(); n > 1;) {
-        const int32_t half = n >> 1;
-        first = low < first[half].point[1] ? first : first + half;
-        n -= half;
-    }
-    if (first != cursor && !(low < first->point[1]))
-        ++first;
+    // face's least y to the last whose y is less than its greatest y can lie in its box.
+    BunchSample* first = start + countYsAtMost(face.boxA[1]);
     const __m128 faceBox = _mm_load_ps(face.boxA);
     const __m128 edgeX = _mm_load_ps(face.edgeX);
     const __m128 edgeY = _mm_load_ps(face.edgeY);

@@ -14,6 +14,11 @@ namespace vn::e3d {
 
 inline constexpr int kBunchCapacity = 150;
 static_assert(kSelectionCapacity <= kBunchCapacity, "a bunch takes a whole selection");
+// The records' y are searched in blocks of 16: the last y of every block, then the block the
+// face's least y falls in. Room for the blocks and the one past the last whole block.
+inline constexpr int kBunchYBlocks = kBunchCapacity / 16 + 1;
+inline constexpr int kBunchYRoom = 16 * kBunchYBlocks;
+inline constexpr int kBunchBlockLastRoom = (kBunchYBlocks + 3) & ~3;
 
 // A sample of a bunch: its point in form A, where it lives and whether the current selection
 // took it.
@@ -40,16 +45,21 @@ public:
     // The samples selected in the tree as this bunch's records, in increasing y (so that a face
     // visits only the records of its rows); the selection holds at most kBunchCapacity.
     void takeSelection(const SelectionBuffer& selection);
-    // This bunch's box (form B) from its records; false when it is empty.
+    // This bunch's box (form B) and its y search blocks from its records; false when it is empty.
     bool computeBox();
 
     BunchSample* cursor = nullptr;
     BunchSample* start = nullptr;
     BunchSample* end = nullptr;   // the position of the last record
     float* box = nullptr;         // form B of all its points (16 bytes)
+    float* ys = nullptr;          // the records' y in order, NaN after them (kBunchYRoom floats)
+    float* blockLast = nullptr;   // the last y of each whole block of 16, NaN after them (kBunchBlockLastRoom)
     uint8_t removal = 0;
 
 private:
+    void indexYs();
+    // The records whose y is at most `low` (a number or NaN), which come first in the order.
+    int32_t countYsAtMost(float low) const;
     void sample(const FaceBatch& batch, SampleRecords& records, const SmoothingData* smoothing);
     // Calls act(record, faceDepth) for every record inside the face (which reaches the bunch)
     // and behind it.

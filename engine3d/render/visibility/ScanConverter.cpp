@@ -9,6 +9,8 @@ ScanConv::ScanConv(OneShotPool& pool, MZBNode* treeRoot, bool removal)
     m_selection.end = m_selection.start + (kSelectionCapacity - 1);
     for (BunchDwgArea& bunch : m_bunches) {
         bunch.box = arenaArray<float>(m_arena, 4);
+        bunch.ys = arenaArray<float>(m_arena, kBunchYRoom);
+        bunch.blockLast = arenaArray<float>(m_arena, kBunchBlockLastRoom);
         bunch.start = bunch.cursor = arenaArray<BunchSample>(m_arena, kBunchCapacity);
         bunch.end = bunch.start + (kBunchCapacity - 1);
         bunch.removal = m_removal;
