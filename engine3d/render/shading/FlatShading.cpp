@@ -6,6 +6,7 @@
 #include "engine3d/render/shading/WorkSources.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <immintrin.h>
 
 namespace vn::e3d {
@@ -110,6 +111,12 @@ void FlatShadingPass::run(MZBNode* node)
     };
     uint8_t pixel[3];
     const int32_t padded = leaf->paddedCount();
+    // The leaf's face records were written while the faces were drawn, long before: their loads
+    // are started together here, not one after each change of face.
+    for (int32_t i = 0; i < padded; i += 4)
+        for (int lane = 0; lane < 4; ++lane)
+            _mm_prefetch(reinterpret_cast<const char*>(leaf->faces[i + lane]) + offsetof(SampledFace, colourRecord),
+                         _MM_HINT_T0);
     if (!leaf->hasTransparency) {
         // Neighbouring samples mostly show one face: its pixel is worked out once per run.
         SampledFace* shown = leaf->faces[0];
