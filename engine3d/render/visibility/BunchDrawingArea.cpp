@@ -21,10 +21,6 @@ struct ReachesBox {
     }
 };
 
-} // namespace
-
-namespace {
-
 // A float's bits as an unsigned number in the float's order (-0 as 0).
 inline uint32_t orderedBits(float v)
 {
