@@ -11,6 +11,7 @@
 #include "platform/gui/controls/DialogFile.h"
 #include "platform/gui/controls/MessageBox.h"
 
+#include <algorithm>
 #include <csignal>
 #include <thread>
 
@@ -29,13 +30,20 @@ TEST_F(ModalOnTop, TourMessageBoxesLieAboveThePageAndTakeAClickOnOk)
     ASSERT_TRUE(setting.isReady());
     WindowedProgram kestrun(*m_x, setting, VN_KESTRUN, {examplePath("tour")});
     ASSERT_TRUE(kestrun.isStarted());
-    bool answered = answerMessageBoxes(*m_x, "VBScript", 3, [&](const ShownWindow& top, int done, bool hasKeyboard) {
+    bool answered = answerMessageBoxes(*m_x, "VBScript", 3, [&](const std::vector<ShownWindow>& stacking, int done,
+                                                                 bool hasKeyboard) {
         SCOPED_TRACE("message box " + std::to_string(done + 1));
-        EXPECT_EQ(top.name, "VBScript") << stackingText(*m_x);
+        std::string text;
+        for (const ShownWindow& w : stacking)
+            text += "[" + w.name + " " + std::to_string(w.id) + "] ";
+        const ShownWindow& top = stacking.back();
+        EXPECT_EQ(top.name, "VBScript") << text;
         if (done > 0) {
-            auto player = m_x->waitForWindow([](const ShownWindow& w) { return w.name == "Player Window"; });
-            ASSERT_TRUE(player);
-            EXPECT_TRUE(m_x->isAbove(top.id, player->id)) << stackingText(*m_x);
+            // The page is shown (below the top box), and the box lies over it.
+            auto player = std::find_if(stacking.begin(), stacking.end(),
+                                       [](const ShownWindow& w) { return w.name == "Player Window"; });
+            ASSERT_NE(player, stacking.end()) << text;
+            EXPECT_NE(&*player, &top) << text;
             EXPECT_FALSE(top.rect.intersect(player->rect).isEmpty()) << "the box is not over the page";
         }
         EXPECT_TRUE(hasKeyboard) << "the box has not the keyboard";

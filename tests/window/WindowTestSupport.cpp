@@ -41,7 +41,8 @@ std::string projectSource(const std::string& fileName)
 }
 
 bool answerMessageBoxes(const XServer& server, const std::string& title, int count,
-                        const std::function<void(const ShownWindow& top, int answered, bool hasKeyboard)>& check)
+                        const std::function<void(const std::vector<ShownWindow>& stacking, int answered,
+                                                 bool hasKeyboard)>& check)
 {
     MapWatch watch(server);
     // A click counted for one box can answer the last one too (the box it reached goes after the
@@ -59,25 +60,37 @@ bool answerMessageBoxes(const XServer& server, const std::string& title, int cou
         if (allAnswered())
             break;
         // The top window with the keyboard: a box that opens from the idle pass of the last
-        // one's loop comes up above it and takes the keyboard first.
-        std::optional<ShownWindow> top;
+        // one's loop comes up above it and takes the keyboard first. The check reads the same
+        // look at the screen, so that a box answered meanwhile cannot leave it half true.
+        std::vector<ShownWindow> stacking;
         bool hasKeyboard = waitFor([&] {
             if (allAnswered())
                 return true;
-            top = server.topWindow();
-            return top && top->name == title && server.focusWindow() == top->id;
+            stacking = server.shownWindows();
+            return !stacking.empty() && stacking.back().name == title && server.focusWindow() == stacking.back().id;
         });
         if (allAnswered())
             break;
-        if (!top)
+        if (stacking.empty())
             return false;
+        const ShownWindow top = stacking.back();
         if (check)
-            check(*top, watch.unmapped(title), hasKeyboard);
+            check(stacking, watch.unmapped(title), hasKeyboard);
         // The click answers a box, or it reached a box whose loop waits for one that came up
-        // meanwhile (which is then answered next).
+        // meanwhile (which is then answered next); when the top box has gone before the click
+        // (an earlier click answered it late), the click may have gone nowhere, and the box now
+        // on top is clicked next.
         const int mappedBefore = watch.mapped(title), unmappedBefore = watch.unmapped(title);
-        server.click(messageBoxButton(*top));
-        if (!waitFor([&] { return watch.unmapped(title) > unmappedBefore || watch.mapped(title) > mappedBefore; }))
+        server.click(messageBoxButton(top));
+        const auto shown = [&](unsigned long id) {
+            for (const ShownWindow& window : server.shownWindows())
+                if (window.id == id)
+                    return true;
+            return false;
+        };
+        if (!waitFor([&] {
+                return watch.unmapped(title) > unmappedBefore || watch.mapped(title) > mappedBefore || !shown(top.id);
+            }))
             return false;
     }
     return true;

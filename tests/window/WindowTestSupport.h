@@ -40,12 +40,15 @@ std::string testProjectPath(const std::string& name);
 std::string projectSource(const std::string& fileName);
 
 // Answers `count` message boxes of that title with a click on OK of the top one each time;
-// `check` looks at the stacking first (with the top window, the boxes answered so far, and
-// whether the top window has the keyboard).
+// `check` looks at the stacking first: one look at the shown windows (lowest first, the top
+// window last), the boxes answered so far, and whether the top window has the keyboard.
 // False when a box never came, or a click answered none. A box that opens just as the click
-// is sent takes it in the top one's place: either way one box is answered.
+// is sent takes it in the top one's place: either way one box is answered. The click that
+// answers such a box may be taken late, after the next look found the box on top: a box
+// gone before its own click is clicked no more, and the box that is top then comes next.
 bool answerMessageBoxes(const XServer& server, const std::string& title, int count,
-                        const std::function<void(const ShownWindow& top, int answered, bool hasKeyboard)>& check = {});
+                        const std::function<void(const std::vector<ShownWindow>& stacking, int answered,
+                                                 bool hasKeyboard)>& check = {});
 
 // The shown windows, lowest first, as "name WxH+X+Y" texts for failure messages.
 std::string stackingText(const XServer& server);
