@@ -33,17 +33,14 @@ TEST_F(ModalOnTop, TourMessageBoxesLieAboveThePageAndTakeAClickOnOk)
     bool answered = answerMessageBoxes(*m_x, "VBScript", 3, [&](const std::vector<ShownWindow>& stacking, int done,
                                                                  bool hasKeyboard) {
         SCOPED_TRACE("message box " + std::to_string(done + 1));
-        std::string text;
-        for (const ShownWindow& w : stacking)
-            text += "[" + w.name + " " + std::to_string(w.id) + "] ";
         const ShownWindow& top = stacking.back();
-        EXPECT_EQ(top.name, "VBScript") << text;
+        EXPECT_EQ(top.name, "VBScript") << stackingText(stacking);
         if (done > 0) {
-            // The page is shown (below the top box), and the box lies over it.
-            auto player = std::find_if(stacking.begin(), stacking.end(),
+            // The page is shown below the top box, and the box lies over it.
+            const auto below = stacking.end() - 1;
+            auto player = std::find_if(stacking.begin(), below,
                                        [](const ShownWindow& w) { return w.name == "Player Window"; });
-            ASSERT_NE(player, stacking.end()) << text;
-            EXPECT_NE(&*player, &top) << text;
+            ASSERT_NE(player, below) << stackingText(stacking);
             EXPECT_FALSE(top.rect.intersect(player->rect).isEmpty()) << "the box is not over the page";
         }
         EXPECT_TRUE(hasKeyboard) << "the box has not the keyboard";

@@ -82,24 +82,21 @@ bool answerMessageBoxes(const XServer& server, const std::string& title, int cou
         // on top is clicked next.
         const int mappedBefore = watch.mapped(title), unmappedBefore = watch.unmapped(title);
         server.click(messageBoxButton(top));
-        const auto shown = [&](unsigned long id) {
-            for (const ShownWindow& window : server.shownWindows())
-                if (window.id == id)
-                    return true;
-            return false;
-        };
         if (!waitFor([&] {
-                return watch.unmapped(title) > unmappedBefore || watch.mapped(title) > mappedBefore || !shown(top.id);
+                return watch.unmapped(title) > unmappedBefore || watch.mapped(title) > mappedBefore ||
+                       !server.isShown(top.id);
             }))
             return false;
     }
     return true;
 }
 
-std::string stackingText(const XServer& server)
+std::string stackingText(const XServer& server) { return stackingText(server.shownWindows()); }
+
+std::string stackingText(const std::vector<ShownWindow>& shown)
 {
     std::string text;
-    for (const ShownWindow& w : server.shownWindows())
+    for (const ShownWindow& w : shown)
         text += "[" + w.name + " " + std::to_string(w.id) + " " + std::to_string(w.rect.width()) + "x" +
                 std::to_string(w.rect.height()) + "+" + std::to_string(w.rect.left) + "+" + std::to_string(w.rect.top) + "] ";
     return text;

@@ -50,8 +50,10 @@ bool answerMessageBoxes(const XServer& server, const std::string& title, int cou
                         const std::function<void(const std::vector<ShownWindow>& stacking, int answered,
                                                  bool hasKeyboard)>& check = {});
 
-// The shown windows, lowest first, as "name WxH+X+Y" texts for failure messages.
+// The shown windows, lowest first, as "name WxH+X+Y" texts for failure messages: the server's
+// now, or those of one look taken earlier.
 std::string stackingText(const XServer& server);
+std::string stackingText(const std::vector<ShownWindow>& shown);
 
 // The first shown window with that name and an id not in `taken`.
 std::optional<ShownWindow> waitForNewWindow(const XServer& server, const std::string& name,

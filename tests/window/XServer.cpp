@@ -175,14 +175,17 @@ std::optional<ShownWindow> XServer::waitForWindow(const std::function<bool(const
     return found;
 }
 
+bool XServer::isShown(unsigned long id) const
+{
+    for (const ShownWindow& window : shownWindows())
+        if (window.id == id)
+            return true;
+    return false;
+}
+
 bool XServer::waitUntilGone(unsigned long id, Clock::duration within) const
 {
-    return waitFor([&] {
-        for (const ShownWindow& window : shownWindows())
-            if (window.id == id)
-                return false;
-        return true;
-    }, within);
+    return waitFor([&] { return !isShown(id); }, within);
 }
 
 std::optional<ShownWindow> XServer::topWindow() const

@@ -42,6 +42,8 @@ public:
     // Waits until a shown window passes the test; none when the time runs out.
     std::optional<ShownWindow> waitForWindow(const std::function<bool(const ShownWindow&)>& test,
                                              Clock::duration within = patience) const;
+    // Whether a shown window has that id.
+    bool isShown(unsigned long id) const;
     // Waits until no shown window has that id.
     bool waitUntilGone(unsigned long id, Clock::duration within = patience) const;
     // The highest shown window.
