@@ -198,6 +198,36 @@ std::u32string codePointsFromAnsi(std::string_view ansi)
     return out;
 }
 
+bool isUtf8(std::string_view bytes)
+{
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t start = i;
+        if (decodeUtf8(bytes, i) == replacementCharacter && bytes.substr(start, 3) != "\xEF\xBF\xBD")
+            return false;
+    }
+    return true;
+}
+
+bool ansiHolds(std::string_view utf8)
+{
+    for (std::size_t i = 0; i < utf8.size();) {
+        const char32_t c = decodeUtf8(utf8, i);
+        if (c != '?' && ansiFromCodePoint(c) == '?')
+            return false;
+    }
+    return true;
+}
+
+std::string utf8FromUserText(std::string_view bytes)
+{
+    return isUtf8(bytes) ? std::string(bytes) : utf8FromAnsi(bytes);
+}
+
+std::string ansiFromUserText(std::string_view bytes)
+{
+    return isUtf8(bytes) ? ansiFromUtf8(bytes) : std::string(bytes);
+}
+
 char32_t foldCase(char32_t c)
 {
     if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))

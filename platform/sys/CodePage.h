@@ -24,6 +24,17 @@ std::u16string utf16FromUtf8(std::string_view utf8);
 std::u32string codePointsFromUtf8(std::string_view utf8);
 std::u32string codePointsFromAnsi(std::string_view ansi);
 
+// Whether the bytes are well-formed UTF-8 throughout (plain ASCII is).
+bool isUtf8(std::string_view bytes);
+// Whether the code page holds every character of a UTF-8 text.
+bool ansiHolds(std::string_view utf8);
+// A text file a user wrote (a script, a project source) as UTF-8: the bytes themselves when
+// they are UTF-8, else the bytes taken as Windows-1252.
+std::string utf8FromUserText(std::string_view bytes);
+// The same as an engine text: UTF-8 converted to the code page (a character it lacks becomes
+// '?'), any other bytes kept as they stand.
+std::string ansiFromUserText(std::string_view bytes);
+
 // Case of the letters of the code page (ASCII, the accented Latin-1 letters, and Š, Œ, Ž, Ÿ);
 // other bytes are kept.
 char upperAnsi(char byte);

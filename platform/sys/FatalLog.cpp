@@ -1,8 +1,11 @@
 #include "platform/sys/FatalLog.h"
 
+#include "platform/sys/CodePage.h"
 #include "platform/sys/File.h"
 #include "platform/sys/PathMapping.h"
 
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -13,6 +16,7 @@ namespace {
 
 std::mutex s_logLock;
 bool s_firstLineWritten = false;
+std::atomic<bool> s_copyToStandardError{false};
 
 // The log's path in the platform's form: VN_FATAL_LOG, else the system's own default.
 std::string storedPath()
@@ -25,14 +29,21 @@ std::string storedPath()
 
 std::string fatalLogPath() { return mapPath(storedPath()); }
 
+void copyFatalLogToStandardError(bool copy) { s_copyToStandardError = copy; }
+
 void fatalLog(const char* text)
 {
     std::lock_guard<std::mutex> lock(s_logLock);
+    std::string line = text ? text : "";
+    line += '\n';   // text mode: written as CR LF
+    if (s_copyToStandardError) {
+        const std::string copy = "[fatal log] " + utf8FromAnsi(line);
+        std::fwrite(copy.data(), 1, copy.size(), stderr);
+        std::fflush(stderr);
+    }
     std::unique_ptr<File> file = File::open(storedPath(), s_firstLineWritten ? "at" : "wt");
     if (!file)
         return;
-    std::string line = text ? text : "";
-    line += '\n';   // text mode: written as CR LF
     file->write(line);
     s_firstLineWritten = true;
 }

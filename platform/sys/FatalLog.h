@@ -9,8 +9,13 @@
 
 namespace plat {
 
-// Appends text and a line end; nothing happens when the file cannot be opened.
+// Appends text and a line end; nothing happens when the file cannot be opened. A program that
+// asked for it also finds the line on standard error.
 void fatalLog(const char* text);
+
+// From now on every line also goes to standard error, as "[fatal log] TEXT" in UTF-8 (the
+// programs people run from a terminal ask for this; the file gets its line all the same).
+void copyFatalLogToStandardError(bool copy);
 
 // The host path the next line goes to.
 std::string fatalLogPath();

@@ -91,3 +91,36 @@ TEST(CodePage, LetterCase)
         EXPECT_EQ(lowerAnsi(kept), kept);
     }
 }
+
+// Texts people write: UTF-8 when the bytes are UTF-8 throughout, else Windows-1252 bytes.
+TEST(CodePage, UserTextsAreUtf8ElseWindows1252)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool utf8;
+        bool held;        // the code page holds every character of the text
+        std::string ansi; // the engine text
+    };
+    const Case cases[] = {
+        {"ascii", "plain text", true, true, "plain text"},
+        {"empty", "", true, true, ""},
+        {"utf8", "caf\xc3\xa9 10\xe2\x82\xac na\xc3\xafve", true, true, "caf\xe9 10\x80 na\xefve"},
+        {"windows1252", "caf\xe9 10\x80 na\xefve", false, false, "caf\xe9 10\x80 na\xefve"},
+        {"outsideTheCodePage", "\xce\xa9 = 1?", true, false, "? = 1?"},
+        {"replacementCharacterItself", "\xef\xbf\xbd", true, false, "?"},
+        {"cutShort", "caf\xc3", false, false, "caf\xc3"},
+        {"overlong", "\xc0\xaf", false, false, "\xc0\xaf"},
+        {"surrogate", "\xed\xa0\x80", false, false, "\xed\xa0\x80"},
+        {"loneContinuation", "a\x80z", false, false, "a\x80z"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(isUtf8(c.bytes), c.utf8);
+        if (c.utf8) {
+            EXPECT_EQ(ansiHolds(c.bytes), c.held);
+        }
+        EXPECT_EQ(ansiFromUserText(c.bytes), c.ansi);
+        EXPECT_EQ(utf8FromUserText(c.bytes), c.utf8 ? c.bytes : utf8FromAnsi(c.bytes));
+    }
+}
