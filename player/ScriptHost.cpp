@@ -3,6 +3,7 @@
 #include "platform/com/Activation.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/gui/controls/MessageBox.h"
+#include "platform/sys/CodePage.h"
 
 #include <cstdio>
 
@@ -50,7 +51,8 @@ bool CScript::initialise(ScriptHostContext* pageManager, std::u16string_view lan
             return false;
     script::setMessageBoxPresenter([](WindowHandle owner, std::u16string_view text, int32_t buttons,
                                        std::u16string_view title) {
-        return messageBox(owner, utf16ToUtf8(text), utf16ToUtf8(title), static_cast<uint32_t>(buttons));
+        // A box shows engine texts: the code page's characters, '?' for the others.
+        return messageBox(owner, ansiFromUtf16(text), ansiFromUtf16(title), static_cast<uint32_t>(buttons));
     });
     return succeeded(m_engine->SetScriptState(ScriptState::Connected));
 }
@@ -176,7 +178,7 @@ HRESULT CScript::OnScriptError(IActiveScriptError* error)
     info.code = exception.scode ? exception.scode : exception.code;
     m_lastError = info;
     WindowHandle owner = m_pageManager ? m_pageManager->window() : WindowHandle();
-    messageBox(owner, utf16ToUtf8(scriptErrorText(info)), "", mb::ok);
+    messageBox(owner, ansiFromUtf16(scriptErrorText(info)), "", mb::ok);
     return S_OK;
 }
 
