@@ -2,8 +2,10 @@
 
 #include "control/PlugCompoIds.h"
 #include "platform/com/Unknown.h"
+#include "platform/sys/CodePage.h"
 #include "platform/sys/NumberText.h"
 #include "tools/teskpack/PlugCompoState.h"
+#include "tools/words/QuotedWords.h"
 
 #include <cerrno>
 #include <cmath>
@@ -66,9 +68,11 @@ std::string trim(std::string_view text)
 
 class Parser {
 public:
-    Parser(std::string_view text, std::string fileName)
+    // The source is UTF-8; a text that is not is taken as Windows-1252.
+    Parser(std::string_view bytes, std::string fileName)
         : m_fileName(std::move(fileName))
     {
+        const std::string text = plat::utf8FromUserText(bytes);
         int number = 0;
         size_t start = 0;
         while (start <= text.size()) {
@@ -138,10 +142,21 @@ public:
         return std::move(m_document);
     }
 
+    const std::vector<std::string>& warnings() const { return m_warnings; }
+
 private:
     [[noreturn]] void fail(const std::string& message, int line = 0) const
     {
         throw ProjectSourceError(m_fileName + ":" + std::to_string(line ? line : m_line) + ": " + message);
+    }
+
+    // A line whose words go into a control's records, which are engine texts: a character the
+    // code page lacks becomes '?' there, and the line is named.
+    void noteEngineText(const std::string& text, int line)
+    {
+        if (!plat::ansiHolds(text))
+            m_warnings.push_back(m_fileName + ":" + std::to_string(line)
+                + ": warning: a character outside Windows-1252 became '?' in the control's records");
     }
 
     // The next line that is not blank nor a comment, split in words; none at the end.
@@ -161,38 +176,11 @@ private:
 
     std::vector<std::string> split(const std::string& text) const
     {
-        std::vector<std::string> words;
-        size_t i = 0;
-        while (i < text.size()) {
-            if (text[i] == ' ' || text[i] == '\t') {
-                ++i;
-                continue;
-            }
-            std::string word;
-            if (text[i] == '"') {
-                ++i;
-                bool closed = false;
-                while (i < text.size()) {
-                    char c = text[i++];
-                    if (c == '"') {
-                        closed = true;
-                        break;
-                    }
-                    if (c == '\\' && i < text.size() && (text[i] == '"' || text[i] == '\\'))
-                        c = text[i++];
-                    word += c;
-                }
-                if (!closed)
-                    fail("unterminated quoted text");
-                if (i < text.size() && text[i] != ' ' && text[i] != '\t')
-                    fail("a blank must follow the closing quote");
-            } else {
-                while (i < text.size() && text[i] != ' ' && text[i] != '\t')
-                    word += text[i++];
-            }
-            words.push_back(std::move(word));
+        try {
+            return tools::quotedWords(text);
+        } catch (const tools::QuotedWordError& error) {
+            fail(error.what());
         }
-        return words;
     }
 
     void expectCount(const std::vector<std::string>& words, size_t count, const char* form) const
@@ -345,7 +333,11 @@ private:
             }
             if (keyword == "handler") {
                 object.record.handlers.push_back(handler());
-            } else if (kind == "object" && keyword == "state") {
+                continue;
+            }
+            if (kind == "plugcompo")
+                noteEngineText(m_lines[m_next - 1].text, m_line);
+            if (kind == "object" && keyword == "state") {
                 for (size_t i = 1; i < words->size(); ++i)
                     appendHex(object.record.state, (*words)[i]);
             } else if (kind == "plugcompo" && keyword == "processor") {
@@ -369,8 +361,12 @@ private:
                 if (words->size() != 2 || ((*words)[1] != "presentation" && (*words)[1] != "stored"))
                     fail("expected: text presentation|stored");
                 std::string text;
-                for (const std::string& line : block("end text", "text"))
-                    text += line + "\r\n";
+                const int first = m_line + 1;
+                const std::vector<std::string> lines = block("end text", "text");
+                for (size_t i = 0; i < lines.size(); ++i) {
+                    noteEngineText(lines[i], first + int(i));
+                    text += lines[i] + "\r\n";
+                }
                 ((*words)[1] == "presentation" ? object.presentation : object.stored) = std::move(text);
             } else {
                 fail("unknown statement \"" + keyword + "\" in " + kind + " " + object.record.name);
@@ -461,7 +457,8 @@ private:
                 object.plug.height = object.record.rectangle.bottom - object.record.rectangle.top;
                 std::string presentation = object.presentation ? *object.presentation : presentationText(object.plug);
                 std::string stored = object.stored ? *object.stored : storedText(object.plug);
-                object.record.state = plugCompoState(object.plug.width, object.plug.height, presentation, stored);
+                object.record.state = plugCompoState(object.plug.width, object.plug.height, plat::ansiFromUtf8(presentation),
+                                                     plat::ansiFromUtf8(stored));
             }
             page.objects.push_back(std::move(object.record));
         }
@@ -472,16 +469,21 @@ private:
     size_t m_next = 0;
     int m_line = 0;
     TeskDocument m_document;
+    std::vector<std::string> m_warnings;
 };
 
 } // namespace
 
-TeskDocument ProjectSource::parse(std::string_view text, const std::string& fileName)
+TeskDocument ProjectSource::parse(std::string_view text, const std::string& fileName, std::vector<std::string>* warnings)
 {
-    return Parser(text, fileName).run();
+    Parser parser(text, fileName);
+    TeskDocument document = parser.run();
+    if (warnings)
+        *warnings = parser.warnings();
+    return document;
 }
 
-TeskDocument ProjectSource::parseFile(const std::string& path)
+TeskDocument ProjectSource::parseFile(const std::string& path, std::vector<std::string>* warnings)
 {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
@@ -497,7 +499,7 @@ TeskDocument ProjectSource::parseFile(const std::string& path)
     std::string text(size_t(size), '\0');
     if (!file.read(text.data(), size))
         throw ProjectSourceError(path + ":1: cannot read the file");
-    return parse(text, path);
+    return parse(text, path, warnings);
 }
 
 std::string ProjectSource::plugCompoClassString() { return plugcompo::classId.text(); }

@@ -25,9 +25,12 @@
 //     text presentation|stored ... end text   a record's text given verbatim instead
 //     handler ... end handler
 //
-// Words are separated by blanks; a word in double quotes may hold blanks (\" and \\ inside).
-// Texts are taken as they are written, byte for byte (the system's texts are Windows-1252).
-// Object and event names are script identifiers. Any fault is a ProjectSourceError whose
+// Words are separated by blanks; a word in double quotes may hold blanks (\" and \\ inside;
+// tools/words/QuotedWords.h). A source is UTF-8 (one that is not is taken as Windows-1252), and
+// so are the texts of the document made: the writer stores each in the code page when it holds
+// every character, else as a UTF-16 text. A PlugCompo control's records are engine texts
+// (Windows-1252): a character the code page lacks becomes '?' there, and a warning names its
+// line. Object and event names are script identifiers. Any fault is a ProjectSourceError whose
 // message starts with "FILE:LINE: ".
 #pragma once
 
@@ -36,6 +39,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vn::teskpack {
 
@@ -46,10 +50,12 @@ public:
 
 class ProjectSource {
 public:
-    // The document that the source describes; `fileName` names the source in messages.
-    static TeskDocument parse(std::string_view text, const std::string& fileName);
+    // The document that the source describes; `fileName` names the source in messages, which
+    // are UTF-8. `warnings` receives "FILE:LINE: warning: ..." lines.
+    static TeskDocument parse(std::string_view text, const std::string& fileName,
+                              std::vector<std::string>* warnings = nullptr);
     // Reads the file first; a file that cannot be read is a ProjectSourceError too.
-    static TeskDocument parseFile(const std::string& path);
+    static TeskDocument parseFile(const std::string& path, std::vector<std::string>* warnings = nullptr);
 
     // The class string of PlugCompo objects: the control's class id text in upper case, so
     // that the player connects the control's events to the scripts.

@@ -4,11 +4,21 @@
 
 #include "platform/com/Archive.h"
 #include "platform/com/CompoundFile.h"
+#include "platform/sys/CodePage.h"
 #include "platform/sys/File.h"
 
 namespace vn::teskpack {
 
 namespace {
+
+// A text of the document (UTF-8): 8-bit when the code page holds all of it, else UTF-16.
+void writeDocumentText(plat::Archive& archive, std::string_view text)
+{
+    if (plat::ansiHolds(text))
+        archive.writeText(plat::ansiFromUtf8(text));
+    else
+        archive.writeText16(plat::utf16FromUtf8(text));
+}
 
 template <typename Write>
 std::vector<uint8_t> archiveBytes(Write write)
@@ -34,7 +44,7 @@ void writeHeader(plat::Archive& archive, const TeskDocument& document)
     if (teskVersion::hasDocumentName(version)) {
         archive.writeInt32(7);
         archive.writeInt32(-7);
-        archive.writeText(document.name);
+        writeDocumentText(archive, document.name);
         archive.writeText("skipped text");
         archive.writeText16(u"skipped wide text");
     }
@@ -52,7 +62,7 @@ void writeHeader(plat::Archive& archive, const TeskDocument& document)
 
 void writeListedPage(plat::Archive& archive, const TeskPageRecord& page)
 {
-    archive.writeText(page.name);
+    writeDocumentText(archive, page.name);
     archive.writeInt32(page.startFlag);
     TeskDocumentWriter::writePageBody(archive, page);
 }
@@ -61,7 +71,7 @@ void writeMainPage(plat::Archive& archive, const TeskDocument& document)
 {
     TeskPageRecord empty;
     const TeskPageRecord& main = document.mainPage ? *document.mainPage : empty;
-    archive.writeText(main.name);
+    writeDocumentText(archive, main.name);
     TeskDocumentWriter::writePageBody(archive, main);
 }
 
@@ -71,9 +81,9 @@ void TeskDocumentWriter::writeHandlers(plat::Archive& archive, const std::vector
 {
     archive.writeInt32(int32_t(handlers.size()));
     for (const TeskHandler& handler : handlers) {
-        archive.writeText(handler.eventName);
-        archive.writeText(handler.parameters);
-        archive.writeText(handler.body);
+        writeDocumentText(archive, handler.eventName);
+        writeDocumentText(archive, handler.parameters);
+        writeDocumentText(archive, handler.body);
     }
 }
 
@@ -81,8 +91,8 @@ void TeskDocumentWriter::writePageBody(plat::Archive& archive, const TeskPageRec
 {
     archive.writeUint32(uint32_t(page.objects.size()));
     for (const TeskObjectRecord& object : page.objects) {
-        archive.writeText(object.classString);
-        archive.writeText(object.name);
+        writeDocumentText(archive, object.classString);
+        writeDocumentText(archive, object.name);
         archive.writeInt32(object.rectangle.left);
         archive.writeInt32(object.rectangle.top);
         archive.writeInt32(object.rectangle.right);

@@ -1,5 +1,7 @@
 // Writes Tesk project documents: the layout the player reads, for every version
-// (the fields a version does not have are left out) and both storage modes.
+// (the fields a version does not have are left out) and both storage modes. The document's
+// texts are UTF-8 (as project sources are); each is stored as an 8-bit text when the code page
+// holds every character of it, else as a UTF-16 text. Control states are written as they are.
 #pragma once
 
 #include "player/TeskDocument.h"

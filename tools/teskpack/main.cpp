@@ -1,10 +1,13 @@
 // teskpack SOURCE OUTPUT: makes the Tesk project document OUTPUT from the readable project
-// source SOURCE. A faulty source is reported as FILE:LINE: message, with exit status 2.
+// source SOURCE (UTF-8). A faulty source is reported as FILE:LINE: message, with exit status 2;
+// a line whose character became '?' is named as FILE:LINE: warning: ..., and the document is made.
 #include "tools/teskpack/TeskDocumentWriter.h"
 #include "tools/teskpack/ProjectSource.h"
 
 #include <cstdio>
 #include <exception>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv)
 {
@@ -15,7 +18,10 @@ int main(int argc, char** argv)
     const std::string output = argv[2];
     std::remove(output.c_str()); // a failed run leaves no stale document behind
     try {
-        vn::TeskDocument document = vn::teskpack::ProjectSource::parseFile(argv[1]);
+        std::vector<std::string> warnings;
+        vn::TeskDocument document = vn::teskpack::ProjectSource::parseFile(argv[1], &warnings);
+        for (const std::string& warning : warnings)
+            std::fprintf(stderr, "%s\n", warning.c_str());
         if (document.storageMode != vn::TeskDocument::allInOne
             || !vn::teskpack::TeskDocumentWriter::writeFiles(document, output)) {
             std::remove(output.c_str());
