@@ -2,9 +2,11 @@
 if(TARGET VNCore)
   add_executable(vnnet
     ${CMAKE_CURRENT_LIST_DIR}/vnnet/main.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/vnnet/ScriptFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vnnet/ScriptPage.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vnnet/ScriptRunner.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/vnnet/TestProcessors.cpp)
-  target_link_libraries(vnnet PRIVATE VNCore)
+    ${CMAKE_CURRENT_LIST_DIR}/vnnet/TestProcessors.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/vnnet/Usage.cpp)
+  target_link_libraries(vnnet PRIVATE VNCore tool_words)
   target_include_directories(vnnet PRIVATE ${PROJECT_SOURCE_DIR})
 endif()

@@ -1,14 +1,16 @@
-// Runs every .vnnet script under tests/ (the drivers' own in tests/tools/scripts, each
-// component family's beside its tests) through vnnet and compares what it prints with the
-// script's own expectation lines:
+// Runs every .vnnet script of a "scripts" folder under tests/ (the drivers' own in
+// tests/tools/scripts, each component family's beside its tests) through vnnet and compares
+// what it prints with the script's own expectation lines:
 //   # expect: LINE           the next line vnnet prints on standard output (all of them, in order)
 //   # expect-exit: N         the exit status (0 when not given)
 //   # expect-stderr: TEXT    a line vnnet prints on standard error
+#include "ToolRun.h"
+
 #include "platform/draw/PngWriter.h"
+#include "support/ProgramRun.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,20 +24,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace tools_test;
 
 const fs::path testsFolder = fs::path(VN_SOURCE_DIR) / "tests";
 
-std::vector<std::string> readLines(const fs::path& path)
-{
-    std::vector<std::string> lines;
-    std::ifstream in(path, std::ios::binary);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
+std::vector<std::string> readLines(const fs::path& path) { return linesOf(vn::test::readFile(path.string())); }
 
 struct VnnetRun {
     int status = -1;
@@ -46,24 +39,18 @@ struct VnnetRun {
 // environment: "NAME=VALUE ..." settings for this run alone.
 VnnetRun runVnnet(const std::string& arguments, const std::string& environment = "")
 {
-    std::string base = (fs::temp_directory_path() / ("vnnet-test-" + std::to_string(getpid()))).string();
-    std::string command = environment + " '" + VNNET_PATH + "' " + arguments + " >'" + base + ".out' 2>'" + base + ".err'";
-    VnnetRun run;
-    int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = readLines(base + ".out");
-    run.errors = readLines(base + ".err");
-    fs::remove(base + ".out");
-    fs::remove(base + ".err");
-    return run;
+    ToolRun run = runTool(VNNET_PATH, arguments, environment);
+    return {run.status, linesOf(run.out), linesOf(run.errors)};
 }
 
-// The scripts' paths relative to tests/, without the extension.
+// The scripts' paths relative to tests/, without the extension: the .vnnet files of the folders
+// named "scripts" (other test programs keep fixtures of their own elsewhere).
 std::vector<std::string> scriptNames()
 {
     std::vector<std::string> names;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(testsFolder))
-        if (entry.is_regular_file() && entry.path().extension() == ".vnnet")
+        if (entry.is_regular_file() && entry.path().extension() == ".vnnet"
+            && entry.path().parent_path().filename() == "scripts")
             names.push_back(fs::relative(entry.path(), testsFolder).replace_extension().generic_string());
     std::sort(names.begin(), names.end());
     return names;
@@ -195,6 +182,20 @@ TEST(Vnnet, MissingScriptOrArgumentsAreUsageErrors)
     EXPECT_EQ(missing.errors, std::vector<std::string>{"vnnet: cannot open '/nonexistent/script.vnnet'"});
 }
 
+TEST(Vnnet, HelpDescribesEveryCommandOfTheScriptLanguage)
+{
+    VnnetRun run = runVnnet("--help");
+    ASSERT_EQ(run.status, 0);
+    for (const char* command : {"new NAME TYPE [at X Y W H]", "data NAME TEXT", "default NAME.PORT TEXT",
+                                "connect A.OUT B.IN", "watch NAME.PORT", "link", "inject NAME.PORT [TEXT]",
+                                "idle [N]", "wait MS"}) {
+        const std::string start = std::string("  ") + command + " ";
+        EXPECT_TRUE(std::any_of(run.out.begin(), run.out.end(),
+                                [&](const std::string& line) { return line.rfind(start, 0) == 0; }))
+            << command;
+    }
+}
+
 TEST(Vnnet, HelpOnOutputAndUnknownOptionsAsUsageErrors)
 {
     struct Case {
@@ -221,9 +222,86 @@ TEST(Vnnet, HelpOnOutputAndUnknownOptionsAsUsageErrors)
         }
         ASSERT_GE(usage.size(), 3u);
         EXPECT_EQ(usage[0].rfind("usage: vnnet SCRIPT", 0), 0u) << usage[0];
-        EXPECT_NE(usage[2].find("--help"), std::string::npos) << usage[2];
+        for (const char* option : {"--palette", "--ports TYPE", "--help"})
+            EXPECT_TRUE(std::any_of(usage.begin(), usage.end(),
+                                    [&](const std::string& line) { return line.find(option) != std::string::npos; }))
+                << option;
         EXPECT_TRUE((test.firstError ? run.out : run.errors).empty());
     }
+}
+
+// --ports: one line per port of a processor of the type, inputs first, each in port order.
+TEST(Vnnet, PortsOfATypeInPortOrder)
+{
+    struct Case {
+        const char* type;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"IntAdder", {"input | a | IntegerToken | data", "input | b | IntegerToken | data",
+                      "output | sum | IntegerToken | data"}},
+        {"SignalCounter", {"input | tick | StatelessToken | event", "input | reset | StatelessToken | event",
+                           "output | count | IntegerToken | data", "output | done | StatelessToken | event"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.type);
+        VnnetRun run = runVnnet(std::string("--ports ") + test.type);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, test.lines);
+        EXPECT_EQ(run.errors, std::vector<std::string>{});
+    }
+    VnnetRun unknown = runVnnet("--ports NoSuchType");
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.out, std::vector<std::string>{});
+    EXPECT_EQ(unknown.errors, std::vector<std::string>{"vnnet: unknown processor type 'NoSuchType'"});
+    VnnetRun missing = runVnnet("--ports");
+    EXPECT_EQ(missing.status, 2);
+    ASSERT_FALSE(missing.errors.empty());
+    EXPECT_EQ(missing.errors.front(), "vnnet: --ports takes one processor type");
+}
+
+// The bytes of a literal, zeros inside included.
+template <size_t N>
+std::string bytesOf(const char (&literal)[N])
+{
+    return std::string(literal, N - 1);
+}
+
+// A file that is no script, given as the script: status 2 and one line that says so, none of
+// the file's bytes on the terminal.
+TEST(Vnnet, AFileThatIsNoScriptIsOneLineAndStatusTwo)
+{
+    const vn::testing::ScratchFolder folder("vnnet-noscript");
+    struct Case {
+        const char* name;
+        std::string bytes; // none: a folder of that name
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"picture.png", bytesOf("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10"), "is not a script (it holds binary data)"},
+        {"project.tsk", bytesOf("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0\0\0>\0\3\0\xFE\xFF"),
+         "is not a script (it holds binary data)"},
+        {"escape.txt", "new e TextEcho\n\x1b[2Jinject e.in x\n", "is not a script (it holds binary data)"},
+        {"folder.vnnet", "", "is a folder, not a script"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::string path = folder.file(test.name);
+        if (test.bytes.empty())
+            fs::create_directory(path);
+        else
+            ASSERT_TRUE(writeFile(path, test.bytes));
+        ToolRun run = runTool(VNNET_PATH, "'" + path + "'");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.errors, "vnnet: '" + path + "' " + test.reason + "\n");
+    }
+    // A project source is a text: its first line is the error.
+    const std::string source = folder.file("source.tesk");
+    ASSERT_TRUE(writeFile(source, "document \"Name\"\nwindow 100 100\n"));
+    ToolRun run = runTool(VNNET_PATH, "'" + source + "'");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.errors, "vnnet: line 1: unknown command 'document'\n");
 }
 
 } // namespace

@@ -176,10 +176,12 @@ void ScriptPage::place(const Ref<ProcessorView>& view, const std::optional<plat:
     Host& host = *m_hosts.back();
     m_views.push_back(view);
     Ref<Processor> processor = refCast<Processor>(view->getProcessor());
+    const bool widget = processor && processor->isWidget();
+    m_showsViews = m_showsViews || widget;
     plat::Rect rect;
     if (where)
         rect = *where;
-    else if (processor && processor->isWidget())
+    else if (widget)
         rect = nextCell(widgetSize);
     else
         rect = {0, 0, 80, 40};

@@ -37,6 +37,8 @@ public:
     void settle();
     // False once the page's window was closed.
     bool isOpen() const;
+    // Whether a view shows on the page: a widget was placed (other processors stay hidden).
+    bool showsViews() const { return m_showsViews; }
 
     // A new host window on the work screen, for the view that is made next.
     plat::WindowHandle addHost();
@@ -66,6 +68,7 @@ private:
     int32_t m_rowHeight = 0;
     int32_t m_width = 0;
     int32_t m_height = 0;
+    bool m_showsViews = false;
 };
 
 } // namespace vnnet

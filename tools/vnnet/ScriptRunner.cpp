@@ -6,10 +6,11 @@
 #include "platform/gui/MessageLoop.h"
 #include "platform/gui/QuitRequest.h"
 #include "platform/gui/Window.h"
+#include "platform/sys/CodePage.h"
 #include "tokens/TokenText.h"
+#include "tools/words/QuotedWords.h"
 
 #include <chrono>
-#include <istream>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -21,25 +22,32 @@ using namespace vn;
 
 namespace {
 
-std::string trim(const std::string& text)
+std::string trim(std::string_view text)
 {
     size_t first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos)
         return std::string();
     size_t last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
+    return std::string(text.substr(first, last - first + 1));
 }
 
-// Splits off the first word; the rest is trimmed.
-std::string firstWord(std::string text, std::string& rest)
+// The next word of the line ("" when none is left); a broken quote throws QuotedWordError.
+std::string nextWord(std::string_view& rest)
 {
-    size_t end = text.find_first_of(" \t");
-    if (end == std::string::npos) {
-        rest.clear();
-        return text;
+    std::optional<tools::Word> word = tools::takeWord(rest);
+    return word ? word->text : std::string();
+}
+
+// A TEXT argument: the rest of the line as it stands, or the one quoted word it is.
+std::string textArgument(std::string_view rest)
+{
+    std::string_view after = rest;
+    if (!rest.empty() && rest.front() == '"') {
+        std::string word = nextWord(after);
+        if (after.empty())
+            return word;
     }
-    rest = trim(text.substr(end));
-    return text.substr(0, end);
+    return trim(rest);
 }
 
 // The largest coordinate or side of a place on the page.
@@ -54,19 +62,15 @@ bool parseCount(const std::string& text, int& value)
 }
 
 // "at X Y W H": a place on the page, in its client coordinates; nothing for other words.
-std::optional<plat::Rect> parsePlace(const std::string& text)
+std::optional<plat::Rect> parsePlace(std::string_view text)
 {
-    std::istringstream words(text);
-    std::string at;
-    std::string numbers[4];
-    std::string extra;
-    if (!(words >> at >> numbers[0] >> numbers[1] >> numbers[2] >> numbers[3]) || at != "at" || (words >> extra))
+    if (nextWord(text) != "at")
         return std::nullopt;
     int value[4];
     for (int i = 0; i < 4; ++i)
-        if (!parseCount(numbers[i], value[i]) || value[i] > maximumPlace)
+        if (!parseCount(nextWord(text), value[i]) || value[i] > maximumPlace)
             return std::nullopt;
-    if (value[2] == 0 || value[3] == 0)
+    if (!text.empty() || value[2] == 0 || value[3] == 0)
         return std::nullopt;
     return plat::Rect{value[0], value[1], value[0] + value[2], value[1] + value[3]};
 }
@@ -77,6 +81,8 @@ public:
     void startTracking() override {}
     void setModified() override {}
 };
+
+std::string printable(const Str& text) { return plat::utf8FromAnsi(text.c_str()); }
 
 } // namespace
 
@@ -95,51 +101,62 @@ public:
     }
     void tokenEmitted(OutputPort*, const Ref<Token>& token) override
     {
-        m_out << m_label << ' ' << tokenToText(token).c_str() << '\n';
+        m_out << m_label << ' ' << printable(tokenToText(token)) << '\n';
     }
 
 private:
-    std::string m_label;
+    std::string m_label; // UTF-8
     std::ostream& m_out;
     WeakRef<OutputPort> m_port;
 };
 
 ScriptRunner::ScriptRunner(std::ostream& out, std::ostream& errors) : m_out(out), m_errors(errors) {}
 
+// A closed page took its processors with it: their references are empty then.
 ScriptRunner::~ScriptRunner()
 {
     m_watchers.clear();
-    for (auto& [name, processor] : m_processors)
-        processor->disconnectAll();
+    for (auto& [name, placed] : m_placed)
+        if (placed.processor)
+            placed.processor->disconnectAll();
+    m_earlyInjections.clear();
+    m_placed.clear();
     m_views.clear();
     m_page.reset();
 }
 
-int ScriptRunner::run(std::istream& script)
+bool ScriptRunner::pageClosed() const { return m_page && !m_page->isOpen(); }
+
+int ScriptRunner::run(std::string_view script)
 {
+    std::istringstream lines{std::string(script)};
     std::string line;
     int lineNumber = 0;
-    while (std::getline(script, line)) {
+    while (std::getline(lines, line)) {
         ++lineNumber;
         std::string text = trim(line);
         if (text.empty() || text[0] == '#')
             continue;
-        std::string arguments;
-        std::string command = firstWord(text, arguments);
         try {
-            execute(command, arguments);
+            execute(text, lineNumber);
         } catch (const ScriptError& error) {
-            m_errors << "vnnet: line " << lineNumber << ": " << error.message << '\n';
+            m_errors << "vnnet: line " << lineNumber << ": " << plat::utf8FromAnsi(error.message) << '\n';
+            return 2;
+        } catch (const tools::QuotedWordError& error) {
+            m_errors << "vnnet: line " << lineNumber << ": " << error.what() << '\n';
             return 2;
         } catch (const ConcreteUndefinedExcep& failure) {
             m_errors << "vnnet: line " << lineNumber << ": " << failure.description() << " ("
-                     << failure.detail().c_str() << ")\n";
+                     << printable(failure.detail()) << ")\n";
             return 1;
         } catch (const Exception& failure) {
             m_errors << "vnnet: line " << lineNumber << ": " << failure.description() << '\n';
             return 1;
         }
         m_out.flush();
+        // The page's window closed: the script ends there, as the user asked.
+        if (pageClosed())
+            return 0;
         // Ctrl+C or kill in a window: the rest of the script is not run.
         if (plat::quitRequested()) {
             m_errors << "vnnet: line " << lineNumber << ": stopped by a quit request\n";
@@ -149,43 +166,21 @@ int ScriptRunner::run(std::istream& script)
     return 0;
 }
 
-void ScriptRunner::execute(const std::string& command, const std::string& arguments)
+void ScriptRunner::execute(std::string_view line, int lineNumber)
 {
-    std::string rest;
-    std::string first = firstWord(arguments, rest);
+    std::string_view rest = line;
+    const std::string command = nextWord(rest);
     if (command == "new") {
-        std::string type = firstWord(rest, rest);
-        std::optional<plat::Rect> place;
-        if (!rest.empty())
-            place = parsePlace(rest);
-        if (first.empty() || type.empty() || (!rest.empty() && !place))
-            throw ScriptError{"usage: new NAME TYPE [at X Y W H]"};
-        if (first.find('.') != std::string::npos)
-            throw ScriptError{"a processor name holds no '.': '" + first + "'"};
-        if (m_processors.count(first))
-            throw ScriptError{"processor '" + first + "' exists already"};
-        Ref<TypeSequence> types = getVandrel()->plugObjTypes();
-        if (!types || !types->find(Str(type.c_str())))
-            throw ScriptError{"unknown processor type '" + type + "'"};
-        if (!m_page) {
-            installWorkScreens();
-            m_page = std::make_unique<ScriptPage>();
-            m_stateMan = std::make_unique<UntrackedState>();
-        }
-        const std::string stored = "PlugObjSD#1 *\r\n{\r\n  typeName<" + type + ">\r\n}\r\n\r\n";
-        Ref<ProcessorView> view =
-            makeObj<ProcessorView>(m_page->addHost(), m_stateMan.get(), nullptr, Str(), Str(stored.c_str()));
-        m_page->place(view, place);
-        m_views.push_back(view);
-        Ref<Processor> processor = refCast<Processor>(view->getProcessor());
-        m_processors[first] = processor;
-        m_creationOrder.push_back(first);
+        std::string name = nextWord(rest);
+        std::string type = nextWord(rest);
+        makeProcessor(name, type, rest);
     } else if (command == "data") {
-        Ref<Processor> processor = processorNamed(first);
+        std::string name = nextWord(rest);
+        Ref<Processor> processor = placedNamed(name).processor;
         Ref<Obj> data = processor->getProjectData();
         if (!data)
-            throw ScriptError{"processor '" + first + "' has no project data"};
-        std::stringstream pairs(rest);
+            throw ScriptError{"processor '" + name + "' has no project data"};
+        std::stringstream pairs(textArgument(rest));
         for (std::string pair; std::getline(pairs, pair, ';');) {
             pair = trim(pair);
             if (pair.empty())
@@ -201,26 +196,29 @@ void ScriptRunner::execute(const std::string& command, const std::string& argume
         }
         processor->setProjectData(data);
     } else if (command == "default") {
-        Ref<InputPort> input = inputNamed(first);
-        Ref<Token> token = tokenFromText(input->tokenType.get(), Str(rest.c_str()));
+        Ref<InputPort> input = inputNamed(nextWord(rest));
+        const std::string text = textArgument(rest);
+        Ref<Token> token = tokenFromText(input->tokenType.get(), Str(text.c_str()));
         if (!token)
-            throw ScriptError{"no token of the input's type from '" + rest + "'"};
+            throw ScriptError{"no token of the input's type from '" + text + "'"};
         input->setDefaultToken(token);
     } else if (command == "connect") {
-        std::string to = firstWord(rest, rest);
-        if (first.empty() || to.empty() || !rest.empty())
+        std::string from = nextWord(rest);
+        std::string to = nextWord(rest);
+        if (from.empty() || to.empty() || !rest.empty())
             throw ScriptError{"usage: connect A.OUT B.IN"};
-        Ref<OutputPort> output = outputNamed(first);
+        Ref<OutputPort> output = outputNamed(from);
         Ref<InputPort> input = inputNamed(to);
         if (!connectPorts(output, input))
-            throw ScriptError{"cannot connect " + first + " to " + to + " (token type or flow kind differ)"};
+            throw ScriptError{"cannot connect " + from + " to " + to + " (token type or flow kind differ)"};
     } else if (command == "watch") {
-        if (first.empty() || !rest.empty())
+        std::string path = nextWord(rest);
+        if (path.empty() || !rest.empty())
             throw ScriptError{"usage: watch NAME.PORT"};
-        Ref<OutputPort> output = outputNamed(first);
-        m_watchers.push_back(std::make_unique<Watcher>(first, m_out, output));
+        Ref<OutputPort> output = outputNamed(path);
+        m_watchers.push_back(std::make_unique<Watcher>(plat::utf8FromAnsi(path), m_out, output));
     } else if (command == "link") {
-        if (!arguments.empty())
+        if (!rest.empty())
             throw ScriptError{"usage: link"};
         for (int stage = 1; stage <= 3; ++stage)
             for (const Ref<ProcessorView>& view : m_views)
@@ -228,44 +226,113 @@ void ScriptRunner::execute(const std::string& command, const std::string& argume
         if (m_page)
             if (Ref<ProViewContainer> screen = getVandrel()->findContainerOfParent(m_page->screen()))
                 screen->clearNeedsLinking();
+        reportReplacedInjections(lineNumber);
     } else if (command == "inject") {
-        Ref<InputPort> input = inputNamed(first);
-        Ref<Token> token;
-        if (arguments.find_first_of(" \t") == std::string::npos) {
-            TypeRef* type = input->tokenType.get();
-            Ref<Obj> made(type && type->propertyType() ? type->propertyType()->create() : nullptr);
-            token = refCast<Token>(made);
-        } else {
-            token = tokenFromText(input->tokenType.get(), Str(rest.c_str()));
-        }
-        if (!token)
-            throw ScriptError{"no token of the input's type from '" + rest + "'"};
-        input->receive(token);
+        std::string path = nextWord(rest);
+        inject(path, rest, !rest.empty(), lineNumber);
     } else if (command == "idle") {
         int passes = 1;
-        if ((!first.empty() && !parseCount(first, passes)) || !rest.empty())
+        std::string count = nextWord(rest);
+        if ((!count.empty() && !parseCount(count, passes)) || !rest.empty())
             throw ScriptError{"usage: idle [N]"};
         for (int i = 0; i < passes; ++i)
             getVandrel()->onIdle();
+        reportReplacedInjections(lineNumber);
     } else if (command == "wait") {
         int milliseconds = 0;
-        if (!parseCount(first, milliseconds) || !rest.empty())
+        if (!parseCount(nextWord(rest), milliseconds) || !rest.empty())
             throw ScriptError{"usage: wait MS"};
-        plat::MessageLoop loop;
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        do {
-            loop.pumpUntilIdle(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        } while (std::chrono::steady_clock::now() < end && !plat::quitRequested());
+        wait(milliseconds);
+        reportReplacedInjections(lineNumber);
     } else {
         throw ScriptError{"unknown command '" + command + "'"};
     }
 }
 
-Ref<Processor> ScriptRunner::processorNamed(const std::string& name) const
+void ScriptRunner::makeProcessor(const std::string& name, const std::string& type, std::string_view place)
 {
-    auto found = m_processors.find(name);
-    if (found == m_processors.end())
+    std::optional<plat::Rect> where;
+    if (!place.empty())
+        where = parsePlace(place);
+    if (name.empty() || type.empty() || (!place.empty() && !where))
+        throw ScriptError{"usage: new NAME TYPE [at X Y W H]"};
+    if (name.find('.') != std::string::npos)
+        throw ScriptError{"a processor name holds no '.': '" + name + "'"};
+    if (m_placed.count(name))
+        throw ScriptError{"processor '" + name + "' exists already"};
+    Ref<TypeSequence> types = getVandrel()->plugObjTypes();
+    if (!types || !types->find(Str(type.c_str())))
+        throw ScriptError{"unknown processor type '" + type + "'"};
+    if (!m_page) {
+        installWorkScreens();
+        m_page = std::make_unique<ScriptPage>();
+        m_stateMan = std::make_unique<UntrackedState>();
+    }
+    const std::string stored = "PlugObjSD#1 *\r\n{\r\n  typeName<" + type + ">\r\n}\r\n\r\n";
+    Ref<ProcessorView> view =
+        makeObj<ProcessorView>(m_page->addHost(), m_stateMan.get(), nullptr, Str(), Str(stored.c_str()));
+    m_page->place(view, where);
+    m_views.push_back(view);
+    m_placed[name] = {refCast<Processor>(view->getProcessor()), view};
+}
+
+void ScriptRunner::inject(const std::string& path, std::string_view text, bool hasText, int lineNumber)
+{
+    Ref<InputPort> input = inputNamed(path);
+    Ref<Token> token;
+    std::string value;
+    if (!hasText) {
+        TypeRef* type = input->tokenType.get();
+        Ref<Obj> made(type && type->propertyType() ? type->propertyType()->create() : nullptr);
+        token = refCast<Token>(made);
+    } else {
+        value = textArgument(text);
+        token = tokenFromText(input->tokenType.get(), Str(value.c_str()));
+    }
+    if (!token)
+        throw ScriptError{"no token of the input's type from '" + value + "'"};
+    const Placed& placed = placedNamed(path.substr(0, path.find('.')));
+    if (!placed.view->isLinked())
+        m_earlyInjections.push_back({WeakRef<InputPort>(input), WeakRef<ProcessorView>(placed.view), path, lineNumber});
+    input->receive(token);
+}
+
+// Pumps messages until the time is over, the page was closed or a quit was requested.
+void ScriptRunner::wait(int milliseconds)
+{
+    plat::MessageLoop loop;
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    do {
+        loop.pumpUntilIdle(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } while (std::chrono::steady_clock::now() < end && !plat::quitRequested() && !pageClosed());
+}
+
+// After a command that may have linked views: each value injected before its view was linked
+// that the link's default token has replaced since.
+void ScriptRunner::reportReplacedInjections(int lineNumber)
+{
+    std::vector<EarlyInjection> waiting;
+    for (EarlyInjection& early : m_earlyInjections) {
+        Ref<ProcessorView> view(early.view.get());
+        Ref<InputPort> input(early.input.get());
+        if (!view || !input)
+            continue;
+        if (!view->isLinked()) {
+            waiting.push_back(early);
+            continue;
+        }
+        if (input->isDataInput() && !input->isConnected() && input->getDefaultToken())
+            m_errors << "vnnet: line " << lineNumber << ": warning: the link gave " << plat::utf8FromAnsi(early.path)
+                     << " its default token, which replaces the value injected at line " << early.line << '\n';
+    }
+    m_earlyInjections = std::move(waiting);
+}
+
+const ScriptRunner::Placed& ScriptRunner::placedNamed(const std::string& name) const
+{
+    auto found = m_placed.find(name);
+    if (found == m_placed.end())
         throw ScriptError{"unknown processor '" + name + "'"};
     return found->second;
 }
@@ -285,7 +352,7 @@ Ref<InputPort> ScriptRunner::inputNamed(const std::string& path) const
 {
     std::string processor, port;
     splitPath(path, processor, port);
-    Ref<InputPort> input = processorNamed(processor)->findInput(Str(port.c_str()));
+    Ref<InputPort> input = placedNamed(processor).processor->findInput(Str(port.c_str()));
     if (!input)
         throw ScriptError{"unknown input port '" + path + "'"};
     return input;
@@ -295,7 +362,7 @@ Ref<OutputPort> ScriptRunner::outputNamed(const std::string& path) const
 {
     std::string processor, port;
     splitPath(path, processor, port);
-    Ref<OutputPort> output = processorNamed(processor)->findOutput(Str(port.c_str()));
+    Ref<OutputPort> output = placedNamed(processor).processor->findOutput(Str(port.c_str()));
     if (!output)
         throw ScriptError{"unknown output port '" + path + "'"};
     return output;
@@ -305,8 +372,28 @@ void ScriptRunner::printPalette(std::ostream& out)
 {
     Ref<TypeSequence> types = getVandrel()->plugObjTypes();
     for (TypeRef* entry : types->elts)
-        out << entry->category().c_str() << " | " << entry->typeName().c_str() << " | "
-            << entry->description().c_str() << '\n';
+        out << printable(entry->category()) << " | " << printable(entry->typeName()) << " | "
+            << printable(entry->description()) << '\n';
+}
+
+bool ScriptRunner::printPorts(const std::string& type, std::ostream& out)
+{
+    const Str typeName(plat::ansiFromUserText(type).c_str());
+    Ref<TypeSequence> types = getVandrel()->plugObjTypes();
+    if (!types || !types->find(typeName))
+        return false;
+    Ref<Processor> processor = getVandrel()->createProcessor(typeName, {});
+    auto print = [&](const char* kind, Port* port) {
+        TypeRef* tokenType = port->tokenType.get();
+        out << kind << " | " << printable(port->getName()) << " | "
+            << printable(tokenType ? tokenType->typeName() : Str()) << " | " << (port->isDataFlow() ? "data" : "event")
+            << '\n';
+    };
+    for (InputPort* input : processor->inputs)
+        print("input", input);
+    for (OutputPort* output : processor->outputs)
+        print("output", output);
+    return true;
 }
 
 } // namespace vnnet

@@ -13,9 +13,15 @@
 //   inject NAME.PORT [TEXT]  deliver a token to an input (no text: the type's default token)
 //   idle [N]                 N idle passes of the engine manager (1 by default)
 //   wait MS                  pump the thread's messages for that many milliseconds
-// A script error (unknown command, type, processor or port, wrong arguments) is reported on
-// the error stream with its line number and answers 2; an engine exception while running
-// answers 1; a script that ran to its end answers 0.
+// Words are separated by blanks; a word in double quotes is one word (tools/words). A TEXT is
+// the rest of the line as it stands, or, when that is one quoted word, the word inside its quotes.
+// The script is an engine text (Windows-1252); what is printed is converted to UTF-8.
+//
+// A value injected into a view not yet linked is handled at once; when the link then feeds that
+// input its default token, which replaces the value, a warning names both lines. A script error
+// (unknown command, type, processor or port, wrong arguments) is reported on the error stream
+// with its line number and answers 2; an engine exception while running answers 1; a script that
+// ran to its end, or whose page was closed, answers 0; a quit request (Ctrl+C) answers 1.
 #pragma once
 
 #include "core/Processor.h"
@@ -26,6 +32,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vnnet {
@@ -35,33 +42,53 @@ public:
     ScriptRunner(std::ostream& out, std::ostream& errors);
     ~ScriptRunner();
 
-    int run(std::istream& script);
+    // Runs the script (an engine text) line by line.
+    int run(std::string_view script);
 
     // The page that shows the script's processors; null before the first new.
     ScriptPage* page() const { return m_page.get(); }
 
     // "CATEGORY | TYPE | DESCRIPTION" per registered processor type, in palette order.
     static void printPalette(std::ostream& out);
+    // "input|output | NAME | TOKEN TYPE | data|event" per port of a processor of that type, in
+    // port order; false (nothing printed) for a type the palette does not have.
+    static bool printPorts(const std::string& type, std::ostream& out);
 
 private:
     struct ScriptError {
         std::string message;
     };
     class Watcher;
+    struct Placed {
+        vn::Ref<vn::Processor> processor;
+        vn::Ref<vn::ProcessorView> view;
+    };
+    // A value injected into an input whose view was not linked yet.
+    struct EarlyInjection {
+        vn::WeakRef<vn::InputPort> input;
+        vn::WeakRef<vn::ProcessorView> view;
+        std::string path;
+        int line;
+    };
 
-    void execute(const std::string& command, const std::string& arguments);
-    vn::Ref<vn::Processor> processorNamed(const std::string& name) const;
+    void execute(std::string_view line, int lineNumber);
+    void makeProcessor(const std::string& name, const std::string& type, std::string_view place);
+    void inject(const std::string& path, std::string_view text, bool hasText, int lineNumber);
+    void wait(int milliseconds);
+    void reportReplacedInjections(int lineNumber);
+    bool pageClosed() const;
+    const Placed& placedNamed(const std::string& name) const;
     vn::Ref<vn::InputPort> inputNamed(const std::string& path) const;
     vn::Ref<vn::OutputPort> outputNamed(const std::string& path) const;
 
     std::ostream& m_out;
     std::ostream& m_errors;
-    std::map<std::string, vn::Ref<vn::Processor>> m_processors;
-    std::vector<std::string> m_creationOrder;
+    std::map<std::string, Placed> m_placed;
+    std::vector<vn::Ref<vn::ProcessorView>> m_views; // in creation order
     std::vector<std::unique_ptr<Watcher>> m_watchers;
+    std::vector<EarlyInjection> m_earlyInjections;
     // The work screen and its views, made by the first new.
     std::unique_ptr<ScriptPage> m_page;
-    std::vector<vn::Ref<vn::ProcessorView>> m_views;
     std::unique_ptr<vn::IStateMan> m_stateMan;
 };
 

@@ -1,0 +1,16 @@
+// Reading a vnnet script: a file, or the standard input for "-". A script is a text in UTF-8
+// (a leading byte-order mark is skipped); bytes that are not UTF-8 are taken as Windows-1252,
+// and either way the script becomes an engine text. A file that holds control characters other
+// than tabs, line and page breaks (a project document, a picture) or passes 16 MB is no script.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace vnnet {
+
+// The script as an engine text; none, with the line that says why in `error`, when it cannot
+// be read or is no script.
+std::optional<std::string> readScript(const std::string& path, std::string& error);
+
+} // namespace vnnet
