@@ -24,7 +24,8 @@ std::string hostUsage()
            "2 for an unknown option.\n"
            "Environment: VN_DISPLAY (sdl or headless), VN_EXIT_AFTER_MS (end after that many\n"
            "milliseconds), VN_SCREENSHOT (a PNG of the window written at the end), VN_REGISTRY,\n"
-           "VN_DRIVE_<letter> (the folder a drive letter maps to).\n";
+           "VN_DRIVE_<letter> (the folder a drive letter maps to), VN_FATAL_LOG (the log of\n"
+           "failures, whose every line also goes to standard error).\n";
 }
 
 } // namespace vn

@@ -1,12 +1,16 @@
 // kestrun PROJECT: plays a Tesk project; the command line is the arguments joined by spaces.
-// kestrun --help prints the usage; an unknown option prints it on standard error.
+// kestrun --help prints the usage; an unknown option prints it on standard error. Every line
+// of the fatal log is copied to standard error, where a person running the program looks.
 #include "host/CPlayerHostApp.h"
 #include "host/CommandLine.h"
+
+#include "platform/sys/FatalLog.h"
 
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
+    plat::copyFatalLogToStandardError(true);
     switch (vn::hostRequest(argc, argv)) {
     case vn::HostRequest::help:
         std::fputs(vn::hostUsage().c_str(), stdout);

@@ -1,10 +1,11 @@
 // kestrun with the real player, headless: a file the player cannot open ends the program with
-// one line on standard error saying why, status 1 and no window; a sound document plays.
+// one line on standard error saying why (after the fatal log's lines, which kestrun copies
+// there), status 1 and no window; a sound document plays.
 #if defined(HOST_SERVER_LIBRARIES)
 
 #include "HostTestSupport.h"
 
-#include "tests/support/TeskDocumentWriter.h"
+#include "tools/teskpack/TeskDocumentWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@
 using namespace host_test;
 using vn::test::pngSize;
 using vn::test::readFile;
-using vn::test::TeskDocumentWriter;
+using vn::teskpack::TeskDocumentWriter;
 
 namespace {
 
@@ -40,10 +41,25 @@ protected:
         const std::string errors = folder() + "/stderr.txt";
         std::remove(screenshot().c_str());
         Run run;
+        std::remove(fatalLog().c_str());
         run.status = runCommand("cd '" + folder() + "' && VN_DISPLAY=headless VN_EXIT_AFTER_MS=1 VN_DRIVE_C='" + folder()
-            + "' VN_SCREENSHOT='" + screenshot() + "' " + KESTRUN_PROGRAM + " '" + project + "' 2>'" + errors + "'");
+            + "' VN_FATAL_LOG='" + fatalLog() + "' VN_SCREENSHOT='" + screenshot() + "' " + KESTRUN_PROGRAM + " '" + project
+            + "' 2>'" + errors + "'");
         run.errors = readFile(errors);
         return run;
+    }
+    std::string fatalLog() const { return folder() + "/fatal.lst"; }
+    // What kestrun copies to standard error of the lines its run wrote to the fatal log.
+    std::string fatalLogCopy() const
+    {
+        std::string copy;
+        std::istringstream lines(readFile(fatalLog()));
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            copy += "[fatal log] " + line + "\n";
+        }
+        return copy;
     }
     std::string screenshot() const { return folder() + "/shot.png"; }
 
@@ -55,8 +71,13 @@ protected:
         document.name = "Small";
         document.windowWidth = 200;
         document.windowHeight = 100;
-        document.mainPage = vn::TeskPageRecord { "Main" };
-        document.pages.push_back(vn::TeskPageRecord { "Page", 1 });
+        vn::TeskPageRecord main;
+        main.name = "Main";
+        document.mainPage = main;
+        vn::TeskPageRecord page;
+        page.name = "Page";
+        page.startFlag = 1;
+        document.pages.push_back(page);
         return TeskDocumentWriter::contents(document);
     }
     void write(const std::string& name, const std::vector<uint8_t>& bytes)
@@ -104,7 +125,9 @@ TEST_F(KestrunWithPlayer, DocumentsThePlayerCannotOpenAreReported)
         SCOPED_TRACE(test.project);
         Run run = runKestrun(test.project);
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.errors, std::string("kestrun: cannot open ") + test.project + ": " + test.reason + "\n"
+        // The lines of the fatal log first (a damaged document's detail), then the one line that
+        // says why the project cannot be opened.
+        EXPECT_EQ(run.errors, fatalLogCopy() + "kestrun: cannot open " + test.project + ": " + test.reason + "\n"
             + "screenshot not written: " + screenshot() + "\n");
         EXPECT_EQ(pngSize(screenshot()), (plat::Size {})) << "no window was left to take";
     }
