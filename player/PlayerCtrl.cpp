@@ -16,6 +16,7 @@
 #include "platform/gui/SystemColors.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/ErrorBoundary.h"
+#include "platform/sys/PathMapping.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -38,6 +39,18 @@ std::string trimmed(const std::string& text)
         return {};
     const size_t last = text.find_last_not_of(blanks);
     return text.substr(first, last - first + 1);
+}
+
+// The folder of a document path (platform form): absolute, taken against the current directory
+// when the path is relative, in the platform's form, without a trailing separator.
+std::string absoluteFolderOf(const std::string& path)
+{
+    const std::string host = mapPath(path);
+    const std::string absolute = host.empty() ? path : platformPathFromHost(host);
+    const size_t separator = absolute.find_last_of("\\/");
+    if (separator == std::string::npos)
+        return std::string();
+    return separator == 0 ? absolute.substr(0, 1) : absolute.substr(0, separator);
 }
 
 // Counts a running page switch for as long as it lives.
@@ -342,6 +355,8 @@ bool CPlayerCtrl::openDocument(const std::string& path)
     if (!TeskDocumentLoader::open(path, document,
             [this](const std::string& classString) { return canCreateControl(classString); }))
         return false;
+    // The scripts may ask for it from the first handler on (OnLoadDocument).
+    m_documentFolder = utf16FromAnsi(absoluteFolderOf(path));
     loadProject(document);
     return true;
 }
@@ -389,6 +404,7 @@ void CPlayerCtrl::clearDocument(bool evenWithoutDocument)
     ++m_generation;
     m_documentUrl.clear();
     m_documentName.clear();
+    m_documentFolder.clear();
     m_headerValue = TeskDocument::defaultHeaderValue;
     m_headerRecord = {};
     m_currentPage = nullptr;

@@ -71,6 +71,7 @@ public:
     std::optional<plat::DispId> findObject(std::u16string_view name) override;
     plat::IDispatch* objectDispatch(plat::DispId id) override;
     std::u16string documentName() override { return m_documentName; }
+    std::u16string documentFolder() override { return m_documentFolder; }
     plat::IDispatch* getScriptDispatch() override { return m_script.scriptDispatch(); }
     void runPendingMoveMessage() override;
     bool nextPage() override;
@@ -121,6 +122,7 @@ private:
     int32_t m_headerValue;
     std::array<uint8_t, 16> m_headerRecord {};
     std::u16string m_documentName;
+    std::u16string m_documentFolder; // of the document being opened or open; see documentFolder
     std::vector<std::unique_ptr<TeskPage>> m_pages;
     std::unique_ptr<TeskPage> m_mainPage;
     TeskPage* m_currentPage = nullptr;

@@ -1,6 +1,6 @@
 // What the script host and the script items need of the player control: its window, the
 // script items it owns, the named objects of the current and the main page, the document's
-// name and the page moves.
+// name and folder, and the page moves.
 #pragma once
 
 #include "platform/com/Dispatch.h"
@@ -30,6 +30,9 @@ public:
     // the caller; null when there is no such object or control.
     virtual plat::IDispatch* objectDispatch(plat::DispId id) = 0;
     virtual std::u16string documentName() = 0;
+    // The folder of the open project document, in the platform's form and absolute, without a
+    // trailing separator; empty when no document is open.
+    virtual std::u16string documentFolder() { return {}; }
 
     // The engine's dispatch for "TeskForm" (AddRef'ed); null without engine.
     virtual plat::IDispatch* getScriptDispatch() = 0;

@@ -224,13 +224,20 @@ TeskDocumentDispatchSink::TeskDocumentDispatchSink(
     };
     m_methods.push_back({ u"SetControlPosition", 9996, place(true) });
     m_methods.push_back({ u"SetControlSize", 9997, place(false) });
-    m_properties.push_back({ u"Name", 9891, [this](DispatchCall& call) -> HRESULT {
-                                if (!(call.kind() & DISPATCH_PROPERTYGET))
-                                    return DISP_E_MEMBERNOTFOUND;
-                                if (call.result())
-                                    call.setResult(Variant(m_pageManager ? m_pageManager->documentName() : u""));
-                                return S_OK;
-                            } });
+    // A text property of the document, read only.
+    auto documentText = [this](std::u16string (ScriptHostContext::*read)()) {
+        return [this, read](DispatchCall& call) -> HRESULT {
+            if (!(call.kind() & DISPATCH_PROPERTYGET))
+                return DISP_E_MEMBERNOTFOUND;
+            if (call.result())
+                call.setResult(Variant(m_pageManager ? (m_pageManager->*read)() : u""));
+            return S_OK;
+        };
+    };
+    m_properties.push_back({ u"Name", 9891, documentText(&ScriptHostContext::documentName) });
+    // The folder of the project document, so that a page finds the files that lie beside it
+    // whatever folder the project is played from.
+    m_properties.push_back({ u"Path", 9892, documentText(&ScriptHostContext::documentFolder) });
 }
 
 TeskPageDispatchSink::TeskPageDispatchSink(CScript* script)

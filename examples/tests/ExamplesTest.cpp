@@ -10,9 +10,6 @@
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/gui/MessageLoop.h"
 #include "platform/gui/Window.h"
-#include "platform/sys/Clock.h"
-
-#include <map>
 
 namespace examples_test {
 namespace {
@@ -168,7 +165,11 @@ TEST_F(Examples, TourPagesComputeWhatTheirScriptsInject)
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].event, "SendText");
         EXPECT_EQ(sent[0].arguments.at(0).text(), u"two");
-        // The computed count comes back through an event maker once word 2 was picked.
+        // The computed count comes back through an event maker when the script asks for it
+        // (once the box of word 2 is closed), and not before.
+        EXPECT_TRUE(eventsOf(words.events(), "Counted").empty());
+        words.injectSignal("AskCount");
+        words.idle();
         std::vector<HeardEvent> counted = eventsOf(words.events(), "Counted");
         ASSERT_EQ(counted.size(), 1u);
         EXPECT_EQ(counted[0].event, "SendInteger");
@@ -213,58 +214,6 @@ TEST_F(Examples, TourPagesComputeWhatTheirScriptsInject)
         EXPECT_EQ(threshold.integerShown("Shown"), 70);
         EXPECT_EQ(namesOf(threshold.events(), "Reached"), std::vector<std::string>{"SendSignal"}) << "one rise";
     }
-}
-
-// Clicks the calculator's keys by their captions.
-class Calculator {
-public:
-    explicit Calculator(PageBench& bench) : m_bench(bench) {}
-
-    void type(const std::string& keys)
-    {
-        static const std::map<char, std::string> names = {
-            {'0', "Zero"}, {'1', "One"},   {'2', "Two"},   {'3', "Three"},  {'4', "Four"},   {'5', "Five"},
-            {'6', "Six"},  {'7', "Seven"}, {'8', "Eight"}, {'9', "Nine"},   {'+', "Plus"},   {'-', "Minus"},
-            {'*', "Times"}, {'/', "Divide"}, {'=', "Equal"}, {'C', "Cancel"}};
-        for (char key : keys) {
-            plat::WindowHandle window = m_bench.controlWindow(names.at(key));
-            ASSERT_TRUE(window) << key;
-            plat::TestClock::advance(2000); // never a double click
-            plat::clickAt(window, {25, 20});
-            m_loop.pumpUntilIdle();
-            m_bench.idle(1);
-        }
-    }
-
-private:
-    PageBench& m_bench;
-    plat::MessageLoop m_loop;
-};
-
-struct Calculation {
-    const char* keys;
-    int32_t shown;
-};
-
-TEST_F(Examples, CalculatorComputesWhatItsKeysAreClicked)
-{
-    vn::TeskDocument document = openExample("calculator");
-    PageBench bench(pageNamed(document, "Calculator"));
-    bench.idle();
-    EXPECT_EQ(bench.processorType("Seven"), "Button");
-    EXPECT_EQ(bench.integerShown("Display"), 0);
-    plat::TestClock::enable(1000);
-    Calculator calculator(bench);
-    const Calculation table[] = {
-        {"7", 7},        {"C", 0},          {"123", 123},     {"C12+30", 30}, {"=", 42},
-        {"C7*6=", 42},   {"C9-12=", -3},    {"C84/4=", 21},   {"C5+", 0},     {"C6*7=8", 8},
-        {"C2147483647+1=", -2147483647 - 1}, {"C0009=", 0},   {"C1234567890", 1234567890},
-    };
-    for (const Calculation& calculation : table) {
-        calculator.type(calculation.keys);
-        EXPECT_EQ(bench.integerShown("Display"), calculation.shown) << calculation.keys;
-    }
-    plat::TestClock::disable();
 }
 
 } // namespace

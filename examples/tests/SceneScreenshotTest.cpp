@@ -1,17 +1,18 @@
-// The scene example's pictures, headless, as the page shows them: in the solid, realistic and
-// wireframe modes the 3D view's pane equals its reference picture (examples/tests/reference/,
-// within a small tolerance, so that a picture that changes beyond rounding fails);
-// VN_UPDATE_REFERENCE_PICTURES=1 writes the pictures there instead. In the realistic mode the floor
-// where the marble ball hides the point lamp lies in shadow, and the fog darkens the floor with its
-// distance from the observer.
-#include "ScenePage.h"
+// The scene example's pictures, played as kestrun plays it from a working folder that holds
+// nothing of the project: in the solid, realistic and wireframe modes the 3D view's pane equals
+// its reference picture (examples/tests/reference/, within a small tolerance, so that a picture
+// that changes beyond rounding fails); VN_UPDATE_REFERENCE_PICTURES=1 writes the pictures there
+// instead. The page finds its files from any working folder and from a relative document path.
+// In the realistic mode the floor where the marble ball hides the point lamp lies in shadow, and
+// the fog darkens the floor with its distance from the observer.
+#include "PlayedScene.h"
 
-#include "components/scene3d/TovekView.h"
+#if defined(VN_KESTRUN) && defined(VN_SERVER_LIBRARIES)
+
 #include "engine3d/LightSource.h"
 #include "engine3d/SceneObject.h"
 #include "engine3d/Universe.h"
 #include "platform/draw/PngWriter.h"
-#include "platform/gui/Window.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -30,59 +31,46 @@ bool updatingReferences()
     return update && std::string(update) == "1";
 }
 
-// The scene page, linked, its Ready handler played (the universe read, the realistic mode, the
-// corner view).
-class ScenePictures : public SceneExample {
+// The picture equals the reference scene-NAME.png up to rounding (or, when updating, becomes it).
+void expectReference(const plat::Surface& picture, const std::string& name)
+{
+    const std::string reference = referenceFolder + "/scene-" + name + ".png";
+    if (updatingReferences()) {
+        std::filesystem::create_directories(referenceFolder);
+        EXPECT_TRUE(plat::writePng(picture, reference)) << reference;
+        return;
+    }
+    plat::Surface expected;
+    ASSERT_TRUE(plat::readPng(reference, expected)) << reference << " (VN_UPDATE_REFERENCE_PICTURES=1 writes it)";
+    ASSERT_EQ(expected.width(), picture.width());
+    ASSERT_EQ(expected.height(), picture.height());
+    // Equal up to rounding: a few channel steps on average, and hardly any pixel far off.
+    int64_t difference = 0;
+    int32_t farOff = 0;
+    for (int32_t y = 0; y < picture.height(); ++y)
+        for (int32_t x = 0; x < picture.width(); ++x) {
+            const plat::Pixel a = picture.pixel(x, y);
+            const plat::Pixel b = expected.pixel(x, y);
+            const int channels[3] = {std::abs(plat::pixelRed(a) - plat::pixelRed(b)),
+                                     std::abs(plat::pixelGreen(a) - plat::pixelGreen(b)),
+                                     std::abs(plat::pixelBlue(a) - plat::pixelBlue(b))};
+            difference += channels[0] + channels[1] + channels[2];
+            if (std::max({channels[0], channels[1], channels[2]}) > 40)
+                ++farOff;
+        }
+    const int64_t pixels = int64_t(picture.width()) * picture.height();
+    const std::string actual = ::testing::TempDir() + "scene-" + name + ".png";
+    const bool same = difference <= pixels * 3 * 2 && farOff <= pixels / 400;
+    if (!same)
+        plat::writePng(picture, actual);
+    EXPECT_TRUE(same) << "mean channel difference " << double(difference) / double(pixels * 3) << ", " << farOff
+                      << " pixels far off; the picture is " << actual
+                      << " (VN_UPDATE_REFERENCE_PICTURES=1 makes it the reference)";
+}
+
+class ScenePictures : public SceneFromAnEmptyFolder {
 protected:
-    void SetUp() override
-    {
-        SceneExample::SetUp();
-        m_document = openExample("scene");
-        m_page = &pageNamed(m_document, "Scene");
-        m_bench = std::make_unique<PageBench>(*m_page);
-        m_bench->idle();
-        ASSERT_TRUE(heardSignal(*m_bench, "Ready"));
-        playHandler(*m_bench, *m_page, "Ready");
-        m_view = dynamic_cast<vn::TovekView*>(m_bench->processor("View"));
-        ASSERT_TRUE(m_view);
-        ASSERT_TRUE(m_view->getViewState().shownObject());
-    }
-    void TearDown() override
-    {
-        m_bench.reset();
-        SceneExample::TearDown();
-    }
-
-    // Renders what changed and copies the view's pane out of the page's window.
-    plat::Surface shown()
-    {
-        m_view->refresh();
-        m_view->waitForPresentation();
-        const plat::WindowHandle pane = m_view->getPane();
-        plat::Rect client;
-        EXPECT_TRUE(plat::clientRect(pane, client));
-        plat::Point origin {0, 0};
-        EXPECT_TRUE(plat::mapWindowPoints(pane, plat::topLevelOf(pane), origin));
-        auto surface = plat::windowSurface(pane);
-        plat::Surface picture(client.width(), client.height());
-        std::lock_guard lock(surface->mutex);
-        for (int32_t y = 0; y < picture.height(); ++y)
-            for (int32_t x = 0; x < picture.width(); ++x)
-                picture.setPixel(x, y, surface->surface.pixel(origin.x + x, origin.y + y));
-        return picture;
-    }
-    // Renders again although the view state is the same (after a change of the universe).
-    plat::Surface shownAgain()
-    {
-        m_view->invalidate();
-        return shown();
-    }
-    e3d::Universe& universe() { return *m_view->getViewState().shownObject()->universe(); }
-
-    vn::TeskDocument m_document;
-    const vn::TeskPageRecord* m_page = nullptr;
-    std::unique_ptr<PageBench> m_bench;
-    vn::TovekView* m_view = nullptr;
+    e3d::Universe& universe() { return *view().getViewState().shownObject()->universe(); }
 };
 
 // Mean brightness (0.33 red + 0.44 green + 0.23 blue) of the 5 x 5 pixels around a point.
@@ -114,55 +102,23 @@ Seen seen(const e3d::ViewState& view, plat::Size pane, const vn::Vect3& point)
 }
 
 struct ModeCase {
-    const char* sink;   // the button's script sink that switches the mode
-    const char* name;   // the reference picture: scene-NAME.png
+    const char16_t* button;   // the button that switches the mode
+    const char* name;         // the reference picture: scene-NAME.png
     int mode;
 };
 
 TEST_F(ScenePictures, EachModeShowsItsReferencePicture)
 {
     const ModeCase modes[] = {
-        {"SolidMode", "solid", 1},
-        {"RealisticMode", "realistic", 3},
-        {"WireMode", "wireframe", 0},
+        {u"Solid", "solid", 1},
+        {u"Realistic", "realistic", 3},
+        {u"Wireframe", "wireframe", 0},
     };
     for (const ModeCase& test : modes) {
         SCOPED_TRACE(test.name);
-        playHandler(*m_bench, *m_page, test.sink);
-        ASSERT_EQ(m_view->getViewState().renderingMode, test.mode);
-        const plat::Surface picture = shown();
-        const std::string reference = referenceFolder + "/scene-" + test.name + ".png";
-        if (updatingReferences()) {
-            std::filesystem::create_directories(referenceFolder);
-            EXPECT_TRUE(plat::writePng(picture, reference)) << reference;
-            continue;
-        }
-        plat::Surface expected;
-        ASSERT_TRUE(plat::readPng(reference, expected)) << reference << " (VN_UPDATE_REFERENCE_PICTURES=1 writes it)";
-        ASSERT_EQ(expected.width(), picture.width());
-        ASSERT_EQ(expected.height(), picture.height());
-        // Equal up to rounding: a few channel steps on average, and hardly any pixel far off.
-        int64_t difference = 0;
-        int32_t farOff = 0;
-        for (int32_t y = 0; y < picture.height(); ++y)
-            for (int32_t x = 0; x < picture.width(); ++x) {
-                const plat::Pixel a = picture.pixel(x, y);
-                const plat::Pixel b = expected.pixel(x, y);
-                const int channels[3] = {std::abs(plat::pixelRed(a) - plat::pixelRed(b)),
-                                         std::abs(plat::pixelGreen(a) - plat::pixelGreen(b)),
-                                         std::abs(plat::pixelBlue(a) - plat::pixelBlue(b))};
-                difference += channels[0] + channels[1] + channels[2];
-                if (std::max({channels[0], channels[1], channels[2]}) > 40)
-                    ++farOff;
-            }
-        const int64_t pixels = int64_t(picture.width()) * picture.height();
-        const std::string actual = ::testing::TempDir() + "scene-" + test.name + ".png";
-        const bool same = difference <= pixels * 3 * 2 && farOff <= pixels / 400;
-        if (!same)
-            plat::writePng(picture, actual);
-        EXPECT_TRUE(same) << "mean channel difference " << double(difference) / double(pixels * 3) << ", "
-                          << farOff << " pixels far off; the picture is " << actual
-                          << " (VN_UPDATE_REFERENCE_PICTURES=1 makes it the reference)";
+        click(test.button, {40, 15});
+        ASSERT_EQ(view().getViewState().renderingMode, test.mode);
+        expectReference(shown(), test.name);
     }
     if (updatingReferences())
         GTEST_SKIP() << "reference pictures written to " << referenceFolder;
@@ -171,14 +127,14 @@ TEST_F(ScenePictures, EachModeShowsItsReferencePicture)
 TEST_F(ScenePictures, TheBallShadowsTheFloorFromThePointLamp)
 {
     const plat::Surface lit = shown();
-    const e3d::ViewState& view = m_view->getViewState();
-    ASSERT_EQ(view.renderingMode, 3);
+    const e3d::ViewState& state = view().getViewState();
+    ASSERT_EQ(state.renderingMode, 3);
     const plat::Size pane {lit.width(), lit.height()};
     // The point lamp at (0, 5, 100), the ball of radius 22 at (35, -30, 22): the floor point on the
     // line from the lamp through the ball's centre is hidden from the lamp, the point at (75, -15)
     // is not (its ray passes 30 units from the centre); both lie in front of the ball.
-    const Seen hidden = seen(view, pane, {44.87f, -44.87f, 0});
-    const Seen open = seen(view, pane, {75, -15, 0});
+    const Seen hidden = seen(state, pane, {44.87f, -44.87f, 0});
+    const Seen open = seen(state, pane, {75, -15, 0});
 
     e3d::LightSource* bulb = universe().findLightSource("BULB");
     ASSERT_TRUE(bulb);
@@ -200,8 +156,8 @@ TEST_F(ScenePictures, TheBallShadowsTheFloorFromThePointLamp)
 TEST_F(ScenePictures, TheFogDarkensTheFloorWithDistance)
 {
     const plat::Surface foggy = shown();
-    const e3d::ViewState& view = m_view->getViewState();
-    ASSERT_EQ(view.renderingMode, 3);
+    const e3d::ViewState& state = view().getViewState();
+    ASSERT_EQ(state.renderingMode, 3);
     const plat::Size pane {foggy.width(), foggy.height()};
     e3d::RealLighting& lighting = universe().realLighting;
     ASSERT_TRUE(lighting.fogActivity);
@@ -216,7 +172,7 @@ TEST_F(ScenePictures, TheFogDarkensTheFloorWithDistance)
     double lastRatio = 1;
     float lastDistance = 0;
     for (const vn::Vect3& point : points) {
-        const Seen at = seen(view, pane, point);
+        const Seen at = seen(state, pane, point);
         SCOPED_TRACE(testing::Message() << "floor point at " << at.distance << " from the observer");
         ASSERT_GT(at.distance, lastDistance + 40);
         const double ratio = brightness(foggy, at.pixel) / brightness(clear, at.pixel);
@@ -231,5 +187,37 @@ TEST_F(ScenePictures, TheFogDarkensTheFloorWithDistance)
     }
 }
 
+// From other working folders, the document named in full or from the folder: the same scene,
+// the floor's picture found too (the realistic picture shows the tiles).
+struct FolderCase {
+    const char* what;
+    std::filesystem::path folder;   // empty: a new empty folder
+    std::string document;
+};
+
+using SceneFromAnyFolder = PlayedScene;
+
+TEST_F(SceneFromAnyFolder, ThePageFindsItsFilesBesideTheDocument)
+{
+    const std::filesystem::path documents = VN_EXAMPLES_BINARY_DIR;
+    const FolderCase cases[] = {
+        {"the root folder", "/", documentPath("scene")},
+        {"the documents' parent, the document's path relative to it", documents.parent_path(),
+         documents.filename().string() + "/scene.tsk"},
+        {"the documents' own folder, the document's name alone", documents, "scene.tsk"},
+    };
+    for (const FolderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkingFolder folder(c.folder);
+        playScene(c.document);
+        if (HasFatalFailure())
+            return;
+        expectReference(shown(), "realistic");
+        finish();
+    }
+}
+
 } // namespace
 } // namespace examples_test
+
+#endif

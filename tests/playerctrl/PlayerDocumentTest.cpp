@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 using namespace plat;
@@ -345,6 +346,44 @@ TEST_F(PlayerDocument, AnotherDocumentDoesNotRunTheHandlersOfTheFirst)
     ASSERT_EQ(putUrl(writeDocument(quiet, "second.tsk")), S_OK);
     EXPECT_EQ(m_log.take(), (std::vector<std::string> {"event OnEnteringPage"}));
     EXPECT_EQ(currentPage(), "Alone");
+}
+
+} // namespace
+
+namespace {
+
+// TeskDocument.Path: the folder of the document, absolute and in the platform's form, from the
+// first handler on, however the document was named (in full, from the current folder, or by its
+// name alone); so a page finds the files beside its document from any working folder.
+TEST_F(PlayerDocument, ScriptsFindTheDocumentsFolder)
+{
+    ASSERT_TRUE(createPlayer());
+    TeskDocument doc = document({page("One", {handler("OnEnteringPage", "MsgBox \"entered \" & TeskDocument.Path")})});
+    doc.handlers = {handler("OnLoadDocument", "MsgBox \"loaded \" & TeskDocument.Path")};
+    const std::string full = writeDocument(doc);
+    const std::filesystem::path folder = m_registry->folder();
+    const std::string platformFolder = platformPathFromHost(folder.string());
+    struct Case {
+        const char* what;
+        std::filesystem::path workingFolder;
+        std::string url;
+    };
+    const Case cases[] = {
+        {"in full", "/", full},
+        {"from the current folder", folder.parent_path(), folder.filename().string() + "\\project.tsk"},
+        {"by its name alone", folder, "project.tsk"},
+    };
+    const std::filesystem::path before = std::filesystem::current_path();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::current_path(c.workingFolder);
+        ASSERT_EQ(putUrl(c.url), S_OK);
+        std::filesystem::current_path(before);
+        EXPECT_EQ(url(), c.url);
+        EXPECT_EQ(m_log.take(), (std::vector<std::string> {"box VBScript | loaded " + platformFolder,
+                                                           "box VBScript | entered " + platformFolder,
+                                                           "event OnEnteringPage"}));
+    }
 }
 
 } // namespace

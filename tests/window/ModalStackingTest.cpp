@@ -21,13 +21,14 @@ namespace {
 class ModalOnTop : public OnXServer {};
 
 // The tour's three message boxes, played by kestrun: the welcome box while the project opens,
-// then the page script's two boxes over the page (the second may open while the first waits,
-// from the idle pass of its modal loop; it then lies above the first). Each time, the top
-// window is a box, above the page, with the keyboard, and a click on its OK answers it.
+// then the page script's two boxes over the page, the second only once the first is answered, so
+// that they are read in their order. Each time, the top window is a box, above the page, with
+// the keyboard, and a click on its OK answers it; never were two boxes shown at once.
 TEST_F(ModalOnTop, TourMessageBoxesLieAboveThePageAndTakeAClickOnOk)
 {
     ProgramSetting setting;
     ASSERT_TRUE(setting.isReady());
+    MapWatch watch(*m_x);
     WindowedProgram kestrun(*m_x, setting, VN_KESTRUN, {examplePath("tour")});
     ASSERT_TRUE(kestrun.isStarted());
     bool answered = answerMessageBoxes(*m_x, "VBScript", 3, [&](const std::vector<ShownWindow>& stacking, int done,
@@ -46,6 +47,8 @@ TEST_F(ModalOnTop, TourMessageBoxesLieAboveThePageAndTakeAClickOnOk)
         EXPECT_TRUE(hasKeyboard) << "the box has not the keyboard";
     });
     ASSERT_TRUE(answered) << "a box never came, or the click on OK answered none: " << stackingText(*m_x);
+    EXPECT_EQ(watch.mapped("VBScript"), 3);
+    EXPECT_EQ(watch.mostMappedAtOnce("VBScript"), 1) << "a box opened over one not answered yet";
     // The page is there, and no box waits unseen.
     auto player = m_x->waitForWindow([](const ShownWindow& w) { return w.name == "Player Window"; });
     ASSERT_TRUE(player);

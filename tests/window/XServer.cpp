@@ -299,6 +299,9 @@ void MapWatch::update()
             std::string name = nameOf(display, event.xmap.window);
             m_names.emplace_back(event.xmap.window, name);
             m_mapped.push_back(name);
+            const int atOnce = int(std::count_if(m_names.begin(), m_names.end(),
+                                                 [&](const auto& window) { return window.second == name; }));
+            m_mostAtOnce[name] = std::max(m_mostAtOnce[name], atOnce);
         } else if (event.type == UnmapNotify) {
             for (auto it = m_names.begin(); it != m_names.end(); ++it)
                 if (it->first == event.xunmap.window) {
@@ -320,6 +323,13 @@ int MapWatch::unmapped(const std::string& name)
 {
     update();
     return int(std::count(m_unmapped.begin(), m_unmapped.end(), name));
+}
+
+int MapWatch::mostMappedAtOnce(const std::string& name)
+{
+    update();
+    auto found = m_mostAtOnce.find(name);
+    return found == m_mostAtOnce.end() ? 0 : found->second;
 }
 
 } // namespace window_test

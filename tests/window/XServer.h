@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -84,6 +85,8 @@ public:
     // How many windows of that name were mapped, and unmapped again, so far.
     int mapped(const std::string& name);
     int unmapped(const std::string& name);
+    // The most windows of that name that were mapped at one time so far.
+    int mostMappedAtOnce(const std::string& name);
 
 private:
     void update();
@@ -92,6 +95,7 @@ private:
     std::vector<std::pair<unsigned long, std::string>> m_names; // mapped window -> its name
     std::vector<std::string> m_mapped;
     std::vector<std::string> m_unmapped;
+    std::map<std::string, int> m_mostAtOnce;
 };
 
 // Waits, pumping nothing, until `done` answers true or the time runs out; answers `done`'s last word.

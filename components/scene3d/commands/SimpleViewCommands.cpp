@@ -38,6 +38,13 @@ void StdRotater::rotate(float factor, e3d::ViewState& viewState)
     viewState.setObserverAttitude({azimuth, elevation, tilt});
 }
 
+void StdSpinner::rotate(float factor, e3d::ViewState& viewState)
+{
+    e3d::Matrix3 turn = e3d::kIdentityMatrix;
+    e3d::InitRotMat(m_rate * factor, 2, &turn);
+    viewState.setObjectAttitude(e3d::objectAttitudeFromMatrix(viewState.objectRotation().times(turn)));
+}
+
 void StdMover::move(float factor, e3d::ViewState& viewState)
 {
     const float step = factor * m_speed;

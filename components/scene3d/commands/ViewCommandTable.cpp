@@ -64,6 +64,7 @@ private:
 };
 
 Obj* rotater(ArgumentClassType* record, const Argument& a) { return new ArgumentClass<StdRotater>(record, a.vector); }
+Obj* spinner(ArgumentClassType* record, const Argument& a) { return new ArgumentClass<StdSpinner>(record, a.number); }
 Obj* mover(ArgumentClassType* record, const Argument& a) { return new ArgumentClass<StdMover>(record, a.number); }
 Obj* setRotater(ArgumentClassType* record, const Argument& a)
 {
@@ -151,6 +152,11 @@ const Row kRows[] = {
     VN_OWN_CLASS(SetBenchStart),
     VN_OWN_CLASS(SetBenchEnd),
     VN_OWN_CLASS(BenchmarkCmd),
+    // The object turning in place, seen from where the observer stands.
+    {"LeftSpinner", nullptr, spinner, {.number = 1.0f}},
+    {"RightSpinner", nullptr, spinner, {.number = -1.0f}},
+    {"SetLeftSpin", nullptr, setRotater, {.stepClass = "LeftSpinner"}},
+    {"SetRightSpin", nullptr, setRotater, {.stepClass = "RightSpinner"}},
 };
 
 #undef VN_OWN_CLASS

@@ -10,8 +10,9 @@
 // - Setting commands (SimpleViewCommands.cpp) flip a view setting, clear the log, change the
 //   move speed, level the observer or choose the active axis. The Set... commands install a new
 //   rotater or mover on the view (SetRotaterCmd / SetMoverCmd with the step class's name); the
-//   view steps it at every idle pass. StdRotater and StdMover are the step objects' one
-//   behaviour each, the named ones (LeftRotater, ForwardMover ...) only fix their rate or speed.
+//   view steps it at every idle pass. StdRotater, StdSpinner and StdMover are the step objects'
+//   one behaviour each, the named ones (LeftRotater, LeftSpinner, ForwardMover ...) only fix
+//   their rate or speed.
 // - Viewpoint commands (ViewpointCommands.cpp) place the observer relative to the shown object
 //   and end with fitViewToObject, which moves the observer back until the object fits.
 // - Scene-object commands (SceneObjectCommands.cpp) copy, delete or enter the selected part,
@@ -42,6 +43,21 @@ public:
 
 private:
     Vect3 m_rate;
+};
+
+// Turns the shown object about its own vertical axis (its z axis) by rate x factor per step: the
+// observer stays where it is and sees the object go round in place, so that it stays in view, as
+// if the observer went round it. A positive rate (LeftSpinner) moves the object's near side to
+// the right, as the view moves when the observer turns left. The view steps it as it steps a
+// rotater, and ClearRotate stops it.
+class StdSpinner : public IObsRotater {
+public:
+    explicit StdSpinner(float rate) : m_rate(rate) {}
+    void rotate(float factor, e3d::ViewState& viewState) override;
+    float rate() const { return m_rate; }
+
+private:
+    float m_rate;
 };
 
 // Moves the observer along its viewing axis by speed x factor per step.

@@ -32,7 +32,8 @@ TEST(TovekCommandTable, EveryClassInItsOrderFoundByName)
         "InitViewPt",       "Pi1ViewPt",        "Pi2ViewPt",    "Pi3ViewPt",    "BLTViewPt",     "BRTViewPt",
         "FRTViewPt",        "FLTViewPt",        "BLBViewPt",    "BRBViewPt",    "FRBViewPt",     "FLBViewPt",
         "CopySO",           "DeleteSO",         "SOAccess",     "CreateObject", "RemoveObject",  "DestroyObject",
-        "CreateSO",         "NewPanPic",        "SetBenchStart", "SetBenchEnd", "BenchmarkCmd"};
+        "CreateSO",         "NewPanPic",        "SetBenchStart", "SetBenchEnd", "BenchmarkCmd", "LeftSpinner",
+        "RightSpinner",     "SetLeftSpin",      "SetRightSpin"};
     size_t count = 0;
     const ViewCommandRow* rows = viewCommandRows(count);
     std::vector<std::string> names;
@@ -47,7 +48,9 @@ TEST(TovekCommandTable, EveryClassInItsOrderFoundByName)
         ASSERT_TRUE(made) << row.name;
         const bool stepObject = dynamic_cast<IObsRotater*>(made.get()) || dynamic_cast<IObsMover*>(made.get());
         EXPECT_NE(dynamic_cast<TovekCmd*>(made.get()) != nullptr, stepObject) << row.name;
-        EXPECT_EQ(stepObject, i >= 4 && i < 10) << row.name;
+        EXPECT_EQ(stepObject, (i >= 4 && i < 10) || row.name == std::string("LeftSpinner") ||
+                                  row.name == std::string("RightSpinner"))
+            << row.name;
     }
     EXPECT_EQ(names, expected);
     registerViewCommands();   // again: nothing changes
@@ -157,6 +160,7 @@ TEST_F(TovekCommands, SetAndClearCommandsReplaceTheStepObjects)
         {"SetLeftRotate", "LeftRotater", nullptr},   {"SetRightRotate", "RightRotater", nullptr},
         {"SetDownRotate", "DownRotater", nullptr},   {"SetUpRotate", "UpRotater", nullptr},
         {"SetForwardMove", nullptr, "ForwardMover"}, {"SetBackwardMove", nullptr, "BackwardMover"},
+        {"SetLeftSpin", "LeftSpinner", nullptr},     {"SetRightSpin", "RightSpinner", nullptr},
         {"ClearRotate", "", nullptr},                {"ClearMove", nullptr, ""},
     };
     auto typeOf = [](Obj* object) { return std::string(object ? object->getType()->name() : ""); };
@@ -220,6 +224,42 @@ TEST_F(TovekCommands, IdlePassesStepTheObserverByTheElapsedTime)
     for (int pass = 0; pass < 100; ++pass)
         idleAfter(100);
     EXPECT_FLOAT_EQ(state().observerAttitude.y, kPi + kHalfPi);
+}
+
+// The spinners turn the shown object about its own vertical axis, wherever it points, and leave
+// the observer where it is: the object goes round in place and stays in view.
+TEST_F(TovekCommands, SpinnersTurnTheObjectInPlaceAboutItsVerticalAxis)
+{
+    auto sameVect = [](const e3d::Vect4& a, const e3d::Vect4& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    show(ballUniverse());
+    run("FLTViewPt");   // the object turned and tilted towards the observer
+    for (auto [command, turn] : {std::pair{"SetLeftSpin", 0.4f}, std::pair{"SetRightSpin", -0.4f}}) {
+        SCOPED_TRACE(command);
+        run(command);
+        view->onIdle(false);
+        const e3d::ViewState before = state();
+        idleAfter(1000);
+        const e3d::Matrix3 from = before.objectRotation(), to = state().objectRotation();
+        for (int row = 0; row < 3; ++row)
+            EXPECT_NEAR(to.at(row, 2), from.at(row, 2), 1e-5) << "the vertical axis stays";
+        // The first axis turned about the vertical one by 0.0004 rad a millisecond, in the
+        // spinner's sense: its sine is the vertical axis' part of first x turned.
+        float cosine = 0, sine = 0;
+        for (int row = 0; row < 3; ++row)
+            cosine += to.at(row, 0) * from.at(row, 0);
+        const float firstTurned[3] = {from.at(1, 0) * to.at(2, 0) - from.at(2, 0) * to.at(1, 0),
+                                      from.at(2, 0) * to.at(0, 0) - from.at(0, 0) * to.at(2, 0),
+                                      from.at(0, 0) * to.at(1, 0) - from.at(1, 0) * to.at(0, 0)};
+        for (int row = 0; row < 3; ++row)
+            sine += firstTurned[row] * from.at(row, 2);
+        EXPECT_NEAR(std::atan2(sine, cosine), turn, 1e-3);
+        EXPECT_TRUE(sameVect(state().observerPosition, before.observerPosition));
+        EXPECT_TRUE(sameVect(state().observerAttitude, before.observerAttitude));
+    }
+    run("ClearRotate");
+    const e3d::Vect4 attitude = state().objectAttitude;
+    idleAfter(1000);
+    EXPECT_TRUE(sameVect(state().objectAttitude, attitude)) << "no rotater: the object stays";
 }
 
 TEST_F(TovekCommands, SettingCommands)
