@@ -34,8 +34,13 @@ TEST_F(ModalOnTop, TourMessageBoxesLieAboveThePageAndTakeAClickOnOk)
     bool answered = answerMessageBoxes(*m_x, "VBScript", 3, [&](const std::vector<ShownWindow>& stacking, int done,
                                                                  bool hasKeyboard) {
         SCOPED_TRACE("message box " + std::to_string(done + 1));
+        // The server's reports are read while the box is shown, so that its name is known: a
+        // box that opened over this one before it was answered counts as a second one at once.
+        watch.mostMappedAtOnce("VBScript");
         const ShownWindow& top = stacking.back();
         EXPECT_EQ(top.name, "VBScript") << stackingText(stacking);
+        EXPECT_EQ(std::count_if(stacking.begin(), stacking.end(), [](const ShownWindow& w) { return w.name == "VBScript"; }), 1)
+            << stackingText(stacking);
         if (done > 0) {
             // The page is shown below the top box, and the box lies over it.
             const auto below = stacking.end() - 1;
