@@ -120,8 +120,11 @@ void TeskVirtualDispatchSink::serializeHandlers(Archive& archive)
 bool TeskVirtualDispatchSink::addTexts(bool withBody)
 {
     bool allAdded = true;
-    for (const ScriptHandler& handler : m_handlers) {
-        if (!m_script || !m_script->addScriptText(handlerSubText(itemName(), handler, withBody)))
+    for (ScriptHandler& handler : m_handlers) {
+        bool added = m_script && m_script->addScriptText(handlerSubText(itemName(), handler, withBody));
+        // A handler whose text failed to compile has had its error box; it is not called.
+        handler.compiled = added && withBody;
+        if (!added)
             allAdded = false;
     }
     return allAdded;
@@ -135,7 +138,7 @@ bool TeskVirtualDispatchSink::fireScriptEvent(std::u16string_view eventName)
 {
     for (const ScriptHandler& handler : m_handlers)
         if (handler.eventName == eventName) {
-            if (m_script)
+            if (m_script && handler.compiled)
                 m_script->addScriptText(itemName() + u"_" + handler.eventName);
             return true;
         }

@@ -22,6 +22,8 @@ struct ScriptHandler {
     std::u16string eventName;
     std::u16string parameters;
     std::u16string body;
+    // Its Sub was added to the script (a handler that failed to compile is not called).
+    bool compiled = false;
 };
 
 // The Sub text of a handler of the owner `ownerName`; an empty body gives a Sub that does nothing.

@@ -33,7 +33,9 @@ public:
     virtual Value evaluate(Frame& frame) = 0;
     // The variable the expression names, for by-reference passing; null when it names none.
     virtual Value* storage(Frame& frame) { return nullptr; }
-    virtual bool isNumericLiteral() const { return false; }
+    // A literal (number, text, Boolean or date, signed or in parentheses): it keeps its type when
+    // compared, the other side is converted to it.
+    virtual bool isLiteral() const { return false; }
     // The value of a literal, signed or in parentheses, known without running anything.
     virtual std::optional<Value> constantValue() const { return std::nullopt; }
 };
@@ -60,10 +62,12 @@ public:
     LiteralExpression(Value value, bool numericLiteral)
         : m_value(std::move(value))
         , m_numeric(numericLiteral)
+        , m_typed(m_value.isNumber() || m_value.isString() || m_value.type() == VarType::Boolean)
     {
     }
     Value evaluate(Frame&) override { return m_value; }
-    bool isNumericLiteral() const override { return m_numeric; }
+    bool isLiteral() const override { return m_typed; }
+    bool isNumericLiteral() const { return m_numeric; }
     std::optional<Value> constantValue() const override { return m_value; }
     void dump(std::u16string& out) const override;
     const Value& value() const { return m_value; }
@@ -71,6 +75,7 @@ public:
 private:
     Value m_value;
     bool m_numeric;
+    bool m_typed;
 };
 
 // Where a name was found, cached in the node between runs.
@@ -160,7 +165,7 @@ public:
     {
     }
     Value evaluate(Frame& frame) override { return m_inner->evaluate(frame); }
-    bool isNumericLiteral() const override { return m_inner->isNumericLiteral(); }
+    bool isLiteral() const override { return m_inner->isLiteral(); }
     std::optional<Value> constantValue() const override { return m_inner->constantValue(); }
     void dump(std::u16string& out) const override;
     Expression* inner() const { return m_inner.get(); }
@@ -187,7 +192,11 @@ public:
     {
     }
     Value evaluate(Frame& frame) override;
-    bool isNumericLiteral() const override { return m_operation != UnaryOperator::Not && m_operand->isNumericLiteral(); }
+    bool isLiteral() const override
+    {
+        return m_operation != UnaryOperator::Not && m_operand->isLiteral() && m_operand->constantValue()
+            && m_operand->constantValue()->isNumber();
+    }
     std::optional<Value> constantValue() const override;
     void dump(std::u16string& out) const override;
 
@@ -202,8 +211,8 @@ public:
         : m_operation(operation)
         , m_left(std::move(left))
         , m_right(std::move(right))
-        , m_leftLiteral(m_left->isNumericLiteral())
-        , m_rightLiteral(m_right->isNumericLiteral())
+        , m_leftLiteral(m_left->isLiteral())
+        , m_rightLiteral(m_right->isLiteral())
     {
     }
     Value evaluate(Frame& frame) override;

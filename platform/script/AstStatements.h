@@ -114,6 +114,8 @@ public:
     void dump(std::u16string& out) const override;
 
 private:
+    bool caseMatches(const CaseTest& test, const Value& subject, bool subjectLiteral, Frame& frame);
+
     ExpressionPointer m_subject;
     std::vector<CaseClause> m_clauses;
     StatementList m_else;

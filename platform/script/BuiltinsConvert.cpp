@@ -43,7 +43,7 @@ Value cbyteFunction(Interpreter&, std::span<Value> a)
 
 Value ccurFunction(Interpreter&, std::span<Value> a)
 {
-    return currencyValue(toDouble(requireNotNull(a[0])));
+    return Value::currencyUnits(toCurrencyUnits(requireNotNull(a[0])));
 }
 
 Value cdateFunction(Interpreter&, std::span<Value> a)
@@ -244,11 +244,34 @@ std::string roundedDecimal(double value, int32_t digits)
     return digits > 0 ? whole + "." + fraction : whole;
 }
 
+// The same for a Currency's exact ten-thousandths (its magnitude).
+std::string roundedCurrencyDecimal(uint64_t units, int32_t digits)
+{
+    uint64_t whole = units / 10000;
+    std::string fraction = std::to_string(units % 10000);
+    fraction.insert(0, 4 - fraction.size(), '0');
+    if (digits < 4) {
+        bool up = fraction[size_t(digits)] >= '5';
+        fraction.resize(size_t(digits));
+        for (int32_t index = digits - 1; up && index >= 0; --index) {
+            up = fraction[size_t(index)] == '9';
+            fraction[size_t(index)] = up ? '0' : char(fraction[size_t(index)] + 1);
+        }
+        if (up)
+            ++whole;
+    }
+    fraction.resize(size_t(digits), '0');
+    std::string text = std::to_string(whole);
+    return digits > 0 ? text + "." + fraction : text;
+}
+
 Value formatStyled(std::span<Value> a, NumberStyle style)
 {
     if (a[0].isNull())
         throw ScriptError(TypeMismatch);
-    double number = toDouble(primitive(a[0]));
+    Value value = primitive(a[0]);
+    double number = toDouble(value);
+    bool exactCurrency = value.type() == VarType::Currency && style != NumberStyle::Percent;
     if (style == NumberStyle::Percent)
         number *= 100;
     int32_t digits = given(a, 1) ? toLong(a[1]) : -1;
@@ -261,7 +284,13 @@ Value formatStyled(std::span<Value> a, NumberStyle style)
     bool parentheses = parenthesesChoice == -1 || (style == NumberStyle::Currency && parenthesesChoice == -2);
     bool grouping = !given(a, 4) || toLong(a[4]) != 0;
     bool negative = number < 0;
-    std::string text = roundedDecimal(std::fabs(number), digits);
+    std::string text;
+    if (exactCurrency) {
+        int64_t units = value.currencyBits();
+        text = roundedCurrencyDecimal(units < 0 ? uint64_t(0) - uint64_t(units) : uint64_t(units), digits);
+    } else {
+        text = roundedDecimal(std::fabs(number), digits);
+    }
     if (text.find_first_not_of("0.") == std::string::npos)
         negative = false;
     size_t point = text.find('.');

@@ -114,7 +114,8 @@ Value dateAddFunction(Interpreter&, std::span<Value> a)
     Interval interval = intervalOf(a[0]);
     if (a[1].isNull() || a[2].isNull())
         return Value::null();
-    double count = std::trunc(toDouble(a[1]));
+    // A number that is not whole is rounded to the nearest whole one (half to even).
+    double count = roundHalfEven(toDouble(a[1]));
     // More than ten million of any interval leaves the calendar the language knows.
     if (!(std::fabs(count) <= 1e7 * 86400.0))
         throw ScriptError(InvalidProcedureCall);
@@ -158,6 +159,25 @@ Value dateDiffFunction(Interpreter&, std::span<Value> a)
     double second = toDateNumber(primitive(a[2]));
     DateParts from = dateParts(first);
     DateParts to = dateParts(second);
+    // The first day of the week: 1 (Sunday, the default and the system's, 0) to 7 (Saturday).
+    std::optional<int32_t> firstDay;
+    if (given(a, 3) && !a[3].isNull()) {
+        int32_t day = toLong(a[3]);
+        if (day < 0 || day > 7)
+            throw ScriptError(InvalidProcedureCall);
+        firstDay = day == 0 ? 1 : day;
+    }
+    if (given(a, 4) && !a[4].isNull()) {
+        int32_t firstWeek = toLong(a[4]);
+        if (firstWeek < 0 || firstWeek > 3)
+            throw ScriptError(InvalidProcedureCall);
+    }
+    // Days of the week `day` from one date to the other, the later counted, the earlier not.
+    auto daysCrossed = [&](int32_t day) {
+        double startFrom = std::floor(first) - double((from.weekday - day + 7) % 7);
+        double startTo = std::floor(second) - double((to.weekday - day + 7) % 7);
+        return (startTo - startFrom) / 7;
+    };
     auto seconds = [](double date) {
         DateParts parts = dateParts(date);
         return std::trunc(date) * 86400.0 + (date < 0 ? -1 : 1) * (parts.hour * 3600.0 + parts.minute * 60.0 + parts.second);
@@ -175,16 +195,15 @@ Value dateDiffFunction(Interpreter&, std::span<Value> a)
         break;
     case Interval::Day:
         result = std::floor(second) - std::floor(first);
+        // "w": whole weeks, the days of the first date's week day crossed; with a first day of
+        // the week given, the days of that one.
         if (weekdayUnit)
-            result = std::trunc(result / 7);
+            result = firstDay ? daysCrossed(*firstDay) : std::trunc(result / 7);
         break;
-    case Interval::Week: {
-        // Sundays crossed.
-        double a0 = std::floor(first) - (from.weekday - 1);
-        double b0 = std::floor(second) - (to.weekday - 1);
-        result = (b0 - a0) / 7;
+    case Interval::Week:
+        // "ww": the first days of the week crossed (Sundays by default).
+        result = daysCrossed(firstDay.value_or(1));
         break;
-    }
     case Interval::Hour:
         result = std::floor(seconds(second) / 3600.0) - std::floor(seconds(first) / 3600.0);
         break;

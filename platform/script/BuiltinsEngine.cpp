@@ -1,8 +1,10 @@
 // Functions about the engine itself: GetRef, the locale (GetLocale, SetLocale), the engine's
-// name and version, and the functions this engine refuses.
+// name and version, CreateObject (the engine's own RegExp only) and the functions this engine
+// refuses.
 #include "platform/script/Builtins.h"
 #include "platform/script/FunctionReference.h"
 #include "platform/script/Interpreter.h"
+#include "platform/script/RegExpObjects.h"
 #include "platform/script/ScriptText.h"
 #include "platform/script/ValueOps.h"
 
@@ -41,9 +43,19 @@ Value setLocaleFunction(Interpreter&, std::span<Value> a)
     return Value::longInteger(usEnglish);
 }
 
-Value createObjectFunction(Interpreter&, std::span<Value> a)
+// CreateObject("VBScript.RegExp") makes the engine's own RegExp, as New RegExp does; every
+// other class is refused, as is GetObject.
+Value createObjectFunction(Interpreter& interpreter, std::span<Value> a)
 {
-    throw ScriptError(CannotCreateObject, a.empty() ? std::u16string(u"CreateObject") : toText(a[0]));
+    std::u16string name = toText(a[0]);
+    if (equalsFolded(trimSpaces(name), u"vbscript.regexp"))
+        return Value::object(std::make_shared<RegExpObject>(interpreter.limits()));
+    throw ScriptError(CannotCreateObject, name);
+}
+
+Value getObjectFunction(Interpreter&, std::span<Value> a)
+{
+    throw ScriptError(CannotCreateObject, a.empty() ? std::u16string(u"GetObject") : toText(a[0]));
 }
 
 Value unsupportedFunction(Interpreter&, std::span<Value>)
@@ -63,7 +75,7 @@ constexpr Builtin s_builtins[] = {
     { u"getlocale", 0, 0, getLocaleFunction },
     { u"setlocale", 1, 1, setLocaleFunction },
     { u"createobject", 1, 2, createObjectFunction },
-    { u"getobject", 0, 2, createObjectFunction },
+    { u"getobject", 0, 2, getObjectFunction },
     { u"execute", 1, 1, unsupportedFunction },
     { u"executeglobal", 1, 1, unsupportedFunction },
     { u"eval", 1, 1, unsupportedFunction },

@@ -10,9 +10,41 @@ namespace plat::script {
 
 namespace {
 
-// Applies a rounding to a number keeping its type (integers pass unchanged).
+// How a Currency's ten-thousandths are rounded to a multiple of `step`.
+enum class UnitRounding { Floor, Truncate, HalfEven };
+
+int64_t roundUnits(int64_t units, int64_t step, UnitRounding mode)
+{
+    if (step <= 1)
+        return units;
+    int64_t quotient = units / step;
+    int64_t remainder = units % step;
+    switch (mode) {
+    case UnitRounding::Floor:
+        if (remainder < 0)
+            --quotient;
+        break;
+    case UnitRounding::Truncate:
+        break;
+    case UnitRounding::HalfEven: {
+        int64_t twice = remainder < 0 ? -2 * remainder : 2 * remainder;
+        if (twice > step || (twice == step && (quotient & 1)))
+            quotient += remainder < 0 ? -1 : 1;
+        break;
+    }
+    }
+    __int128 result = __int128(quotient) * step;
+    if (result > INT64_MAX || result < INT64_MIN)
+        throw ScriptError(Overflow);
+    return int64_t(result);
+}
+
+// Applies a rounding to a number keeping its type (integers pass unchanged); a Currency is
+// rounded on its exact ten-thousandths to multiples of `currencyStep`. Round gives a Boolean
+// back (`keepBoolean`); Int and Fix make it an Integer.
 template <typename Rounding>
-Value roundKeepingType(const Value& input, Rounding rounding)
+Value roundKeepingType(const Value& input, Rounding rounding, int64_t currencyStep, UnitRounding currencyMode,
+    bool keepBoolean = false)
 {
     Value value = primitive(input);
     switch (value.type()) {
@@ -25,13 +57,13 @@ Value roundKeepingType(const Value& input, Rounding rounding)
     case VarType::Byte:
         return value;
     case VarType::Boolean:
-        return Value::integer(int16_t(value.integerBits()));
+        return keepBoolean ? value : Value::integer(int16_t(value.integerBits()));
     case VarType::Single:
         return Value::single(float(rounding(double(value.singleBits()))));
     case VarType::Date:
         return Value::date(rounding(value.doubleBits()));
     case VarType::Currency:
-        return Value::currency(rounding(value.doubleBits()));
+        return Value::currencyUnits(roundUnits(value.currencyBits(), currencyStep, currencyMode));
     default:
         return Value::real(rounding(toDouble(value)));
     }
@@ -39,12 +71,12 @@ Value roundKeepingType(const Value& input, Rounding rounding)
 
 Value intFunction(Interpreter&, std::span<Value> a)
 {
-    return roundKeepingType(a[0], [](double x) { return std::floor(x); });
+    return roundKeepingType(a[0], [](double x) { return std::floor(x); }, 10000, UnitRounding::Floor);
 }
 
 Value fixFunction(Interpreter&, std::span<Value> a)
 {
-    return roundKeepingType(a[0], [](double x) { return std::trunc(x); });
+    return roundKeepingType(a[0], [](double x) { return std::trunc(x); }, 10000, UnitRounding::Truncate);
 }
 
 Value absFunction(Interpreter&, std::span<Value> a)
@@ -67,7 +99,9 @@ Value absFunction(Interpreter&, std::span<Value> a)
     case VarType::Single:
         return Value::single(std::fabs(value.singleBits()));
     case VarType::Currency:
-        return Value::currency(std::fabs(value.doubleBits()));
+        if (value.currencyBits() == INT64_MIN)
+            throw ScriptError(Overflow);
+        return Value::currencyUnits(value.currencyBits() < 0 ? -value.currencyBits() : value.currencyBits());
     default:
         return Value::real(std::fabs(toDouble(value)));
     }
@@ -138,14 +172,18 @@ Value roundFunction(Interpreter&, std::span<Value> a)
     if (digits > 15)
         digits = 15;
     double scale = std::pow(10.0, digits);
-    return roundKeepingType(a[0], [scale](double x) {
-        double scaled = x * scale;
-        // Values like 2.675 are stored a hair below; round the shortest decimal form instead.
-        double nearest = std::nearbyint(scaled);
-        if (std::fabs(scaled - nearest) < 1e-9 * std::max(1.0, std::fabs(scaled)))
-            scaled = nearest;
-        return std::nearbyint(scaled) / scale;
-    });
+    int64_t currencyStep = digits >= 4 ? 1 : int64_t(std::pow(10.0, 4 - digits) + 0.5);
+    return roundKeepingType(
+        a[0],
+        [scale](double x) {
+            double scaled = x * scale;
+            // Values like 2.675 are stored a hair below; round the shortest decimal form instead.
+            double nearest = std::nearbyint(scaled);
+            if (std::fabs(scaled - nearest) < 1e-9 * std::max(1.0, std::fabs(scaled)))
+                scaled = nearest;
+            return std::nearbyint(scaled) / scale;
+        },
+        currencyStep, UnitRounding::HalfEven, true);
 }
 
 Value rgbFunction(Interpreter&, std::span<Value> a)

@@ -3,6 +3,7 @@
 #include "platform/script/Interpreter.h"
 #include "platform/script/ScriptText.h"
 #include "platform/script/ValueOps.h"
+#include "platform/sys/CodePage.h"
 #include "platform/sys/NumberText.h"
 
 #include <algorithm>
@@ -284,17 +285,24 @@ Value splitFunction(Interpreter& interpreter, std::span<Value> a)
 
 Value joinFunction(Interpreter& interpreter, std::span<Value> a)
 {
+    // Null is "Invalid use of Null", an object has no such member to give, an element that is
+    // Null (or no text at all) is a type mismatch.
+    if (a[0].isNull())
+        throw ScriptError(InvalidUseOfNull, u"Join");
+    if (a[0].isObject())
+        throw ScriptError(ObjectDoesNotSupportMember, u"Join");
     ArrayData* array = a[0].arrayPointer();
     if (!array || array->counts.size() > 1)
-        throw ScriptError(TypeMismatch);
+        throw ScriptError(TypeMismatch, u"Join");
     std::u16string delimiter = given(a, 1) ? toText(a[1]) : std::u16string(u" ");
     std::u16string result;
     for (size_t index = 0; index < array->elements.size(); ++index) {
         if (index)
             result += delimiter;
         const Value& element = array->elements[index];
-        if (!element.isNull())
-            result += toText(element);
+        if (element.isNull())
+            throw ScriptError(TypeMismatch, u"Join");
+        result += toText(element);
         interpreter.checkTextLength(result.size());
     }
     return Value::string(std::move(result));
@@ -320,8 +328,9 @@ Value ascFunction(Interpreter&, std::span<Value> a)
     std::u16string text = toText(a[0]);
     if (text.empty())
         throw ScriptError(InvalidProcedureCall);
-    char16_t character = text[0];
-    return Value::integer(int16_t(character < 256 ? character : u'?'));
+    // The code of the first character in the locale's code page, Windows-1252; 63 ("?") for a
+    // character the code page lacks.
+    return Value::integer(int16_t(uint8_t(plat::ansiFromCodePoint(text[0]))));
 }
 
 Value ascWideFunction(Interpreter&, std::span<Value> a)
@@ -337,7 +346,8 @@ Value chrFunction(Interpreter&, std::span<Value> a)
     int32_t code = toLong(a[0]);
     if (code < 0 || code > 255)
         throw ScriptError(InvalidProcedureCall);
-    return Value::string(std::u16string(1, char16_t(code)));
+    // The character of the byte in the locale's code page, Windows-1252: Chr(128) is the euro sign.
+    return Value::string(std::u16string(1, char16_t(plat::codePointFromAnsi(char(code)))));
 }
 
 Value chrWideFunction(Interpreter&, std::span<Value> a)

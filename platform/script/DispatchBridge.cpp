@@ -104,7 +104,7 @@ Variant toVariant(const Value& input)
     case VarType::Double:
         return Variant(value.doubleBits());
     case VarType::Currency:
-        return Variant::currency(std::llround(value.doubleBits() * double(currencyScale)));
+        return Variant::currency(value.currencyBits() * (currencyScale / 10000));
     case VarType::Date:
         return Variant::date(value.doubleBits());
     case VarType::String:
@@ -170,7 +170,7 @@ Value fromVariant(const Variant& input)
     case VT_R8:
         return Value::real(variant.r8());
     case VT_CY:
-        return Value::currency(double(variant.cy()) / double(currencyScale));
+        return Value::currencyUnits(variant.cy() / (currencyScale / 10000));
     case VT_DATE:
         return Value::date(variant.dateValue());
     case VT_BSTR:

@@ -157,8 +157,8 @@ Interpreter::RunScope::RunScope(Interpreter& interpreter)
     : m_interpreter(interpreter)
 {
     if (m_interpreter.m_activeRuns++ == 0) {
-        char marker = 0;
-        m_interpreter.m_stackBase = &marker;
+        m_interpreter.m_stackRegion = &currentStackRegion();
+        m_interpreter.m_stackDepthAtEntry = stackDepth(*m_interpreter.m_stackRegion, VN_SCRIPT_STACK_POSITION());
         m_interpreter.m_statementCount = 0;
         m_interpreter.m_runStart = std::chrono::steady_clock::now();
         const ScriptLimits& limits = m_interpreter.m_limits;
@@ -187,13 +187,6 @@ void Interpreter::checkLimits()
         return;
     }
     m_nextCheck = m_limits.maximumStatements ? m_limits.maximumStatements + 1 : ~uint64_t(0);
-}
-
-void Interpreter::checkStack() const
-{
-    char marker = 0;
-    if (m_stackBase && size_t(m_stackBase > &marker ? m_stackBase - &marker : &marker - m_stackBase) > m_limits.maximumStackBytes)
-        throw ScriptError(OutOfStackSpace);
 }
 
 void Interpreter::checkTextLength(size_t length) const
@@ -233,6 +226,17 @@ Value Interpreter::callProcedure(const std::shared_ptr<Procedure>& procedure, st
     checkStack();
     if (arguments.size() != procedure->parameters.size())
         throw ScriptError(WrongNumberOfArguments, procedure->name);
+    // Near the end of the stack it runs on, the call goes on on a new segment.
+    if (uintptr_t(VN_SCRIPT_STACK_POSITION()) < uintptr_t(m_stackRegion->low) + stackReserve()) {
+        Value result;
+        runOnNewStackSegment([&] { result = callProcedureHere(procedure, arguments, self); });
+        return result;
+    }
+    return callProcedureHere(procedure, arguments, self);
+}
+
+Value Interpreter::callProcedureHere(const std::shared_ptr<Procedure>& procedure, std::span<Value> arguments, ClassInstance* self)
+{
     std::shared_ptr<Procedure> keepAlive = procedure; // a redefinition while it runs must not free it
     Frame frame(*this, procedure.get(), procedure->source.get(), procedure->optionExplicit);
     frame.self = self;

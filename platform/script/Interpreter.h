@@ -8,6 +8,7 @@
 
 #include "platform/script/Program.h"
 #include "platform/script/ScriptObject.h"
+#include "platform/script/ScriptStack.h"
 
 #include <chrono>
 #include <cstdint>
@@ -61,7 +62,9 @@ public:
 struct ScriptLimits {
     uint64_t maximumStatements = 0; // 0: no statement budget
     uint32_t maximumMilliseconds = 0; // 0: no time limit
-    size_t maximumStackBytes = 512 * 1024; // recursion beyond this is "Out of stack space"
+    // Stack depth of one run, over the thread's stack and the interpreter's own segments
+    // (ScriptStack.h); recursion beyond it is "Out of stack space".
+    size_t maximumStackBytes = defaultScriptStackBytes();
     size_t maximumTextLength = size_t(1) << 26;
     size_t maximumArrayElements = size_t(1) << 24;
 };
@@ -139,7 +142,16 @@ public:
         if (++m_statementCount >= m_nextCheck)
             checkLimits();
     }
-    void checkStack() const;
+    // "Out of stack space" past the limit.
+    void checkStack() const
+    {
+        if (!m_stackRegion)
+            return;
+        // The entry's own frame may lie below the caller's that checks: no depth then.
+        size_t depth = stackDepth(*m_stackRegion, VN_SCRIPT_STACK_POSITION());
+        if (depth > m_stackDepthAtEntry && depth - m_stackDepthAtEntry > m_limits.maximumStackBytes)
+            throw ScriptError(OutOfStackSpace);
+    }
     void checkTextLength(size_t length) const;
     void checkArrayElements(uint64_t count) const;
 
@@ -158,6 +170,7 @@ public:
     };
 
 private:
+    Value callProcedureHere(const std::shared_ptr<Procedure>& procedure, std::span<Value> arguments, ClassInstance* self);
     void checkLimits();
     void newGeneration();
     void releaseInstances();
@@ -182,7 +195,8 @@ private:
     uint64_t m_statementCount = 0;
     uint64_t m_nextCheck = ~uint64_t(0);
     std::chrono::steady_clock::time_point m_runStart;
-    const char* m_stackBase = nullptr;
+    StackRegion* m_stackRegion = nullptr; // the running thread's (set by the outermost entry)
+    size_t m_stackDepthAtEntry = 0;
     uint32_t m_randomSeed = 0x50000;
 };
 

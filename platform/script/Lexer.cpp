@@ -235,7 +235,8 @@ std::vector<Token> Lexer::tokenize()
             continue;
         }
         if (isLetter(c) || c == u'[') {
-            lexWord(token);
+            // After a dot a word is a member name, "Rem" too.
+            lexWord(token, !tokens.empty() && tokens.back().kind == TokenKind::Dot);
             if (token.kind == TokenKind::End) // "Rem": a comment
                 continue;
             tokens.push_back(std::move(token));
@@ -340,7 +341,7 @@ std::vector<Token> Lexer::tokenize()
     }
 }
 
-void Lexer::lexWord(Token& token)
+void Lexer::lexWord(Token& token, bool memberName)
 {
     if (peek() == u'[') {
         // [any name]: a name that may hold spaces or be a keyword.
@@ -363,7 +364,7 @@ void Lexer::lexWord(Token& token)
     if (token.text.size() > maximumNameLength)
         addError(ExpectedIdentifier, token.line, token.column);
     std::u16string folded = foldCase(token.text);
-    if (folded == u"rem") {
+    if (folded == u"rem" && !memberName) {
         skipToLineEnd();
         token.kind = TokenKind::End;
         return;

@@ -136,7 +136,7 @@ private:
     bool keywordFollows() const;
     void lexString(Token& token);
     void lexDate(Token& token);
-    void lexWord(Token& token);
+    void lexWord(Token& token, bool memberName);
 
     std::u16string_view m_source;
     size_t m_position = 0;

@@ -232,7 +232,12 @@ std::u16string RegExpObject::replace(std::u16string_view subject, const Value& r
     const bool callback = replacement.isObject();
     if (callback && replacement.isNothing())
         throw ScriptError(ObjectVariableNotSet);
-    const std::u16string text = callback ? std::u16string() : toText(replacement);
+    // A replacement that is not text is turned into text as a method argument is: a Boolean
+    // as its number (True gives "-1").
+    const Value plain = callback ? Value() : primitive(replacement);
+    const std::u16string text = callback ? std::u16string()
+        : plain.type() == VarType::Boolean ? std::u16string(plain.booleanBits() ? u"-1" : u"0")
+                                           : toText(plain);
     std::u16string result;
     RegexPattern::Spans spans;
     size_t copied = 0;

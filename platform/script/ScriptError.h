@@ -23,6 +23,7 @@ enum ErrorNumber : int32_t {
     OutOfStackSpace = 28,
     InternalError = 51,
     ObjectVariableNotSet = 91,
+    ForLoopNotInitialized = 92,
     InvalidUseOfNull = 94,
     ObjectRequired = 424,
     CannotCreateObject = 429,

@@ -17,6 +17,29 @@ void setErrorPosition(ScriptError& error, ErrorPosition position, const Frame& f
         error.setPosition(position, 0, {});
 }
 
+// Under On Error Resume Next an error in a statement's header (a loop's condition or bounds, a
+// Case expression, the object of With) is recorded and the statement goes on into its body, as
+// the next statement after the failing one is the body's first. True when it was resumed.
+bool resumeIntoStatement(ScriptError& error, Frame& frame)
+{
+    if (error.isStop() || !frame.resumeNext)
+        return false;
+    frame.interpreter.recordError(error);
+    return true;
+}
+
+// A loop whose header failed runs its body once, then leaves with `number` (unless the body
+// itself leaves the loop).
+Flow runOnceThenFail(const StatementList& body, Frame& frame, int32_t number)
+{
+    Flow flow = executeBlock(body, frame);
+    if (flow == Flow::ExitFor)
+        return Flow::Normal;
+    if (flow != Flow::Normal)
+        return flow;
+    throw ScriptError(number);
+}
+
 } // namespace
 
 Flow executeBlock(const StatementList& statements, Frame& frame)
@@ -265,9 +288,8 @@ Flow IfStatement::execute(Frame& frame)
         } catch (ScriptError& error) {
             // Under On Error Resume Next a failing condition goes on with the next statement,
             // which is the first one of its branch.
-            if (error.isStop() || !frame.resumeNext)
+            if (!resumeIntoStatement(error, frame))
                 throw;
-            frame.interpreter.recordError(error);
             taken = true;
         }
         if (taken)
@@ -279,26 +301,17 @@ Flow IfStatement::execute(Frame& frame)
 Flow SelectStatement::execute(Frame& frame)
 {
     Value subject = primitive(m_subject->evaluate(frame));
-    bool subjectLiteral = m_subject->isNumericLiteral();
+    bool subjectLiteral = m_subject->isLiteral();
     for (const auto& clause : m_clauses) {
         for (const auto& test : clause.tests) {
             bool matched = false;
-            switch (test.kind) {
-            case CaseTest::Kind::Value:
-                matched = compareValues(subject, test.first->evaluate(frame), false, subjectLiteral,
-                              test.first->isNumericLiteral())
-                    == 0;
-                break;
-            case CaseTest::Kind::Range: {
-                int low = compareValues(subject, test.first->evaluate(frame), false, subjectLiteral, test.first->isNumericLiteral());
-                int high = compareValues(subject, test.last->evaluate(frame), false, subjectLiteral, test.last->isNumericLiteral());
-                matched = low != 2 && high != 2 && low >= 0 && high <= 0;
-                break;
-            }
-            case CaseTest::Kind::Comparison:
-                matched = isTrue(binaryOperation(test.comparison, subject, test.first->evaluate(frame), subjectLiteral,
-                    test.first->isNumericLiteral()));
-                break;
+            try {
+                matched = caseMatches(test, subject, subjectLiteral, frame);
+            } catch (ScriptError& error) {
+                // A failing Case expression takes its branch under On Error Resume Next.
+                if (!resumeIntoStatement(error, frame))
+                    throw;
+                matched = true;
             }
             if (matched)
                 return executeBlock(clause.body, frame);
@@ -309,19 +322,46 @@ Flow SelectStatement::execute(Frame& frame)
     return Flow::Normal;
 }
 
+bool SelectStatement::caseMatches(const CaseTest& test, const Value& subject, bool subjectLiteral, Frame& frame)
+{
+    switch (test.kind) {
+    case CaseTest::Kind::Value:
+        return compareValues(subject, test.first->evaluate(frame), false, subjectLiteral, test.first->isLiteral()) == 0;
+    case CaseTest::Kind::Range: {
+        int low = compareValues(subject, test.first->evaluate(frame), false, subjectLiteral, test.first->isLiteral());
+        int high = compareValues(subject, test.last->evaluate(frame), false, subjectLiteral, test.last->isLiteral());
+        return low != 2 && high != 2 && low >= 0 && high <= 0;
+    }
+    case CaseTest::Kind::Comparison:
+        return isTrue(binaryOperation(test.comparison, subject, test.first->evaluate(frame), subjectLiteral,
+            test.first->isLiteral()));
+    }
+    return false;
+}
+
 Flow ForStatement::execute(Frame& frame)
 {
-    Value start = primitive(m_from->evaluate(frame));
-    Value end = primitive(m_to->evaluate(frame));
-    Value step = m_step ? primitive(m_step->evaluate(frame)) : Value::integer(1);
-    if (start.isString())
-        start = Value::real(toDouble(start));
-    if (end.isString() || end.isEmpty())
-        end = Value::real(toDouble(end));
-    if (step.isString())
-        step = Value::real(toDouble(step));
-    if (start.isNull() || end.isNull() || step.isNull())
-        throw ScriptError(InvalidUseOfNull);
+    Value start;
+    Value end;
+    Value step;
+    try {
+        start = primitive(m_from->evaluate(frame));
+        end = primitive(m_to->evaluate(frame));
+        step = m_step ? primitive(m_step->evaluate(frame)) : Value::integer(1);
+        if (start.isString())
+            start = Value::real(toDouble(start));
+        if (end.isString() || end.isEmpty())
+            end = Value::real(toDouble(end));
+        if (step.isString())
+            step = Value::real(toDouble(step));
+        if (start.isNull() || end.isNull() || step.isNull())
+            throw ScriptError(InvalidUseOfNull);
+    } catch (ScriptError& error) {
+        // Under On Error Resume Next: the body once, the counter unchanged, then error 92.
+        if (!resumeIntoStatement(error, frame))
+            throw;
+        return runOnceThenFail(m_body, frame, ForLoopNotInitialized);
+    }
     bool descending = toDouble(step) < 0;
     Value* counter = m_counter->variable(frame, true);
     if (!counter)
@@ -345,19 +385,26 @@ Flow ForStatement::execute(Frame& frame)
 
 Flow ForEachStatement::execute(Frame& frame)
 {
-    Value collection = m_collection->evaluate(frame).deref();
     std::vector<Value> elements;
-    if (collection.isArray()) {
-        elements = collection.arrayPointer()->elements;
-    } else if (collection.isObject()) {
-        if (!collection.objectPointer())
-            throw ScriptError(ObjectVariableNotSet);
-        auto found = collection.objectPointer()->elements();
-        if (!found)
+    try {
+        Value collection = m_collection->evaluate(frame).deref();
+        if (collection.isArray()) {
+            elements = collection.arrayPointer()->elements;
+        } else if (collection.isObject()) {
+            if (!collection.objectPointer())
+                throw ScriptError(ObjectVariableNotSet);
+            auto found = collection.objectPointer()->elements();
+            if (!found)
+                throw ScriptError(ObjectNotACollection);
+            elements = std::move(*found);
+        } else {
             throw ScriptError(ObjectNotACollection);
-        elements = std::move(*found);
-    } else {
-        throw ScriptError(ObjectNotACollection);
+        }
+    } catch (ScriptError& error) {
+        // Under On Error Resume Next: the body once, the element unchanged, then error 451.
+        if (!resumeIntoStatement(error, frame))
+            throw;
+        return runOnceThenFail(m_body, frame, ObjectNotACollection);
     }
     for (auto& element : elements) {
         Value* variable = m_element->variable(frame, true);
@@ -376,7 +423,16 @@ Flow ForEachStatement::execute(Frame& frame)
 
 bool LoopStatement::shouldContinue(Frame& frame)
 {
-    bool value = isTrue(m_condition->evaluate(frame));
+    bool value;
+    try {
+        value = isTrue(m_condition->evaluate(frame));
+    } catch (ScriptError& error) {
+        // A failing Do While, Do Until or While condition runs the body under On Error Resume
+        // Next; a failing Loop While or Loop Until goes on after the loop, its next statement.
+        if (m_test != Test::Before || !resumeIntoStatement(error, frame))
+            throw;
+        return true;
+    }
     return m_until ? !value : value;
 }
 
@@ -400,7 +456,14 @@ Flow LoopStatement::execute(Frame& frame)
 
 Flow WithStatement::execute(Frame& frame)
 {
-    Value object = m_object->evaluate(frame).deref();
+    Value object;
+    try {
+        object = m_object->evaluate(frame).deref();
+    } catch (ScriptError& error) {
+        // Under On Error Resume Next the body runs, with no object to refer to.
+        if (!resumeIntoStatement(error, frame))
+            throw;
+    }
     frame.withObjects.push_back(std::move(object));
     struct Pop {
         Frame& frame;

@@ -3,6 +3,8 @@
 #include "platform/script/ScriptError.h"
 #include "platform/script/ScriptObject.h"
 
+#include <cmath>
+
 namespace plat::script {
 
 Value Value::string(std::u16string text)
@@ -35,6 +37,8 @@ Value Value::array(std::shared_ptr<ArrayData> array)
     value.m_heap = std::move(array);
     return value;
 }
+
+Value Value::currency(double value) { return currencyUnits(static_cast<int64_t>(std::nearbyint(value * 10000.0))); }
 
 Value Value::fromInteger(int64_t number)
 {

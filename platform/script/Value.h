@@ -58,7 +58,15 @@ public:
     static Value boolean(bool value) { return whole(VarType::Boolean, value ? -1 : 0); }
     static Value byte(uint8_t value) { return whole(VarType::Byte, value); }
     static Value date(double days) { return fraction(VarType::Date, days); }
-    static Value currency(double value) { return fraction(VarType::Currency, value); }
+    // A Currency: a whole number of ten-thousandths (`units`), exact over its whole range.
+    static Value currencyUnits(int64_t units)
+    {
+        Value result(VarType::Currency);
+        result.m_bits.wide = units;
+        return result;
+    }
+    // A Currency from a number already within range: rounded to four decimals, half to even.
+    static Value currency(double value);
     static Value errorCode(int32_t code) { return whole(VarType::Error, code); }
     static Value missing() { return errorCode(missingArgumentCode); }
     static Value string(std::u16string text);
@@ -92,7 +100,8 @@ public:
     bool isNumber() const;
 
     int32_t integerBits() const { return m_bits.integer; } // Integer, Long, Byte, Boolean, Error
-    double doubleBits() const { return m_bits.real; } // Double, Date, Currency
+    double doubleBits() const { return m_bits.real; } // Double, Date
+    int64_t currencyBits() const { return m_bits.wide; } // Currency: ten-thousandths
     float singleBits() const { return m_bits.single; }
     bool booleanBits() const { return m_bits.integer != 0; }
     // A text's characters (without the odd byte of a byte string).
@@ -142,6 +151,7 @@ private:
     union {
         int32_t integer;
         double real;
+        int64_t wide;
         float single;
         Value* target;
     } m_bits;

@@ -7,6 +7,7 @@
 #include "platform/script/ScriptText.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace plat::script {
 
@@ -31,9 +32,109 @@ double roundHalfEven(double value)
 
 Value currencyValue(double number)
 {
-    if (!(std::fabs(number) <= 922337203685477.5807))
+    // 2^63 ten-thousandths: the first number past the range (the double nearest the largest
+    // Currency rounds to it).
+    if (!(std::fabs(number * 10000.0) < 9223372036854775808.0))
         throw ScriptError(Overflow);
-    return Value::currency(std::nearbyint(number * 10000.0) / 10000.0);
+    return Value::currency(number);
+}
+
+double currencyToDouble(int64_t units) { return double(units) / 10000.0; }
+
+namespace {
+
+// The exact ten-thousandths of a plain decimal text ("-$1,234.56789" rounds half to even);
+// nothing for texts of other forms (exponents, hexadecimal) or past the range.
+std::optional<int64_t> exactCurrencyText(std::u16string_view input)
+{
+    auto text = trimSpaces(input);
+    size_t index = 0;
+    bool negative = false;
+    if (index < text.size() && (text[index] == u'+' || text[index] == u'-'))
+        negative = text[index++] == u'-';
+    if (index < text.size() && text[index] == u'$')
+        ++index;
+    unsigned __int128 units = 0;
+    auto isDigit = [&](size_t at) { return at < text.size() && text[at] >= u'0' && text[at] <= u'9'; };
+    size_t digits = 0;
+    for (; index < text.size() && (isDigit(index) || text[index] == u','); ++index) {
+        if (text[index] == u',')
+            continue;
+        units = units * 10 + unsigned(text[index] - u'0');
+        if (units > (unsigned __int128)(uint64_t(1) << 63))
+            return std::nullopt;
+        ++digits;
+    }
+    int fractionDigits = 0;
+    int rounding = 0; // the dropped digits: 0 none, 1 below half, 2 half, 3 above half
+    if (index < text.size() && text[index] == u'.') {
+        for (++index; isDigit(index); ++index, ++digits) {
+            unsigned digit = unsigned(text[index] - u'0');
+            if (fractionDigits < 4) {
+                units = units * 10 + digit;
+                ++fractionDigits;
+            } else if (fractionDigits == 4) {
+                rounding = digit > 5 ? 3 : (digit == 5 ? 2 : (digit ? 1 : 0));
+                ++fractionDigits;
+            } else if (digit && rounding != 3) {
+                rounding = rounding == 2 ? 3 : 1;
+            }
+        }
+    }
+    if (digits == 0 || index != text.size())
+        return std::nullopt;
+    for (; fractionDigits < 4; ++fractionDigits)
+        units *= 10;
+    if (rounding == 3 || (rounding == 2 && (units & 1)))
+        ++units;
+    if (units > (unsigned __int128)(uint64_t(1) << 63) - (negative ? 0 : 1))
+        return std::nullopt;
+    return negative ? int64_t(-units) : int64_t(units);
+}
+
+} // namespace
+
+int64_t toCurrencyUnits(const Value& input)
+{
+    const Value& value = input.deref();
+    switch (value.type()) {
+    case VarType::Currency:
+        return value.currencyBits();
+    case VarType::Empty:
+        return 0;
+    case VarType::Integer:
+    case VarType::Long:
+    case VarType::Byte:
+    case VarType::Boolean:
+        return int64_t(value.integerBits()) * 10000;
+    case VarType::String:
+        if (auto units = exactCurrencyText(value.text())) {
+            if (parseNumber(value.text()))
+                return *units;
+        }
+        return currencyValue(toDouble(value)).currencyBits();
+    case VarType::Object:
+        return toCurrencyUnits(primitive(value));
+    default:
+        return currencyValue(toDouble(value)).currencyBits();
+    }
+}
+
+std::u16string currencyText(int64_t units)
+{
+    uint64_t magnitude = units < 0 ? uint64_t(0) - uint64_t(units) : uint64_t(units);
+    std::string text = std::to_string(magnitude / 10000);
+    uint64_t fraction = magnitude % 10000;
+    if (fraction) {
+        char digits[8];
+        std::snprintf(digits, sizeof digits, ".%04u", unsigned(fraction));
+        std::string part = digits;
+        part.erase(part.find_last_not_of('0') + 1);
+        text += part;
+    }
+    if (units < 0)
+        text.insert(text.begin(), '-');
+    return toUtf16(text);
 }
 
 double toDouble(const Value& input)
@@ -51,8 +152,9 @@ double toDouble(const Value& input)
         return value.singleBits();
     case VarType::Double:
     case VarType::Date:
-    case VarType::Currency:
         return value.doubleBits();
+    case VarType::Currency:
+        return currencyToDouble(value.currencyBits());
     case VarType::String: {
         auto number = parseNumber(value.text());
         if (!number)
@@ -168,8 +270,9 @@ std::u16string toText(const Value& input)
     case VarType::Single:
         return formatDouble(value.singleBits(), 7);
     case VarType::Double:
-    case VarType::Currency:
         return formatDouble(value.doubleBits(), 15);
+    case VarType::Currency:
+        return currencyText(value.currencyBits());
     case VarType::Date:
         return formatDate(value.doubleBits());
     case VarType::Null:
@@ -226,7 +329,7 @@ Number toNumber(const Value& input)
     case VarType::Double:
         return { Rank::Double, 0, value.doubleBits() };
     case VarType::Currency:
-        return { Rank::Double, 0, value.doubleBits(), true };
+        return { Rank::Double, value.currencyBits(), currencyToDouble(value.currencyBits()), true };
     case VarType::Date:
         return { Rank::Date, 0, value.doubleBits() };
     case VarType::String:
@@ -266,6 +369,43 @@ Value realResult(double result, Rank rank)
     return Value::real(result);
 }
 
+// Currency + - * exactly on ten-thousandths; Overflow past the range.
+Value currencyArithmetic(BinaryOperator operation, const Value& leftValue, const Value& rightValue, bool leftCurrency,
+    bool rightCurrency)
+{
+    int64_t a = toCurrencyUnits(leftValue);
+    int64_t b = toCurrencyUnits(rightValue);
+    int64_t result = 0;
+    bool overflow = false;
+    if (operation == BinaryOperator::Add) {
+        overflow = __builtin_add_overflow(a, b, &result);
+    } else if (operation == BinaryOperator::Subtract) {
+        overflow = __builtin_sub_overflow(a, b, &result);
+    } else {
+        // A whole number multiplies the units as they are; two Currency values give eight
+        // decimals, rounded to four half to even.
+        __int128 product;
+        if (leftCurrency && rightCurrency) {
+            __int128 full = __int128(a) * b;
+            product = full / 10000;
+            __int128 remainder = full % 10000;
+            if (remainder < 0)
+                remainder = -remainder;
+            if (remainder > 5000 || (remainder == 5000 && (product & 1)))
+                product += full < 0 ? -1 : 1;
+        } else if (leftCurrency) {
+            product = __int128(a) * (b / 10000);
+        } else {
+            product = __int128(a / 10000) * b;
+        }
+        overflow = product > INT64_MAX || product < INT64_MIN;
+        result = int64_t(product);
+    }
+    if (overflow)
+        throw ScriptError(Overflow);
+    return Value::currencyUnits(result);
+}
+
 Value arithmetic(BinaryOperator operation, const Value& leftValue, const Value& rightValue)
 {
     Number left = toNumber(leftValue);
@@ -286,16 +426,16 @@ Value arithmetic(BinaryOperator operation, const Value& leftValue, const Value& 
         }
         return wholeResult(result, rank);
     }
+    if ((left.currency || right.currency) && rank != Rank::Date) {
+        // + and - with Currency give a Currency (the other operand taken as one); * gives a
+        // Currency with whole numbers or Currency, a Double with a Single, Double or text.
+        if (operation != BinaryOperator::Multiply)
+            return currencyArithmetic(operation, leftValue, rightValue, left.currency, right.currency);
+        if ((left.currency || isWhole(left.rank)) && (right.currency || isWhole(right.rank)))
+            return currencyArithmetic(operation, leftValue, rightValue, left.currency, right.currency);
+    }
     double a = realOf(left);
     double b = realOf(right);
-    // Currency with whole numbers or Currency stays Currency; with a Single or Double it is a Double.
-    bool currency = (left.currency || right.currency) && (left.currency || isWhole(left.rank))
-        && (right.currency || isWhole(right.rank));
-    if (currency) {
-        return currencyValue(operation == BinaryOperator::Add ? a + b
-                : operation == BinaryOperator::Subtract       ? a - b
-                                                              : a * b);
-    }
     switch (operation) {
     case BinaryOperator::Add:
         return realResult(a + b, rank);
@@ -468,6 +608,26 @@ Value realSum(double result)
     return Value::real(result);
 }
 
+// A text read as a value of the literal's type, as a number to compare: a Boolean from
+// "True"/"False" or a number, a Date from a date text or a number, a number from a number text.
+std::optional<double> textAs(std::u16string_view text, const Value& literal)
+{
+    switch (literal.type()) {
+    case VarType::Boolean:
+        if (auto flag = booleanText(text))
+            return *flag ? -1.0 : 0.0;
+        return parseNumber(text);
+    case VarType::Date:
+        if (auto date = parseDate(text))
+            return *date;
+        return parseNumber(text);
+    default:
+        if (!literal.isNumber())
+            return std::nullopt;
+        return parseNumber(text);
+    }
+}
+
 } // namespace
 
 int compareValues(const Value& leftInput, const Value& rightInput, bool ignoreCase, bool leftLiteral, bool rightLiteral)
@@ -492,15 +652,17 @@ int compareValues(const Value& leftInput, const Value& rightInput, bool ignoreCa
     if (leftText || rightText) {
         const Value& other = leftText ? right : left;
         const Value& text = leftText ? left : right;
-        if (other.isEmpty())
-            return leftText ? compareText(text.text(), u"", ignoreCase) : compareText(u"", text.text(), ignoreCase);
         bool otherLiteral = leftText ? rightLiteral : leftLiteral;
-        if (otherLiteral) {
-            if (auto number = parseNumber(text.text())) {
-                double a = leftText ? *number : toDouble(other);
-                double b = leftText ? toDouble(other) : *number;
-                return compareNumbers(a, b);
-            }
+        bool textLiteral = leftText ? leftLiteral : rightLiteral;
+        auto ordered = [&](int order) { return leftText ? -order : order; }; // order of other to text
+        if (otherLiteral && other.type() != VarType::Empty) {
+            // A literal keeps its type: the text is converted to it, when it reads as one.
+            if (auto converted = textAs(text.text(), other))
+                return ordered(compareNumbers(toDouble(other), *converted));
+        } else if (textLiteral || other.isEmpty()) {
+            // A literal text (or Empty, which is "" to a text): the other side as text.
+            std::u16string otherText = toText(other);
+            return leftText ? compareText(text.text(), otherText, ignoreCase) : compareText(otherText, text.text(), ignoreCase);
         }
         // A number is less than any text.
         return leftText ? 1 : -1;
@@ -522,6 +684,11 @@ int compareValues(const Value& leftInput, const Value& rightInput, bool ignoreCa
         if (std::fabs(a) <= 3.402823466e38 && std::fabs(b) <= 3.402823466e38)
             return compareNumbers(static_cast<float>(a), static_cast<float>(b));
         return compareNumbers(a, b);
+    }
+    if (left.type() == VarType::Currency && right.type() == VarType::Currency) {
+        int64_t a = left.currencyBits();
+        int64_t b = right.currencyBits();
+        return a < b ? -1 : (a > b ? 1 : 0);
     }
     return compareNumbers(toDouble(left), toDouble(right));
 }
@@ -644,7 +811,9 @@ Value negate(const Value& input)
     case VarType::Date:
         return Value::date(-value.doubleBits());
     case VarType::Currency:
-        return Value::currency(-value.doubleBits());
+        if (value.currencyBits() == INT64_MIN)
+            throw ScriptError(Overflow);
+        return Value::currencyUnits(-value.currencyBits());
     default:
         return Value::real(-toDouble(value));
     }

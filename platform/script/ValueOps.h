@@ -31,6 +31,12 @@ bool isTrue(const Value& value);
 double roundHalfEven(double value);
 // A Currency value: rounded to four decimals, Overflow past its range.
 Value currencyValue(double number);
+double currencyToDouble(int64_t units);
+// A value as Currency ten-thousandths: whole numbers and plain decimal texts exactly, other
+// numbers rounded to four decimals; Overflow past the range.
+int64_t toCurrencyUnits(const Value& value);
+// A Currency as text with all its digits: "123456789012.3456", "-0.5".
+std::u16string currencyText(int64_t units);
 
 enum class BinaryOperator : uint8_t {
     Add,

@@ -393,6 +393,42 @@ TEST_F(ScriptHostTest, ScriptErrorsAreShownWithCodeDescriptionAndPosition)
     EXPECT_EQ(player.script.lastError().code, S_OK);
 }
 
+TEST_F(ScriptHostTest, HandlerThatFailedToCompileShowsOneBoxAndIsNotCalled)
+{
+    // A compile error in one handler: one box while the texts are added, none when its event
+    // comes (the handler is not called); the handler that compiled is called as usual.
+    struct Row {
+        const char16_t* event;
+        const char16_t* body;
+        bool compiles;
+    };
+    const Row rows[] = {
+        { u"OnLoadDocument", u"If Then", false },
+        { u"OnCloseDocument", u"Recorder.Note \"closed\"", true },
+    };
+    for (const Row& row : rows)
+        player.document->addHandler({ row.event, u"", row.body });
+    size_t before = boxes.boxes().size();
+    EXPECT_FALSE(player.document->addHandlersToScript());
+    ASSERT_EQ(boxes.boxes().size(), before + 1);
+    EXPECT_NE(boxes.boxes().back().second.find("Line 1,"), std::string::npos) << boxes.boxes().back().second;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(utf16ToUtf8(row.event));
+        EXPECT_TRUE(player.document->fireScriptEvent(row.event));
+        EXPECT_EQ(boxes.boxes().size(), before + 1);
+    }
+    EXPECT_EQ(recorder->notes, (std::vector<std::u16string> { u"closed" }));
+
+    // Once its text compiles, the handler is called again.
+    player.document = InterfacePtr<TeskDocumentDispatchSink>::adopt(
+        new TeskDocumentDispatchSink(&player.script, &player, &player.navigator));
+    player.document->addHandler({ u"OnLoadDocument", u"", u"Recorder.Note \"loaded\"" });
+    EXPECT_TRUE(player.document->addHandlersToScript());
+    EXPECT_TRUE(player.document->fireScriptEvent(u"OnLoadDocument"));
+    EXPECT_EQ(recorder->notes, (std::vector<std::u16string> { u"closed", u"loaded" }));
+    EXPECT_EQ(boxes.boxes().size(), before + 1);
+}
+
 TEST(ScriptHostWithoutEngine, AdditionsFailAndEventsDoNothing)
 {
     FakePlayer player;

@@ -264,6 +264,27 @@ TEST_F(ScriptEngineTest, RunTimeErrorIsReportedWithLineAndColumn)
     EXPECT_EQ(bstrToUtf8(exception.description), "Division by zero");
 }
 
+TEST_F(ScriptEngineTest, BuiltinCalledAsStatementReportsItsError)
+{
+    struct Row {
+        const char16_t* text;
+        int32_t code;
+    };
+    const Row rows[] = {
+        { u"Call Right(\"test\", -1)", int32_t(0x800A0005) },
+        { u"Right \"test\", -1", int32_t(0x800A0005) },
+        { u"CStr(Null)", int32_t(0x800A005E) },
+        { u"Sub Handler()\r\nCStr(Null)\r\nEnd Sub\r\nHandler", int32_t(0x800A005E) },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(toUtf8(row.text));
+        site->errors.clear();
+        EXPECT_EQ(parse(row.text), DISP_E_EXCEPTION);
+        ASSERT_EQ(site->errors.size(), 1u);
+        EXPECT_EQ(site->errors[0].code, row.code);
+    }
+}
+
 TEST_F(ScriptEngineTest, AHostMembersOwnFailureStopsAtTheEngineAsARunTimeError)
 {
     form->add(u"Break", [](uint16_t, std::vector<Variant*>&, Variant*) -> HRESULT { throw std::runtime_error("host broke"); });

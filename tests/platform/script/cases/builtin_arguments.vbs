@@ -11,7 +11,7 @@ If "#TRUE#" Then MsgBox "taken"        ' expect: taken
 If "#FALSE#" Then MsgBox "wrong" Else MsgBox "not taken" ' expect: not taken
 MsgBox CSng(0.001 * 0.001) = 0.000001  ' expect: True
 MsgBox CSng(1.5) < 1E+300              ' expect: True
-MsgBox TypeName(Round(True)) & " " & Round(True) ' expect: Integer -1
+MsgBox TypeName(Round(True)) & " " & Round(True) ' expect: Boolean True
 MsgBox TypeName(Abs(CCur(-2.5))) & " " & Abs(CCur(-2.5)) ' expect: Currency 2.5
 MsgBox TypeName(Fix(CCur(-2.5))) & " " & Fix(CCur(-2.5)) ' expect: Currency -2
 MsgBox TypeName(Int(CCur(-2.5))) & " " & Int(CCur(-2.5)) ' expect: Currency -3

@@ -17,11 +17,11 @@ MsgBox TypeName(Rnd)             ' expect: Single
 MsgBox Rnd(-1) = Rnd(-1)         ' expect: True
 MsgBox TypeName(Int(2.7))        ' expect: Double
 MsgBox TypeName(Int(7))          ' expect: Integer
-' Currency with whole numbers or Currency stays Currency, rounded to four decimals; with a Single
-' or a Double it is a Double.
+' Currency with whole numbers or Currency stays Currency, rounded to four decimals; + and - with a
+' Single or a Double give a Currency too, * and / with them a Double (see currency.vbs).
 c = CCur(1.23456)
 MsgBox c & " " & TypeName(c + 1) & " " & TypeName(c * c) & " " & c * c & " " & TypeName(-c) & " " & -c ' expect: 1.2346 Currency Currency 1.5242 Currency -1.2346
-MsgBox TypeName(c + 1.5) & " " & TypeName(c * CSng(2)) & " " & TypeName(c / 2) & " " & TypeName(c - CByte(1)) & " " & TypeName(c \ 1) ' expect: Double Double Double Currency Long
+MsgBox TypeName(c + 1.5) & " " & TypeName(c * CSng(2)) & " " & TypeName(c / 2) & " " & TypeName(c - CByte(1)) & " " & TypeName(c \ 1) ' expect: Currency Double Double Currency Long
 On Error Resume Next
 x = CCur(922337203685477) * 2
 MsgBox Err.Number                ' expect: 6
