@@ -37,14 +37,22 @@ namespace plat::script {
 
 namespace {
 
-// Sanitizers make frames several times larger: every size grows with them.
+// Sanitizers make frames larger: the limit and the reserve grow with them, so that about as
+// many levels fit (fewer under AddressSanitizer, whose frames grow most).
 #if defined(VN_SCRIPT_ASAN) || defined(VN_SCRIPT_TSAN)
-constexpr size_t frameFactor = 4;
+constexpr size_t frameFactor = 2;
 #else
 constexpr size_t frameFactor = 1;
 #endif
 
-constexpr size_t segmentBytes = size_t(16) * 1024 * 1024 * frameFactor;
+// AddressSanitizer clears the marks of the stack in use on every throw, from the thrower up to
+// the top of its stack: small segments (and little use of the thread's own stack) keep the
+// unwinding of a deep recursion linear.
+#ifdef VN_SCRIPT_ASAN
+constexpr size_t segmentBytes = size_t(1) * 1024 * 1024;
+#else
+constexpr size_t segmentBytes = size_t(16) * 1024 * 1024;
+#endif
 constexpr size_t guardBytes = 64 * 1024; // inaccessible, below each segment
 constexpr size_t reserveBytes = 256 * 1024 * frameFactor;
 
@@ -92,6 +100,10 @@ void initialise(ThreadStacks& stacks)
         low = here;
         top = here;
     }
+#ifdef VN_SCRIPT_ASAN
+    if (size_t(here - low) > segmentBytes)
+        low = here - segmentBytes;
+#endif
     stacks.region = { low, top, 0 };
     stacks.initialised = true;
 }

@@ -83,10 +83,11 @@ TEST_P(StackDepth, SameOnEveryThreadAndOutOfStackSpacePastIt)
     Outcome here = recurse(kind);
     Outcome small;
     runOnThread(128 * 1024, [&] { small = recurse(kind); });
-    // A thread with a stack larger than the limit (once: the runs take a while).
+    // A thread with a stack larger than the limit (once: the runs take a while; and not beyond
+    // 64 MiB, which AddressSanitizer cannot follow through an exception).
     Outcome large = here;
     if (kind == u"function")
-        runOnThread(256 * 1024 * 1024, [&] { large = recurse(kind); });
+        runOnThread(48 * 1024 * 1024, [&] { large = recurse(kind); });
     for (const Outcome* outcome : { &here, &small, &large }) {
         EXPECT_EQ(outcome->error, OutOfStackSpace);
         EXPECT_GE(outcome->deepest, 5000);
