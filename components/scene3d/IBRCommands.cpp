@@ -22,8 +22,17 @@ constexpr float kColourScale = 255.99f;
 
 // --- IBRViewSnapshot -----------------------------------------------------------------------------
 
+namespace {
+
+float depthOriginOf(const e3d::ViewState& state)
+{
+    return state.perspective ? 0.0f : e3d::orthographicDepthOrigin(state);
+}
+
+} // namespace
+
 IBRViewSnapshot::IBRViewSnapshot(const e3d::ViewState& state)
-    : m_lock(RealTimeFactory::instance()->createCriticalSection()), m_state(state)
+    : m_lock(RealTimeFactory::instance()->createCriticalSection()), m_state(state), m_depthOrigin(depthOriginOf(state))
 {
 }
 
@@ -31,13 +40,17 @@ IBRViewSnapshot::~IBRViewSnapshot() = default;
 
 void IBRViewSnapshot::publish(const e3d::ViewState& state)
 {
+    const float depthOrigin = depthOriginOf(state);
     CriticalSectionLock hold(*m_lock);
     m_state = state;
+    m_depthOrigin = depthOrigin;
 }
 
-e3d::ViewState IBRViewSnapshot::take() const
+e3d::ViewState IBRViewSnapshot::take(float* depthOrigin) const
 {
     CriticalSectionLock hold(*m_lock);
+    if (depthOrigin)
+        *depthOrigin = m_depthOrigin;
     return m_state;
 }
 
@@ -67,20 +80,12 @@ IBRRenderCmd::~IBRRenderCmd() { delete m_lock; }
 
 void IBRRenderCmd::run()
 {
-    const e3d::ViewState view = m_viewState->take();
+    float depthOrigin = 0;
+    const e3d::ViewState view = m_viewState->take(&depthOrigin);
     const float colourScale = kColourScale / m_setup->lighting.saturation;
     const Dims size{m_width, m_height};
-    const float factor = view.projectionFactor(size);
-    // The swarm drawing projects in perspective: the frame samples the same way.
-    e3d::RenderParams params;
-    params.viewTransform = view.objectToViewTransform();
-    params.viewTransform.t.w = 0;
-    params.observerRotation = view.observerRotationMatrix();
-    params.view = e3d::ViewRecord{factor, -factor, 0};
-    float range[2];
-    view.depthRange(nullptr, range);
-    params.nearDistance = range[0];
-    params.farDistance = range[1];
+    // The frame samples in the view's projection, as the swarm drawing draws.
+    const e3d::RenderParams params = e3d::renderParamsFor(view, size, depthOrigin);
     e3d::renderIBRFrame(*m_setup, params, size, colourScale, System::instance()->processorCount(), *m_cache);
     countFrame();
 }

@@ -42,14 +42,17 @@ public:
     IBRViewSnapshot(const IBRViewSnapshot&) = delete;
     IBRViewSnapshot& operator=(const IBRViewSnapshot&) = delete;
 
-    // On the user-interface thread.
+    // On the user-interface thread, which also works out the depth origin of an orthographic
+    // state there (it reads the shown object's bounds).
     void publish(const e3d::ViewState& state);
-    // On a task's thread, once per frame or pass.
-    e3d::ViewState take() const;
+    // On a task's thread, once per frame or pass; with the state's depth origin (orthographic
+    // states; 0 in perspective) when asked.
+    e3d::ViewState take(float* depthOrigin = nullptr) const;
 
 private:
     std::unique_ptr<CriticalSection> m_lock;
     e3d::ViewState m_state;
+    float m_depthOrigin = 0;
 };
 
 // The fog of a drawing: 1 / the saturated fog distance while the lighting's fog switch is on,

@@ -8,6 +8,7 @@
 #include "core/ValueText.h"
 #include "engine3d/SceneObject.h"
 #include "engine3d/Universe.h"
+#include "engine3d/render/RenderParams.h"
 #include "engine3d/render/panorama/DirCube.h"
 #include "engine3d/render/visibility/Picking.h"
 #include "engine3d/render/visibility/VisiSolver.h"
@@ -332,7 +333,8 @@ int TovekView::pick(const float viewPoint[2], bool catchers, e3d::SO** part, Vec
     Dims size;
     getClientSize(size.width, size.height);
     const float pf = m_viewState.projectionFactor(size);
-    const e3d::ViewRecord record{pf, -pf, m_viewState.perspective ? 0 : 1};
+    // The picture's projection: an orthographic view picks what its parallel picture shows.
+    const e3d::ViewRecord record = e3d::viewRecordFor(m_viewState, size);
     e3d::PickResult result;
     e3d::pickCheck(result, shown, record, m_viewState.objectToViewTransform(), m_viewState.clipDistance, viewPoint, catchers);
     if (normal)

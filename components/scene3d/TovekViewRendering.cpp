@@ -76,7 +76,9 @@ bool TovekView::renderFrame()
 {
     if (m_ibr)
         return true;   // the image-based tasks own the back picture while they run
-    if (dirCubeRef) {
+    // A panoramic picture stands for the scene in perspective only; an orthographic view draws
+    // the geometry and leaves the picture for a return to perspective.
+    if (dirCubeRef && m_viewState.perspective) {
         const e3d::ViewState& at = m_panoramaViewState;
         const bool standing = m_viewState.shownObject() && shownUniverseStamp() == m_panoramaStamp &&
                               at.observerPosition.x == m_viewState.observerPosition.x &&

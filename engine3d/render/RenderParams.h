@@ -24,8 +24,21 @@ struct RenderParams {
     float workBackground[3] = {0, 0, 0};
 };
 
-// The parameters of a view of the picture size. An orthographic view's camera space is scaled
-// by the view's scale (pixels per unit), its near distance with it.
-RenderParams renderParamsFor(const ViewState& view, const Dims& picture);
+// The depth origin of an orthographic view (ViewRecord, VisiSolver.h): a camera z beyond every
+// point of the shown object, twice the observer's distance from the world origin plus the
+// object's bounding radius (about the origin, where the object stands), plus 1. Reads the shown
+// object's bounds (computed on demand): call it where the scene may be read, not while it is
+// changed. 0 without a shown object.
+float orthographicDepthOrigin(const ViewState& view);
+
+// The view record of a view of the picture size: perspective (projection factor), or
+// orthographic (the view's scale as focal value, the depth origin given, or
+// orthographicDepthOrigin when it is negative).
+ViewRecord viewRecordFor(const ViewState& view, const Dims& picture, float depthOrigin = -1);
+
+// The parameters of a view of the picture size, with the view record of viewRecordFor. Camera
+// space is the observer frame in both projections: an orthographic view keeps the view
+// transform and the near distance as they are and draws through its scale.
+RenderParams renderParamsFor(const ViewState& view, const Dims& picture, float depthOrigin = -1);
 
 } // namespace vn::e3d

@@ -1,6 +1,7 @@
 #include "engine3d/render/RenderTree.h"
 
 #include "engine3d/Lighting.h"
+#include "engine3d/SceneObject.h"
 #include "engine3d/SceneSetup.h"
 #include "engine3d/render/visibility/DepthQuadtree.h"
 #include "engine3d/render/shading/FlatShading.h"
@@ -9,25 +10,42 @@
 #include "engine3d/render/ViewState.h"
 #include "engine3d/render/shading/WorkSources.h"
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
 namespace vn::e3d {
 
-RenderParams renderParamsFor(const ViewState& view, const Dims& picture)
+float orthographicDepthOrigin(const ViewState& view)
+{
+    objet* shown = view.shownObject();
+    if (!shown)
+        return 0;
+    const Vect4& p = view.observerPosition;
+    const float distance = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+    const float radius = shown->boundingRadius();
+    const float origin = 2 * (distance + (std::isfinite(radius) ? std::fabs(radius) : 0.0f)) + 1;
+    return std::isfinite(origin) ? origin : kNoFarLimit;
+}
+
+ViewRecord viewRecordFor(const ViewState& view, const Dims& picture, float depthOrigin)
+{
+    if (view.perspective) {
+        const ProjectionParams projection = view.projection(picture);
+        return {projection.factor, projection.negFactor, projection.orthographic};
+    }
+    return {view.scale, -view.scale, 1, depthOrigin < 0 ? orthographicDepthOrigin(view) : depthOrigin};
+}
+
+RenderParams renderParamsFor(const ViewState& view, const Dims& picture, float depthOrigin)
 {
     RenderParams params;
-    const ProjectionParams projection = view.projection(picture);
-    params.view = {projection.factor, projection.negFactor, projection.orthographic};
+    params.view = viewRecordFor(view, picture, depthOrigin);
     params.viewTransform = view.objectToViewTransform();
     float range[2];
     view.depthRange(nullptr, range);
     params.nearDistance = range[0];
     params.farDistance = range[1];
-    if (projection.orthographic) {
-        params.viewTransform = scaledTransform(params.viewTransform, view.scale);
-        params.nearDistance *= view.scale;
-    }
     params.viewTransform.t.w = 0;
     params.observerRotation = view.observerRotationMatrix();
     return params;
@@ -97,7 +115,7 @@ void renderRegion(const RegionContext& context, const float rectangle[4], MZBNod
             const float s = work->saturation;
             const Vect4 background{backgroundColor[0] * s, backgroundColor[1] * s, backgroundColor[2] * s, 0};
             cameraRecord(params.viewTransform, camera);
-            runWorkShading(context.pool, root, sources, background, params.view.focal, camera, context.colourScale,
+            runWorkShading(context.pool, root, sources, background, params.view, camera, context.colourScale,
                            context.directShading);
         }
         return;
@@ -107,7 +125,7 @@ void renderRegion(const RegionContext& context, const float rectangle[4], MZBNod
     const Vect4 background{lighting.backgroundColor[0] * s, lighting.backgroundColor[1] * s,
                            lighting.backgroundColor[2] * s, 0};
     cameraRecord(params.viewTransform, camera);
-    runRealisticShading(context.pool, root, lighting, scene.lampEntries, background, params.view.focal,
+    runRealisticShading(context.pool, root, lighting, scene.lampEntries, background, params.view,
                         params.viewTransform, camera, context.colourScale, context.sampler, scene.shownObject,
                         context.directShading);
 }

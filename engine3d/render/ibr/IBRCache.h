@@ -142,12 +142,14 @@ private:
 };
 
 // Renders one image-based frame of the picture size with the render parameters and replaces the
-// cache's groups with the frame's (worker 0's groups first). When the cache cannot be locked
+// cache's groups with the frame's (worker 0's groups first); an orthographic view record samples
+// in parallel projection, its groups' density following the scale. When the cache cannot be locked
 // within a second the frame is dropped and the cache keeps its previous groups.
 void renderIBRFrame(SceneSetup& scene, const RenderParams& params, const Dims& size, float colourScale,
                     int workerCount, IBRCache& cache);
 
-// Draws the cached points as seen from the view into the whole picture and returns when done.
+// Draws the cached points as seen from the view, in its projection (perspective, or parallel at
+// the view's scale), into the whole picture and returns when done.
 // fogColour is red, green, blue; with a fog factor of at least 1e-12 pixels that no point
 // reaches show the fog colour, else black. The caller holds the cache's lock for the call.
 void drawSwarms(IBRCache& cache, const ViewState& view, float fogFactor, const float fogColour[3], int workerCount,

@@ -164,7 +164,7 @@ bool BlockSamples::append(const float record[4], const uint8_t bytes[3])
 }
 
 void BlockSamples::makeGroups(float projectionFactor, float far, float densityFactor, ColourPoints& layer,
-                              SampleRing& ring)
+                              SampleRing& ring, bool orthographic)
 {
     const int32_t padded = std::min(paddedToFour(count), capacity);
     for (int32_t i = count; i < padded; ++i) {
@@ -193,7 +193,8 @@ void BlockSamples::makeGroups(float projectionFactor, float far, float densityFa
             }
         Vect4 min, max, step;
         layer.normalise(min, max, step);
-        ring.append(new SampleGroup(layer, min, max, step, densityFactor * projectionFactor / d));
+        const float density = orthographic ? densityFactor * projectionFactor : densityFactor * projectionFactor / d;
+        ring.append(new SampleGroup(layer, min, max, step, density));
     }
 }
 
@@ -284,7 +285,8 @@ void IBRWorker::renderTile(int x0, int y0, int width, int height)
                     if (record.x <= kIBRFarDepth)
                         blockSamples.append(&record.x, picture->getPixelAddress(Point16{int16_t(i), int16_t(k)}));
                 }
-            blockSamples.makeGroups(projectionFactor, kIBRFarDepth, kGridFactor, layer, groups);
+            blockSamples.makeGroups(projectionFactor, kIBRFarDepth, kGridFactor, layer, groups,
+                                    params.view.orthographic != 0);
         }
 }
 

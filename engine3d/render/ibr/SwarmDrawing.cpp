@@ -97,19 +97,21 @@ void prepareSwarmGroups(const SwarmView& view, const SampleRing& groups, SwarmGr
         }
         if (!(near <= zmax))
             continue;   // wholly in front of the near plane
-        const float s = swarmSpacing(pf, g->density, zmin, near);
+        const float s =
+            view.orthographic ? swarmSpacing(pf, g->density, 1, 0) : swarmSpacing(pf, g->density, zmin, near);
         if (!(s <= kGreatestSpacing))
             continue;   // the points lie too far apart on the picture: holes would show
         float rect[4] = {kIBRFarDepth, kIBRFarDepth, kIBRFarDepth, kIBRFarDepth};
-        auto add = [&rect, pf](float x, float y, float z) {
-            const float inverse = pf * approximateReciprocal(z);
+        const bool orthographic = view.orthographic;
+        auto add = [&rect, pf, orthographic](float x, float y, float z) {
+            const float inverse = orthographic ? pf : pf * approximateReciprocal(z);
             const float u = x * inverse, v = y * inverse;
             rect[0] = std::min(rect[0], u);
             rect[1] = std::min(rect[1], v);
             rect[2] = std::min(rect[2], -u);
             rect[3] = std::min(rect[3], -v);
         };
-        if (zmin >= near) {
+        if (zmin >= near || orthographic) {
             for (const Vect4& q : corners)
                 add(q.x, q.y, q.z);
         } else {
@@ -218,6 +220,7 @@ void SwarmWorker::forEachPoint(const SampleGroup& group, const TileBox& tile, fl
     const float lowV = float(kRasterMargin) - reach, highV = float(tile.height + kRasterMargin) + reach;
     const float near = view.nearDistance;
     const __m128 pfv = _mm_set1_ps(pf);
+    const bool orthographic = view.orthographic;
     for (int32_t b = 0; b < group.count; b += 4) {
         const int16_t* block = group.positions + (b >> 2) * 12;
         const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
@@ -232,7 +235,7 @@ void SwarmWorker::forEachPoint(const SampleGroup& group, const TileBox& tile, fl
                               _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(m[r][0]), qx),
                                                     _mm_mul_ps(_mm_set1_ps(m[r][1]), qy)),
                                          _mm_mul_ps(_mm_set1_ps(m[r][2]), qz)));
-        const __m128 inverse = _mm_mul_ps(pfv, _mm_rcp_ps(c[2]));
+        const __m128 inverse = orthographic ? pfv : _mm_mul_ps(pfv, _mm_rcp_ps(c[2]));
         alignas(16) float us[4], vs[4], zs[4];
         _mm_store_ps(us, _mm_sub_ps(_mm_mul_ps(c[0], inverse), _mm_set1_ps(shiftX)));
         _mm_store_ps(vs, _mm_sub_ps(_mm_mul_ps(c[1], inverse), _mm_set1_ps(shiftY)));
@@ -345,7 +348,8 @@ void drawSwarms(IBRCache& cache, const ViewState& viewState, float fogFactor, co
     workerCount = std::max(1, workerCount);
     SwarmView view;
     view.transform = viewState.objectToViewTransform();
-    view.projectionFactor = viewState.projectionFactor(size);
+    view.orthographic = !viewState.perspective;
+    view.projectionFactor = view.orthographic ? viewState.scale : viewState.projectionFactor(size);
     view.nearDistance = viewState.clipDistance;
     view.originX = -float(size.width) * 0.5f;
     view.originY = -float(size.height) * 0.5f;

@@ -57,8 +57,10 @@ public:
     // Splits the block into depth layers, nearest first: each layer takes every entry up to 10%
     // farther than the nearest entry left (always that one), until the nearest left lies beyond
     // `far`; each layer becomes a group of density densityFactor x projectionFactor / its
-    // nearest depth, appended to the ring. The entries are consumed.
-    void makeGroups(float projectionFactor, float far, float densityFactor, ColourPoints& layer, SampleRing& ring);
+    // nearest depth (orthographic: densityFactor x the view's scale, given as projectionFactor),
+    // appended to the ring. The entries are consumed.
+    void makeGroups(float projectionFactor, float far, float densityFactor, ColourPoints& layer, SampleRing& ring,
+                    bool orthographic = false);
 
     int32_t capacity = 0;
     int32_t count = 0;
@@ -94,8 +96,9 @@ struct SwarmGroupTable {
 // What prepareSwarmGroups needs of the view.
 struct SwarmView {
     Transform3 transform;      // shown object's frame to camera space
-    float projectionFactor = 0;
+    float projectionFactor = 0;   // orthographic: the view's scale (pixels per camera unit)
     float nearDistance = 0;
+    bool orthographic = false;    // points drawn at (x s, y s), whatever their depth
     float originX = 0;         // -0.5 x picture width
     float originY = 0;
     Dims size;
@@ -109,7 +112,8 @@ void prepareSwarmGroups(const SwarmView& view, const SampleRing& groups, SwarmGr
 
 // About the distance in pixels between neighbouring points of a group of the density whose
 // nearest point lies at the depth (near: the clip distance): 1.15 pf / (density x max(depth,
-// near)), with the processor's approximate reciprocal.
+// near)), with the processor's approximate reciprocal. In an orthographic view the spacing is
+// the same at every depth: swarmSpacing (scale, density, 1, 0).
 float swarmSpacing(float projectionFactor, float density, float depth, float near);
 
 // The spacing at which a group's points are drawn with a kernel (below: single pixels), the

@@ -62,7 +62,7 @@ LightingBunch::LightingBunch(OneShotHeap& arena, int samples) : capacity((sample
 }
 
 void LightingBunch::fill(const SampleChunk& samples, const ObjectRecord& object, const Transform3& camera,
-                         float focal, float saturation, float fogFactor, bool eyeVectors, bool keepNormals,
+                         const ViewRecord& view, float saturation, float fogFactor, bool eyeVectors, bool keepNormals,
                          bool bounds, bool* texturePositionsWritten)
 {
     if (texturePositionsWritten)
@@ -82,24 +82,45 @@ void LightingBunch::fill(const SampleChunk& samples, const ObjectRecord& object,
     const int32_t padded = paddedCount();
 
     // Positions on the faces' planes and their normals; padding lanes repeat sample 0.
+    const bool orthographic = view.orthographic != 0;
+    const float focal = view.focal;
+    const float inverseScale = orthographic ? 1 / view.focal : 0.0f;
     for (int32_t i = 0; i < padded; ++i) {
         const int32_t j = i < count ? i : 0;
         const SampledFace* face = samples.faces[j];
         const float a = face->plane[0], b = face->plane[1], c = face->plane[2], d = face->plane[3];
-        const float x = samples.x[j], y = samples.y[j];
-        float s = -d / (a * x + b * y + c * focal);
-        if (!std::isfinite(s))
-            s = 1;
-        position[0][i] = s * x;
-        position[1][i] = s * y;
-        position[2][i] = s * focal;
+        if (!orthographic) {
+            const float x = samples.x[j], y = samples.y[j];
+            float s = -d / (a * x + b * y + c * focal);
+            if (!std::isfinite(s))
+                s = 1;
+            position[0][i] = s * x;
+            position[1][i] = s * y;
+            position[2][i] = s * focal;
+        } else {
+            const float x = samples.x[j] * inverseScale, y = samples.y[j] * inverseScale;
+            float z = -(a * x + b * y + d) / c;
+            if (!std::isfinite(z))
+                z = 1;
+            position[0][i] = x;
+            position[1][i] = y;
+            position[2][i] = z;
+        }
         const float lengthSquared = a * a + b * b + c * c;
         const float r = lengthSquared > 0 ? 1 / std::sqrt(lengthSquared) : 0;
         normal[0][i] = a * r;
         normal[1][i] = b * r;
         normal[2][i] = c * r;
     }
-    if (eyeVectors) {
+    if (eyeVectors && orthographic) {
+        // The eye lies at the far negative end of the view direction.
+        for (int32_t i = 0; i < padded; ++i) {
+            eye[0][i] = 0;
+            eye[1][i] = 0;
+            eye[2][i] = -1;
+            distance[i] = position[2][i];
+        }
+    } else if (eyeVectors) {
         for (int32_t g = 0; g < padded; g += 4) {
             alignas(16) float squares[4], r[4];
             for (int k = 0; k < 4; ++k) {

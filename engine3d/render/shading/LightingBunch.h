@@ -14,10 +14,12 @@
 //                       shadeRealistic of LightingShaders.h behind them).
 //
 // Camera space has z along the view direction; a sample at picture-plane point (x, y) lies on
-// the ray (x, y, f). Colours are floats red, green, blue; pixel bytes are blue, green, red.
+// the ray (x, y, f), or, in an orthographic view of scale s, on the line (x / s, y / s, z) along
+// the view direction. Colours are floats red, green, blue; pixel bytes are blue, green, red.
 #pragma once
 
 #include "engine3d/VectMath.h"
+#include "engine3d/render/ViewRecord.h"
 
 #include <cstdint>
 
@@ -64,8 +66,11 @@ public:
     LightingBunch(OneShotHeap& arena, int capacity);
 
     // camera: camera space to the shown object's space (texture-position records of direct
-    // shading); focal: the depth of the view plane; saturation S (threshold 0.005 S).
-    void fill(const SampleChunk& chunk, const ObjectRecord& record, const Transform3& camera, float focal,
+    // shading); view: how picture points reach camera space (in perspective the focal value is
+    // the depth of the view plane; an orthographic view's eye vectors all point against the
+    // view direction, and a sample's distance, which fog reads, is its depth z in front of the
+    // observer's plane); saturation S (threshold 0.005 S).
+    void fill(const SampleChunk& chunk, const ObjectRecord& record, const Transform3& camera, const ViewRecord& view,
               float saturation, float fogFactor, bool eyeVectors, bool keepNormals, bool bounds,
               bool* texturePositionsWritten);
     // Transmission t = a + b (1 - (1 - |N . E|)^2) times the albedo, made more transparent by

@@ -45,9 +45,9 @@ float highlighted(float v, float scale)
 
 // ---- work lighting ------------------------------------------------------------------------
 
-WorkLightingShader::WorkLightingShader(const WorkLights& sources, float focal, const Transform3& cameraToObject,
-                                       float outputScale, OneShotPool& pool)
-    : m_sources(sources), m_focal(focal), m_scale(outputScale), m_camera(cameraToObject), m_pool(pool)
+WorkLightingShader::WorkLightingShader(const WorkLights& sources, const ViewRecord& view,
+                                       const Transform3& cameraToObject, float outputScale, OneShotPool& pool)
+    : m_sources(sources), m_projection(view), m_scale(outputScale), m_camera(cameraToObject), m_pool(pool)
 {
 }
 
@@ -98,8 +98,8 @@ void WorkLightingShader::shade(ObjectSamples* samples)
         const ShadingMaterial values = ShadingMaterial::of(list->record->shading.material);
         const bool eyeVectors = values.specular >= 0.001f || values.transparency >= 0.001f;
         for (const SampleChunk* chunk = list->first; chunk; chunk = chunk->next) {
-            bunch->fill(*chunk, *list->record, m_camera, m_focal, m_sources.saturation, 0, eyeVectors, false, false,
-                        nullptr);
+            bunch->fill(*chunk, *list->record, m_camera, m_projection, m_sources.saturation, 0, eyeVectors, false,
+                        false, nullptr);
             lightBunch(*bunch, red, green, blue);
             applyHighlight(*bunch, colours, m_scale);
             bunch->writePlain(red, green, blue, m_scale, kClamp);
@@ -110,10 +110,10 @@ void WorkLightingShader::shade(ObjectSamples* samples)
 // ---- realistic lighting -------------------------------------------------------------------
 
 RealisticLightingShader::RealisticLightingShader(OneShotPool& pool, const RealLighting& lighting,
-                                                 const LampRecord* lamps, int32_t lampCount, float focal,
+                                                 const LampRecord* lamps, int32_t lampCount, const ViewRecord& view,
                                                  const Transform3& viewTransform, const Transform3& cameraToObject,
                                                  FSamplerStuff* sampler, objet* root, float outputScale)
-    : m_focal(focal), m_view(viewTransform), m_camera(cameraToObject), m_scale(outputScale), m_pool(pool),
+    : m_projection(view), m_view(viewTransform), m_camera(cameraToObject), m_scale(outputScale), m_pool(pool),
       m_sampler(sampler), m_root(root)
 {
     saturation = std::max(finiteOr(lighting.saturation, Lighting::kMinSaturation), Lighting::kMinSaturation);
@@ -177,7 +177,7 @@ void RealisticLightingShader::shade(ObjectSamples* samples)
         const bool eyeVectors = values.specular >= 0.001f || values.transparency >= 0.001f || fog;
         for (const SampleChunk* chunk = list->first; chunk; chunk = chunk->next) {
             LightingBunch* bunch = shared ? shared : newBunch(records, data, chunk->count);
-            bunch->fill(*chunk, *list->record, m_camera, m_focal, saturation, fogFactor, eyeVectors, shadows, true,
+            bunch->fill(*chunk, *list->record, m_camera, m_projection, saturation, fogFactor, eyeVectors, shadows, true,
                         nullptr);
             lightBunch(*bunch, red, green, blue);
             if (!shadows) {
@@ -214,19 +214,21 @@ void RealisticLightingShader::runShadowLights(LightingBunch* const* bunches, int
 // ---- the runs ----------------------------------------------------------------------------
 
 void shadeWithWorkLights(OneShotPool& pool, MZBNode* root, const WorkLights& lights, const float background[3],
-                         float focal, const Transform3& cameraToObject, float colourScale, bool directShading)
+                         const ViewRecord& view, const Transform3& cameraToObject, float colourScale,
+                         bool directShading)
 {
-    WorkLightingShader shader(lights, focal, cameraToObject, colourScale, pool);
+    WorkLightingShader shader(lights, view, cameraToObject, colourScale, pool);
     ShadingPass pass(pool, shader, directShading, background, colourScale);
     pass.run(root);
 }
 
 void shadeRealistic(OneShotPool& pool, MZBNode* root, const RealLighting& lighting, const LampRecord* lamps,
-                    int32_t lampCount, const float background[3], float focal, const Transform3& objectToCamera,
+                    int32_t lampCount, const float background[3], const ViewRecord& view,
+                    const Transform3& objectToCamera,
                     const Transform3& cameraToObject, float colourScale, FSamplerStuff& sampler, objet* shownObject,
                     bool directShading)
 {
-    RealisticLightingShader shader(pool, lighting, lamps, lampCount, focal, objectToCamera, cameraToObject, &sampler,
+    RealisticLightingShader shader(pool, lighting, lamps, lampCount, view, objectToCamera, cameraToObject, &sampler,
                                    shownObject, colourScale);
     ShadingPass pass(pool, shader, directShading, background, colourScale);
     pass.run(root);

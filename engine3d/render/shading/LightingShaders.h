@@ -8,6 +8,7 @@
 
 #include "engine3d/OneShotHeap.h"
 #include "engine3d/VectMath.h"
+#include "engine3d/render/ViewRecord.h"
 
 #include <cstdint>
 #include <optional>
@@ -48,8 +49,8 @@ public:
 class WorkLightingShader : public SampleShader {
 public:
     // cameraToObject: camera space back to the shown object's space.
-    WorkLightingShader(const WorkLights& sources, float focal, const Transform3& cameraToObject, float outputScale,
-                       OneShotPool& pool);
+    WorkLightingShader(const WorkLights& sources, const ViewRecord& view, const Transform3& cameraToObject,
+                       float outputScale, OneShotPool& pool);
 
     void shade(ObjectSamples* samples) override;
     // The colours of one filled bunch into red, green, blue (before the highlight rule).
@@ -57,7 +58,7 @@ public:
 
 private:
     WorkLights m_sources;
-    float m_focal;
+    ViewRecord m_projection;
     float m_scale;
     Transform3 m_camera;
     OneShotPool& m_pool;
@@ -67,7 +68,7 @@ class RealisticLightingShader : public SampleShader {
 public:
     // Builds one light record per lamp in the arena "spots" of the pool.
     RealisticLightingShader(OneShotPool& pool, const RealLighting& lighting, const LampRecord* lamps,
-                            int32_t lampCount, float focal,
+                            int32_t lampCount, const ViewRecord& view,
                             const Transform3& viewTransform, const Transform3& cameraToObject,
                             FSamplerStuff* sampler, objet* root, float outputScale);
 
@@ -86,7 +87,7 @@ private:
     void writeBunch(const LightingBunch& bunch, const float* red, const float* green, const float* blue) const;
     void runShadowLights(LightingBunch* const* bunches, int32_t count);
 
-    float m_focal;
+    ViewRecord m_projection;
     Transform3 m_view;
     Transform3 m_camera;
     float m_scale;
@@ -101,9 +102,11 @@ private:
 // scaled by the saturation; cameraToObject: camera space back to the shown object's space.
 // They run in the render's floating-point mode and throw std::bad_alloc when an arena runs dry.
 void shadeWithWorkLights(OneShotPool& pool, MZBNode* root, const WorkLights& lights, const float background[3],
-                         float focal, const Transform3& cameraToObject, float colourScale, bool directShading);
+                         const ViewRecord& view, const Transform3& cameraToObject, float colourScale,
+                         bool directShading);
 void shadeRealistic(OneShotPool& pool, MZBNode* root, const RealLighting& lighting, const LampRecord* lamps,
-                    int32_t lampCount, const float background[3], float focal, const Transform3& objectToCamera,
+                    int32_t lampCount, const float background[3], const ViewRecord& view,
+                    const Transform3& objectToCamera,
                     const Transform3& cameraToObject, float colourScale, FSamplerStuff& sampler, objet* shownObject,
                     bool directShading);
 

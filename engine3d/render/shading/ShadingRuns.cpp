@@ -44,17 +44,17 @@ LampRecord lampRecord(const SpotLight& entry)
 } // namespace
 
 void runWorkShading(OneShotPool& pool, MZBNode* root, const WorkSources& sources, const Vect4& background,
-                    float projectionFactor, const float* camera, float colourScale, bool directShading)
+                    const ViewRecord& view, const float* camera, float colourScale, bool directShading)
 {
     const WorkLights lights{sources.count, sources.directions, sources.intensities, sources.ambient,
                             sources.saturation};
     const float colour[3] = {background.x, background.y, background.z};
-    shadeWithWorkLights(pool, root, lights, colour, projectionFactor, cameraRecord(camera), colourScale,
+    shadeWithWorkLights(pool, root, lights, colour, view, cameraRecord(camera), colourScale,
                         directShading);
 }
 
 void runRealisticShading(OneShotPool& pool, MZBNode* root, const RealLighting& lighting, const NodeList& lampEntries,
-                         const Vect4& background, float projectionFactor, const Transform3& viewTransform,
+                         const Vect4& background, const ViewRecord& view, const Transform3& viewTransform,
                          const float* camera, float colourScale, FSamplerStuff& sampler, objet* shown,
                          bool directShading)
 {
@@ -62,7 +62,7 @@ void runRealisticShading(OneShotPool& pool, MZBNode* root, const RealLighting& l
     for (Node* node = lampEntries.first(); node; node = lampEntries.after(node))
         lamps.push_back(lampRecord(*static_cast<const SpotLight*>(node)));
     const float colour[3] = {background.x, background.y, background.z};
-    shadeRealistic(pool, root, lighting, lamps.data(), int32_t(lamps.size()), colour, projectionFactor, viewTransform,
+    shadeRealistic(pool, root, lighting, lamps.data(), int32_t(lamps.size()), colour, view, viewTransform,
                    cameraRecord(camera), colourScale, sampler, shown, directShading);
 }
 

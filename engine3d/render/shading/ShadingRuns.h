@@ -11,6 +11,7 @@
 #pragma once
 
 #include "engine3d/VectMath.h"
+#include "engine3d/render/ViewRecord.h"
 
 namespace vn::e3d {
 
@@ -23,10 +24,10 @@ struct MZBNode;
 struct WorkSources;
 
 void runWorkShading(OneShotPool& pool, MZBNode* root, const WorkSources& sources, const Vect4& background,
-                    float projectionFactor, const float* camera, float colourScale, bool directShading);
+                    const ViewRecord& view, const float* camera, float colourScale, bool directShading);
 
 void runRealisticShading(OneShotPool& pool, MZBNode* root, const RealLighting& lighting, const NodeList& lampEntries,
-                         const Vect4& background, float projectionFactor, const Transform3& viewTransform,
+                         const Vect4& background, const ViewRecord& view, const Transform3& viewTransform,
                          const float* camera, float colourScale, FSamplerStuff& sampler, objet* shown,
                          bool directShading);
 

@@ -10,14 +10,16 @@ namespace vn::e3d {
 
 namespace {
 
-// A face reaches a record of the bunch only when its box (form A) lies strictly below the
-// bunch's box (form B) in every lane: the records' box test is strict.
+// A face reaches a record of the bunch only when its box (form A) lies at most at the bunch's
+// box (form B) in every lane: the records' box test takes the box's edges, as the tree's walk
+// and the kernels do, so that a sample on a face's box gets the same answer in a bunch as in
+// the tree.
 struct ReachesBox {
     static constexpr bool walksTree = false;   // records are tested one by one
     const float* box;
     bool operator()(const float* faceBoxA) const
     {
-        return _mm_movemask_ps(_mm_cmplt_ps(_mm_load_ps(faceBoxA), _mm_loadu_ps(box))) == 15;
+        return _mm_movemask_ps(_mm_cmple_ps(_mm_load_ps(faceBoxA), _mm_loadu_ps(box))) == 15;
     }
 };
 
@@ -110,13 +112,13 @@ void BunchDwgArea::indexYs()
 
 namespace {
 
-// The lanes of `vectors` groups of four at v that are at most `low` (NaN lanes are not).
+// The lanes of `vectors` groups of four at v that are below `low` (NaN lanes are not).
 template <int vectors>
-inline int32_t countAtMost(const float* v, __m128 low)
+inline int32_t countBelow(const float* v, __m128 low)
 {
     __m128i count = _mm_setzero_si128();
     for (int i = 0; i < vectors; ++i)
-        count = _mm_sub_epi32(count, _mm_castps_si128(_mm_cmple_ps(_mm_load_ps(v + 4 * i), low)));
+        count = _mm_sub_epi32(count, _mm_castps_si128(_mm_cmplt_ps(_mm_load_ps(v + 4 * i), low)));
     count = _mm_add_epi32(count, _mm_shuffle_epi32(count, _MM_SHUFFLE(1, 0, 3, 2)));
     count = _mm_add_epi32(count, _mm_shuffle_epi32(count, _MM_SHUFFLE(2, 3, 0, 1)));
     return _mm_cvtsi128_si32(count);
@@ -124,31 +126,31 @@ inline int32_t countAtMost(const float* v, __m128 low)
 
 } // namespace
 
-// The whole blocks whose last y is at most `low`, then the y at most `low` in the next block:
+// The whole blocks whose last y is below `low`, then the y below `low` in the next block:
 // two steps of a few comparisons in place of a chain of dependent halvings.
-int32_t BunchDwgArea::countYsAtMost(float low) const
+int32_t BunchDwgArea::countYsBelow(float low) const
 {
     const __m128 bound = _mm_set1_ps(low);
-    const int32_t blocks = countAtMost<kBunchBlockLastRoom / 4>(blockLast, bound);
-    return 16 * blocks + countAtMost<4>(ys + 16 * blocks, bound);
+    const int32_t blocks = countBelow<kBunchBlockLastRoom / 4>(blockLast, bound);
+    return 16 * blocks + countBelow<4>(ys + 16 * blocks, bound);
 }
 
 template <class Act>
 void BunchDwgArea::forCoveredRecords(const FaceEquations& face, Act act)
 {
     const DepthPlane& plane = face.plane;
-    // The records are in increasing y: only those from the first whose y is greater than the
-    // face's least y to the last whose y is less than its greatest y can lie in its box.
-    BunchSample* first = start + countYsAtMost(face.boxA[1]);
+    // The records are in increasing y: only those from the first whose y is at least the
+    // face's least y to the last whose y is at most its greatest y can lie in its box.
+    BunchSample* first = start + countYsBelow(face.boxA[1]);
     const __m128 faceBox = _mm_load_ps(face.boxA);
     const __m128 edgeX = _mm_load_ps(face.edgeX);
     const __m128 edgeY = _mm_load_ps(face.edgeY);
     const __m128 edgeLimit = _mm_load_ps(face.edgeLimit);
     for (BunchSample* record = first; record != cursor; ++record) {
-        // Lane i: the face box's lane i is strictly less than the point's (x, y, -x, -y).
-        const int inBox = _mm_movemask_ps(_mm_cmplt_ps(faceBox, _mm_load_ps(record->point)));
+        // Lane i: the face box's lane i is at most the point's (x, y, -x, -y).
+        const int inBox = _mm_movemask_ps(_mm_cmple_ps(faceBox, _mm_load_ps(record->point)));
         if (!(inBox & 8))
-            break;   // at or beyond the face's greatest y, as every record after it
+            break;   // beyond the face's greatest y, as every record after it
         if ((inBox & 5) != 5)
             continue;
         const float x = record->point[0], y = record->point[1];

@@ -58,8 +58,8 @@ public:
 
 private:
     void indexYs();
-    // The records whose y is at most `low` (a number or NaN), which come first in the order.
-    int32_t countYsAtMost(float low) const;
+    // The records whose y is below `low` (a number or NaN), which come first in the order.
+    int32_t countYsBelow(float low) const;
     void sample(const FaceBatch& batch, SampleRecords& records, const SmoothingData* smoothing);
     // Calls act(record, faceDepth) for every record inside the face (which reaches the bunch)
     // and behind it.

@@ -21,12 +21,14 @@ struct FaceBatch {
     const int16_t* quads = nullptr;      // four vertex indices per face
     int32_t count = 0;
     const float* projected = nullptr;    // (x, y, -x, -y) per vertex, picture coordinates
-    const float* depths = nullptr;       // -(f / z) per vertex
+    const float* depths = nullptr;       // -(f / z) per vertex (orthographic: z - depthOrigin)
     const float* planesABC = nullptr;    // per group of four faces: a0..a3, b0..b3, c0..c3
     const float* planesD = nullptr;      // per group of four faces: d0..d3
-    const float* focal = nullptr;
+    const float* focal = nullptr;        // orthographic: the view's scale
     uint8_t orientation = 0;             // the pass byte: the camera transform mirrors
     uint8_t oneSided = 0;                // faces seen from the back are skipped
+    uint8_t orthographic = 0;            // projected without perspective (ViewRecord, VisiSolver.h)
+    float depthOrigin = 0;               // orthographic: the camera z of depth 0
 };
 
 // Where the faces that get samples are recorded.
@@ -117,15 +119,33 @@ inline void setUpFaceBox(const FaceBatch& batch, int32_t k, const FaceGroup& gro
 // mirror flag equals its back-side flag.
 //
 // The four faces of a group share one four-lane division: a = A / D, b = B / D, c = C f / D (as
-// a = A x (1 / D), the same operations as one face at a time, so the same bits).
+// a = A x (1 / D), the same operations as one face at a time, so the same bits). A face is seen
+// from the back when the eye, the camera origin, is on the negative side of its plane: D < 0.
+//
+// Orthographic (scale s, depth origin z0): the face's z at the picture point (X, Y) is
+// -(A X / s + B Y / s + D) / C, so with E = -C its depth is a X + b Y + c with a = A / (E s),
+// b = B / (E s), c = D / E - z0; the eye lies at the far negative end of the z axis, so the face
+// is seen from the back when E < 0.
 inline FaceGroup::FaceGroup(const FaceBatch& batch, int32_t group, FaceSides sides)
 {
     const float* abc = batch.planesABC + 12 * group;
-    const __m128 d = _mm_load_ps(batch.planesD + 4 * group);
-    const __m128 r = _mm_div_ps(_mm_set1_ps(1.0f), d);
-    const __m128 pa = _mm_mul_ps(_mm_load_ps(abc), r);
-    const __m128 pb = _mm_mul_ps(_mm_load_ps(abc + 4), r);
-    const __m128 pc = _mm_mul_ps(_mm_mul_ps(_mm_load_ps(abc + 8), _mm_set1_ps(*batch.focal)), r);
+    __m128 pa, pb, pc, facing;
+    if (!batch.orthographic) {
+        const __m128 d = _mm_load_ps(batch.planesD + 4 * group);
+        const __m128 r = _mm_div_ps(_mm_set1_ps(1.0f), d);
+        pa = _mm_mul_ps(_mm_load_ps(abc), r);
+        pb = _mm_mul_ps(_mm_load_ps(abc + 4), r);
+        pc = _mm_mul_ps(_mm_mul_ps(_mm_load_ps(abc + 8), _mm_set1_ps(*batch.focal)), r);
+        facing = d;
+    } else {
+        const __m128 e = _mm_xor_ps(_mm_load_ps(abc + 8), _mm_set1_ps(-0.0f));
+        const __m128 r = _mm_div_ps(_mm_set1_ps(1.0f), e);
+        const __m128 rs = _mm_div_ps(r, _mm_set1_ps(*batch.focal));
+        pa = _mm_mul_ps(_mm_load_ps(abc), rs);
+        pb = _mm_mul_ps(_mm_load_ps(abc + 4), rs);
+        pc = _mm_sub_ps(_mm_mul_ps(_mm_load_ps(batch.planesD + 4 * group), r), _mm_set1_ps(batch.depthOrigin));
+        facing = e;
+    }
     _mm_store_ps(a, pa);
     _mm_store_ps(b, pb);
     _mm_store_ps(c, pc);
@@ -134,7 +154,7 @@ inline FaceGroup::FaceGroup(const FaceBatch& batch, int32_t group, FaceSides sid
     const __m128 largest = _mm_set1_ps(std::numeric_limits<float>::max());
     auto finite = [&](__m128 v) { return _mm_cmple_ps(_mm_and_ps(v, magnitude), largest); };
     const int finiteLanes = _mm_movemask_ps(_mm_and_ps(_mm_and_ps(finite(pa), finite(pb)), finite(pc)));
-    back = _mm_movemask_ps(d);
+    back = _mm_movemask_ps(facing);
     const int faces = std::min(batch.count - 4 * group, 4);
     drawn = finiteLanes & ((1 << faces) - 1);
     if (sides == FaceSides::FrontOnly || batch.oneSided)

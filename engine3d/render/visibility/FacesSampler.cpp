@@ -89,7 +89,7 @@ void planesOf(const FaceArrays& faces, const Matrix3& normalRotation, const Vect
 
 // Picture records (x f/z, y f/z, -x f/z, -y f/z) and depths -(f / z) of count points (a
 // multiple of 4).
-void projectPoints(const VectorArrays& points, int count, float focal, ProjectedVertices& out)
+void projectPerspective(const VectorArrays& points, int count, float focal, ProjectedVertices& out)
 {
     const __m128 f = _mm_set1_ps(focal);
     const __m128 negate = _mm_set1_ps(-0.0f);
@@ -98,6 +98,29 @@ void projectPoints(const VectorArrays& points, int count, float focal, Projected
         const __m128 px = _mm_mul_ps(_mm_load_ps(points.x + i), r);
         const __m128 py = _mm_mul_ps(_mm_load_ps(points.y + i), r);
         _mm_store_ps(out.depths + i, _mm_xor_ps(r, negate));
+        const __m128 low = _mm_unpacklo_ps(px, py);
+        const __m128 high = _mm_unpackhi_ps(px, py);
+        const __m128 negativeLow = _mm_xor_ps(low, negate);
+        const __m128 negativeHigh = _mm_xor_ps(high, negate);
+        float* record = out.records + 4 * i;
+        _mm_store_ps(record, _mm_movelh_ps(low, negativeLow));
+        _mm_store_ps(record + 4, _mm_movehl_ps(negativeLow, low));
+        _mm_store_ps(record + 8, _mm_movelh_ps(high, negativeHigh));
+        _mm_store_ps(record + 12, _mm_movehl_ps(negativeHigh, high));
+    }
+}
+
+// Picture records (x s, y s, -x s, -y s) and depths z - z0 of count points (a multiple of 4).
+void projectOrthographic(const VectorArrays& points, int count, float scale, float depthOrigin,
+                         ProjectedVertices& out)
+{
+    const __m128 s = _mm_set1_ps(scale);
+    const __m128 origin = _mm_set1_ps(depthOrigin);
+    const __m128 negate = _mm_set1_ps(-0.0f);
+    for (int i = 0; i < count; i += 4) {
+        const __m128 px = _mm_mul_ps(_mm_load_ps(points.x + i), s);
+        const __m128 py = _mm_mul_ps(_mm_load_ps(points.y + i), s);
+        _mm_store_ps(out.depths + i, _mm_sub_ps(_mm_load_ps(points.z + i), origin));
         const __m128 low = _mm_unpacklo_ps(px, py);
         const __m128 high = _mm_unpackhi_ps(px, py);
         const __m128 negativeLow = _mm_xor_ps(low, negate);
@@ -161,32 +184,51 @@ ObjectRecord* newObjectRecord(OneShotHeap& arena)
     return new (arenaAllocate(arena, sizeof(ObjectRecord), 16)) ObjectRecord();
 }
 
-Window2 windowOf(const float window[4])
+// The window's corners divided by the scale (an orthographic view's window in camera units).
+Window2 windowOf(const float window[4], float scale = 1)
 {
     Window2 w;
-    w.xmin = window[0];
-    w.ymin = window[1];
-    w.xmax = window[2];
-    w.ymax = window[3];
+    w.xmin = window[0] / scale;
+    w.ymin = window[1] / scale;
+    w.xmax = window[2] / scale;
+    w.ymax = window[3] / scale;
     return w;
 }
 
 } // namespace
 
-FacesSampler::FacesSampler(OneShotPool& pool, MZBNode* treeRoot, const float projection[3], float nearDistance,
+FacesSampler::FacesSampler(OneShotPool& pool, MZBNode* treeRoot, const float projection[4], float nearDistance,
                            const float window[4], bool transparency, bool smoothing, bool removal,
                            FSamplerStuff& stuff, OneShotHeap& renderArena)
     : m_stuff(stuff),
       m_face(newSampledFace(renderArena)),
       m_object(newObjectRecord(renderArena)),
-      m_projection{projection[0], projection[1], projection[2]},
+      m_projection{projection[0], projection[1], projection[2] != 0 ? 1.0f : 0.0f, projection[3]},
       m_transparency(transparency ? 1 : 0),
       m_smoothing(smoothing ? 1 : 0),
       m_removal(removal ? 1 : 0),
-      m_volume(kZeroVect4, windowOf(window), projection[0], nearDistance),
       m_renderArena(renderArena)
 {
+    if (m_projection[2] != 0)
+        m_volume = &m_box.emplace(windowOf(window, projection[0]), nearDistance);
+    else
+        m_volume = &m_pyramid.emplace(kZeroVect4, windowOf(window), projection[0], nearDistance);
     m_scan = std::make_unique<ScanConv>(pool, treeRoot, removal);
+}
+
+void FacesSampler::projectPoints(const VectorArrays& points, int count, ProjectedVertices& out) const
+{
+    if (m_projection[2] != 0)
+        projectOrthographic(points, count, m_projection[0], m_projection[3], out);
+    else
+        projectPerspective(points, count, m_projection[0], out);
+}
+
+void FacesSampler::setProjection(FaceBatch& batch) const
+{
+    batch.focal = &m_projection[0];
+    batch.orthographic = m_projection[2] != 0 ? 1 : 0;
+    batch.depthOrigin = m_projection[3];
 }
 
 bool FacesSampler::enterBox(const BoundingBox& box, int32_t* clipState, const FaceTreeQuery& query, int32_t* cookie)
@@ -209,17 +251,17 @@ bool FacesSampler::enterObjectBox(const Transform3& toCamera, uint8_t pass, cons
     }
     int mask = *clipState;
     if (mask)
-        m_volume.narrowMask(c.x, c.y, c.z, 8, mask);
+        m_volume->narrowMask(c.x, c.y, c.z, 8, mask);
     *clipState = mask;
     if (mask & 1) {
-        if (m_volume.rejects(c.x, c.y, c.z, 8, mask)) {
+        if (m_volume->rejects(c.x, c.y, c.z, 8, mask)) {
             *cookie = kBoxHidden;
             return false;
         }
         *cookie = kBoxClipped;
         return true;
     }
-    projectPoints(c, 8, m_projection[0], m_stuff.projectedCorners);
+    projectPoints(c, 8, m_stuff.projectedCorners);
     planesOf(m_stuff.unitBoxFaces, normalRotation, c, m_stuff.planes);
     FaceBatch batch;
     batch.quads = m_stuff.unitBoxFaces.quads;
@@ -228,7 +270,7 @@ bool FacesSampler::enterObjectBox(const Transform3& toCamera, uint8_t pass, cons
     batch.depths = m_stuff.projectedCorners.depths;
     batch.planesABC = m_stuff.planes.abc;
     batch.planesD = m_stuff.planes.d;
-    batch.focal = &m_projection[0];
+    setProjection(batch);
     batch.orientation = pass;
     batch.oneSided = 1;
     m_scan->select(batch);
@@ -256,7 +298,7 @@ void FacesSampler::transformVertices(const PointArrays& vertices, const FaceWalk
 
 void FacesSampler::project(int32_t count)
 {
-    projectPoints(m_stuff.cameraVertices, paddedToFour(count), m_projection[0], m_stuff.projected);
+    projectPoints(m_stuff.cameraVertices, paddedToFour(count), m_stuff.projected);
 }
 
 void FacesSampler::facePlanes(const FaceArrays& faces, const Matrix3& normalRotation)
@@ -296,7 +338,7 @@ int32_t FacesSampler::clipFaces(const LeafFaceData& data, int32_t clipState)
         for (int j = 0; j < 4; ++j)
             polygon.points[j] = {v.x[quad[j]], v.y[quad[j]], v.z[quad[j]], 0};
         bool clipped = false;
-        if (!m_volume.clipPolygon(polygon, clipState, clipped))
+        if (!m_volume->clipPolygon(polygon, clipState, clipped))
             continue;
         // The pieces of the face, as vertex index quads.
         int16_t pieces[4][4];
@@ -368,7 +410,7 @@ void FacesSampler::drawFaces(const FaceArrays& faces, const PointArrays& cornerN
     batch.depths = m_stuff.projected.depths;
     batch.planesABC = m_stuff.planes.abc;
     batch.planesD = m_stuff.planes.d;
-    batch.focal = &m_projection[0];
+    setProjection(batch);
     batch.orientation = walk.pass;
     DrawingArea& area = m_scan->currentArea();
     if (m_removal && transparency == 0) {

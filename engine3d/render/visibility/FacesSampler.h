@@ -10,6 +10,10 @@
 //
 // Only the near plane forces clipping: faces that cross only side planes are projected as they
 // are, since the samples themselves lie inside the tile.
+//
+// The projection values say how camera space reaches the picture (ViewRecord, VisiSolver.h): in
+// perspective through the focal factor and a pyramid view volume, orthographically through the
+// view's scale and a box view volume with the depth origin behind everything drawn.
 #pragma once
 
 #include "engine3d/FaceTree.h"
@@ -18,6 +22,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace vn::e3d {
 
@@ -113,8 +118,9 @@ enum : int32_t {
 class FacesSampler : public IFacesSampler {
 public:
     // The scan converter over the pool and the tree; the view volume of the picture window
-    // (x0, y0, x1, y1) at the focal depth, cut at the near distance.
-    FacesSampler(OneShotPool& pool, MZBNode* treeRoot, const float projection[3], float nearDistance,
+    // (x0, y0, x1, y1), cut at the near distance. The projection values: focal factor (the scale
+    // of an orthographic view), its negative, orthographic flag (0 or 1), depth origin.
+    FacesSampler(OneShotPool& pool, MZBNode* treeRoot, const float projection[4], float nearDistance,
                  const float window[4], bool transparency, bool smoothing, bool removal, FSamplerStuff& stuff,
                  OneShotHeap& renderArena);
     FacesSampler(const FacesSampler&) = delete;
@@ -130,7 +136,7 @@ public:
     // After an object's faces: when one got a sample, the current object record takes these
     // attributes and a new record becomes current.
     void endObject(const ObjectShading& shading, TovColor* colour, bool smoothing, bool highlight);
-    int32_t initialClipState() const { return m_volume.allPlanes(); }
+    int32_t initialClipState() const { return m_volume->allPlanes(); }
     // The greatest depth of the tree once the bunches' leaves are brought up to date.
     float finish() { return m_scan->finish(); }
 
@@ -140,6 +146,10 @@ public:
 private:
     void transformVertices(const PointArrays& vertices, const FaceWalkRecord& walk);
     void project(int32_t count);
+    // Projects count camera points (a multiple of 4) with the sampler's projection.
+    void projectPoints(const VectorArrays& points, int count, ProjectedVertices& out) const;
+    // The batch fields that carry the projection.
+    void setProjection(FaceBatch& batch) const;
     void facePlanes(const FaceArrays& faces, const Matrix3& normalRotation);
     // The clipped pieces of the leaf's faces into the stuff's clipped arrays; their count.
     int32_t clipFaces(const LeafFaceData& data, int32_t clipState);
@@ -150,12 +160,14 @@ private:
     std::unique_ptr<ScanConv> m_scan;
     SampledFace* m_face;
     ObjectRecord* m_object;
-    float m_projection[3];
+    float m_projection[4];
     uint8_t m_transparency;
     uint8_t m_smoothing;
     uint8_t m_removal;
     int32_t m_mode = 0;   // the drawing mode handed to the areas: 0 opaque, 1 transparent
-    TruncatedPyramidViewVolume m_volume;
+    std::optional<TruncatedPyramidViewVolume> m_pyramid;   // perspective
+    std::optional<BoxViewVolume> m_box;                    // orthographic
+    ViewVolume* m_volume;                                  // the one made
     OneShotHeap& m_renderArena;
 };
 

@@ -81,15 +81,17 @@ private:
     bool depthRejects(const QuadMZBNode* node, int q) const { return !(m_plane.leastDepth < node->childDepths[q]); }
 
     // Bit q: child q passes the depth reject (its greatest depth lies behind the face's least)
-    // and the box reject (the face's box overlaps its box). Walking child q writes only its own
-    // depth slot, so the later children's bits stay right while the walk goes on.
+    // and the box reject (the face's box meets its box, edges included: a sample on the face's
+    // box lies on the face when it lies on its edges, as the kernels' inclusive tests find, so
+    // that it gets the same answer whatever the nodes it falls in). Walking child q writes only
+    // its own depth slot, so the later children's bits stay right while the walk goes on.
     int reachedChildren(const QuadMZBNode* node) const
     {
         const __m128 nearer = _mm_cmplt_ps(_mm_set1_ps(m_plane.leastDepth), _mm_load_ps(node->childDepths));
-        const __m128 overlapX = _mm_and_ps(_mm_cmplt_ps(spreadLane<0>(m_faceA), _mm_load_ps(node->childBoxB[0])),
-                                           _mm_cmplt_ps(spreadLane<2>(m_faceA), _mm_load_ps(node->childBoxB[2])));
-        const __m128 overlapY = _mm_and_ps(_mm_cmplt_ps(spreadLane<1>(m_faceA), _mm_load_ps(node->childBoxB[1])),
-                                           _mm_cmplt_ps(spreadLane<3>(m_faceA), _mm_load_ps(node->childBoxB[3])));
+        const __m128 overlapX = _mm_and_ps(_mm_cmple_ps(spreadLane<0>(m_faceA), _mm_load_ps(node->childBoxB[0])),
+                                           _mm_cmple_ps(spreadLane<2>(m_faceA), _mm_load_ps(node->childBoxB[2])));
+        const __m128 overlapY = _mm_and_ps(_mm_cmple_ps(spreadLane<1>(m_faceA), _mm_load_ps(node->childBoxB[1])),
+                                           _mm_cmple_ps(spreadLane<3>(m_faceA), _mm_load_ps(node->childBoxB[3])));
         return _mm_movemask_ps(_mm_and_ps(nearer, _mm_and_ps(overlapX, overlapY)));
     }
 

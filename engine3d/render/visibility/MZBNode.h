@@ -17,11 +17,14 @@
 //   FacesSampler.h     the face-tree visitor: culls, clips, projects and hands faces to the areas.
 //   VisiSolver.h       draws a whole object with its parts front to back; Picking.h picks.
 //
-// Depths: a camera-space point at depth z has the depth -(f / z) (f the focal factor), so a
-// smaller depth is nearer. Screen boxes are kept in three four-lane forms, so that one four-lane
-// comparison tests a rectangle: A = (min x, min y, -max x, -max y), B = (max x, max y, -min x,
-// -min y), C = (min x, min y, max x, max y). Box P overlaps Q when every lane of P's A is less
-// than Q's B, and contains Q when every lane of P's A is less than Q's A.
+// Depths: a camera-space point at depth z has the depth -(f / z) (f the focal factor), or in
+// an orthographic view z minus the depth origin (ViewRecord.h), so a smaller depth is nearer.
+// Screen boxes are kept in three four-lane forms, so that one four-lane comparison tests a
+// rectangle: A = (min x, min y, -max x, -max y), B = (max x, max y, -min x,
+// -min y), C = (min x, min y, max x, max y). Box P meets Q (edges included) when every lane of
+// P's A is at most Q's B, and contains Q when every lane of P's A is less than Q's A. A face's
+// box is tested against nodes, bunches and samples edges included: a sample on a face's edge
+// belongs to the face, whatever the node or bunch it is drawn in.
 //
 // Every node and leaf lives in a OneShotHeap of its tile or light pass and is released with it.
 #pragma once

@@ -45,10 +45,13 @@ Transform3 scaledRotation(const Transform3& transform, float factor)
 }
 
 struct Projection {
-    float values[3];
+    float values[4];
 };
 
-Projection projectionOf(const ViewRecord& view) { return {{view.focal, view.negativeFocal, float(view.orthographic)}}; }
+Projection projectionOf(const ViewRecord& view)
+{
+    return {{view.focal, view.negativeFocal, float(view.orthographic), view.depthOrigin}};
+}
 
 } // namespace
 
@@ -62,6 +65,17 @@ VisiSolver::VisiSolver(OneShotPool& pool, MZBNode* treeRoot, OneShotHeap& arena,
       m_options(options),
       m_highlighted(highlighted)
 {
+    if (view.orthographic)
+        m_eyeDepth = view.depthOrigin;
+}
+
+Vect4 VisiSolver::eyeOf(const Transform3& cameraToSource) const
+{
+    if (m_eyeDepth == 0)
+        return cameraToSource.t;
+    Vect4 eye = cameraToSource.apply({0, 0, -m_eyeDepth, 0});
+    eye.w = cameraToSource.t.w;
+    return eye;
 }
 
 void VisiSolver::solve(const Transform3& camera)
@@ -71,7 +85,7 @@ void VisiSolver::solve(const Transform3& camera)
     context.transform = camera;
     setTransformFacts(context);
     Transform3::inverse(camera, &context.cameraToTexture);
-    context.eye = context.cameraToTexture.t;
+    context.eye = eyeOf(context.cameraToTexture);
     context.textureToCamera = camera;
     Universe* universe = m_root ? m_root->universe() : nullptr;
     context.material = universe ? universe->defaultMaterial : nullptr;
@@ -208,7 +222,7 @@ void VisiSolver::drawPart(SO* part, const PartContext& parent, int32_t clipState
         shown->ensureLoaded();
     Transform3 inverse;
     Transform3::inverse(context.transform, &inverse);
-    context.eye = inverse.t;
+    context.eye = eyeOf(inverse);
     drawObject(shown, context, clipState, depth + 1);
     if (m_pick) {
         const float nearest = nearestDepth();

@@ -7,6 +7,7 @@
 // object records of the sampler.
 #pragma once
 
+#include "engine3d/render/ViewRecord.h"
 #include "engine3d/render/visibility/FacesSampler.h"
 
 #include <cstdint>
@@ -21,13 +22,6 @@ class Shape;
 class TovColor;
 class objet;
 struct PickResult;
-
-// The camera: focal value, its negative, orthographic flag (0 = perspective).
-struct ViewRecord {
-    float focal = 0;
-    float negativeFocal = 0;
-    int32_t orthographic = 0;
-};
 
 class VisibilitySolver {
 public:
@@ -71,8 +65,13 @@ private:
     void drawPart(SO* part, const PartContext& parent, int32_t clipState, int depth);
     void drawObject(objet* object, const PartContext& context, int32_t clipState, int depth);
     void drawShape(Shape* shape, const PartContext& context, int32_t clipState);
+    // The eye in the coordinates of the camera transform's source: the camera origin, or, for
+    // an orthographic view, a point as far behind it as the depth origin lies ahead (where the
+    // front-to-back orders of the part and face trees are those of the parallel view).
+    Vect4 eyeOf(const Transform3& cameraToSource) const;
 
     FacesSampler m_sampler;
+    float m_eyeDepth = 0;   // orthographic: how far behind the camera origin the eye is taken
     objet* m_root;
     PickResult* m_pick;
     VisiSolverOptions m_options;

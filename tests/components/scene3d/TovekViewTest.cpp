@@ -469,3 +469,148 @@ TEST_F(TovekViewOnScreen, TheExampleSceneFromItsFile)
 }
 
 } // namespace
+
+namespace {
+
+// --- the projection of the view state in every mode -------------------------------------------
+
+// The drawn box of a screen (the pixels that differ from its corner), and the screen itself.
+struct Screen {
+    std::vector<plat::Pixel> pixels;
+    int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+    int width() const { return x1 - x0 + 1; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Screen& screen)
+{
+    return out << "(" << screen.x0 << ", " << screen.y0 << ", " << screen.x1 << ", " << screen.y1 << ")";
+}
+
+class TovekViewProjection : public TovekViewOnScreen {
+protected:
+    // A card of half side 1 in the y-z plane facing +x (the observer 5 units away on +x, at
+    // attitude 0), and a point lamp in front of it; the parallel views draw 20 pixels a unit.
+    void showCard()
+    {
+        e3d::Universe* universe = newUniverse();
+        const e3d::Vect4 corners[4] = {{0, -1, -1, 0}, {0, 1, -1, 0}, {0, 1, 1, 0}, {0, -1, 1, 0}};
+        const int16_t faces[] = {1, 2, 3, 4, -1, -2};
+        e3d::Shape* shape = e3d::shapeFromTables(*universe, corners, 4, faces, "CARD");
+        e3d::prepareShape(*shape, true);
+        e3d::objet* scene = universe->newObject("SCENE", false);
+        scene->createSO(e3d::createNamedObject(universe, "CARD", shape));
+        e3d::objet* lamp = e3d::createNamedObject(universe, "LAMP", nullptr);
+        lamp->lightRef.setLight(universe->newLightSource(false));
+        lamp->lightRef.setIntensity(1);
+        scene->createPlacedSO({3, 0.5f, 0.5f}, {0, 0, 0}, {1, 1, 1}, 1, lamp);
+        inject(view, "model", universeToken(universe));
+        e3d::ViewState& state = view->getViewState();
+        ASSERT_STREQ(state.shownObject()->getName(), "SCENE");
+        state.setObserverPosition({5, 0, 0});
+        state.setObserverAttitude({0, 0, 0});
+        state.setScale(20);
+    }
+    Screen screen()
+    {
+        refresh();
+        Screen out;
+        const plat::Pixel background = shown(0, 0);
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 80; ++x) {
+                const plat::Pixel pixel = shown(x, y);
+                out.pixels.push_back(pixel);
+                if (pixel == background)
+                    continue;
+                out.x0 = std::min(out.x0, x);
+                out.y0 = std::min(out.y0, y);
+                out.x1 = std::max(out.x1, x);
+                out.y1 = std::max(out.y1, y);
+            }
+        return out;
+    }
+    void toggle() { inject(view, "execCmd", makeObj<TextTk>(Str("TogglePerspOrtho"))); }
+};
+
+TEST_F(TovekViewProjection, TheFlatButtonGivesTheParallelPictureInEveryModeAndBackTheFirst)
+{
+    showCard();
+    Ref<TokenProbe> perspective = keep(makeObj<TokenProbe>("BooleanToken"));
+    connect(view, "perspective", perspective, "data");
+    const char* const modes[] = {"Wireframe", "Solid", "Realistic", "RealisticSpots"};
+    std::vector<Screen> parallel;
+    for (const char* mode : modes) {
+        inject(view, "setRMd", makeObj<TextTk>(Str(mode)));
+        const Screen before = screen();
+        // 5 units away the card spans 2 x 40 / 5 = 16 pixels (projection factor 40).
+        EXPECT_NEAR(before.width(), 16, 2) << mode << " " << before;
+        toggle();
+        EXPECT_FALSE(dynamic_cast<BooleanToken*>(perspective->last())->getValue());
+        parallel.push_back(screen());
+        // Parallel at 20 pixels a unit: 40 pixels.
+        EXPECT_NEAR(parallel.back().width(), 40, 2) << mode << " " << parallel.back();
+        toggle();
+        EXPECT_TRUE(dynamic_cast<BooleanToken*>(perspective->last())->getValue());
+        EXPECT_TRUE(screen().pixels == before.pixels) << mode << ": the first picture again";
+    }
+    for (std::size_t m = 1; m < parallel.size(); ++m) {
+        EXPECT_NEAR(parallel[m].x0, parallel[0].x0, 1) << modes[m] << " " << parallel[m] << " " << parallel[0];
+        EXPECT_NEAR(parallel[m].y0, parallel[0].y0, 1) << modes[m] << " " << parallel[m] << " " << parallel[0];
+        EXPECT_NEAR(parallel[m].x1, parallel[0].x1, 1) << modes[m] << " " << parallel[m] << " " << parallel[0];
+        EXPECT_NEAR(parallel[m].y1, parallel[0].y1, 1) << modes[m] << " " << parallel[m] << " " << parallel[0];
+    }
+}
+
+TEST_F(TovekViewProjection, AfterOtherViewCommandsTheParallelPictureKeepsItsBrightness)
+{
+    // The scale and the observer's distance change the parallel picture's size only, never its
+    // colours: the card's middle is shaded as in perspective.
+    showCard();
+    for (const char* mode : {"Solid", "Realistic"}) {
+        inject(view, "setRMd", makeObj<TextTk>(Str(mode)));
+        refresh();
+        const plat::Pixel inPerspective = shown(40, 30);
+        toggle();
+        view->getViewState().setScale(7);
+        view->getViewState().setObserverPosition({30, 0, 0});
+        const Screen parallel = screen();
+        EXPECT_NEAR(parallel.width(), 14, 2) << mode << " " << parallel;
+        const plat::Pixel middle = shown(40, 30);
+        EXPECT_NEAR(plat::pixelRed(middle), plat::pixelRed(inPerspective), 2) << mode;
+        EXPECT_NEAR(plat::pixelGreen(middle), plat::pixelGreen(inPerspective), 2) << mode;
+        EXPECT_NEAR(plat::pixelBlue(middle), plat::pixelBlue(inPerspective), 2) << mode;
+        toggle();
+        view->getViewState().setScale(20);
+        view->getViewState().setObserverPosition({5, 0, 0});
+    }
+}
+
+TEST_F(TovekViewProjection, APanoramaStandsForThePerspectiveViewOnly)
+{
+    showCard();
+    view->capturePanorama();
+    // A small turn: the panorama stands for the scene and draws the picture.
+    view->getViewState().setObserverAttitude({0.01f, 0, 0});
+    const Screen panorama = screen();
+    EXPECT_NEAR(panorama.width(), 16, 3) << panorama;
+    toggle();
+    const Screen parallel = screen();
+    EXPECT_NEAR(parallel.width(), 40, 2) << "drawn from the scene, not the panorama: " << parallel;
+    toggle();
+    EXPECT_TRUE(screen().pixels == panorama.pixels) << "the panorama kept for the return";
+}
+
+TEST_F(TovekViewProjection, APickFindsWhatTheParallelPictureShows)
+{
+    showCard();
+    const float beside[2] = {15, 0};   // beside the card in perspective (8 pixels), on it parallel
+    e3d::SO* part = nullptr;
+    Vect3 point, normal;
+    EXPECT_EQ(view->pick(beside, false, &part, &point, &normal), 0);
+    EXPECT_EQ(part, nullptr);
+    toggle();
+    EXPECT_EQ(view->pick(beside, false, &part, &point, &normal), 0) << "no point in parallel projection";
+    ASSERT_NE(part, nullptr);
+    EXPECT_STREQ(part->shownObject->getName(), "CARD");
+}
+
+} // namespace

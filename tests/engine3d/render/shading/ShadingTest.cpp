@@ -173,10 +173,10 @@ std::unique_ptr<Picture> render(Scene& scene, Lights& lights, int columns = 2, i
             solver->nearestDepth();
             if (lights.realistic)
                 shadeRealistic(pool, tree, lights.real, lights.lamps.data(), int32_t(lights.lamps.size()),
-                               lights.background, scene.focal, scene.camera, cameraToObject, lights.scale, *stuff,
+                               lights.background, view, scene.camera, cameraToObject, lights.scale, *stuff,
                                scene.root, false);
             else
-                shadeWithWorkLights(pool, tree, sources, lights.background, scene.focal, cameraToObject, lights.scale,
+                shadeWithWorkLights(pool, tree, sources, lights.background, view, cameraToObject, lights.scale,
                                     false);
         }
     return out;
@@ -684,7 +684,8 @@ TEST(LightingBunchTest, TransmissionFallsAtGrazingAnglesAndFogClearsIt)
     OneShotHeap arena(oneShotPool(0), "test bunch");
     LightingBunch bunch(arena, kChunkCapacity);
     auto transmitted = [&](float fogFactor) {
-        bunch.fill(chunk, record, kIdentityTransform, 100, 1, fogFactor, true, false, true, nullptr);
+        bunch.fill(chunk, record, kIdentityTransform, ViewRecord{100, -100, 0}, 1, fogFactor, true, false, true,
+                   nullptr);
         EXPECT_TRUE(bunch.transparent);
         return std::vector<int>(transmission, transmission + 6);
     };

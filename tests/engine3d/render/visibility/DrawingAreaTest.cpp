@@ -496,9 +496,10 @@ TEST(ScanConv, ASharedSampleIsSelectedPerFaceAtTheTreeAndEachRecordCopiedOnceBel
         EXPECT_EQ(c.scan.selection().size(), 4 + 4);
         ASSERT_TRUE(c.scan.pushBunch());
         EXPECT_EQ(c.scan.bunch(0).size(), 8);
-        // In a bunch the box test is strict: (0, 0) lies on both faces' box borders.
+        // In a bunch too a face's box is met edges included: (0, 0), on both faces' box
+        // borders, is selected in each of its two records, and each record is copied once.
         c.scan.select(faces);
-        EXPECT_EQ(c.scan.bunch(1).size(), 6);
+        EXPECT_EQ(c.scan.bunch(1).size(), 8);
     }
     {
         // Overlapping quads: samples -1, 0 and 1 are selected by both at the tree level.
@@ -619,7 +620,7 @@ TEST(ScanConv, BunchDrawingWritesTheLeavesWhichReportTheirBoundsAfterThePop)
         Tile tile(24, 24, -12, -12, -0.01f);
         Converter c(tile);
         // A box front face selects a window of samples; the faces drawn into the bunch must
-        // change exactly what the one-by-one test with the strict box test changes within it.
+        // change exactly what the one-by-one test changes within it.
         const float wx0 = uniform(random, -10, 0), wy0 = uniform(random, -10, 0);
         const float wx1 = wx0 + uniform(random, 3, 11), wy1 = wy0 + uniform(random, 3, 11);
         selectWindow(c, wx0, wy0, wx1, wy1);
@@ -636,7 +637,7 @@ TEST(ScanConv, BunchDrawingWritesTheLeavesWhichReportTheirBoundsAfterThePop)
         Batch batch;
         addRandomFaces(batch, random, 12);
         FaceBatch faces = batch.make(false);
-        referenceDraw(expected, faces, FaceSides::AsBatch, true);
+        referenceDraw(expected, faces, FaceSides::AsBatch);
         SampledFace* current = newSampledFace(tile.records);
         int32_t seen = 0, opaque = 0;
         SampleRecords records{&current, &seen, &tile.records, &opaque};
@@ -649,6 +650,46 @@ TEST(ScanConv, BunchDrawingWritesTheLeavesWhichReportTheirBoundsAfterThePop)
         }
         expectBoundsHold(tile.root);
     }
+}
+
+// A square whose sides fall on sample rows and columns: the samples on its sides belong to it
+// whatever the tile, the nodes and the bunch they are drawn in (its box is met edges included,
+// as its edges are), so that renders with any number of workers agree.
+TEST(ScanConv, SamplesOnAFacesBoxGetItInTheTreeAndInABunchAlike)
+{
+    FloatModeGuard mode(kRenderFloatMode);
+    Batch square;
+    // (-0.5, 0.5) at depth 10 projects to (-5, 5).
+    square.add({{-0.5f, -0.5f, 10, 0}, {0.5f, -0.5f, 10, 0}, {0.5f, 0.5f, 10, 0}, {-0.5f, 0.5f, 10, 0}}, true);
+    FaceBatch faces = square.make(true);
+    auto onSquare = [](float x, float y) { return x >= -5 && x <= 5 && y >= -5 && y <= 5; };
+    for (int origin = -16; origin <= -5; ++origin)
+        for (int16_t side : {int16_t(12), int16_t(17), int16_t(24)}) {
+            SCOPED_TRACE("origin " + std::to_string(origin) + ", side " + std::to_string(side));
+            // The tree.
+            Tile tile(side, side, float(origin), float(origin + 1));
+            Drawing drawing(tile);
+            drawing.area.sampleFaces(faces, drawing.records);
+            tile.forEachSample([&](MZBLeaf& leaf, int32_t i) {
+                EXPECT_EQ(leaf.faces[i] != nullptr, onSquare(leaf.x[i], leaf.y[i])) << leaf.x[i] << "," << leaf.y[i];
+            });
+            // A bunch of the samples around the square.
+            Tile other(side, side, float(origin), float(origin + 1));
+            Converter c(other);
+            selectWindow(c, -7.5f, -7.5f, 7.5f, 7.5f);
+            if (!c.scan.pushBunch())
+                continue;
+            SampledFace* current = newSampledFace(other.records);
+            int32_t seen = 0, opaque = 0;
+            SampleRecords records{&current, &seen, &other.records, &opaque};
+            c.scan.currentArea().sampleFaces(faces, records);
+            const BunchDwgArea& bunch = c.scan.bunch(0);
+            for (const BunchSample* record = bunch.start; record != bunch.cursor; ++record) {
+                const float x = record->point[0], y = record->point[1];
+                EXPECT_EQ(record->leaf->faces[record->index] != nullptr, onSquare(x, y)) << "bunch " << x << "," << y;
+            }
+            c.scan.popBunch();
+        }
 }
 
 TEST(ScanConv, WithRemovalARemovedSampleIsNeverSelectedAgain)
