@@ -1,5 +1,6 @@
 #include "engine3d/DPicture.h"
 
+#include "core/FatalLog.h"
 #include "engine3d/EngineContext.h"
 #include "engine3d/EngineText.h"
 #include "engine3d/Limits.h"
@@ -64,9 +65,14 @@ void DPicture::load()
     }
     char path[kMaxPathLength + 1];
     buildPath(m_fileName.c_str(), path);
-    picture = bmpPictureFactory()->createPicture(path);
-    // A picture stays loaded for this name; a failure is not tried again.
+    std::string failure;
+    picture = bmpPictureFactory()->createPicture(path, &failure);
+    // A picture stays loaded for this name; a failure is not tried again, so it is said once.
     loadPending = false;
+    if (!picture)
+        fatalLog(("Universe picture " + std::string(name ? getName() : "") + ": the file " + path +
+                  " cannot be read, " + (failure.empty() ? std::string("it is no picture") : failure))
+                     .c_str());
 }
 
 TruePicture* DPicture::pixels()

@@ -2,7 +2,8 @@
 // It keeps only the file name until somebody needs the pixels; the first use loads the file
 // (under the engine context's base folder when the name has no folder, ".BMP" appended when it
 // has no extension) and keeps the picture until the name changes. A file that cannot be
-// loaded is not tried again until the name is set anew. Loads are serialised, since render
+// loaded is not tried again until the name is set anew; its failure writes one fatal-log line
+// naming the picture, the file and why. Loads are serialised, since render
 // workers may ask for the same picture at once.
 #pragma once
 

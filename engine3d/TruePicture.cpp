@@ -52,29 +52,35 @@ bool sidesWithinLimit(plat::File& file)
 
 } // namespace
 
-std::unique_ptr<TruePicture> BMPPictureFactory::createPicture(const char* fileName)
+std::unique_ptr<TruePicture> BMPPictureFactory::createPicture(const char* fileName, std::string* failure)
 {
+    auto fail = [failure](const char* what) -> std::unique_ptr<TruePicture> {
+        if (failure)
+            *failure = what;
+        return nullptr;
+    };
+    auto tooLarge = [&]() {
+        if (!failure)
+            fatalLog("BMPPictureFactory::createPicture : picture too large");
+        return fail("it is larger than 4096 pixels a side");
+    };
     {
         std::unique_ptr<plat::File> file = plat::File::open(fileName, "rb");
         if (!file)
-            return nullptr;
-        if (!sidesWithinLimit(*file)) {
-            fatalLog("BMPPictureFactory::createPicture : picture too large");
-            return nullptr;
-        }
+            return fail("it cannot be opened");
+        if (!sidesWithinLimit(*file))
+            return tooLarge();
     }
     static ConcretePictureFactory* const s_readerFactory = new ConcretePictureFactory();
     std::unique_ptr<Picture24> source(readBmpPicture(Str(fileName), *s_readerFactory));
     if (!source)
-        return nullptr;
+        return fail("it is no bitmap the reader takes");
     Dims size = source->getDims();
-    if (size.width > kMaxPictureSide || size.height > kMaxPictureSide) {
-        fatalLog("BMPPictureFactory::createPicture : picture too large");
-        return nullptr;
-    }
+    if (size.width > kMaxPictureSide || size.height > kMaxPictureSide)
+        return tooLarge();
     auto picture = std::make_unique<TruePicture>(size.width, size.height);
     if (!picture->isValid())
-        return nullptr;
+        return fail("there is no memory for it");
     for (int y = 0; y < size.height; ++y) {
         uint8_t* row = picture->row(y);
         for (int x = 0; x < size.width; ++x) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace vn::e3d {
 
@@ -37,8 +38,10 @@ public:
     virtual ~BMPPictureFactory() = default;
     // The picture of a 24-bit BMP file (a path in the platform's form), or null: a file that
     // cannot be opened is not read; a file the bitmap reader refuses, or whose sides exceed
-    // kMaxPictureSide (one fatal-log line), gives no picture.
-    virtual std::unique_ptr<TruePicture> createPicture(const char* fileName);
+    // kMaxPictureSide, gives no picture. Without failure, sides beyond the limit give one
+    // fatal-log line; with it, failure receives the words of any failure instead (the caller
+    // says it in a line of its own).
+    virtual std::unique_ptr<TruePicture> createPicture(const char* fileName, std::string* failure = nullptr);
 };
 
 BMPPictureFactory* bmpPictureFactory();

@@ -53,6 +53,8 @@ int UniverseReader::read()
 {
     m_tokens.reset();
     m_diagnostic = 0;
+    m_cutInside.clear();
+    m_failureLogged = false;
     int result = kReadDone;
     try {
         readSections();
@@ -60,11 +62,31 @@ int UniverseReader::read()
         result = stop.result;
     }
     // A refused number or name ended the read wherever it stood.
-    if (m_tokens.refused())
+    if (m_tokens.refused()) {
         result = kReadFormatError;
+    } else if (logCut()) {
+        m_diagnostic = diag::EndMissing;
+        result = kReadFormatError;
+    }
     if (result == kReadDone)
         logUnreadText();
     return result;
+}
+
+UniverseReader::Open::~Open()
+{
+    if (m_reader.m_cutInside.empty() && m_reader.m_tokens.endReached())
+        m_reader.m_cutInside = std::move(m_what);
+}
+
+bool UniverseReader::logCut()
+{
+    if (m_cutInside.empty())
+        return false;
+    fatalLog((logPrefix() + "the file ends inside " + m_cutInside + ", it is cut short: nothing of it is read")
+                 .c_str());
+    m_failureLogged = true;
+    return true;
 }
 
 std::string UniverseReader::logPrefix() const
@@ -84,27 +106,41 @@ void UniverseReader::readSections()
 {
     if (!accept(kw::Palette))
         fail(0, kReadNotUniverse);
-    readPalette();
-    const std::pair<int16_t, void (UniverseReader::*)()> optional[] = {
-        {kw::ColorMaps, &UniverseReader::readColorMaps},
-        {kw::NoiseGenerators, &UniverseReader::readNoiseGenerators},
-        {kw::SolidTextures, &UniverseReader::readSolidTextures},
-        {kw::Pictures, &UniverseReader::readPictures},
-        {kw::Materials, &UniverseReader::readMaterials},
-        {kw::RenderingConfigs, &UniverseReader::readRenderingConfigs},
-        {kw::WorkLighting, &UniverseReader::readWorkLighting},
-        {kw::RealisticLighting, &UniverseReader::readRealLighting},
+    {
+        Open open(*this, "the palette");
+        readPalette();
+    }
+    struct Section {
+        int16_t keyword;
+        void (UniverseReader::*read)();
+        const char* what;
     };
-    for (auto [keyword, section] : optional)
-        if (accept(keyword))
-            (this->*section)();
+    const Section optional[] = {
+        {kw::ColorMaps, &UniverseReader::readColorMaps, "the colour maps"},
+        {kw::NoiseGenerators, &UniverseReader::readNoiseGenerators, "the noise generators"},
+        {kw::SolidTextures, &UniverseReader::readSolidTextures, "the solid textures"},
+        {kw::Pictures, &UniverseReader::readPictures, "the pictures"},
+        {kw::Materials, &UniverseReader::readMaterials, "the materials"},
+        {kw::RenderingConfigs, &UniverseReader::readRenderingConfigs, "the rendering configurations"},
+        {kw::WorkLighting, &UniverseReader::readWorkLighting, "the work lighting"},
+        {kw::RealisticLighting, &UniverseReader::readRealLighting, "the realistic lighting"},
+    };
+    for (const Section& section : optional)
+        if (accept(section.keyword)) {
+            Open open(*this, section.what);
+            (this->*section.read)();
+        }
     readLightSources();
     readShapes();
     readObjects();
-    if (accept(kw::HooksLinks))
+    if (accept(kw::HooksLinks)) {
+        Open open(*this, "the hook links");
         readHooksLinks();
-    if (accept(kw::Benchmark))
+    }
+    if (accept(kw::Benchmark)) {
+        Open open(*this, "the benchmark");
         readBenchmark();
+    }
 }
 
 void UniverseReader::fail(int16_t diagnostic, int result)
@@ -334,9 +370,11 @@ void UniverseReader::readLightSources()
         else if (!accept(kw::OmniLight))
             return;
         LightSource* light = m_universe.newLightSource(spot);
+        Open open(*this, "a light source");
         const char* lightName = name();
         if (!lightName)
             fail(diag::NameMissing);
+        open.rename(std::string("the light source ") + lightName);
         if (!nameNode(*m_universe.lightSources, light, lightName))
             fail(0, kReadNameUsed);
         // A body that fails is not reported: what follows is read as the next element.
@@ -462,7 +500,7 @@ void UniverseReader::readMessages(UniNode& node)
 
 int readUniverseText(std::FILE* file, int* lineCount, int16_t* diagnostic, Universe* universe,
                      PictureFactory* pictureFactory, bool createWorkSources, const char* fileName,
-                     int32_t linesBefore)
+                     int32_t linesBefore, bool* failureLogged)
 {
     UniverseReader reader(file, *universe, pictureFactory, createWorkSources);
     reader.describeFile(fileName, linesBefore);
@@ -471,6 +509,8 @@ int readUniverseText(std::FILE* file, int* lineCount, int16_t* diagnostic, Unive
         *lineCount = reader.lineCount();
     if (diagnostic)
         *diagnostic = reader.diagnostic();
+    if (failureLogged)
+        *failureLogged = result != kReadDone && reader.failureLogged();
     return result;
 }
 

@@ -12,6 +12,11 @@
 // then writes one fatal-log line naming the file, the line and the first word left unread, so
 // that a typo that cuts the file short does not pass unnoticed.
 //
+// A file that ends inside a section or an element (a shape, an object, a light source: the file
+// was cut short) fails with a format error and the diagnostic 27019 (End missing), whether the
+// element would have failed or ended its list quietly there; the reader then writes one
+// fatal-log line naming the file, the last line and the section or element left open.
+//
 // The reader keeps its own index of the names of every list it fills, so that neither naming a
 // new node nor resolving a reference scans a list (a file of many objects reads in linear time).
 // The node kinds that read their own body (LightSource::read, LightSourceRef::read) use the
@@ -94,6 +99,8 @@ public:
     int read();
     int32_t lineCount() const { return m_tokens.lineCount(); }
     int16_t diagnostic() const { return m_diagnostic; }
+    // The read failed and said why in a fatal-log line of its own (a file cut short).
+    bool failureLogged() const { return m_failureLogged; }
     Universe& universe() { return m_universe; }
 
     // ---- value helpers (each true when the token was there and taken)
@@ -130,6 +137,22 @@ private:
         int result;
     };
     class NameIndex;
+    // Marks a section or an element as open while it is read: when it is left (also by a
+    // failure) with the end of the file reached, it is the one the file was cut in (the
+    // innermost is kept).
+    class Open {
+    public:
+        Open(UniverseReader& reader, std::string what) : m_reader(reader), m_what(std::move(what)) {}
+        ~Open();
+        // Once its name is read.
+        void rename(std::string what) { m_what = std::move(what); }
+        Open(const Open&) = delete;
+        Open& operator=(const Open&) = delete;
+
+    private:
+        UniverseReader& m_reader;
+        std::string m_what;
+    };
 
     // Ends the read with the result (kReadFormatError by default) and the diagnostic (0: none).
     [[noreturn]] void fail(int16_t diagnostic, int result = kReadFormatError);
@@ -139,6 +162,8 @@ private:
     std::string logPrefix() const;
     // One log line when more than blanks and comments is left after a read that ended quietly.
     void logUnreadText();
+    // One log line when the file ended inside a section or an element; true then.
+    bool logCut();
     NameIndex& indexOf(UniNodeList& list);
     // Names a new node of the list after the index; false (node unnamed) when the name is used.
     bool nameNode(UniNodeList& list, UniNode* node, const char* name);
@@ -209,6 +234,8 @@ private:
     std::string m_fileName;
     int32_t m_linesBefore = 0;
     int16_t m_diagnostic = 0;
+    std::string m_cutInside;   // the section or element open where the file ended
+    bool m_failureLogged = false;
     std::vector<std::unique_ptr<NameIndex>> m_indexes;
     std::unordered_map<std::string, Ref<Language>> m_languages;
     int32_t m_configCount = 0;
@@ -219,9 +246,10 @@ private:
 // are always set. The picture factory makes the pictures of image blocks (the engine context's
 // when null); createWorkSources decides whether the work lighting's sources are created or only
 // read over (proxy files). fileName and linesBefore (the lines of the file before its current
-// position) serve the log line of text left unread.
+// position) serve the log lines of text left unread and of a file cut short; failureLogged (when
+// given) tells whether a failed read wrote its own log line.
 int readUniverseText(std::FILE* file, int* lineCount, int16_t* diagnostic, Universe* universe,
                      PictureFactory* pictureFactory, bool createWorkSources, const char* fileName = nullptr,
-                     int32_t linesBefore = 0);
+                     int32_t linesBefore = 0, bool* failureLogged = nullptr);
 
 } // namespace vn::e3d

@@ -78,9 +78,11 @@ bool UniverseReader::readShape()
     // Unless kept, the shape leaves the universe with everything read into it: when its entry
     // fails, and where a missing element ends the list of shapes (return false).
     RemoveUnlessKept guard([this, shape] { removeNode(*m_universe.shapes, shape); });
+    Open open(*this, "a shape");
     const char* shapeName = name();
     if (!shapeName)
         fail(diag::NameMissing);
+    open.rename(std::string("the shape ") + shapeName);
     if (!nameNode(*m_universe.shapes, shape, shapeName))
         fail(diag::ShapeNameUsed);
     if (accept(kw::TwoSidedFaces))
@@ -229,10 +231,12 @@ void UniverseReader::readObjects()
 
 bool UniverseReader::readObject()
 {
+    Open open(*this, "an object");
     const char* objectName = name();
     if (!objectName)
         fail(0);
     std::string kept = objectName;
+    open.rename("the object " + kept);
     objet* object = m_universe.newObject(nullptr, false);
     if (!object)
         fail(0, kReadNoMemory);

@@ -81,6 +81,7 @@ void UniverseTokenizer::reset()
     m_lineCount = 0;
     m_inComment = false;
     m_refused = false;
+    m_endReached = false;
     m_value.text[0] = 0;
     m_value.name[0] = 0;
     m_value.integer = 0;
@@ -101,6 +102,7 @@ void UniverseTokenizer::refuse(const char* what)
 bool UniverseTokenizer::readLine()
 {
     if (m_refused || !std::fgets(m_line, sizeof m_line, m_file)) {
+        m_endReached = !m_refused;
         m_line[0] = 0;
         m_length = 0;
         m_position = 0;

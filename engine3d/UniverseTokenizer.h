@@ -86,6 +86,8 @@ public:
     int32_t lineCount() const { return m_lineCount; }
     // A number or a name beyond the limits was met (reading has stopped).
     bool refused() const { return m_refused; }
+    // A token was asked for past the file's last line (not after a refusal).
+    bool endReached() const { return m_endReached; }
     // The first word of what is left of the file (blanks and comments skipped, lines read as
     // needed; the word ends at a blank): false when nothing but blanks and comments is left.
     // lineCount() then gives the word's line.
@@ -117,6 +119,7 @@ private:
     int32_t m_lineCount = 0;
     bool m_inComment = false;
     bool m_refused = false;
+    bool m_endReached = false;
     TokenValue m_value;
 };
 

@@ -71,9 +71,12 @@ e3d::Universe* readUniverseFile(const Str& fileName, std::string* failure)
     std::unique_ptr<e3d::Universe> universe(newUniverse());
     int lineCount = 0;
     int16_t diagnostic = -1;
+    bool logged = false;
     const int result = e3d::readUniverseText(file.get(), &lineCount, &diagnostic, universe.get(),
                                              e3d::theApplication()->pictureFactory(), true, fileName.c_str(),
-                                             preambleLines);
+                                             preambleLines, &logged);
+    if (result != 0 && logged)
+        return fail(std::string());   // the reader said why, naming the file
     if (result != 0)
         return fail("no universe (result " + std::to_string(result) + ", line " + std::to_string(lineCount) +
                     ", diagnostic " + std::to_string(diagnostic) + ") in");
@@ -93,7 +96,8 @@ Ref<Token> TovekReader::read(const Str& fileName)
     std::string failure;
     e3d::Universe* universe = readUniverseFile(fileName, &failure);
     if (!universe) {
-        logFileFailure(*this, failure.c_str(), fileName);
+        if (!failure.empty())
+            logFileFailure(*this, failure.c_str(), fileName);
         return Ref<Token>();
     }
     Ref<UniTk> token = makeObj<UniTk>(universe);

@@ -23,7 +23,7 @@ namespace vn {
 // Opens, checks and reads one universe file: a first line "PALETTE:" (any letter case) reads
 // from the start, any other first line from the character after the first '!'. The new universe
 // belongs to the caller; null on any failure (a partly read universe is deleted), whose words
-// go to failure when one is given.
+// go to failure when one is given (left empty when the reader wrote its own log line).
 e3d::Universe* readUniverseFile(const Str& fileName, std::string* failure = nullptr);
 
 class TovekReader : public Reader {

@@ -8,8 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace vn::e3d {
 namespace {
@@ -63,6 +67,47 @@ TEST(UniversePictures, PathsAreBuiltFromTheBaseFolder)
         char out[256];
         DPicture::buildPath(name, out);
         EXPECT_STREQ(out, path) << name;
+    }
+    theApplication()->setBasePath(Str(""));
+}
+
+// A picture file that cannot be read says so in one line naming the picture, the file and why
+// (also where the bitmap factory alone would have logged the size), once for each name.
+TEST(UniversePictures, AFileThatCannotBeReadGivesOneLinePerName)
+{
+    std::string folder = scratchFolder() + "/unread";
+    std::filesystem::create_directories(folder);
+    testing::writeBmp24(folder + "/wide.bmp", 4097, 1, [](int, int) { return std::array<uint8_t, 3>{1, 2, 3}; });
+    testing::writeBmp24(folder + "/eight.bmp", 2, 2, fixturePixel, 8);
+    theApplication()->setBasePath(Str(folder.c_str()));
+    Universe universe;
+    DPicture* picture = universe.newPicture("WALL", nullptr);
+    Material* material = universe.newMaterial("M", nullptr);
+    material->setPicture(picture);
+    const std::pair<const char*, const char*> cases[] = {
+        {"nowhere.bmp", "it cannot be opened"},
+        {"wide.bmp", "it is larger than 4096 pixels a side"},
+        {"eight.bmp", "it is no bitmap the reader takes"},
+    };
+    for (auto [name, why] : cases) {
+        testing::FatalLogCapture log;
+        picture->setFileName(name);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(picture->pixels(), nullptr) << name;
+        material->notify();
+        char path[256];
+        DPicture::buildPath(name, path);
+        // The bitmap reader says what it refuses in lines of its own first.
+        const std::vector<std::string> lines = log.lines();
+        ASSERT_FALSE(lines.empty()) << name;
+        EXPECT_EQ(lines.back(), "Universe picture WALL: the file " + std::string(path) + " cannot be read, " + why);
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& line) { return line.rfind("Universe picture", 0) == 0; }),
+                  1)
+            << name;
+        if (std::string(name) != "eight.bmp") {
+            EXPECT_EQ(lines.size(), 1u) << name;
+        }
     }
     theApplication()->setBasePath(Str(""));
 }

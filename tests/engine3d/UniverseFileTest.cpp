@@ -21,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace vn::e3d {
 namespace {
@@ -89,7 +91,11 @@ TEST(UniverseFile, FixtureReadsWritesAndReadsToAFixedPoint)
         std::string rewritten = writeText(second, true, scramble);
         EXPECT_EQ(rewritten, written);
         EXPECT_NE(written.find(scramble ? "  CVertices:\n<" : "  Vertices:\n    P1 : "), std::string::npos);
-        EXPECT_TRUE(log.lines().empty()) << "the written text is read to its end: " << log.lines().front();
+        // The fixture's picture file is not there (one line per read); nothing else is said.
+        std::vector<std::string> lines = log.lines();
+        EXPECT_EQ(lines, (std::vector<std::string>(2, "Universe picture WOOD: the file pics\\wood.bmp cannot be read, "
+                                                      "it cannot be opened")))
+            << "the written text is read to its end";
     }
 }
 

@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -53,7 +57,8 @@ TEST(UniverseReader, BrokenFilesGiveTheirDiagnosticAndLine)
         {"strip without ;", palette + "ColorMaps:\n  MAP\n    Entries:\n      [ 0 1 ] X => X\n", 60, 27015, 6},
         {"noise generator without a real", palette + "NoiseGenerators:\n  N\n    HDecay: fast\n", 60, 27017, 5},
         {"component with a bad frequency vector",
-         palette + "SolidTextures:\n  T\n    Components:\n      WaveSTC\n        TurbulenceFrequencies: 1,2\n", 60, 27014, 7},
+         palette + "SolidTextures:\n  T\n    Components:\n      WaveSTC\n        TurbulenceFrequencies: 1,2\n"
+                   "        WaveForm: Sinus\n", 60, 27014, 8},
         {"picture without its file name text", palette + "Pictures:\n  P\n    FileName: wood.bmp\n", 60, 0, 5},
         {"material without name", palette + "Materials:\n  12\nEnd\n", 60, 27013, 4},
         {"material with an unknown texture", palette + "Materials:\n  M\n    Texture: NONE\nEnd\n", 60, 0, 5},
@@ -160,6 +165,95 @@ TEST(UniverseReader, QuietEndsLeaveTheRestUnread)
     Universe dropped;
     readText("Palette:\nEnd\nShape: S\n Vertices:\n End\nEnd\n", dropped);
     EXPECT_TRUE(dropped.shapes->isEmpty());
+}
+
+// The lines of a text: its line ends, and one more when its last line has none.
+int linesOf(const std::string& text)
+{
+    return int(std::count(text.begin(), text.end(), '\n')) + (!text.empty() && text.back() != '\n' ? 1 : 0);
+}
+
+std::string cutLine(int line, const std::string& inside)
+{
+    return "Universe file D:\\cut.uni, line " + std::to_string(line) + ": the file ends inside " + inside +
+           ", it is cut short: nothing of it is read";
+}
+
+// A file cut short inside a section or an element fails (60, End missing, on its last line),
+// whether the element would have failed or ended its list quietly there, and one fatal-log line
+// names the file, the line and what was left open.
+TEST(UniverseReader, AFileCutShortFailsAndSaysWhere)
+{
+    struct Cut {
+        std::string text;
+        const char* inside;
+    };
+    const std::string first = "Palette:\n RED 1,0,0 ;\nEnd\nObject: FIRST\n Shape: BB\n SO:\n End\nEnd\n";
+    const std::string shape = "Shape: S\n Vertices:\n  P1 : 0,0,0 ;\n  P2 : 1,0,0 ;\n  P3 : 1,1,0 ;\n End\n";
+    const Cut cuts[] = {
+        {"Palette:\n RED 1,0,0 ;\n GREEN 0,1", "the palette"},
+        {"Palette:\n RED 1,0,0 ;\n GREEN", "the palette"},
+        {"Palette:\nEnd\nMaterials:\n M\n  DiffuseReflectance: 0.5\n", "the materials"},
+        {"Palette:\nEnd\nWorkLighting:\n  Ambient: 0.4\n  Sources:\n    100,60,80 ;\n", "the work lighting"},
+        {"Palette:\nEnd\nOmniLight: BULB\n  Range: 600\n", "the light source BULB"},
+        {"Palette:\nEnd\nOmniLight:", "a light source"},
+        {"Palette:\nEnd\n" + shape.substr(0, shape.find("P3")), "the shape S"},
+        {"Palette:\nEnd\n" + shape + " Faces:\n  P1 P2 P3 ;\n", "the shape S"},
+        {"Palette:\nEnd\n" + shape + " Faces:\n  P1 P2", "the shape S"},
+        {"Palette:\nEnd\nShape:", "a shape"},
+        {first + "Object: SCENE\n Shape: BB\n SO:\n  FIRST ( 0,0,0 ) [ 0,0,0 ] < 1,1,1 > 1 RColor ;\n",
+         "the object SCENE"},
+        {first + "Object: SCENE\n Shape: BB\n SO:\n  FIRST ( 0,0", "the object SCENE"},
+        {first + "Object: SCENE\n Shape: BB\n SO:\n End\n", "the object SCENE"},
+        {first + "Object: SCENE\n", "the object SCENE"},
+        {first + "Object:", "an object"},
+        {first + "HooksLinks:\n", "the hook links"},
+    };
+    for (const Cut& cut : cuts) {
+        FatalLogCapture log;
+        Universe universe;
+        const testing::ReadOutcome outcome = readText(cut.text, universe, true, "D:\\cut.uni");
+        EXPECT_EQ(outcome.result, 60) << cut.text;
+        EXPECT_EQ(outcome.diagnostic, 27019) << cut.text;
+        EXPECT_EQ(outcome.line, linesOf(cut.text)) << cut.text;
+        EXPECT_EQ(log.lines(), std::vector<std::string>{cutLine(linesOf(cut.text), cut.inside)}) << cut.text;
+    }
+    // Whole files, and files whose last section is whole, read without a line.
+    for (const std::string& whole : {first, "Palette:\nEnd\n" + shape + " Faces:\n  P1 P2 P3 ;\n End\nEnd\n",
+                                     first + "/* a comment left open"}) {
+        FatalLogCapture log;
+        Universe universe;
+        EXPECT_EQ(readText(whole, universe, true, "D:\\cut.uni").result, 0) << whole;
+        EXPECT_TRUE(log.lines().empty()) << whole << ": " << log.lines().front();
+    }
+}
+
+// The first half of the scene example's file ends inside the vertices of its vase.
+TEST(UniverseReader, TheFirstHalfOfTheSceneExampleSaysWhereItWasCut)
+{
+    std::ifstream in(std::string(VN_SOURCE_DIR) + "/examples/scene/scene.uni", std::ios::binary);
+    ASSERT_TRUE(in.good());
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string half = whole.substr(0, whole.size() / 2);
+    // The file names its floor's picture by a path from the folder the project is played in.
+    const std::filesystem::path played = std::filesystem::current_path();
+    std::filesystem::current_path(VN_SOURCE_DIR);
+    struct Back {
+        std::filesystem::path to;
+        ~Back() { std::filesystem::current_path(to); }
+    } back{played};
+    FatalLogCapture log;
+    Universe universe;
+    const testing::ReadOutcome outcome = readText(half, universe, true, "D:\\cut.uni");
+    EXPECT_EQ(outcome.result, 60);
+    EXPECT_EQ(outcome.diagnostic, 27019);
+    EXPECT_EQ(outcome.line, linesOf(half));
+    EXPECT_EQ(log.lines(), std::vector<std::string>{cutLine(linesOf(half), "the shape VASE")});
+    // The whole file reads without a line.
+    FatalLogCapture wholeLog;
+    Universe read;
+    EXPECT_EQ(readText(whole, read, true, "D:\\scene.uni").result, 0);
+    EXPECT_TRUE(wholeLog.lines().empty());
 }
 
 TEST(UniverseReader, LightKeywordsComeInAnyOrder)

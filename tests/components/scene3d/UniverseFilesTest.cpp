@@ -6,9 +6,12 @@
 #include "components/ScratchFolder.h"
 #include "ui/UiTestSupport.h"
 
+#include "engine3d/DPicture.h"
 #include "engine3d/EngineContext.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -159,6 +162,55 @@ TEST_F(UniverseFiles, AFileReadOnlyInPartSaysWhereItStopped)
     EXPECT_EQ(objectNames(watch->universes[0]->getUniverse()), (std::vector<std::string>{"TILE", "BULB", "LAMP"}));
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"Universe file D:\\scenes\\cut.uni, line 62: reading stopped at "
                                                      "\"Objet:\", the rest of the file is not read"}));
+}
+
+// The first half of the scene example's file: no universe, and one log line (the reader's)
+// names the file, the line where it ends and the shape it ends in.
+TEST_F(UniverseFiles, AFileCutShortGivesNoUniverseAndOneLineSayingWhere)
+{
+    // Played from the project's folder, where the scene's picture is.
+    fs::create_directories(host("cwd/examples/scene"));
+    fs::copy_file(std::string(VN_SOURCE_DIR) + "/examples/scene/floor.bmp", host("cwd/examples/scene/floor.bmp"));
+    vn::testing::FatalLogCapture log;
+    const std::string scene = bytesOf(std::string(VN_SOURCE_DIR) + "/examples/scene/scene.uni");
+    const std::string half = scene.substr(0, scene.size() / 2);
+    writeBytes(host("d/scenes/cut.uni"), half);
+    const int lines = int(std::count(half.begin(), half.end(), '\n')) + (half.back() != '\n' ? 1 : 0);
+    Ref<ReaderWatch> watch = read({"D:\\scenes\\cut.uni"});
+    EXPECT_TRUE(watch->events.empty());
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                               "Universe file D:\\scenes\\cut.uni, line " + std::to_string(lines) +
+                               ": the file ends inside the shape VASE, it is cut short: nothing of it is read"}));
+}
+
+// The scene example names its floor's picture by a path from the folder it is played in: read
+// from elsewhere, the picture cannot be read, which one log line says, however often it is asked
+// for; with the picture in place nothing is said.
+TEST_F(UniverseFiles, APictureFileThatCannotBeReadGivesOneLine)
+{
+    const std::string source = std::string(VN_SOURCE_DIR) + "/examples/scene/";
+    fs::copy_file(source + "scene.uni", host("d/scenes/scene.uni"));
+    for (bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "picture in place" : "picture missing");
+        if (inPlace) {
+            fs::create_directories(host("cwd/examples/scene"));
+            fs::copy_file(source + "floor.bmp", host("cwd/examples/scene/floor.bmp"));
+        }
+        vn::testing::FatalLogCapture log;
+        Ref<ReaderWatch> watch = read({"D:\\scenes\\scene.uni"});
+        ASSERT_EQ(watch->universes.size(), 1u);
+        e3d::DPicture* tiles = watch->universes[0]->getUniverse()->findPicture("TILES");
+        ASSERT_NE(tiles, nullptr);
+        EXPECT_EQ(tiles->pixels() != nullptr, inPlace);
+        EXPECT_EQ(tiles->pixels() != nullptr, inPlace);
+        if (inPlace) {
+            EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+        } else {
+            EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                                       "Universe picture TILES: the file examples\\scene\\floor.bmp cannot be read, "
+                                       "it cannot be opened"}));
+        }
+    }
 }
 
 TEST_F(UniverseFiles, WriterRoundTripWithCrLfLineEnds)
