@@ -235,9 +235,9 @@ TEST(UniverseReader, TheFirstHalfOfTheSceneExampleSaysWhereItWasCut)
     ASSERT_TRUE(in.good());
     const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string half = whole.substr(0, whole.size() / 2);
-    // The file names its floor's picture by a path from the folder the project is played in.
+    // The file names its floor's picture by its bare name, read here from the working folder.
     const std::filesystem::path played = std::filesystem::current_path();
-    std::filesystem::current_path(VN_SOURCE_DIR);
+    std::filesystem::current_path(std::string(VN_SOURCE_DIR) + "/examples/scene");
     struct Back {
         std::filesystem::path to;
         ~Back() { std::filesystem::current_path(to); }

@@ -169,8 +169,7 @@ TEST_F(UniverseFiles, AFileReadOnlyInPartSaysWhereItStopped)
 TEST_F(UniverseFiles, AFileCutShortGivesNoUniverseAndOneLineSayingWhere)
 {
     // Played from the project's folder, where the scene's picture is.
-    fs::create_directories(host("cwd/examples/scene"));
-    fs::copy_file(std::string(VN_SOURCE_DIR) + "/examples/scene/floor.bmp", host("cwd/examples/scene/floor.bmp"));
+    fs::copy_file(std::string(VN_SOURCE_DIR) + "/examples/scene/floor.bmp", host("cwd/floor.bmp"));
     vn::testing::FatalLogCapture log;
     const std::string scene = bytesOf(std::string(VN_SOURCE_DIR) + "/examples/scene/scene.uni");
     const std::string half = scene.substr(0, scene.size() / 2);
@@ -183,7 +182,8 @@ TEST_F(UniverseFiles, AFileCutShortGivesNoUniverseAndOneLineSayingWhere)
                                ": the file ends inside the shape VASE, it is cut short: nothing of it is read"}));
 }
 
-// The scene example names its floor's picture by a path from the folder it is played in: read
+// The scene example names its floor's picture by its bare name, found in the textures folder (the
+// page sets it to the project's folder) or, with none set as here, in the working folder: read
 // from elsewhere, the picture cannot be read, which one log line says, however often it is asked
 // for; with the picture in place nothing is said.
 TEST_F(UniverseFiles, APictureFileThatCannotBeReadGivesOneLine)
@@ -193,8 +193,7 @@ TEST_F(UniverseFiles, APictureFileThatCannotBeReadGivesOneLine)
     for (bool inPlace : {false, true}) {
         SCOPED_TRACE(inPlace ? "picture in place" : "picture missing");
         if (inPlace) {
-            fs::create_directories(host("cwd/examples/scene"));
-            fs::copy_file(source + "floor.bmp", host("cwd/examples/scene/floor.bmp"));
+            fs::copy_file(source + "floor.bmp", host("cwd/floor.bmp"));
         }
         vn::testing::FatalLogCapture log;
         Ref<ReaderWatch> watch = read({"D:\\scenes\\scene.uni"});
@@ -207,7 +206,7 @@ TEST_F(UniverseFiles, APictureFileThatCannotBeReadGivesOneLine)
             EXPECT_TRUE(log.lines().empty()) << log.lines().front();
         } else {
             EXPECT_EQ(log.lines(), (std::vector<std::string>{
-                                       "Universe picture TILES: the file examples\\scene\\floor.bmp cannot be read, "
+                                       "Universe picture TILES: the file floor.bmp cannot be read, "
                                        "it cannot be opened"}));
         }
     }
