@@ -605,7 +605,7 @@ bool SdlDisplay::pollEvents()
 void SdlDisplay::waitEvents(uint32_t timeoutMs)
 {
     if (m_open && isEventThread())
-        SDL_WaitEventTimeout(nullptr, int(timeoutMs));
+        SDL_WaitEventTimeout(nullptr, timeoutMs == waitForever ? -1 : int(std::min<uint32_t>(timeoutMs, INT32_MAX)));
 }
 
 void SdlDisplay::wake()

@@ -36,7 +36,9 @@ public:
     virtual bool pollEvents() = 0;
     // True on the thread that must wait through waitEvents (native events arrive there).
     virtual bool isEventThread() const = 0;
-    // Waits until a native event arrives, wake() is called or the time passes.
+    // Waits until a native event arrives, wake() is called or the time passes (never, for
+    // waitForever).
+    static constexpr uint32_t waitForever = UINT32_MAX;
     virtual void waitEvents(uint32_t timeoutMs) = 0;
     // Ends a waitEvents from any thread.
     virtual void wake() = 0;

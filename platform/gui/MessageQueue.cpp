@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <unordered_map>
 
 namespace plat {
@@ -156,6 +157,7 @@ void handleIncomingSends(ThreadQueue& queue)
             queue.incomingSends.pop_front();
         }
         LResult result = 0;
+        ++queue.taken;
         if (auto record = lookupShared(sent->window); record && record->thread == queue.thread) {
             ++queue.sendDepth;
             result = callProcedure(record, sent->message, sent->wParam, sent->lParam);
@@ -222,7 +224,7 @@ bool findTimer(ThreadQueue& queue, bool remove, Message& message)
 }
 
 // One message from the queue in the platform's order, or false when nothing is waiting.
-bool retrieve(ThreadQueue& queue, Message& message, bool remove)
+bool retrieveNext(ThreadQueue& queue, Message& message, bool remove)
 {
     for (;;) {
         handleIncomingSends(queue);
@@ -275,39 +277,57 @@ bool retrieve(ThreadQueue& queue, Message& message, bool remove)
     }
 }
 
+bool retrieve(ThreadQueue& queue, Message& message, bool remove)
+{
+    if (!retrieveNext(queue, message, remove))
+        return false;
+    if (remove)
+        ++queue.taken;
+    return true;
+}
+
 bool anythingQueuedLocked(ThreadQueue& queue)
 {
     return !queue.posted.empty() || !queue.input.empty() || !queue.incomingSends.empty() || queue.quitPosted ||
            queue.nudged;
 }
 
-// Sleeps until something is queued for the thread or the next timer falls due.
+// Sleeps until something is queued for the thread or the next timer falls due; with no timer,
+// for as long as nothing comes (a thread at rest is never woken for nothing).
 void block(ThreadQueue& queue)
 {
-    uint32_t timeout = 1000;
+    std::optional<uint32_t> timeout;
     if (!queue.timers.empty()) {
         uint32_t now = messageTickCount();
+        uint32_t soonest = UINT32_MAX;
         for (auto& t : queue.timers)
-            timeout = std::min<uint32_t>(timeout, std::max<int32_t>(0, int32_t(t.due - now)));
-        timeout = std::max<uint32_t>(timeout, 1);
+            soonest = std::min<uint32_t>(soonest, std::max<int32_t>(0, int32_t(t.due - now)));
+        timeout = std::max<uint32_t>(soonest, 1);
     }
     auto* d = activeDisplay();
     if (d) {
         d->present();
         if (d->isEventThread()) {
-            d->pollEvents();
+            // What native events did (input queued, windows sized and left to paint) is looked
+            // at before any wait.
+            if (d->pollEvents())
+                return;
             {
                 std::lock_guard lock(queue.mutex);
                 if (anythingQueuedLocked(queue))
                     return;
             }
-            d->waitEvents(timeout);
+            d->waitEvents(timeout.value_or(DisplayBackend::waitForever));
             d->pollEvents();
             return;
         }
     }
     std::unique_lock lock(queue.mutex);
-    queue.wake.wait_for(lock, std::chrono::milliseconds(timeout), [&] { return anythingQueuedLocked(queue); });
+    auto queued = [&] { return anythingQueuedLocked(queue); };
+    if (timeout)
+        queue.wake.wait_for(lock, std::chrono::milliseconds(*timeout), queued);
+    else
+        queue.wake.wait(lock, queued);
 }
 
 } // namespace
@@ -446,6 +466,21 @@ void waitMessage()
 }
 
 bool inSendMessage() { return currentQueue().sendDepth > 0; }
+
+uint64_t messagesTaken() { return currentQueue().taken; }
+
+bool wakeThread(std::thread::id thread)
+{
+    auto queue = queueOfThread(thread);
+    if (!queue)
+        return false;
+    {
+        std::lock_guard lock(queue->mutex);
+        queue->nudged = true;
+    }
+    wakeQueue(*queue);
+    return true;
+}
 
 void handleSentMessages()
 {
@@ -594,15 +629,8 @@ void nudgeOwner(const WindowRecord& record) { nudgeThread(record.thread); }
 
 void nudgeThread(std::thread::id thread)
 {
-    if (thread == std::this_thread::get_id())
-        return;
-    if (auto queue = queueOfThread(thread)) {
-        {
-            std::lock_guard lock(queue->mutex);
-            queue->nudged = true;
-        }
-        wakeQueue(*queue);
-    }
+    if (thread != std::this_thread::get_id())
+        wakeThread(thread);
 }
 
 void forgetWindowTimers(WindowHandle window)

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
 
 namespace plat {
 
@@ -47,6 +48,12 @@ bool translateMessage(const Message& message);
 void waitMessage();
 // True while the calling thread handles a message sent from another thread.
 bool inSendMessage();
+// How many messages the calling thread has taken from its queue to handle, those sent from
+// other threads included: two readings that differ tell that something came in between.
+uint64_t messagesTaken();
+// Has the thread's message loop look at its queue again, running its foreground-idle hooks
+// before it waits once more; from any thread. False when the thread has no queue.
+bool wakeThread(std::thread::id thread);
 // Handles the messages other threads sent to the calling thread and wait for; for a thread
 // that waits for something else meanwhile, so that a sender it waits for does not stall.
 // Nothing for a thread without a queue.

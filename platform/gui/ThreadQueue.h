@@ -73,6 +73,7 @@ struct ThreadQueue {
     std::vector<Timer> timers;
     std::array<uint8_t, 256> keyStates{};
     int32_t sendDepth = 0;      // handling messages sent from other threads
+    uint64_t taken = 0;         // messages taken to be handled, sent ones included (messagesTaken)
 };
 
 // The calling thread's queue, made on first use.

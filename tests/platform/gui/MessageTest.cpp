@@ -1,6 +1,7 @@
 #include "WindowTestSupport.h"
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace plat::testing {
@@ -329,6 +330,74 @@ TEST_F(MessageTest, DeferredCallsRunOnThePump)
     pump();
     EXPECT_EQ(ran, 1);
     EXPECT_FALSE(postCall(WindowHandle(0xBAD), [] {}));
+}
+
+TEST_F(MessageTest, MessagesTakenCountsWhatTheThreadHandlesNotWhatItPeeks)
+{
+    WindowHandle w = makeWindow(nullptr, ws::popup, {0, 0, 10, 10});
+    const uint64_t before = messagesTaken();
+    postMessage(w, wm::user);
+    postMessage(w, wm::user + 1);
+    Message m;
+    ASSERT_TRUE(peekMessage(m, PeekMode::Keep));
+    EXPECT_EQ(messagesTaken(), before);
+    sendMessage(w, wm::user + 2);   // a direct call on the owner's thread
+    EXPECT_EQ(messagesTaken(), before);
+    pump();
+    EXPECT_EQ(messagesTaken(), before + 2);
+    // A message another thread sends counts when the owner handles it.
+    std::atomic<bool> sent{false};
+    std::thread sender([&] {
+        sendMessage(w, wm::user + 3);
+        sent = true;
+    });
+    while (!sent) {
+        handleSentMessages();
+        std::this_thread::yield();
+    }
+    sender.join();
+    EXPECT_EQ(messagesTaken(), before + 3);
+}
+
+TEST_F(MessageTest, AWokenThreadRunsItsIdleHooksOnceMoreAndWaitsAgain)
+{
+    // The waiting thread ends its loop at its second idle pass, which only a wake-up brings:
+    // nothing is ever queued for it.
+    std::atomic<int> passes{0};
+    std::atomic<bool> ended{false};
+    std::atomic<std::thread::id> id;
+    std::atomic<WindowHandle> window;
+    std::thread waiter([&] {
+        MessageLoop loop;
+        CreateParams params;
+        params.style = ws::popup;
+        params.rect = {0, 0, 10, 10};
+        window = createWindow(params);
+        id = std::this_thread::get_id();
+        HookHandle hook = setThreadHook(HookKind::ForegroundIdle, [&](int32_t, WParam, LParam) {
+            if (++passes == 2)
+                loop.quit(7);
+            return LResult(0);
+        });
+        EXPECT_EQ(loop.run(), 7);
+        removeThreadHook(hook);
+        destroyWindow(window);
+        ended = true;
+    });
+    while (passes.load() < 1)
+        std::this_thread::yield();
+    EXPECT_TRUE(wakeThread(id.load()));
+    // Rescues a thread that nothing woke, after long enough for any machine, and says so.
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!ended && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const bool woken = ended.load();
+    if (!woken)
+        postCall(window.load(), [] { postQuitMessage(8); });
+    waiter.join();
+    EXPECT_TRUE(woken);
+    EXPECT_EQ(passes.load(), 2);
+    EXPECT_FALSE(wakeThread(std::thread::id()));
 }
 
 } // namespace
