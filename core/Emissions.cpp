@@ -1,5 +1,7 @@
 #include "core/Emissions.h"
 
+#include "core/Activity.h"
+
 #include "platform/gui/MessageQueue.h"
 
 #include <algorithm>
@@ -189,6 +191,8 @@ Scope::~Scope()
     t_emitting = false;
     Slot* slot = t_slot;
     slot->since.store(0, std::memory_order_release);
+    // What the emission changed may show at the next refresh pass.
+    activity::note();
     if (!slot->deferred.empty())
         finishDeferred(Wait::no);
 }

@@ -1,10 +1,10 @@
 #include "core/Vandrel.h"
 
-#include "core/ActiveTimer.h"
 #include "core/Emissions.h"
 #include "core/Exceptions.h"
 #include "core/FatalLog.h"
 #include "core/KeyStrokeCmd.h"
+#include "core/RefreshTimer.h"
 #include "core/StdProcessor.h"
 #include "core/VandroUI.h"
 #include "mainobject/VandroInterfaces.h"
@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <thread>
 #include <utility>
 
 namespace vn {
@@ -31,17 +32,6 @@ Vandrel* s_manager = nullptr;
 constexpr const char* messageWindowClass = "ManagerMessageWindow";
 
 } // namespace
-
-// Posts the refresh message from the timer thread; nothing else happens there.
-class RefreshTimer : public ActiveTimer {
-public:
-    explicit RefreshTimer(plat::WindowHandle target) : ActiveTimer(1), m_target(target) {}
-    ~RefreshTimer() override { stop(); }
-    void onTimer() override { plat::postMessage(m_target, Vandrel::refreshMessage); }
-
-private:
-    plat::WindowHandle m_target;
-};
 
 // --- the set of work screens -------------------------------------------------------------------
 
@@ -119,6 +109,7 @@ Vandrel::~Vandrel()
     }
     if (m_screenshotPreparer)
         plat::removeScreenshotPreparer(m_screenshotPreparer);
+    m_ticksRunIdle = false;
     m_refreshTimer.reset();
     m_commands->clear();
     if (m_drainBatch)
@@ -346,10 +337,20 @@ void Vandrel::postCommand(Ref<ACommand> command)
 {
     if (!command)
         return;
-    CriticalSectionLock lock(*m_queueLock);
-    const bool fromDrain = m_drainBatch && m_drainThread == plat::currentThreadId();
-    (fromDrain ? m_drainBatch : m_commands)->append(command);
-    command.release();   // under the lock: the user-interface thread may be running it already
+    {
+        CriticalSectionLock lock(*m_queueLock);
+        const bool fromDrain = m_drainBatch && m_drainThread == plat::currentThreadId();
+        (fromDrain ? m_drainBatch : m_commands)->append(command);
+        command.release();   // under the lock: the user-interface thread may be running it already
+    }
+    // The next tick brings the idle pass that runs the command; without ticks, the thread of the
+    // idle passes is woken for it.
+    activity::note();
+    if (!m_ticksRunIdle.load()) {
+        const std::thread::id idleThread = m_idleThread.load();
+        if (idleThread != std::thread::id() && idleThread != std::this_thread::get_id())
+            plat::wakeThread(idleThread);
+    }
 }
 
 int Vandrel::pendingCommandCount()
@@ -607,6 +608,12 @@ void Vandrel::onIdle()
 
 void Vandrel::idlePass()
 {
+    m_idleThread = std::this_thread::get_id();
+    m_idleSinceTick = true;
+    // Whatever this thread took since the last tick (input, window changes, other threads'
+    // messages and calls) may change what the next tick shows.
+    if (plat::messagesTaken() != m_takenAtTick)
+        activity::note();
     // Destructions that waited for emissions of other threads (core/Emissions.h).
     emissions::finishDeferred();
     if (!m_firstIdleDone && !m_containers.isEmpty()) {
@@ -647,15 +654,8 @@ void Vandrel::createMessageWindow()
                                    plat::LParam lParam) -> plat::LResult {
             if (message != refreshMessage)
                 return plat::defaultWindowProcedure(window, message, wParam, lParam);
-            if (Vandrel* manager = existing(); manager && manager->m_messageWindow == window) {
-                try {
-                    manager->refreshWorkScreens();
-                    if (manager->m_hover)
-                        manager->setViewUnderCursor();
-                } catch (const Exception& failure) {
-                    fatalLog(failure.description());
-                }
-            }
+            if (Vandrel* manager = existing(); manager && manager->m_messageWindow == window)
+                manager->onRefreshTick();
             return 0;
         };
         plat::registerWindowClass(windowClass);
@@ -664,14 +664,30 @@ void Vandrel::createMessageWindow()
     params.className = messageWindowClass;
     m_messageWindow = plat::createWindow(params);
     if (m_messageWindow) {
-        m_refreshTimer = std::make_unique<RefreshTimer>(m_messageWindow);
-        m_refreshTimer->start(refreshPeriodMilliseconds, false);
+        m_refreshTimer = std::make_unique<RefreshTimer>(m_messageWindow, refreshMessage, refreshPeriodMilliseconds);
+        m_ticksRunIdle = true;
     }
     if (!m_screenshotPreparer)
         m_screenshotPreparer = plat::addScreenshotPreparer([] {
             if (Vandrel* manager = existing())
                 manager->refreshForScreenshot();
         });
+}
+
+void Vandrel::onRefreshTick()
+{
+    m_takenAtTick = plat::messagesTaken();
+    try {
+        refreshWorkScreens();
+        if (m_hover)
+            setViewUnderCursor();
+    } catch (const Exception& failure) {
+        fatalLog(failure.description());
+    }
+    // Ticks that come back to back (a long pass, the timer's messages queued meanwhile) leave
+    // the processors no idle pass to go on in: only a tick after one may find the program at rest.
+    if (m_refreshTimer && std::exchange(m_idleSinceTick, false))
+        m_refreshTimer->settle();
 }
 
 void Vandrel::refreshForScreenshot()
@@ -688,18 +704,17 @@ void Vandrel::refreshForScreenshot()
 
 void Vandrel::enableRefreshTimer(bool on)
 {
-    if (!m_refreshTimer)
-        return;
-    if (on)
-        m_refreshTimer->start(refreshPeriodMilliseconds, false);
-    else
-        m_refreshTimer->stop();
+    if (m_refreshTimer)
+        m_refreshTimer->enable(on);
 }
+
+bool Vandrel::isRefreshTicking() const { return m_refreshTimer && m_refreshTimer->isTicking(); }
 
 void Vandrel::shutdown()
 {
     if (m_screenshotPreparer)
         plat::removeScreenshotPreparer(std::exchange(m_screenshotPreparer, 0));
+    m_ticksRunIdle = false;
     m_refreshTimer.reset();
     m_firstIdleDone = false;
     if (m_messageWindow)

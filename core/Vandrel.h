@@ -4,10 +4,12 @@
 // hook of the user-interface thread calls onIdle, which drains the command queue (the only way
 // other threads hand work to the network), links views that were loaded and polls the
 // processors. A 6 ms refresh timer posts message 1324 to the manager's hidden window, whose
-// handler repaints the work screens that asked for it.
+// handler repaints the work screens that asked for it; the timer rests while nothing happens
+// (RefreshTimer.h), so that a program at rest sleeps.
 #pragma once
 
 #include "core/ACommand.h"
+#include "core/Activity.h"
 #include "core/Chrono.h"
 #include "core/CriticalSection.h"
 #include "core/Processor.h"
@@ -16,8 +18,10 @@
 #include "mainobject/WorkScreenManager.h"
 #include "platform/com/Unknown.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace vn {
@@ -151,7 +155,11 @@ public:
     // Every processor of every work screen gets its default tokens again.
     void refreshContainers();
     void broadcastKey(int virtualKey, int scan, bool extended, bool up);
-    void requestRepaint() { m_repaintRequested = true; }
+    void requestRepaint()
+    {
+        m_repaintRequested = true;
+        activity::note();
+    }
     void requestRepaint(void* deviceContext) override { requestRepaint(); }
     bool isRepaintRequested() const { return m_repaintRequested; }
     // The refresh message's handler: repaints the visible work screens when asked to.
@@ -173,6 +181,8 @@ public:
     void shutdown();
     plat::WindowHandle messageWindow() const { return m_messageWindow; }
     bool hasRefreshTimer() const { return m_refreshTimer != nullptr; }
+    // Whether the refresh timer ticks now (it rests while nothing happens).
+    bool isRefreshTicking() const;
 
     // --- keyboard -----------------------------------------------------------------------------
     // The keyboard hook's filter: queues a KeyStrokeCmd unless the same scan code and flags
@@ -187,6 +197,8 @@ private:
     void runQueuedCommands();
     void idlePass();
     void createMessageWindow();
+    // The refresh message's handler: the refresh pass, then the timer rests if nothing happened.
+    void onRefreshTick();
     void bumpChangeCount() { ++m_changeCount; }
 
     TypeCatalogue* m_catalogue;
@@ -226,6 +238,14 @@ private:
     int m_repaintPasses = 0;
     plat::WindowHandle m_messageWindow;
     std::unique_ptr<RefreshTimer> m_refreshTimer;
+    // Read by threads that post commands: whether a refresh tick will run the idle pass for them.
+    std::atomic<bool> m_ticksRunIdle{false};
+    // The thread that runs the idle passes, woken for commands when no tick is there to do it.
+    std::atomic<std::thread::id> m_idleThread;
+    // The user-interface thread's count of messages taken when the last tick began: a count
+    // that moved since means something else came in, which may need the next tick.
+    uint64_t m_takenAtTick = 0;
+    bool m_idleSinceTick = false;   // an idle pass ran since the last tick
     int32_t m_screenshotPreparer = 0;
     // VNMain's main object, which hands this manager's repaint interface to the player controls;
     // null when it could not be created.

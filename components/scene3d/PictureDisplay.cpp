@@ -1,5 +1,6 @@
 #include "components/scene3d/PictureDisplay.h"
 
+#include "core/Activity.h"
 #include "core/Chrono.h"
 #include "core/Command.h"
 #include "core/FatalLog.h"
@@ -153,6 +154,8 @@ void PictureDisplayProcessor::swapBuffers()
     ++m_frameCount;
     m_slots[back].give();
     m_presentPending.store(false);
+    // The next refresh pass presents it.
+    activity::note();
 }
 
 void PictureDisplayProcessor::redraw()

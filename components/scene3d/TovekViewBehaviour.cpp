@@ -4,6 +4,7 @@
 #include "components/scene3d/TovekView.h"
 
 #include "components/scene3d/SceneTokenCarriers.h"
+#include "core/Activity.h"
 #include "core/Vandrel.h"
 #include "core/ValueText.h"
 #include "engine3d/SceneObject.h"
@@ -179,6 +180,10 @@ void TovekView::onIdle(bool)
     if (Ref<IObsMover> mover{obsMover.get()})
         mover->move(m_speed * dt * k, m_viewState);
     m_lastIdleTime = float(t);
+    // An observer that turns or moves, or a frame-rate readout still due, needs the passes to
+    // come on while nothing else happens.
+    if (obsRotater || obsMover || m_fpsStatusActive)
+        activity::note();
     if (!m_fpsStatusActive || t - m_lastReadoutTime < kReadoutInterval)
         return;
     const double t2 = getVandrel()->getTime();

@@ -7,6 +7,7 @@
 #include "components/scene3d/MsgLog.h"
 #include "components/scene3d/TovekView.h"
 #include "components/widgets/gauges/GaugesTestSupport.h"
+#include "core/Activity.h"
 #include "core/Command.h"
 #include "core/Exceptions.h"
 #include "core/Vandrel.h"
@@ -284,6 +285,33 @@ TEST_F(TovekViewOnScreen, FrameRateReadoutEveryTwoSeconds)
     view->onIdle(false);
     EXPECT_FALSE(view->isFpsStatusActive()) << "no new frame: the readout stops";
     EXPECT_TRUE(view->statusText().isEmpty());
+}
+
+TEST_F(TovekViewOnScreen, AnObserverThatTurnsOrMovesKeepsTheIdlePassesComing)
+{
+    view->showStatus(Str());   // no frame-rate readout due
+    // A program at rest lets its refresh timer rest; a view whose observer steps at every idle
+    // pass notes that it needs the next one, and so does a new picture to present.
+    struct Case {
+        const char* command;
+        bool noted;
+    };
+    const Case cases[] = {
+        {"ClearRotate", false},   {"SetLeftRotate", true},  {"ClearRotate", false},
+        {"SetForwardMove", true}, {"SetUpRotate", true},     {"ClearMove", true},
+        {"ClearRotate", false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.command);
+        view->executeCommand(Str(test.command));
+        activity::detail::g_noted = false;
+        view->onIdle(false);
+        EXPECT_EQ(activity::detail::g_noted.load(), test.noted);
+    }
+    activity::detail::g_noted = false;
+    ASSERT_TRUE(view->lockBackBuffer());
+    view->swapBuffers();
+    EXPECT_TRUE(activity::detail::g_noted.load());
 }
 
 TEST_F(TovekViewOnScreen, ClickAndDragThresholds)

@@ -1,0 +1,41 @@
+// RefreshTimer: the manager's periodic timer whose callback, on the timer thread, only posts the
+// refresh message to the manager's hidden window. It runs while something may need a refresh
+// and rests otherwise: a tick after which no sign of life was noted (Activity.h) stops it, and
+// the next note starts it again, with a tick at once, from whichever thread it comes. The ticks
+// while it runs, and what each one does, are those of a timer that never stops; only ticks that
+// would find nothing to do are left out.
+#pragma once
+
+#include "core/ActiveTimer.h"
+#include "platform/gui/Messages.h"
+
+namespace vn {
+
+class RefreshTimer : public ActiveTimer {
+public:
+    // Starts ticking at once. One refresh timer lives at a time (the manager's).
+    RefreshTimer(plat::WindowHandle target, plat::MessageId message, int periodMilliseconds);
+    ~RefreshTimer() override;
+
+    // Off, it neither ticks nor wakes; on again, it ticks at once.
+    void enable(bool on);
+    // Called by the refresh message's handler once its pass is done (the user-interface
+    // thread): takes the notes that came since the last call, and rests when there were none.
+    void settle();
+    bool isTicking() const;
+
+    // Starts the refresh timer that lives, if it rests and is enabled, with a tick at once;
+    // from any thread.
+    static void wake();
+
+    void onTimer() override;
+
+private:
+    plat::WindowHandle m_target;
+    plat::MessageId m_message;
+    int m_period;
+    bool m_enabled = true;
+    bool m_ticking = false;
+};
+
+} // namespace vn
