@@ -67,9 +67,8 @@ bool CPlayerFrame::openProject(const std::string& path)
     int32_t height = std::clamp(readSize(playerDispatch::projectWindowHeight, defaultProjectHeight), 0, plat::maxWindowSide);
 
     plat::Rect frame = calcWindowRect({ 0, 0, width, height });
-    int32_t left = projectOrigin.x + frame.left;
-    int32_t top = projectOrigin.y + frame.top;
-    plat::moveWindow(handle(), { left, top, left + frame.width(), top + frame.height() }, true);
+    plat::setWindowPosition(handle(), {}, { 0, 0, frame.width(), frame.height() },
+                            plat::swp::noMove | plat::swp::noZOrder | plat::swp::noActivate);
     return holdsDocument(player.get());
 }
 

@@ -12,8 +12,6 @@ namespace vn {
 class CPlayerFrame : public plat::FrameWindow {
 public:
     static constexpr int32_t controlId = 998;
-    // Where the client area's top-left corner goes when a project is opened (screen point).
-    static constexpr plat::Point projectOrigin { 20, 40 };
     // The size the player reports for a project that sets none, used as well when the player
     // does not answer the size properties.
     static constexpr int32_t defaultProjectWidth = 640;
@@ -29,9 +27,10 @@ public:
     bool createFrame();
 
     // Sets the control's DocumentURL to `path` (8-bit platform text), reads the project window
-    // size and moves the frame so that its client area has exactly that size, its top-left
-    // corner at projectOrigin. Answers whether the control holds the document afterwards (its
-    // DocumentURL is not empty); false without a control.
+    // size and sizes the frame so that its client area has exactly that size. The frame keeps
+    // its place: the system's, which a window manager chooses where one runs, so that a second
+    // player does not open on top of the first. Answers whether the control holds the document
+    // afterwards (its DocumentURL is not empty); false without a control.
     bool openProject(const std::string& path);
 
     // The player control's site; null when its creation failed or after the frame's destruction.

@@ -1,5 +1,6 @@
 #include "platform/display/SdlDisplay.h"
 #include "platform/display/X11Errors.h"
+#include "platform/display/X11Placement.h"
 
 #include "platform/gui/Input.h"
 #include "platform/gui/MessageQueue.h"
@@ -267,14 +268,36 @@ void SdlDisplay::placeNative(WindowHandle window)
     int w = std::max(1, surface->surface.width());
     int h = std::max(1, surface->surface.height());
     // Only what changed: on some window systems a resize also raises the window.
-    int shownW = 0, shownH = 0, shownX = 0, shownY = 0;
-    SDL_GetWindowSize(native, &shownW, &shownH);
-    SDL_GetWindowPosition(native, &shownX, &shownY);
-    if (shownW != w || shownH != h)
+    NativePlace& known = m_places[window];
+    if (known.size.cx != w || known.size.cy != h) {
         SDL_SetWindowSize(native, w, h);
-    if (shownX != surface->origin.x || shownY != surface->origin.y)
+        known.size = {w, h};
+    }
+    // A window left to the window manager goes where the manager puts it.
+    if (!surface->placedBySystem && known.at != surface->origin) {
         SDL_SetWindowPosition(native, surface->origin.x, surface->origin.y);
+        known.at = surface->origin;
+    }
     surface->dirty = true;
+}
+
+void SdlDisplay::followNativeMove(WindowHandle window, Point at)
+{
+    m_places[window].at = at;
+    auto surface = windowSurface(window);
+    if (!surface)
+        return;
+    Point origin;
+    {
+        std::lock_guard lock(surface->mutex);
+        origin = surface->origin;
+    }
+    Rect placement;
+    if (origin == at || !windowPlacement(window, placement))
+        return;
+    // The surface keeps its pixels: nothing to paint again.
+    setWindowPosition(window, {}, placement.offset(at.x - origin.x, at.y - origin.y),
+                      swp::noSize | swp::noZOrder | swp::noActivate | swp::noRedraw);
 }
 
 void SdlDisplay::keepAbove(WindowHandle window)
@@ -367,6 +390,7 @@ void SdlDisplay::enterFullScreen(WindowHandle window, Size mode)
     SDL_DisplayMode wanted{SDL_PIXELFORMAT_RGB888, mode.cx, mode.cy, 0, nullptr};
     SDL_DisplayMode closest{};
     bool changed = SDL_GetClosestDisplayMode(index, &wanted, &closest) && closest.w == mode.cx && closest.h == mode.cy;
+    m_places.erase(window);   // placed by hand here: placeNative sets it all again afterwards
     if (changed) {
         SDL_SetWindowSize(native, mode.cx, mode.cy);
         changed = SDL_SetWindowDisplayMode(native, &closest) == 0 && SDL_SetWindowFullscreen(native, SDL_WINDOW_FULLSCREEN) == 0;
@@ -400,11 +424,20 @@ void SdlDisplay::windowChanged(WindowHandle window, DisplayChange change)
         if (style & ws::thickFrame)
             flags |= SDL_WINDOW_RESIZABLE;
         auto surface = windowSurface(window);
-        Point origin = surface ? surface->origin : Point{};
+        Point origin;
+        bool placedBySystem = false;
+        if (surface) {
+            std::lock_guard lock(surface->mutex);
+            origin = surface->origin;
+            placedBySystem = surface->placedBySystem;
+        }
         SDL_Window* created = SDL_CreateWindow(titleText(windowText(window)).c_str(), origin.x, origin.y, 1, 1, flags);
         if (!created)
             return;
+        if (placedBySystem)
+            leavePlaceToWindowManager(created);
         m_windows[window] = created;
+        m_places[window] = {origin, {1, 1}};
         m_byNativeId[SDL_GetWindowID(created)] = window;
         // A window manager keeps an owned window above its owner by this hint.
         if (auto* owner = static_cast<SDL_Window*>(nativeWindow(ownerOf(window))))
@@ -455,6 +488,7 @@ void SdlDisplay::windowChanged(WindowHandle window, DisplayChange change)
         if (native) {
             m_byNativeId.erase(SDL_GetWindowID(native));
             m_windows.erase(window);
+            m_places.erase(window);
             m_fullScreen.erase(window);
             SDL_DestroyWindow(native);
         }
@@ -580,7 +614,10 @@ bool SdlDisplay::pollEvents()
                 // Under a modal dialog the loss is the dialog's own doing.
                 if (activeWindow() == w && !DialogWindow::active())
                     deactivateApplication();
+            } else if (event.window.event == SDL_WINDOWEVENT_MOVED && !m_fullScreen.count(w)) {
+                followNativeMove(w, {event.window.data1, event.window.data2});
             } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !m_fullScreen.count(w)) {
+                m_places[w].size = {event.window.data1, event.window.data2};
                 auto surface = windowSurface(w);
                 if (surface && (surface->surface.width() != event.window.data1 ||
                                 surface->surface.height() != event.window.data2)) {

@@ -3,6 +3,11 @@
 // made and served on the thread that started the backend, which waits for native events
 // instead of sleeping on its queue.
 //
+// Places follow the window system both ways: what the program moves or sizes goes to the native
+// window, and a native window moved or sized by the user or a window manager moves or sizes its
+// window, so a later resize keeps it where it is. A window that asked for the system's place
+// is placed by the window manager.
+//
 // Stacking follows the window table: whenever a native window may have come up (shown, moved,
 // sized, raised), the windows the table keeps above it are raised again in order, so a modal
 // dialog stays above its owner whatever the owner does; the active window takes the keyboard.
@@ -62,8 +67,18 @@ public:
     void close();
 
 private:
+    // Where a native window is as far as we know: what we last asked of it, or what the window
+    // system last reported. Compared with its window's place, not read back from the native
+    // window, so a report still queued never moves the window back over a later one.
+    struct NativePlace {
+        Point at{INT32_MIN, INT32_MIN};
+        Size size{-1, -1};
+    };
+
     SdlDisplay() = default;
     void placeNative(WindowHandle window);
+    // The native window was moved (by the user or a window manager): its window follows.
+    void followNativeMove(WindowHandle window, Point at);
     // Raises, lowest first, the shown windows that the table keeps above `window`.
     void keepAbove(WindowHandle window);
     // Gives the window the keyboard of the window system when it is shown.
@@ -82,6 +97,7 @@ private:
     Size m_screen{1024, 768};
     uint32_t m_wakeEvent = 0;
     std::unordered_map<WindowHandle, void*> m_windows;     // handle -> SDL_Window*
+    std::unordered_map<WindowHandle, NativePlace> m_places;
     std::unordered_map<uint32_t, WindowHandle> m_byNativeId;
     std::unordered_map<int, void*> m_cursors;              // CursorShape or custom -> SDL_Cursor*
     std::unordered_map<WindowHandle, Point> m_fullScreen;  // full-screen window -> surface offset

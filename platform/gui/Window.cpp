@@ -347,8 +347,11 @@ WindowHandle createWindow(const CreateParams& params)
         if (!parent)
             keepStackingRulesLocked();
     }
-    if (record->surface)
+    if (record->surface) {
         placeSurface(*record->surface, place);
+        std::lock_guard surfaceLock(record->surface->mutex);
+        record->surface->placedBySystem = params.rect.left == useDefault;
+    }
     WindowHandle handle = record->handle;
     if (!record->isChild())
         notifyDisplay(handle, DisplayChange::Created);

@@ -51,9 +51,9 @@ constexpr int32_t maxWindowSide = 32767;
 Rect windowRange(const Rect& rect);
 
 // In CreateParams::rect of a top-level window: left == useDefault places the window where
-// the system chooses (cascading from the screen's top-left; right and bottom then hold its
-// width and height); right == useDefault gives it the default size (three quarters of the
-// screen each way).
+// the system chooses (cascading from the screen's top-left, or where a window manager of the
+// display puts it; right and bottom then hold its width and height); right == useDefault gives
+// it the default size (three quarters of the screen each way).
 constexpr int32_t useDefault = INT32_MIN;
 
 struct CreateParams {
@@ -176,6 +176,9 @@ struct WindowSurface {
     Surface surface;
     Point origin;        // screen position of surface pixel (0, 0)
     bool dirty = false;  // drawn since the backend last presented it
+    // The window asked for the system's place and was not moved since: a display with a window
+    // manager of its own lets that manager place it.
+    bool placedBySystem = false;
     void* backendData = nullptr;
 };
 // The surface of the window's top-level window; null for no window.

@@ -173,8 +173,13 @@ bool setWindowPosition(WindowHandle window, WindowHandle insertAfter, const Rect
                 exposeLocked(*r, (wasVisible ? old : Rect{}).unite(nowVisible ? next : Rect{}));
         }
     }
-    if (newPlace && record->surface)
+    if (newPlace && record->surface) {
         placeSurface(*record->surface, *newPlace);
+        if (moved) {
+            std::lock_guard surfaceLock(record->surface->mutex);
+            record->surface->placedBySystem = false;
+        }
+    }
     if (topLevel) {
         if (restacked)
             notifyDisplay(window, DisplayChange::Stacking);

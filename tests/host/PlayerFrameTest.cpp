@@ -40,7 +40,7 @@ protected:
     MessageLoop m_loop;
 };
 
-TEST_F(PlayerFrame, ClientAreaTakesTheProjectWindowSizeAtTheFixedCorner)
+TEST_F(PlayerFrame, ClientAreaTakesTheProjectWindowSizeWhereTheFrameWasPlaced)
 {
     registerFakePlayer();
     struct Case {
@@ -61,6 +61,8 @@ TEST_F(PlayerFrame, ClientAreaTakesTheProjectWindowSizeAtTheFixedCorner)
         vn::CPlayerFrame frame;
         ASSERT_TRUE(frame.createFrame());
         ASSERT_NE(frame.control(), nullptr);
+        Rect before;
+        ASSERT_TRUE(windowRect(frame.handle(), before));
         std::string platformPath = platformPathFromHost(project);
         ASSERT_TRUE(frame.openProject(platformPath));
         EXPECT_EQ(documentUrl(frame), utf16FromAnsi(platformPath));
@@ -68,9 +70,10 @@ TEST_F(PlayerFrame, ClientAreaTakesTheProjectWindowSizeAtTheFixedCorner)
         Rect client;
         ASSERT_TRUE(clientRect(frame.handle(), client));
         EXPECT_EQ(client, (Rect { 0, 0, test.width, test.height }));
-        Point corner { 0, 0 };
-        ASSERT_TRUE(clientToScreen(frame.handle(), corner));
-        EXPECT_EQ(corner, (Point { 20, 40 }));
+        // The frame stays where the system placed it.
+        Rect sized;
+        ASSERT_TRUE(windowRect(frame.handle(), sized));
+        EXPECT_EQ((Point { sized.left, sized.top }), (Point { before.left, before.top }));
         // The control fills the client area.
         Rect placed;
         ASSERT_TRUE(windowPlacement(frame.control()->window(), placed));

@@ -246,6 +246,27 @@ void XServer::closeWindow(unsigned long id) const
     XSync(display, False);
 }
 
+void XServer::moveWindow(unsigned long id, plat::Point at) const
+{
+    XMoveWindow(dpy(m_display), id, at.x, at.y);
+    XSync(dpy(m_display), False);
+}
+
+void XServer::resizeWindow(unsigned long id, plat::Size size) const
+{
+    XResizeWindow(dpy(m_display), id, unsigned(size.cx), unsigned(size.cy));
+    XSync(dpy(m_display), False);
+}
+
+bool XServer::asksForItsPosition(unsigned long id) const
+{
+    XSizeHints hints{};
+    long supplied = 0;
+    if (!XGetWMNormalHints(dpy(m_display), id, &hints, &supplied))
+        return false;
+    return (hints.flags & (USPosition | PPosition)) != 0;
+}
+
 void XServer::pressKey(const std::string& keySymbol) const
 {
     Display* display = dpy(m_display);

@@ -59,6 +59,13 @@ public:
     void movePointer(plat::Point at) const;
     // What a window manager sends when its close button is pressed (WM_DELETE_WINDOW).
     void closeWindow(unsigned long id) const;
+    // A window moved (its top-left to a root point) or sized from outside its program, as a
+    // user moves it through a window manager or a manager sizes it.
+    void moveWindow(unsigned long id, plat::Point at) const;
+    void resizeWindow(unsigned long id, plat::Size size) const;
+    // Whether the window's size hints say that its program (or user) chose its position
+    // (USPosition or PPosition); without them a window manager places it by its own rules.
+    bool asksForItsPosition(unsigned long id) const;
     // A key pressed and released, by its X key symbol name ("f", "Return").
     void pressKey(const std::string& keySymbol) const;
     // What the screen shows in a root rectangle.

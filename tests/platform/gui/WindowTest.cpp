@@ -449,6 +449,27 @@ TEST_F(WindowTest, TopLevelWindowsMayAskForTheDefaultPlaceAndSize)
     EXPECT_EQ(r.width(), systemMetric(sm::cxScreen) * 3 / 4);
 }
 
+TEST_F(WindowTest, AWindowAtTheSystemsPlaceStaysTheSystemsUntilTheProgramMovesIt)
+{
+    auto placedBySystem = [](WindowHandle window) {
+        auto surface = windowSurface(window);
+        std::lock_guard lock(surface->mutex);
+        return surface->placedBySystem;
+    };
+    WindowHandle system = makeWindow(nullptr, ws::overlappedWindow, {useDefault, 0, 200, 100});
+    WindowHandle chosen = makeWindow(nullptr, ws::overlappedWindow, {20, 40, 220, 140});
+    EXPECT_TRUE(placedBySystem(system));
+    EXPECT_FALSE(placedBySystem(chosen));
+    Rect r;
+    ASSERT_TRUE(windowRect(system, r));
+    // Sized, or moved to where it is, it keeps the system's place.
+    EXPECT_TRUE(setWindowPosition(system, {}, {0, 0, 300, 150}, swp::noMove | swp::noZOrder));
+    EXPECT_TRUE(moveWindow(system, {r.left, r.top, r.left + 300, r.top + 150}, false));
+    EXPECT_TRUE(placedBySystem(system));
+    EXPECT_TRUE(moveWindow(system, {r.left + 10, r.top, r.left + 310, r.top + 150}, false));
+    EXPECT_FALSE(placedBySystem(system));
+}
+
 TEST_F(WindowTest, ScreenMetricsComeFromTheDisplay)
 {
     EXPECT_EQ(systemMetric(sm::cxScreen), display().screenSize().cx);

@@ -1,0 +1,96 @@
+// Where the programs' windows go on the screen: a window moved from outside (as a user moves it
+// through a window manager) and then sized from outside stays where it was moved, and its
+// program knows where it is; a new player window leaves its place to the window manager, while
+// a window its program places keeps asking for that place.
+#include "WindowTestSupport.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace window_test {
+namespace {
+
+class WindowPlace : public OnXServer {};
+
+plat::Point centre(const plat::Rect& rect) { return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
+
+TEST_F(WindowPlace, AWindowMovedAndSizedFromOutsideStaysThereAndItsProgramKnowsIt)
+{
+    ProgramSetting setting;
+    ASSERT_TRUE(setting.isReady());
+    WindowedProgram kestrun(*m_x, setting, VN_KESTRUN, {testProjectPath("placed")});
+    ASSERT_TRUE(kestrun.isStarted());
+    auto shown = waitForNewWindow(*m_x, "Player Window");
+    ASSERT_TRUE(shown);
+    const plat::Point movedTo{400, 300};
+    ASSERT_NE((plat::Point{shown->rect.left, shown->rect.top}), movedTo);
+
+    m_x->moveWindow(shown->id, movedTo);
+    const plat::Size larger{shown->rect.width() + 80, shown->rect.height() + 60};
+    m_x->resizeWindow(shown->id, larger);
+
+    // Once the program has painted over the new size, it has taken the move and the size:
+    // wherever the window is then, the program put it there.
+    auto now = [&] { return m_x->waitForWindow([&](const ShownWindow& w) { return w.id == shown->id; }); };
+    const plat::Pixel page = plat::rgbPixel(255, 255, 255);
+    ASSERT_TRUE(waitFor([&] {
+        auto window = now();
+        if (!window || window->rect.width() != larger.cx || window->rect.height() != larger.cy)
+            return false;
+        plat::Surface corner = m_x->picture({window->rect.right - 4, window->rect.bottom - 4, window->rect.right,
+                                             window->rect.bottom});
+        return corner.width() == 4 && corner.pixel(2, 2) == page;
+    })) << "the page was not painted over its new size: " << stackingText(*m_x);
+    auto window = now();
+    ASSERT_TRUE(window);
+    EXPECT_EQ((plat::Point{window->rect.left, window->rect.top}), movedTo) << stackingText(*m_x);
+
+    // A box the program opens over its window opens over it where it is now.
+    m_x->click({window->rect.left + 120, window->rect.top + 40});
+    auto box = waitForNewWindow(*m_x, "VBScript");
+    ASSERT_TRUE(box) << stackingText(*m_x);
+    const plat::Point boxCentre = centre(box->rect);
+    const plat::Point windowCentre = centre(window->rect);
+    // The two frames' captions shift the centres of what the server shows by a few pixels.
+    EXPECT_LE(std::abs(boxCentre.x - windowCentre.x), 20) << stackingText(*m_x);
+    EXPECT_LE(std::abs(boxCentre.y - windowCentre.y), 20) << stackingText(*m_x);
+    m_x->click(messageBoxButton(*box));
+    EXPECT_TRUE(m_x->waitUntilGone(box->id)) << stackingText(*m_x);
+
+    kestrun.signal(SIGTERM);
+    EXPECT_TRUE(kestrun.waitForEnd(patience));
+}
+
+TEST_F(WindowPlace, ANewPlayerWindowIsPlacedByTheWindowManager)
+{
+    ProgramSetting setting;
+    ASSERT_TRUE(setting.isReady());
+    struct Case {
+        const char* program;
+        std::vector<std::string> arguments;
+        const char* window;
+        bool asksForItsPosition;
+    };
+    const Case cases[] = {
+        // The player's frame asks for the system's place: a second player opens elsewhere.
+        {VN_KESTRUN, {examplePath("calculator")}, "Player Window", false},
+        // The demo places its frame itself.
+        {VN_VNDEMO, {}, "Vandrel demo", true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.window);
+        WindowedProgram program(*m_x, setting, test.program, test.arguments);
+        ASSERT_TRUE(program.isStarted());
+        auto shown = waitForNewWindow(*m_x, test.window);
+        ASSERT_TRUE(shown) << stackingText(*m_x);
+        EXPECT_EQ(m_x->asksForItsPosition(shown->id), test.asksForItsPosition);
+        program.signal(SIGTERM);
+        EXPECT_TRUE(program.waitForEnd(patience));
+        EXPECT_TRUE(m_x->waitUntilGone(shown->id));
+    }
+}
+
+} // namespace
+} // namespace window_test
