@@ -200,8 +200,8 @@ void EditControl::select(int32_t anchor, int32_t caret, Scroll scroll)
         return;
     m_anchor = anchor;
     m_caret = caret;
-    if (scroll == Scroll::ToCaret)
-        ensureCaretVisible();
+    if (scroll != Scroll::None)
+        ensureCaretVisible(scroll);
     placeCaret();
     invalidate();
 }

@@ -36,7 +36,9 @@ public:
 private:
     enum class Origin { User, Program, SetText };
     enum class Undo { Keep, Drop };     // whether a replacement can be undone
-    enum class Scroll { ToCaret, None }; // whether a selection brings the caret into view
+    // Whether a selection brings the caret into view: its whole line (keys), or only when no
+    // part of its line is in view (the mouse: a press on what is shown moves nothing).
+    enum class Scroll { ToCaret, IntoSight, None };
 
     // --- text model (EditControl.cpp) -----------------------------------------------------
     bool multiLine() const;
@@ -58,8 +60,8 @@ private:
     // Replaces start .. end by `insert` as far as the limit allows; answers whether anything changed.
     bool replace(int32_t start, int32_t end, std::string_view insert, Origin origin, Undo undo = Undo::Keep);
     void replaceSelection(std::string_view insert, Origin origin) { replace(selectionStart(), selectionEnd(), insert, origin); }
-    // Keys and the mouse bring the caret into view; selections set by messages do not (the
-    // caller asks with em::scrollCaret).
+    // Keys bring the caret's line into view, the mouse only a line out of sight; selections set
+    // by messages do not scroll (the caller asks with em::scrollCaret).
     void select(int32_t anchor, int32_t caret, Scroll scroll = Scroll::ToCaret);
     void notify(int32_t code);
     void copy();
@@ -78,10 +80,12 @@ private:
     int32_t positionAtX(int32_t line, int32_t x) const;
     int32_t positionAt(Point client) const;
     int32_t visibleLines() const;
+    // The lines in view at least in part (a last one may be cut by the text area's bottom).
+    int32_t linesInSight() const;
     Rect textArea() const;
     void updateScrollBars();
     void scrollTo(int32_t firstLine, int32_t xOffset);
-    void ensureCaretVisible();
+    void ensureCaretVisible(Scroll scroll = Scroll::ToCaret);
     void placeCaret();
     void paint(DeviceContext& dc, const Rect& client) override;
     void drawLine(DeviceContext& dc, int32_t line, int32_t y, bool showSelection);

@@ -84,6 +84,11 @@ int32_t EditControl::positionAt(Point client) const
 
 int32_t EditControl::visibleLines() const { return std::max(textArea().height() / lineHeight(), 1); }
 
+int32_t EditControl::linesInSight() const
+{
+    return std::max((textArea().height() + lineHeight() - 1) / lineHeight(), 1);
+}
+
 void EditControl::updateScrollBars()
 {
     Rect area = textArea();
@@ -107,14 +112,14 @@ void EditControl::scrollTo(int32_t firstLine, int32_t xOffset)
     invalidate();
 }
 
-void EditControl::ensureCaretVisible()
+void EditControl::ensureCaretVisible(Scroll scroll)
 {
     int32_t line = lineOf(m_caret);
     int32_t first = m_firstLine;
     if (multiLine()) {
         if (line < first)
             first = line;
-        else if (line >= first + visibleLines())
+        else if (line >= first + (scroll == Scroll::IntoSight ? linesInSight() : visibleLines()))
             first = line - visibleLines() + 1;
     }
     int32_t width = textArea().width();
@@ -221,7 +226,7 @@ void EditControl::mouse(MessageId message, WParam wParam, Point point)
             setFocus(m_window);
         int32_t position = positionAt(point);
         m_desiredX = -1;
-        select((wParam & mk::shift) ? m_anchor : position, position);
+        select((wParam & mk::shift) ? m_anchor : position, position, Scroll::IntoSight);
         m_selecting = true;
         setCapture(m_window);
         break;
@@ -237,14 +242,14 @@ void EditControl::mouse(MessageId message, WParam wParam, Point point)
         while (to < int32_t(m_text.size()) && m_text[size_t(to)] != ' ' && m_text[size_t(to)] != '\t' &&
                m_text[size_t(to)] != '\r' && m_text[size_t(to)] != '\n')
             ++to;
-        select(from, to);
+        select(from, to, Scroll::IntoSight);
         m_selecting = true;
         setCapture(m_window);
         break;
     }
     case wm::mouseMove:
         if (m_selecting)
-            select(m_anchor, positionAt(point));
+            select(m_anchor, positionAt(point), Scroll::IntoSight);
         break;
     case wm::leftButtonUp:
         if (m_selecting) {

@@ -368,5 +368,45 @@ TEST_F(SequenceWidgetsScreenTest, ConstantsKeepTheirTextAcrossSaveAndReload)
     EXPECT_EQ(shown(place(nullptr, &presentation, &stored)), "");
 }
 
+// A text display the size of the tour's list: three words and room for them.
+class ListDisplayTest : public WidgetScreenFixture {
+protected:
+    ListDisplayTest() : WidgetScreenFixture(plat::Rect{10, 10, 190, 90}) { }
+};
+
+TEST_F(ListDisplayTest, AClickInADisplayThatHoldsAllItsLinesScrollsNothing)
+{
+    Ref<ProcessorView> view = place("TextSeqDisplay");
+    Ref<Processor> display = refCast<Processor>(view->getProcessor());
+    display->findInput(Str("val"))->receive(makeObj<TextSeqTk>(textSeq({"one", "two", "three"})));
+    pump();
+    const plat::WindowHandle window = editorOf(view)->handle();
+    plat::Rect client;
+    ASSERT_TRUE(plat::clientRect(window, client));
+    // Every line on one of its rows, and below the last one.
+    for (int32_t y : {2, client.height() / 2, client.height() - 12, client.height() - 2}) {
+        SCOPED_TRACE(y);
+        plat::Point at{client.width() / 2, y};
+        ASSERT_TRUE(plat::clientToScreen(window, at));
+        plat::injectMouseButton(plat::MouseButton::Left, plat::Press::Down, at);
+        plat::injectMouseButton(plat::MouseButton::Left, plat::Press::Up, at);
+        pump();
+        EXPECT_EQ(plat::sendMessage(window, plat::em::getFirstVisibleLine), 0);
+    }
+
+    // More lines than it shows: a selection dragged below the text still scrolls.
+    display->findInput(Str("val"))->receive(makeObj<TextSeqTk>(textSeq({"one", "two", "three", "four", "five", "six"})));
+    pump();
+    plat::Point top{client.width() / 2, 2};
+    plat::Point below{client.width() / 2, client.height() + 30};
+    ASSERT_TRUE(plat::clientToScreen(window, top));
+    ASSERT_TRUE(plat::clientToScreen(window, below));
+    plat::injectMouseButton(plat::MouseButton::Left, plat::Press::Down, top);
+    plat::injectMouseMove(below);
+    plat::injectMouseButton(plat::MouseButton::Left, plat::Press::Up, below);
+    pump();
+    EXPECT_GT(plat::sendMessage(window, plat::em::getFirstVisibleLine), 0);
+}
+
 } // namespace
 } // namespace vn::testing
