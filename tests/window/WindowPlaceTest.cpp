@@ -63,7 +63,7 @@ TEST_F(WindowPlace, AWindowMovedAndSizedFromOutsideStaysThereAndItsProgramKnowsI
     EXPECT_TRUE(kestrun.waitForEnd(patience));
 }
 
-TEST_F(WindowPlace, ANewPlayerWindowIsPlacedByTheWindowManager)
+TEST_F(WindowPlace, ANewProgramWindowIsPlacedByTheWindowManager)
 {
     ProgramSetting setting;
     ASSERT_TRUE(setting.isReady());
@@ -74,8 +74,10 @@ TEST_F(WindowPlace, ANewPlayerWindowIsPlacedByTheWindowManager)
         bool asksForItsPosition;
     };
     const Case cases[] = {
-        // The player's frame asks for the system's place: a second player opens elsewhere.
+        // The player's frame and vnnet's page ask for the system's place: a second copy opens
+        // elsewhere.
         {VN_KESTRUN, {examplePath("calculator")}, "Player Window", false},
+        {VN_VNNET, {projectSource("page.vnnet")}, "vnnet", false},
         // The demo places its frame itself.
         {VN_VNDEMO, {}, "Vandrel demo", true},
     };

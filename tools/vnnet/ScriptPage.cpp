@@ -112,7 +112,8 @@ ScriptPage::ScriptPage() : m_window(std::make_unique<PageWindow>()), m_screen(st
     page.text = "vnnet";
     page.style = pageStyle;
     page.rect = plat::windowRectForClient({0, 0, smallestWidth, smallestHeight}, pageStyle, 0);
-    page.rect = {0, 0, page.rect.width(), page.rect.height()};
+    // Wherever the system (a window manager) puts it: a second vnnet does not cover the first.
+    page.rect = {plat::useDefault, 0, page.rect.width(), page.rect.height()};
     m_window->create(page);
     plat::CreateParams screen;
     screen.style = plat::ws::visible | plat::ws::child | plat::ws::clipChildren;
