@@ -226,6 +226,17 @@ void XServer::click(plat::Point at) const
     XSync(display, False);
 }
 
+void XServer::drag(plat::Point from, plat::Point to) const
+{
+    Display* display = dpy(m_display);
+    XTestFakeMotionEvent(display, -1, from.x, from.y, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeMotionEvent(display, -1, (from.x + to.x) / 2, (from.y + to.y) / 2, CurrentTime);
+    XTestFakeMotionEvent(display, -1, to.x, to.y, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
+}
+
 void XServer::movePointer(plat::Point at) const
 {
     XTestFakeMotionEvent(dpy(m_display), -1, at.x, at.y, CurrentTime);

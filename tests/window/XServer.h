@@ -57,6 +57,8 @@ public:
     // A left click at a root point, and the pointer moved there, through the server.
     void click(plat::Point at) const;
     void movePointer(plat::Point at) const;
+    // The left button pressed at one root point, the pointer moved to another and released there.
+    void drag(plat::Point from, plat::Point to) const;
     // What a window manager sends when its close button is pressed (WM_DELETE_WINDOW).
     void closeWindow(unsigned long id) const;
     // A window moved (its top-left to a root point) or sized from outside its program, as a
