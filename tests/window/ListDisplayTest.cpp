@@ -61,10 +61,8 @@ TEST_F(ListDisplay, ASelectionOnTheLastWordOfTheTourListScrollsNothing)
     ASSERT_TRUE(setting.isReady());
     WindowedProgram kestrun(*m_x, setting, VN_KESTRUN, {examplePath("tour")});
     ASSERT_TRUE(kestrun.isStarted());
-    ASSERT_TRUE(answerMessageBoxes(*m_x, "VBScript", 3)) << stackingText(*m_x);
-    auto player = waitForNewWindow(*m_x, "Player Window");
-    ASSERT_TRUE(player);
-    m_x->movePointer({m_x->screenSize().cx - 2, m_x->screenSize().cy - 2});
+    auto player = tourFirstPage(*m_x);
+    ASSERT_TRUE(player) << stackingText(*m_x);
     const plat::Rect list = kListInPage.offset(player->rect.left, player->rect.top);
 
     // The three words on screen, one band of text each.

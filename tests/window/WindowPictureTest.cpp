@@ -45,11 +45,9 @@ TEST_F(WindowPicture, TourFirstPageEqualsTheHeadlessScreenshot)
 
     WindowedProgram kestrun(*m_x, setting, VN_KESTRUN, {examplePath("tour")});
     ASSERT_TRUE(kestrun.isStarted());
-    ASSERT_TRUE(answerMessageBoxes(*m_x, "VBScript", 3)) << stackingText(*m_x);
-    auto player = waitForNewWindow(*m_x, "Player Window");
-    ASSERT_TRUE(player);
-    // The pointer off the page, then the picture once it holds still.
-    m_x->movePointer({m_x->screenSize().cx - 2, m_x->screenSize().cy - 2});
+    auto player = tourFirstPage(*m_x);
+    ASSERT_TRUE(player) << stackingText(*m_x);
+    // The picture once it holds still.
     plat::Surface shown;
     std::string difference = "no picture";
     waitFor([&] {

@@ -110,4 +110,13 @@ std::optional<ShownWindow> waitForNewWindow(const XServer& server, const std::st
     });
 }
 
+std::optional<ShownWindow> tourFirstPage(const XServer& server)
+{
+    if (!answerMessageBoxes(server, "VBScript", 3))
+        return std::nullopt;
+    std::optional<ShownWindow> player = waitForNewWindow(server, "Player Window");
+    server.movePointer({server.screenSize().cx - 2, server.screenSize().cy - 2});
+    return player;
+}
+
 } // namespace window_test

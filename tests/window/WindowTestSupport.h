@@ -59,4 +59,8 @@ std::string stackingText(const std::vector<ShownWindow>& shown);
 std::optional<ShownWindow> waitForNewWindow(const XServer& server, const std::string& name,
                                             const std::vector<unsigned long>& taken = {});
 
+// The tour's first page once its three boxes are answered, with the pointer moved off it (a
+// kestrun playing the tour has been started): the player's window, or none.
+std::optional<ShownWindow> tourFirstPage(const XServer& server);
+
 } // namespace window_test
