@@ -197,7 +197,7 @@ Window2 windowOf(const float window[4], float scale = 1)
 
 } // namespace
 
-FacesSampler::FacesSampler(OneShotPool& pool, MZBNode* treeRoot, const float projection[4], float nearDistance,
+FacesSampler::FacesSampler(OneShotPool& pool, MZBNode* treeRoot, const float (&projection)[4], float nearDistance,
                            const float window[4], bool transparency, bool smoothing, bool removal,
                            FSamplerStuff& stuff, OneShotHeap& renderArena)
     : m_stuff(stuff),

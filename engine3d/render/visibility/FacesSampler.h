@@ -120,7 +120,7 @@ public:
     // The scan converter over the pool and the tree; the view volume of the picture window
     // (x0, y0, x1, y1), cut at the near distance. The projection values: focal factor (the scale
     // of an orthographic view), its negative, orthographic flag (0 or 1), depth origin.
-    FacesSampler(OneShotPool& pool, MZBNode* treeRoot, const float projection[4], float nearDistance,
+    FacesSampler(OneShotPool& pool, MZBNode* treeRoot, const float (&projection)[4], float nearDistance,
                  const float window[4], bool transparency, bool smoothing, bool removal, FSamplerStuff& stuff,
                  OneShotHeap& renderArena);
     FacesSampler(const FacesSampler&) = delete;

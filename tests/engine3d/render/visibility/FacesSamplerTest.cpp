@@ -26,7 +26,7 @@ struct Fixture {
         PixelTreeBuilder builder(nodes, arrays, nullptr, 0, 0, 32, 32, -1e-6f);
         const float origin[2] = {-16, -16};
         root = builder.build(origin);
-        const float projection[3] = {kFocal, -kFocal, 0};
+        const float projection[4] = {kFocal, -kFocal, 0, 0};
         const float window[4] = {-16.5f, -16.5f, 15.5f, 15.5f};
         sampler = std::make_unique<FacesSampler>(pool, root, projection, 1.0f, window, true, true, false, *stuff,
                                                  records);
