@@ -87,6 +87,19 @@ void planesOf(const FaceArrays& faces, const Matrix3& normalRotation, const Vect
     }
 }
 
+// The picture records (x, y, -x, -y) of four projected points, at `record` (16 floats).
+inline void storeRecords(float* record, __m128 px, __m128 py, __m128 negate)
+{
+    const __m128 low = _mm_unpacklo_ps(px, py);
+    const __m128 high = _mm_unpackhi_ps(px, py);
+    const __m128 negativeLow = _mm_xor_ps(low, negate);
+    const __m128 negativeHigh = _mm_xor_ps(high, negate);
+    _mm_store_ps(record, _mm_movelh_ps(low, negativeLow));
+    _mm_store_ps(record + 4, _mm_movehl_ps(negativeLow, low));
+    _mm_store_ps(record + 8, _mm_movelh_ps(high, negativeHigh));
+    _mm_store_ps(record + 12, _mm_movehl_ps(negativeHigh, high));
+}
+
 // Picture records (x f/z, y f/z, -x f/z, -y f/z) and depths -(f / z) of count points (a
 // multiple of 4).
 void projectPerspective(const VectorArrays& points, int count, float focal, ProjectedVertices& out)
@@ -98,15 +111,7 @@ void projectPerspective(const VectorArrays& points, int count, float focal, Proj
         const __m128 px = _mm_mul_ps(_mm_load_ps(points.x + i), r);
         const __m128 py = _mm_mul_ps(_mm_load_ps(points.y + i), r);
         _mm_store_ps(out.depths + i, _mm_xor_ps(r, negate));
-        const __m128 low = _mm_unpacklo_ps(px, py);
-        const __m128 high = _mm_unpackhi_ps(px, py);
-        const __m128 negativeLow = _mm_xor_ps(low, negate);
-        const __m128 negativeHigh = _mm_xor_ps(high, negate);
-        float* record = out.records + 4 * i;
-        _mm_store_ps(record, _mm_movelh_ps(low, negativeLow));
-        _mm_store_ps(record + 4, _mm_movehl_ps(negativeLow, low));
-        _mm_store_ps(record + 8, _mm_movelh_ps(high, negativeHigh));
-        _mm_store_ps(record + 12, _mm_movehl_ps(negativeHigh, high));
+        storeRecords(out.records + 4 * i, px, py, negate);
     }
 }
 
@@ -121,15 +126,7 @@ void projectOrthographic(const VectorArrays& points, int count, float scale, flo
         const __m128 px = _mm_mul_ps(_mm_load_ps(points.x + i), s);
         const __m128 py = _mm_mul_ps(_mm_load_ps(points.y + i), s);
         _mm_store_ps(out.depths + i, _mm_sub_ps(_mm_load_ps(points.z + i), origin));
-        const __m128 low = _mm_unpacklo_ps(px, py);
-        const __m128 high = _mm_unpackhi_ps(px, py);
-        const __m128 negativeLow = _mm_xor_ps(low, negate);
-        const __m128 negativeHigh = _mm_xor_ps(high, negate);
-        float* record = out.records + 4 * i;
-        _mm_store_ps(record, _mm_movelh_ps(low, negativeLow));
-        _mm_store_ps(record + 4, _mm_movehl_ps(negativeLow, low));
-        _mm_store_ps(record + 8, _mm_movelh_ps(high, negativeHigh));
-        _mm_store_ps(record + 12, _mm_movehl_ps(negativeHigh, high));
+        storeRecords(out.records + 4 * i, px, py, negate);
     }
 }
 
