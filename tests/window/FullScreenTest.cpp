@@ -34,9 +34,12 @@ TEST_F(FullScreen, CoversTheScreenAndLeavesThePlayerWindowAsItWas)
         return windowed.pixel(100, 100) != plat::rgbPixel(255, 255, 255);
     })) << "the view shows no picture in the window";
 
+    // The key goes where the keyboard is: once the player's window has it.
+    ASSERT_TRUE(waitFor([&] { return m_x->focusWindow() == player->id; }))
+        << "the player's window never took the keyboard: " << stackingText(*m_x);
     m_x->pressKey("f");
     auto full = covering();
-    ASSERT_TRUE(full) << "no window covers the screen";
+    ASSERT_TRUE(full) << "no window covers the screen: " << stackingText(*m_x);
     EXPECT_EQ(m_x->topWindow()->id, full->id);
     // The 640 x 480 picture in the middle of a 1024 x 768 screen: black around it.
     EXPECT_TRUE(waitFor([&] {
