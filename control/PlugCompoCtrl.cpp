@@ -45,10 +45,10 @@ CPlugCompoCtrl::~CPlugCompoCtrl()
 {
     // Normally done when the window went; a control released without its destroy hook must
     // still leave no creation command queued against it and no view on a work screen.
-    if (!m_viewClosed)
+    if (!m_host.isClosed())
         onDestroy();
     m_creationCommand.release();
-    m_processorView.release();
+    m_host.release();
 }
 
 void CPlugCompoCtrl::declareMethods()
@@ -58,7 +58,7 @@ void CPlugCompoCtrl::declareMethods()
     // the control stays usable.
     m_dispatchTable.method(u"InjectSignal", plugcompo::injectSignal, [this](DispatchCall& call) {
         return call.guarded(u"VNCore", [&] {
-            if (ProcessorView* view = m_processorView.get())
+            if (ProcessorView* view = m_host.view())
                 view->injectSignal();
             return S_OK;
         });
@@ -67,7 +67,7 @@ void CPlugCompoCtrl::declareMethods()
         int32_t value = 0;
         PLAT_RETURN_IF_FAILED(call.int32Argument(0, value));
         return call.guarded(u"VNCore", [&] {
-            if (ProcessorView* view = m_processorView.get())
+            if (ProcessorView* view = m_host.view())
                 view->injectBoolean(value != 0);
             return S_OK;
         });
@@ -76,7 +76,7 @@ void CPlugCompoCtrl::declareMethods()
         int32_t value = 0;
         PLAT_RETURN_IF_FAILED(call.int32Argument(0, value));
         return call.guarded(u"VNCore", [&] {
-            if (ProcessorView* view = m_processorView.get())
+            if (ProcessorView* view = m_host.view())
                 view->injectInteger(value);
             return S_OK;
         });
@@ -85,7 +85,7 @@ void CPlugCompoCtrl::declareMethods()
         double value = 0;
         PLAT_RETURN_IF_FAILED(call.doubleArgument(0, value));
         return call.guarded(u"VNCore", [&] {
-            if (ProcessorView* view = m_processorView.get())
+            if (ProcessorView* view = m_host.view())
                 view->injectReal(float(value));
             return S_OK;
         });
@@ -94,7 +94,7 @@ void CPlugCompoCtrl::declareMethods()
         std::u16string value;
         PLAT_RETURN_IF_FAILED(call.textArgument(0, value));
         return call.guarded(u"VNCore", [&] {
-            if (ProcessorView* view = m_processorView.get())
+            if (ProcessorView* view = m_host.view())
                 view->injectText(Str(ansiFromUtf16(value).c_str()));
             return S_OK;
         });
@@ -140,12 +140,11 @@ void CPlugCompoCtrl::insertControl(const Str& classId, int16_t mode, int16_t wid
 
 void CPlugCompoCtrl::createView()
 {
-    if (m_processorView) {
+    if (m_host.view()) {
         ControlBase::setModified(false);
         return;
     }
-    m_processorView = makeObj<ProcessorView>(window(), static_cast<IStateMan*>(this),
-                                             static_cast<IScriptSinks*>(this), true);
+    m_host.setView(makeObj<ProcessorView>(window(), static_cast<IStateMan*>(this), static_cast<IScriptSinks*>(this), true));
 }
 
 void CPlugCompoCtrl::doPropertyExchange(PropertyExchange& exchange)
@@ -160,16 +159,16 @@ void CPlugCompoCtrl::doPropertyExchange(PropertyExchange& exchange)
         exchange.exchangeText(stored, "");
         exchange.exchangeText(reserved1, "");
         exchange.exchangeText(reserved2, "");
-        m_processorView.release();
-        m_processorView = makeObj<ProcessorView>(window(), static_cast<IStateMan*>(this),
-                                                 static_cast<IScriptSinks*>(this), Str(presentation.c_str()),
-                                                 Str(stored.c_str()));
+        m_host.release();
+        m_host.setView(makeObj<ProcessorView>(window(), static_cast<IStateMan*>(this),
+                                              static_cast<IScriptSinks*>(this), Str(presentation.c_str()),
+                                              Str(stored.c_str())));
         return;
     }
     if (!m_trackingStarted || !isModified())
         return;
     std::string presentation, stored, reserved1, reserved2;
-    if (ProcessorView* view = m_processorView.get()) {
+    if (ProcessorView* view = m_host.view()) {
         presentation = view->buildPresentationData().c_str();
         stored = view->buildStoredData().c_str();
     }
@@ -196,7 +195,7 @@ int32_t CPlugCompoCtrl::onCreate()
     m_creationCommand = command;
     getVandrel()->postCommand(command);
     m_windowCreated = true;
-    m_viewClosed = false;
+    m_host.onCreate();
     return 0;
 }
 
@@ -205,27 +204,13 @@ void CPlugCompoCtrl::onDestroy()
     // A creation command still waiting must never run against this control.
     if (m_creationCommand)
         m_creationCommand.destroySupplier();
-    if (ProcessorView* view = m_processorView.get())
-        view->close();
-    m_viewClosed = true;
+    m_host.onDestroy();
 }
 
-void CPlugCompoCtrl::onSize(int32_t, int32_t)
-{
-    if (ProcessorView* view = m_processorView.get())
-        view->onSize();
-}
+void CPlugCompoCtrl::onSize(int32_t, int32_t) { m_host.onSize(); }
 
-void CPlugCompoCtrl::onSetFocus()
-{
-    if (ProcessorView* view = m_processorView.get())
-        view->onSetFocus();
-}
+void CPlugCompoCtrl::onSetFocus() { m_host.onSetFocus(); }
 
-void CPlugCompoCtrl::onDraw(DeviceContext& dc, const Rect&)
-{
-    if (ProcessorView* view = m_processorView.get())
-        view->onPaint(&dc);
-}
+void CPlugCompoCtrl::onDraw(DeviceContext& dc, const Rect&) { m_host.onPaint(dc); }
 
 } // namespace vn

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "control/ScriptInterfaces.h"
+#include "control/ViewHost.h"
 #include "core/ACommand.h"
 #include "ide/ProcessorView.h"
 #include "platform/com/ClassFactory.h"
@@ -51,7 +52,7 @@ public:
 
     bool isWindowCreated() const { return m_windowCreated; }
     bool isTrackingStarted() const { return m_trackingStarted; }
-    Ref<ProcessorView> view() const { return Ref<ProcessorView>(m_processorView.get()); }
+    Ref<ProcessorView> view() const { return m_host.viewRef(); }
 
     // The class object of the control, for DllGetClassObject.
     static plat::ServerModule& serverModule();
@@ -71,8 +72,8 @@ private:
     plat::ServerObjectCount m_count;
     bool m_windowCreated = false;
     bool m_trackingStarted = false;
-    bool m_viewClosed = false;   // by the window's destroy hook
-    Ref<ProcessorView> m_processorView;
+    // The view and what the control's window messages do to it.
+    ViewHost m_host;
     Ref<ACommand> m_creationCommand;
 };
 

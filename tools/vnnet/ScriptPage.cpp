@@ -1,5 +1,6 @@
 #include "tools/vnnet/ScriptPage.h"
 
+#include "control/ViewHost.h"
 #include "core/Vandrel.h"
 #include "platform/gui/MessageLoop.h"
 #include "platform/gui/MessageQueue.h"
@@ -51,61 +52,6 @@ protected:
     }
 };
 
-// A view's window: its size and paint messages reach the view. The notifications of the
-// processors' own controls are not handed back to them: a script drives its processors by
-// what it injects, and a text a processor sets in its control is not taken for an edit.
-class ScriptPage::Host : public plat::WindowObject {
-public:
-    explicit Host(plat::WindowHandle screen)
-    {
-        plat::CreateParams params;
-        params.style = plat::ws::visible | plat::ws::child;
-        params.rect = {0, 0, 80, 40};
-        params.parent = screen;
-        create(params);
-    }
-
-    void setView(ProcessorView* view) { m_view = view; }
-
-    // Unplugs the view's processor, once: when the host goes, as a control's view does.
-    void closeView()
-    {
-        if (ProcessorView* view = std::exchange(m_view, nullptr))
-            view->close();
-    }
-
-protected:
-    plat::LResult windowProcedure(plat::MessageId message, plat::WParam wParam, plat::LParam lParam) override
-    {
-        if (message == plat::wm::command)
-            return defaultHandling();
-        return WindowObject::windowProcedure(message, wParam, lParam);
-    }
-
-    void onDestroy() override
-    {
-        closeView();
-        defaultHandling();
-    }
-
-    void onSize(uint32_t, int32_t, int32_t) override
-    {
-        defaultHandling();
-        if (m_view)
-            m_view->onSize();
-    }
-
-    void onPaint() override
-    {
-        plat::PaintContext paint(handle());
-        if (m_view)
-            m_view->onPaint(&paint.dc());
-    }
-
-private:
-    ProcessorView* m_view = nullptr;
-};
-
 ScriptPage::ScriptPage() : m_window(std::make_unique<PageWindow>()), m_screen(std::make_unique<ScreenWindow>())
 {
     plat::CreateParams page;
@@ -127,7 +73,7 @@ ScriptPage::ScriptPage() : m_window(std::make_unique<PageWindow>()), m_screen(st
 ScriptPage::~ScriptPage()
 {
     for (const auto& host : m_hosts)
-        host->closeView();
+        host->host().onDestroy();
     m_hosts.clear();
     m_screen.reset();
     m_window.reset();
@@ -168,14 +114,13 @@ void ScriptPage::settle()
 
 plat::WindowHandle ScriptPage::addHost()
 {
-    m_hosts.push_back(std::make_unique<Host>(screen()));
+    m_hosts.push_back(std::make_unique<ViewHostWindow>(screen(), plat::Rect{0, 0, 80, 40}));
     return m_hosts.back()->handle();
 }
 
 void ScriptPage::place(const Ref<ProcessorView>& view, const std::optional<plat::Rect>& where)
 {
-    Host& host = *m_hosts.back();
-    m_views.push_back(view);
+    ViewHostWindow& host = *m_hosts.back();
     Ref<Processor> processor = refCast<Processor>(view->getProcessor());
     const bool widget = processor && processor->isWidget();
     m_showsViews = m_showsViews || widget;
@@ -186,10 +131,10 @@ void ScriptPage::place(const Ref<ProcessorView>& view, const std::optional<plat:
         rect = nextCell(widgetSize);
     else
         rect = {0, 0, 80, 40};
-    host.setView(view.get());
+    host.host().setView(view);
     plat::moveWindow(host.handle(), rect);
     // A host already of that size gets no size message: the view fits its processor anyway.
-    view->onSize();
+    host.host().onSize();
     fitTo(rect);
 }
 

@@ -1,8 +1,10 @@
 // ScriptPage: the window that shows the processors of a vnnet script. A top-level window titled
 // "vnnet" holds the work screen, a child window over its whole client area; each processor's
-// view lives in a host window of its own on the work screen, which passes the host's size and
-// paint messages to the view as a control does (but not its controls' notifications). The work screen has no frame, so it is played,
-// not edited: widgets show as on a played page, other processors stay hidden.
+// view lives in a host window of its own on the work screen, which hands its messages to the
+// view as the PlugCompo control does (control/ViewHost.h): sizes, painting, the focus, and the
+// notifications of the processor's own windows (an editor's changes). The work screen has no
+// frame, so it is played, not edited: widgets show as on a played page, other processors stay
+// hidden.
 //
 // A view goes where the script puts it (`at X Y W H`, work-screen coordinates). Otherwise a
 // widget takes the next cell of a grid that fills rows from left to right and starts a new row
@@ -10,7 +12,7 @@
 // size a new processor control gets, at the corner. The page grows to hold every view.
 #pragma once
 
-#include "ide/ProcessorView.h"
+#include "control/ViewHost.h"
 
 #include <memory>
 #include <optional>
@@ -52,7 +54,6 @@ public:
     static constexpr int32_t rowWidth = 640;
 
 private:
-    class Host;
     class PageWindow;
     class ScreenWindow;
 
@@ -61,8 +62,7 @@ private:
 
     std::unique_ptr<PageWindow> m_window;
     std::unique_ptr<ScreenWindow> m_screen;
-    std::vector<std::unique_ptr<Host>> m_hosts;
-    std::vector<vn::Ref<vn::ProcessorView>> m_views;
+    std::vector<std::unique_ptr<vn::ViewHostWindow>> m_hosts;
     int32_t m_cellX = spacing;
     int32_t m_cellY = spacing;
     int32_t m_rowHeight = 0;
