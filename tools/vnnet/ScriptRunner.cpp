@@ -101,7 +101,8 @@ public:
     }
     void tokenEmitted(OutputPort*, const Ref<Token>& token) override
     {
-        m_out << m_label << ' ' << printable(tokenToText(token)) << '\n';
+        // Out at once: a reader of a pipe sees each line while the page stays open.
+        m_out << m_label << ' ' << printable(tokenToText(token)) << std::endl;
     }
 
 private:
