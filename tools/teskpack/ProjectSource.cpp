@@ -5,6 +5,7 @@
 #include "platform/sys/CodePage.h"
 #include "platform/sys/NumberText.h"
 #include "tools/teskpack/PlugCompoState.h"
+#include "tools/words/LostCharacters.h"
 #include "tools/words/QuotedWords.h"
 
 #include <cerrno>
@@ -154,9 +155,8 @@ private:
     // code page lacks becomes '?' there, and the line is named.
     void noteEngineText(const std::string& text, int line)
     {
-        if (!plat::ansiHolds(text))
-            m_warnings.push_back(m_fileName + ":" + std::to_string(line)
-                + ": warning: a character outside Windows-1252 became '?' in the control's records");
+        if (std::optional<std::string> warning = tools::lostCharacterWarning(text, "in the control's records"))
+            m_warnings.push_back(m_fileName + ":" + std::to_string(line) + ": " + *warning);
     }
 
     // The next line that is not blank nor a comment, split in words; none at the end.

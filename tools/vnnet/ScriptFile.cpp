@@ -1,6 +1,7 @@
 #include "tools/vnnet/ScriptFile.h"
 
 #include "platform/sys/CodePage.h"
+#include "tools/words/LostCharacters.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -9,6 +10,8 @@
 #include <iterator>
 
 namespace vnnet {
+
+using namespace vn;
 
 namespace {
 
@@ -24,6 +27,28 @@ std::string readAll(std::istream& in)
     while (bytes.size() <= maximumScriptSize && in.read(buffer, sizeof buffer).gcount() > 0)
         bytes.append(buffer, size_t(in.gcount()));
     return bytes;
+}
+
+// A line of a UTF-8 script with a character the code page lacks: a warning that names it. A
+// comment is no engine text, and one in Windows-1252 bytes loses nothing.
+void warnOfLostCharacters(std::string_view script)
+{
+    if (!plat::isUtf8(script))
+        return;
+    int number = 0;
+    for (size_t start = 0; start <= script.size();) {
+        size_t end = script.find('\n', start);
+        if (end == std::string_view::npos)
+            end = script.size();
+        const std::string_view line = script.substr(start, end - start);
+        start = end + 1;
+        ++number;
+        const size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string_view::npos || line[first] == '#')
+            continue;
+        if (std::optional<std::string> warning = tools::lostCharacterWarning(line))
+            std::cerr << "vnnet: line " << number << ": " << *warning << '\n';
+    }
 }
 
 } // namespace
@@ -61,6 +86,7 @@ std::optional<std::string> readScript(const std::string& path, std::string& erro
     }
     if (bytes.rfind("\xEF\xBB\xBF", 0) == 0)
         bytes.erase(0, 3);
+    warnOfLostCharacters(bytes);
     return plat::ansiFromUserText(bytes);
 }
 
