@@ -53,6 +53,7 @@ int UniverseReader::read()
 {
     m_tokens.reset();
     m_diagnostic = 0;
+    m_failureWords.clear();
     m_cutInside.clear();
     m_failureLogged = false;
     int result = kReadDone;
@@ -64,8 +65,10 @@ int UniverseReader::read()
     // A refused number or name ended the read wherever it stood.
     if (m_tokens.refused()) {
         result = kReadFormatError;
+        m_failureWords = m_tokens.refusal() + " refused";
     } else if (logCut()) {
         m_diagnostic = diag::EndMissing;
+        m_failureWords = "the file ends inside " + m_cutInside;
         result = kReadFormatError;
     }
     if (result == kReadDone)
@@ -105,7 +108,7 @@ void UniverseReader::logUnreadText()
 void UniverseReader::readSections()
 {
     if (!accept(kw::Palette))
-        fail(0, kReadNotUniverse);
+        failExpecting(0, "\"Palette:\"", kReadNotUniverse);
     {
         Open open(*this, "the palette");
         readPalette();
@@ -143,18 +146,13 @@ void UniverseReader::readSections()
     }
 }
 
-void UniverseReader::fail(int16_t diagnostic, int result)
-{
-    m_diagnostic = diagnostic;
-    throw Stop{result};
-}
-
 void UniverseReader::checkListSize(int64_t count, const char* what)
 {
     if (count < kMaxListItems)
         return;
-    fatalLog((logPrefix() + "more than " + std::to_string(kMaxListItems) + " " + what + " refused").c_str());
-    fail(0);
+    const std::string words = "more than " + std::to_string(kMaxListItems) + " " + what + " refused";
+    fatalLog((logPrefix() + words).c_str());
+    failSaying(0, words);
 }
 
 // ---- values ------------------------------------------------------------------------------
@@ -269,13 +267,14 @@ TovColor* UniverseReader::findColor(const char* name)
     return static_cast<TovColor*>(findNode(*m_universe.palette, name));
 }
 
-void UniverseReader::nameEntry(UniNodeList& list, UniNode* node, int16_t nameMissing)
+void UniverseReader::nameEntry(UniNodeList& list, UniNode* node, int16_t nameMissing, const char* kind)
 {
+    refuseUnknownKeyword(nameMissing);
     const char* entryName = name();
     if (!entryName)
         fail(nameMissing);
     if (!nameNode(list, node, entryName))
-        fail(0);
+        failNameUsed(0, kind, entryName);
 }
 
 bool UniverseReader::nameNode(UniNodeList& list, UniNode* node, const char* name)
@@ -308,7 +307,7 @@ TovColor* UniverseReader::colorAfterKeyword()
         fail(diag::NameMissing);
     TovColor* color = findColor(colorName);
     if (!color)
-        fail(diag::UnknownColor);
+        failUnknown(diag::UnknownColor, "colour", colorName);
     return color;
 }
 
@@ -318,7 +317,7 @@ void UniverseReader::readPalette()
 {
     entries("palette colours", [this] {
         TovColor* color = m_universe.newColor(nullptr, nullptr);
-        nameEntry(*m_universe.palette, color, diag::PaletteNameMissing);
+        nameEntry(*m_universe.palette, color, diag::PaletteNameMissing, "colour");
         color->setColor(positionEntry());
     });
 }
@@ -328,7 +327,7 @@ void UniverseReader::readWorkLighting()
     WorkLighting& lighting = m_universe.workLighting;
     lighting.setAmbient(requiredReal(kw::Ambient, diag::AmbientMissing));
     if (!accept(kw::Sources))
-        fail(0, kReadNotUniverse);
+        failExpecting(0, "\"Sources:\"", kReadNotUniverse);
     entries("work sources", [this] {
         Vect3 position = positionEntry();
         // A proxy file's work sources are read over.
@@ -376,7 +375,7 @@ void UniverseReader::readLightSources()
             fail(diag::NameMissing);
         open.rename(std::string("the light source ") + lightName);
         if (!nameNode(*m_universe.lightSources, light, lightName))
-            fail(0, kReadNameUsed);
+            failNameUsed(0, "light source", lightName, kReadNameUsed);
         // A body that fails is not reported: what follows is read as the next element.
         light->read(*this);
     }
@@ -439,10 +438,10 @@ void UniverseReader::readImage(UniNode& node)
           integer(width) && accept(kw::Height) && integer(height) && accept(kw::BitMap)))
         return;
     if (width < 0 || height < 0 || width > kMaxPictureSide || height > kMaxPictureSide) {
-        fatalLog((logPrefix() + "an image of " + std::to_string(width) + " x " + std::to_string(height) +
-                  " pixels refused")
-                     .c_str());
-        fail(0);
+        const std::string words = "an image of " + std::to_string(width) + " x " + std::to_string(height) +
+                                  " pixels refused";
+        fatalLog((logPrefix() + words).c_str());
+        failSaying(0, words);
     }
     Picture24* picture = m_pictures->createPicture(Dims{int16_t(width), int16_t(height)});
     if (!picture)
@@ -500,7 +499,7 @@ void UniverseReader::readMessages(UniNode& node)
 
 int readUniverseText(std::FILE* file, int* lineCount, int16_t* diagnostic, Universe* universe,
                      PictureFactory* pictureFactory, bool createWorkSources, const char* fileName,
-                     int32_t linesBefore, bool* failureLogged)
+                     int32_t linesBefore, bool* failureLogged, std::string* failureWords)
 {
     UniverseReader reader(file, *universe, pictureFactory, createWorkSources);
     reader.describeFile(fileName, linesBefore);
@@ -509,6 +508,8 @@ int readUniverseText(std::FILE* file, int* lineCount, int16_t* diagnostic, Unive
         *lineCount = reader.lineCount();
     if (diagnostic)
         *diagnostic = reader.diagnostic();
+    if (failureWords)
+        *failureWords = result != kReadDone ? reader.failureWords() : std::string();
     if (failureLogged)
         *failureLogged = result != kReadDone && reader.failureLogged();
     return result;

@@ -6,7 +6,9 @@
 // One UniverseReader reads one file into one new universe; it owns its tokenizer, so a proxy
 // object that loads its own file while a file is read uses a reader of its own. The reader
 // stops at the first failure and reports a result code, a diagnostic code and the line on which
-// it stopped; what was read stays in the universe, which the caller then discards. Lists of
+// it stopped, with words saying what it stumbled on and the word standing there (an unknown
+// name, a vertex a face names that its shape lacks, a word where a number or a keyword was due);
+// what was read stays in the universe, which the caller then discards. Lists of
 // shapes and objects end quietly at an element that cannot start or continue them: the reader
 // then tests the following sections and, when none matches, answers 0 with the rest unread; it
 // then writes one fatal-log line naming the file, the line and the first word left unread, so
@@ -99,6 +101,10 @@ public:
     int read();
     int32_t lineCount() const { return m_tokens.lineCount(); }
     int16_t diagnostic() const { return m_diagnostic; }
+    // What a failed read stumbled on, in words that quote the file's word ("unknown material
+    // \"STONE\"", "a number expected, found \"dim\", which is not a number"); empty after a
+    // read that did not fail.
+    const std::string& failureWords() const { return m_failureWords; }
     // The read failed and said why in a fatal-log line of its own (a file cut short).
     bool failureLogged() const { return m_failureLogged; }
     Universe& universe() { return m_universe; }
@@ -154,8 +160,24 @@ private:
         std::string m_what;
     };
 
-    // Ends the read with the result (kReadFormatError by default) and the diagnostic (0: none).
+    // Ends the read with the result (kReadFormatError by default) and the diagnostic (0: none);
+    // the failure's words say what the diagnostic expected and what stands at the reading
+    // position (UniverseReaderFailures.cpp).
     [[noreturn]] void fail(int16_t diagnostic, int result = kReadFormatError);
+    // As fail, with the words of what was expected given here.
+    [[noreturn]] void failExpecting(int16_t diagnostic, const char* expected, int result = kReadFormatError);
+    // As fail, with words of its own (about a word already read).
+    [[noreturn]] void failSaying(int16_t diagnostic, std::string words, int result = kReadFormatError);
+    // A name that none of the kind's entries has: "unknown KIND \"NAME\"".
+    [[noreturn]] void failUnknown(int16_t diagnostic, const char* kind, const char* name);
+    // A name already given to an entry of the kind: "a second KIND named \"NAME\"".
+    [[noreturn]] void failNameUsed(int16_t diagnostic, const char* kind, const char* name,
+                                   int result = kReadFormatError);
+    // "EXPECTED expected, found ..." with the word at the reading position.
+    std::string expectedWords(int16_t diagnostic, const char* expected);
+    // Fails (the diagnostic) when a keyword the table lacks stands where a name is about to be
+    // read, so that a misspelt keyword is not taken for the name of a new entry.
+    void refuseUnknownKeyword(int16_t nameMissing);
     // Fails with kReadFormatError and one log line when a list is about to pass kMaxListItems.
     void checkListSize(int64_t count, const char* what);
     // The start of the fatal-log lines of this read: "Universe file", its name, the line.
@@ -168,8 +190,8 @@ private:
     // Names a new node of the list after the index; false (node unnamed) when the name is used.
     bool nameNode(UniNodeList& list, UniNode* node, const char* name);
     // The entry's name (missing: the diagnostic) given to the new node of the list (a name
-    // already used: failure without diagnostic).
-    void nameEntry(UniNodeList& list, UniNode* node, int16_t nameMissing);
+    // already used: failure without diagnostic); kind names the entries in the failure's words.
+    void nameEntry(UniNodeList& list, UniNode* node, int16_t nameMissing, const char* kind);
     // KEYWORD real, both required (the keyword's own diagnostic, then 27017).
     float requiredReal(int16_t keyword, int16_t keywordMissing);
     // An optional KEYWORD, then its real (27017).
@@ -234,6 +256,7 @@ private:
     std::string m_fileName;
     int32_t m_linesBefore = 0;
     int16_t m_diagnostic = 0;
+    std::string m_failureWords;
     std::string m_cutInside;   // the section or element open where the file ended
     bool m_failureLogged = false;
     std::vector<std::unique_ptr<NameIndex>> m_indexes;
@@ -243,13 +266,13 @@ private:
 
 // Reads a universe text file from its current position into the (new, empty) universe: 0 when
 // read, else 60 (format error, diagnostic set when known), -1, 20 or 30; lineCount and diagnostic
-// are always set. The picture factory makes the pictures of image blocks (the engine context's
+// are always set, and failureWords (when given) to the reader's words on a failure. The picture factory makes the pictures of image blocks (the engine context's
 // when null); createWorkSources decides whether the work lighting's sources are created or only
 // read over (proxy files). fileName and linesBefore (the lines of the file before its current
 // position) serve the log lines of text left unread and of a file cut short; failureLogged (when
 // given) tells whether a failed read wrote its own log line.
 int readUniverseText(std::FILE* file, int* lineCount, int16_t* diagnostic, Universe* universe,
                      PictureFactory* pictureFactory, bool createWorkSources, const char* fileName = nullptr,
-                     int32_t linesBefore = 0, bool* failureLogged = nullptr);
+                     int32_t linesBefore = 0, bool* failureLogged = nullptr, std::string* failureWords = nullptr);
 
 } // namespace vn::e3d

@@ -23,7 +23,7 @@ void UniverseReader::readColorMaps()
 {
     entries("colour maps", [this] {
         ColorMap* map = m_universe.newColorMap(nullptr, nullptr);
-        nameEntry(*m_universe.colorMaps, map, diag::NameMissing);
+        nameEntry(*m_universe.colorMaps, map, diag::NameMissing, "colour map");
         // Every map is RGB: a model name is read over.
         if (accept(kw::ColorModel) && !name())
             fail(diag::NameMissing);
@@ -41,7 +41,7 @@ void UniverseReader::readColorStrip(ColorMap& map)
     float low = 0;
     float high = 0;
     if (!accept(kw::OpenBracket))
-        fail(0);
+        failExpecting(0, "\"[\"");
     if (!real(low))
         fail(diag::RealMissing);
     if (!accept(kw::Semicolon))
@@ -49,7 +49,7 @@ void UniverseReader::readColorStrip(ColorMap& map)
     if (!real(high))
         fail(diag::RealMissing);
     if (!accept(kw::CloseBracket))
-        fail(0);
+        failExpecting(0, "\"]\"");
     // "MainColor" stands for the map's main colour (no colour of the strip).
     auto stripColor = [this]() -> TovColor* {
         const char* colorName = reference();
@@ -59,12 +59,12 @@ void UniverseReader::readColorStrip(ColorMap& map)
             return nullptr;
         TovColor* color = findColor(colorName);
         if (!color)
-            fail(diag::UnknownColor);
+            failUnknown(diag::UnknownColor, "colour", colorName);
         return color;
     };
     TovColor* from = stripColor();
     if (!accept(kw::Arrow))
-        fail(0);
+        failExpecting(0, "\"=>\"");
     TovColor* to = stripColor();
     map.addStrip(new ColorStrip(&map, low, high, from, to));
 }
@@ -73,11 +73,11 @@ void UniverseReader::readNoiseGenerators()
 {
     entries("noise generators", [this] {
         NoiseGenerator* generator = m_universe.newNoiseGenerator(nullptr, nullptr);
-        nameEntry(*m_universe.noiseGenerators, generator, diag::NameMissing);
+        nameEntry(*m_universe.noiseGenerators, generator, diag::NameMissing, "noise generator");
         if (accept(kw::NrOfHarmonics)) {
             int32_t harmonics = 0;
             if (!integer(harmonics))
-                fail(0);
+                failExpecting(0, "a whole number");
             generator->setNrOfHarmonics(float(harmonics));
         }
         const std::pair<int16_t, void (NoiseGenerator::*)(float)> settings[] = {
@@ -98,7 +98,7 @@ void UniverseReader::readSolidTextures()
 {
     entries("solid textures", [this] {
         SolidTexture* texture = m_universe.newSolidTexture(nullptr, nullptr);
-        nameEntry(*m_universe.solidTextures, texture, diag::NameMissing);
+        nameEntry(*m_universe.solidTextures, texture, diag::NameMissing, "solid texture");
         if (float gamma = 0; realAfter(kw::GammaFactor, gamma))
             texture->setGammaFactor(gamma);
         if (accept(kw::Components))
@@ -141,26 +141,28 @@ void UniverseReader::readSolidTextureComponent(SolidTexture& texture)
             fail(diag::NameMissing);
         turbulence = static_cast<NoiseGenerator*>(findNode(*m_universe.noiseGenerators, generatorName));
         if (!turbulence)
-            fail(0);
+            failUnknown(0, "noise generator", generatorName);
     }
     realAfter(kw::TurbulenceRatio, turbulenceRatio);
     if (accept(kw::TurbulenceFrequencies) && !vector(turbulenceFrequencies))
         fail(diag::BadVector);
     if (!texture.addComponentByNames(kindName.c_str(), parameterizer.c_str(), waveform.c_str(), turbulence, amplitude,
                                      turbulenceRatio, turbulenceFrequencies, waveFrequency, wavePhase))
-        fail(0);
+        failSaying(0, "the texture component \"" + kindName + "\" cannot be made (its kind, parameterizer \"" +
+                          parameterizer + "\" or waveform \"" + waveform + "\" is unknown)");
 }
 
 void UniverseReader::readPictures()
 {
     entries("pictures", [this] {
         DPicture* picture = m_universe.newPicture(nullptr, nullptr);
-        nameEntry(*m_universe.pictures, picture, diag::NameMissing);
+        nameEntry(*m_universe.pictures, picture, diag::NameMissing, "picture");
         if (accept(kw::FileName)) {
             std::string fileName;
             if (!text(fileName)) {
+                const std::string words = expectedWords(0, "a file name between \"<\" and \">\"");
                 removeNode(*m_universe.pictures, picture);
-                fail(0);
+                failSaying(0, words);
             }
             picture->setFileName(fileName.c_str());
         }
@@ -178,8 +180,8 @@ void UniverseReader::readMaterials()
 void UniverseReader::readMaterial()
 {
     Material* material = m_universe.newMaterial(nullptr, nullptr);
-    nameEntry(*m_universe.materials, material, diag::MaterialNameMissing);
-    auto nodeAfter = [this](int16_t keyword, UniNodeList& list) -> UniNode* {
+    nameEntry(*m_universe.materials, material, diag::MaterialNameMissing, "material");
+    auto nodeAfter = [this](int16_t keyword, UniNodeList& list, const char* kind) -> UniNode* {
         if (!accept(keyword))
             return nullptr;
         const char* nodeName = name();
@@ -187,7 +189,7 @@ void UniverseReader::readMaterial()
             fail(diag::NameMissing);
         UniNode* node = findNode(list, nodeName);
         if (!node)
-            fail(0);
+            failUnknown(0, kind, nodeName);
         return node;
     };
     // real "," real; false on a defect, which drops the material (and counts as read).
@@ -212,15 +214,15 @@ void UniverseReader::readMaterial()
         material->luminosity = value;
     if (realAfter(kw::Scale, value))
         material->setScale(value);
-    if (UniNode* texture = nodeAfter(kw::Texture, *m_universe.solidTextures))
+    if (UniNode* texture = nodeAfter(kw::Texture, *m_universe.solidTextures, "solid texture"))
         material->setTexture(static_cast<SolidTexture*>(texture));
-    if (UniNode* map = nodeAfter(kw::ColorMap, *m_universe.colorMaps))
+    if (UniNode* map = nodeAfter(kw::ColorMap, *m_universe.colorMaps, "colour map"))
         material->setColorMap(static_cast<ColorMap*>(map));
-    if (UniNode* bumps = nodeAfter(kw::BumpsTexture, *m_universe.solidTextures))
+    if (UniNode* bumps = nodeAfter(kw::BumpsTexture, *m_universe.solidTextures, "solid texture"))
         material->setBumpsTexture(static_cast<SolidTexture*>(bumps));
     if (realAfter(kw::Bumpiness, value))
         material->setBumpiness(value);
-    if (UniNode* picture = nodeAfter(kw::Picture, *m_universe.pictures))
+    if (UniNode* picture = nodeAfter(kw::Picture, *m_universe.pictures, "picture"))
         material->setPicture(static_cast<DPicture*>(picture));
     if (accept(kw::PicProjectionType)) {
         const char* projection = name();
@@ -295,19 +297,21 @@ void UniverseReader::readRenderingConfigs()
         RenderingConfig* config = m_universe.newRenderingConfig(nullptr);
         std::string configName = "RenderCfg" + std::to_string(++m_configCount);
         if (!nameNode(*m_universe.renderingConfigs, config, configName.c_str()))
-            fail(0);
+            failNameUsed(0, "rendering configuration", configName.c_str());
         if (accept(kw::RenderingMode)) {
             int32_t mode = 0;
             if (!integer(mode)) {
+                const std::string words = expectedWords(0, "a whole number");
                 removeNode(*m_universe.renderingConfigs, config);
-                fail(0);
+                failSaying(0, words);
             }
             config->setRenderingMode(mode);
         }
         config->ambient = requiredReal(kw::Ambient, diag::AmbientMissing);
         if (!accept(kw::Sources)) {
+            const std::string words = expectedWords(0, "\"Sources:\"");
             removeNode(*m_universe.renderingConfigs, config);
-            fail(0);
+            failSaying(0, words);
         }
         entries("configuration sources", [this, config] {
             Vect3 position = positionEntry();

@@ -84,7 +84,7 @@ bool UniverseReader::readShape()
         fail(diag::NameMissing);
     open.rename(std::string("the shape ") + shapeName);
     if (!nameNode(*m_universe.shapes, shape, shapeName))
-        fail(diag::ShapeNameUsed);
+        failNameUsed(diag::ShapeNameUsed, "shape", shapeName);
     if (accept(kw::TwoSidedFaces))
         shape->twoSidedFaces = true;
 
@@ -126,10 +126,11 @@ UniverseReader::ShapeSection UniverseReader::readShapeVertices(Shape& shape, std
             char expected[16] = {'P'};
             *std::to_chars(expected + 1, expected + sizeof expected - 1, vertices.size() + 1).ptr = 0;
             if (std::strcmp(vertexName, expected) != 0)
-                fail(0);
+                failSaying(0, std::string("the vertex \"") + vertexName + "\" where \"" + expected +
+                                  "\" is due (vertices are named P1, P2, ... in order)");
             Vect3 position;
             if (!accept(kw::Colon))
-                fail(diag::SemicolonMissing);
+                failExpecting(diag::SemicolonMissing, "\":\"");
             if (!vector(position))
                 fail(diag::BadVector);
             if (!accept(kw::Semicolon))
@@ -152,7 +153,7 @@ UniverseReader::ShapeSection UniverseReader::readShapeVertices(Shape& shape, std
             fail(diag::BadVector);
         if (!std::isfinite(xyz[0]) || !std::isfinite(xyz[1]) || !std::isfinite(xyz[2])) {
             fatalLog(("Universe file, line " + std::to_string(lineCount()) + ": a non-finite vertex refused").c_str());
-            fail(0);
+            failSaying(0, "a non-finite vertex refused");
         }
         addVertex(Vect3{xyz[0], xyz[1], xyz[2]});
     }
@@ -176,17 +177,19 @@ bool UniverseReader::readShapeFaces(Shape& shape, const std::vector<ShapeVertex*
                 if (!colorName)
                     fail(diag::NameMissing);
                 if (!findColor(colorName))
-                    fail(diag::UnknownColor);
+                    failUnknown(diag::UnknownColor, "colour", colorName);
                 if (!accept(kw::CloseParenthesis))
                     return false;
                 continue;
             }
             const char* vertexName = name();
             if (!vertexName)
-                fail(0);
+                failExpecting(0, "a vertex name or \";\"");
             int64_t number = trailingNumber(vertexName);
             if (number < 1 || number > int64_t(vertices.size()))
-                fail(diag::VertexOutOfRange);
+                failSaying(diag::VertexOutOfRange, std::string("a face names the vertex \"") + vertexName +
+                                                       "\", which the shape " + shape.getName() + " lacks (it has " +
+                                                       std::to_string(vertices.size()) + " vertices)");
             checkListSize(items++, "face vertices");
             if (!face->addVertex(vertices[std::size_t(number - 1)]))
                 fail(0, kReadNoMemory);
@@ -234,7 +237,7 @@ bool UniverseReader::readObject()
     Open open(*this, "an object");
     const char* objectName = name();
     if (!objectName)
-        fail(0);
+        failExpecting(0, "an object's name");
     std::string kept = objectName;
     open.rename("the object " + kept);
     objet* object = m_universe.newObject(nullptr, false);
@@ -247,7 +250,7 @@ bool UniverseReader::readObject()
         object->dispose();
     });
     if (!nameNode(*m_universe.objects, object, kept.c_str()))
-        fail(diag::ObjectNameUsed);
+        failNameUsed(diag::ObjectNameUsed, "object", kept.c_str());
     accept(kw::Locked);
     if (!accept(kw::Shape)) {
         return false;
@@ -258,7 +261,7 @@ bool UniverseReader::readObject()
             fail(diag::ShapeNameMissing);
         auto* shape = static_cast<Shape*>(findNode(*m_universe.shapes, shapeName));
         if (!shape)
-            fail(diag::UnknownShape);
+            failUnknown(diag::UnknownShape, "shape", shapeName);
         object->setShape(shape);
     }
     if (accept(kw::Locking))
@@ -291,9 +294,9 @@ bool UniverseReader::readObject()
             Vect3 ignored;
             float size = 0;
             if (!accept(kw::OpenParenthesis) || !vector(ignored) || !accept(kw::CloseParenthesis) || !real(size))
-                fail(0);
+                failExpecting(0, "a spot: \"(\", three numbers, \")\" and its size");
             if (const char* colorName = reference(); colorName && !findColor(colorName))
-                fail(diag::UnknownColor);
+                failUnknown(diag::UnknownColor, "colour", colorName);
             if (!accept(kw::Semicolon))
                 fail(diag::SemicolonMissing);
         });
@@ -324,33 +327,33 @@ bool UniverseReader::readPart(objet& owner)
         return false;
     auto* shown = static_cast<objet*>(findNode(*m_universe.objects, shownName));
     if (!shown)
-        fail(diag::UnknownObject);
+        failUnknown(diag::UnknownObject, "object", shownName);
     Vect3 position;
     Vect3 attitude;
     Vect3 axisScales;
     float scale = 1;
     if (!accept(kw::OpenParenthesis) || !vector(position))
-        fail(0);
+        failExpecting(0, "the part's position: \"(\" and three numbers separated by commas");
     if (!accept(kw::CloseParenthesis))
         fail(diag::CloseParenthesisMissing);
     if (!accept(kw::OpenBracket) || !vector(attitude))
-        fail(0);
+        failExpecting(0, "the part's attitude: \"[\" and three numbers separated by commas");
     if (!accept(kw::CloseBracket))
         fail(diag::CloseBracketMissing);
     if (!accept(kw::OpenAngle) || !vector(axisScales) || !accept(kw::CloseAngle) || !real(scale))
-        fail(0);
+        failExpecting(0, "the part's scales: \"<\", three numbers separated by commas, \">\" and a number");
     // Refused on a cycle or beyond the nesting limit (connectObj logs why).
     SO* part = owner.createPlacedSO(position, Vect3{radians(attitude.x), radians(attitude.y), radians(attitude.z)},
                                     axisScales, scale, shown);
     if (!part)
-        fail(0);
+        failSaying(0, std::string("the object ") + shown->getName() + " cannot be a part of " + owner.getName());
     if (accept(kw::Material)) {
         const char* materialName = reference();
         if (!materialName)
             fail(diag::NameMissing);
         auto* material = static_cast<Material*>(findNode(*m_universe.materials, materialName));
         if (!material)
-            fail(diag::UnknownMaterial);
+            failUnknown(diag::UnknownMaterial, "material", materialName);
         part->setMaterial(material);
         MaterialInfo* info = part->materialInfo.get();
         if (accept(kw::AbsoluteRef) && info)
@@ -359,19 +362,19 @@ bool UniverseReader::readPart(objet& owner)
         Vect3 values;
         if (accept(kw::MatScale)) {
             if (!real(matScale))
-                fail(0);
+                failExpecting(0, "a number");
             if (info)
                 info->setMatScale(matScale);
         }
         if (accept(kw::MatPosition)) {
             if (!vector(values))
-                fail(0);
+                failExpecting(0, "three numbers separated by commas");
             if (info)
                 info->setMatPosition(values);
         }
         if (accept(kw::MatAttitude)) {
             if (!vector(values))
-                fail(0);
+                failExpecting(0, "three numbers separated by commas");
             if (info)
                 info->setMatAttitude(Vect3{radians(values.x), radians(values.y), radians(values.z)});
         }
@@ -426,7 +429,7 @@ void UniverseReader::readHookLists(objet& object)
                 fatalLog(("Universe file, line " + std::to_string(lineCount()) + ": " + what +
                           " entry without \"#\" refused")
                              .c_str());
-                fail(0);
+                failExpecting(0, "\"#\" starting an entry");
             }
             readEntry();
             accept(kw::Semicolon);
@@ -436,14 +439,14 @@ void UniverseReader::readHookLists(objet& object)
         hashEntries("parent hooks", [&] {
             ParentHookReference* hook = object.addParentHook(nullptr);
             if (!hook)
-                fail(0);
+                failSaying(0, "too many hooks");
             hookText(*hook);
         });
     if (accept(kw::ChildHooks))
         hashEntries("child hooks", [&] {
             ChildHookReference* hook = object.addChildHook(nullptr);
             if (!hook)
-                fail(0);
+                failSaying(0, "too many hooks");
             hookText(*hook);
             if (accept(kw::XMoves))
                 hook->xMoves = switchValue() == 1 ? 1 : 0;
@@ -454,7 +457,7 @@ void UniverseReader::readHookLists(objet& object)
         hashEntries("hot spots", [&] {
             HotSpot* spot = object.addHotSpot(nullptr);
             if (!spot)
-                fail(0);
+                failSaying(0, "too many hot spots");
             int32_t id = 0;
             Vect4 point;
             if (!integer(id))
@@ -469,7 +472,7 @@ void UniverseReader::readHookLists(objet& object)
         hashEntries("hot segments", [&] {
             HotSegment* segment = object.addHotSegment(nullptr);
             if (!segment)
-                fail(0);
+                failSaying(0, "too many hot segments");
             int32_t id = 0;
             Vect4 first;
             Vect4 second;

@@ -71,6 +71,17 @@ const KeywordShape* keywordShapes()
 
 const char* keywordText(int16_t code) { return code >= 1 && code <= kKeywordCount ? kKeywords[code] : ""; }
 
+bool isKeyword(const std::string& word)
+{
+    std::string upperWord;
+    for (char c : word)
+        upperWord += upper(static_cast<unsigned char>(c));
+    for (int code = 1; code <= kKeywordCount; ++code)
+        if (upperWord == kKeywords[code])
+            return true;
+    return false;
+}
+
 UniverseTokenizer::UniverseTokenizer(std::FILE* file) : m_file(file) { reset(); }
 
 void UniverseTokenizer::reset()
@@ -81,6 +92,7 @@ void UniverseTokenizer::reset()
     m_lineCount = 0;
     m_inComment = false;
     m_refused = false;
+    m_refusal.clear();
     m_endReached = false;
     m_value.text[0] = 0;
     m_value.name[0] = 0;
@@ -91,8 +103,10 @@ void UniverseTokenizer::reset()
 
 void UniverseTokenizer::refuse(const char* what)
 {
-    if (!m_refused)
+    if (!m_refused) {
         fatalLog(("Universe file, line " + std::to_string(m_lineCount) + ": " + what + " refused").c_str());
+        m_refusal = what;
+    }
     m_refused = true;
     m_line[0] = 0;
     m_length = 0;
@@ -135,11 +149,25 @@ bool UniverseTokenizer::nextWord(std::string& word)
     while (!skipBlanks())
         if (!readLine())
             return false;
+    takeWord(word);
+    return true;
+}
+
+bool UniverseTokenizer::wordOnLine(std::string& word)
+{
+    word.clear();
+    if (m_refused || !skipBlanks())
+        return false;
+    takeWord(word);
+    return true;
+}
+
+void UniverseTokenizer::takeWord(std::string& word) const
+{
     int end = m_position;
     while (end < m_length && !isBlank(static_cast<unsigned char>(m_line[end])))
         ++end;
     word.assign(m_line + m_position, std::size_t(end - m_position));
-    return true;
 }
 
 inline bool UniverseTokenizer::skipBlanks()

@@ -63,6 +63,8 @@ enum : int16_t {
 
 // The keyword of a code (1 to kKeywordCount), as the table spells it.
 const char* keywordText(int16_t code);
+// Whether the word is one of the table's keywords, in any letter case.
+bool isKeyword(const std::string& word);
 
 struct TokenValue {
     char text[256];
@@ -92,6 +94,11 @@ public:
     // needed; the word ends at a blank): false when nothing but blanks and comments is left.
     // lineCount() then gives the word's line.
     bool nextWord(std::string& word);
+    // The word at the reading position on the current line (blanks and comments skipped, no
+    // further line read): false when the line holds nothing more, or after a refusal.
+    bool wordOnLine(std::string& word);
+    // What was refused ("an integer beyond 32 bits"); empty while nothing was.
+    const std::string& refusal() const { return m_refusal; }
 
     // The rows of an image block, read straight from the file from the line after the current
     // one: per row from the top, three characters per pixel (red, green, blue; value = (code -
@@ -109,6 +116,8 @@ private:
     bool matchReal();
     bool matchText();
     bool readLine();
+    // The word from the reading position up to the next blank.
+    void takeWord(std::string& word) const;
     // Logs the refusal once and makes every later match fail as at the end of the file.
     void refuse(const char* what);
 
@@ -119,6 +128,7 @@ private:
     int32_t m_lineCount = 0;
     bool m_inComment = false;
     bool m_refused = false;
+    std::string m_refusal;
     bool m_endReached = false;
     TokenValue m_value;
 };

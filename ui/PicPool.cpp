@@ -1,8 +1,11 @@
 #include "ui/PicPool.h"
 
+#include "core/FatalLog.h"
 #include "core/FileHeader.h"
+#include "platform/sys/CodePage.h"
 #include "platform/sys/PathMapping.h"
 
+#include <filesystem>
 #include <fstream>
 #include <istream>
 #include <limits>
@@ -105,6 +108,8 @@ int ConcretePicPool::size() const { return m_list ? m_list->elts.size() : 0; }
 
 namespace {
 
+constexpr const char* kLedPackageName = "vandra.ipk";
+
 // Never released: the pool and its pictures live until the process ends (or a test forgets it).
 Ref<PicPool>& ledPicPoolHolder()
 {
@@ -112,18 +117,72 @@ Ref<PicPool>& ledPicPoolHolder()
     return *s_pool;
 }
 
+std::string& programFolderForTest()
+{
+    static std::string* const s_folder = new std::string();
+    return *s_folder;
+}
+
+// The folder of the running program's file; empty when the system does not say.
+std::string programFolder()
+{
+    if (!programFolderForTest().empty())
+        return programFolderForTest();
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : program.parent_path().string();
+}
+
+void logLedPackage(const std::string& utf8Text) { fatalLog(plat::ansiFromUtf8(utf8Text).c_str()); }
+
+// A package that was found but lacks a lamp's picture is said once, with the missing names.
+void reportMissingLedPictures(PicPool& pool, const std::string& path)
+{
+    std::string missing;
+    for (const char* name : {"RED_LED", "GREEN_LED"})
+        if (!pool.getPicture(Str(name)))
+            missing += std::string(missing.empty() ? "" : " nor ") + "\"" + name + "\"";
+    if (!missing.empty())
+        logLedPackage("Lamps: the picture package " + path + " has no picture " + missing
+                      + ": those lamps show their background only");
+}
+
+// The package of the current directory, else the one beside the program; an empty pool and
+// one log line when there is none.
+Ref<PicPool> readLedPackage()
+{
+    const std::string inWorkingFolder = plat::mapPath(kLedPackageName);
+    const std::string besideProgram = programFolder().empty() ? std::string() : programFolder() + "/" + kLedPackageName;
+    for (const std::string& path : {inWorkingFolder, besideProgram}) {
+        if (path.empty())
+            continue;
+        std::ifstream in(path, std::ios::binary);
+        if (!in)
+            continue;
+        Ref<PicPool> pool = ConcretePicPool::create(in, ConcretePictureFactory::shared());
+        reportMissingLedPictures(*pool, path);
+        return pool;
+    }
+    logLedPackage(std::string("Lamps: the picture package \"") + kLedPackageName + "\" is neither in the working folder ("
+                  + plat::currentDirectory() + ") nor beside the program (" + programFolder()
+                  + "): every lamp shows its background only");
+    std::ifstream none;
+    none.setstate(std::ios::failbit);   // a failed stream gives an empty pool
+    return ConcretePicPool::create(none, ConcretePictureFactory::shared());
+}
+
 } // namespace
 
 PicPool& sharedLedPicPool()
 {
     Ref<PicPool>& pool = ledPicPoolHolder();
-    if (!pool) {
-        std::ifstream in(plat::mapPath("vandra.ipk"), std::ios::binary);
-        pool = ConcretePicPool::create(in, ConcretePictureFactory::shared());
-    }
+    if (!pool)
+        pool = readLedPackage();
     return *pool;
 }
 
 void forgetSharedLedPicPool() { ledPicPoolHolder() = Ref<PicPool>(); }
+
+void setLedPackageProgramFolderForTest(const std::string& hostFolder) { programFolderForTest() = hostFolder; }
 
 } // namespace vn

@@ -17,6 +17,7 @@
 
 #include <iosfwd>
 #include <memory>
+#include <string>
 
 namespace vn {
 
@@ -71,11 +72,16 @@ private:
 // be made).
 Picture24* readPicture(std::istream& in, PictureFactory& factory);
 
-// The pool of the package "vandra.ipk" in the current directory, read on first use and kept
-// for the life of the process (empty when the file is missing).
+// The pool of the lamps' package "vandra.ipk", read on first use and kept for the life of the
+// process: the package of the current directory, else the one beside the running program (the
+// build places one there). Found nowhere, the pool is empty and one fatal-log line says where it
+// was looked for; a package without the pictures "RED_LED" and "GREEN_LED" is said as well.
 PicPool& sharedLedPicPool();
 // Drops the kept pool, so that the next call reads the package again: for tests that play
 // with the current directory. Pictures of the old pool must no longer be in use.
 void forgetSharedLedPicPool();
+// The folder looked in after the current directory, instead of the program's own (a host
+// path; empty: the program's own again). For tests.
+void setLedPackageProgramFolderForTest(const std::string& hostFolder);
 
 } // namespace vn

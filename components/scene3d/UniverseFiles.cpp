@@ -72,14 +72,15 @@ e3d::Universe* readUniverseFile(const Str& fileName, std::string* failure)
     int lineCount = 0;
     int16_t diagnostic = -1;
     bool logged = false;
+    std::string words;
     const int result = e3d::readUniverseText(file.get(), &lineCount, &diagnostic, universe.get(),
                                              e3d::theApplication()->pictureFactory(), true, fileName.c_str(),
-                                             preambleLines, &logged);
+                                             preambleLines, &logged, &words);
     if (result != 0 && logged)
         return fail(std::string());   // the reader said why, naming the file
     if (result != 0)
         return fail("no universe (result " + std::to_string(result) + ", line " + std::to_string(lineCount) +
-                    ", diagnostic " + std::to_string(diagnostic) + ") in");
+                    ", diagnostic " + std::to_string(diagnostic) + (words.empty() ? "" : ": " + words) + ") in");
     return universe.release();
 }
 

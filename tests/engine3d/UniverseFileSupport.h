@@ -18,6 +18,7 @@ struct ReadOutcome {
     int result = 0;
     int line = 0;
     int16_t diagnostic = 0;
+    std::string words;   // what a failed read stumbled on
 };
 
 inline ReadOutcome readFromStream(std::FILE* file, Universe& universe, bool createWorkSources = true,
@@ -25,7 +26,8 @@ inline ReadOutcome readFromStream(std::FILE* file, Universe& universe, bool crea
 {
     ReadOutcome outcome;
     outcome.result =
-        readUniverseText(file, &outcome.line, &outcome.diagnostic, &universe, nullptr, createWorkSources, fileName);
+        readUniverseText(file, &outcome.line, &outcome.diagnostic, &universe, nullptr, createWorkSources, fileName, 0,
+                         nullptr, &outcome.words);
     return outcome;
 }
 

@@ -104,6 +104,59 @@ TEST(UniverseReader, BrokenFilesGiveTheirDiagnosticAndLine)
     }
 }
 
+// The words of failures the scene processors' table does not meet: each quotes the word the
+// reader stopped at, or what it refused; a read that does not fail has none.
+TEST(UniverseReader, FailuresSayInWordsWhatTheyStumbledOn)
+{
+    const std::string palette = "Palette:\nEnd\n";
+    const std::string shapeStart = palette + "Shape: S\n Vertices:\n  P1 : 0,0,0 ;\n End\n";
+    struct Words {
+        const char* what;
+        std::string text;
+        int16_t diagnostic;
+        const char* words;
+    };
+    const Words cases[] = {
+        {"an empty file", "", 0, "\"Palette:\" expected, found the end of the file"},
+        {"no palette", "Colors:\nEnd\n", 0, "\"Palette:\" expected, found the unknown keyword \"Colors:\""},
+        {"a colour named twice", "Palette:\n RED 1,0,0 ;\n red 0,0,0 ;\nEnd\n", 0, "a second colour named \"RED\""},
+        {"a palette entry without a name", "Palette:\n  1,0,0 ;\nEnd\n", 27012, "a colour's name expected, found \"1,0,0\""},
+        {"a strip with an unknown colour", palette + "ColorMaps:\n  MAP\n    Entries:\n      [ 0 ; 1 ] BLUE => BLUE\n",
+         27028, "unknown colour \"BLUE\""},
+        {"a material with an unknown texture", palette + "Materials:\n  M\n    Texture: NONE\nEnd\n", 0,
+         "unknown solid texture \"NONE\""},
+        {"a picture without its file name text", palette + "Pictures:\n  P\n    FileName: wood.bmp\n", 0,
+         "a file name between \"<\" and \">\" expected, found \"wood.bmp\""},
+        {"a vertex named out of order", palette + "Shape: S\n Vertices:\n  P2 : 0,0,0 ;\n", 0,
+         "the vertex \"P2\" where \"P1\" is due (vertices are named P1, P2, ... in order)"},
+        {"a vertex without :", palette + "Shape: S\n Vertices:\n  P1 0,0,0 ;\n", 27015,
+         "\":\" expected, found \"0,0,0\""},
+        {"a shape named twice", shapeStart + " Faces:\n End\nEnd\nShape: S\n", 27030, "a second shape named \"S\""},
+        {"a light named twice", palette + "OmniLight: L\nEnd\nSpotLight: L\nEnd\n", 0,
+         "a second light source named \"L\""},
+        {"a part without )", kPartPrefix + "  A ( 0,0,0 [ 0,0,0 ] < 1,1,1 > 1 RColor ;\n", 27024,
+         "\")\" expected, found \"[\""},
+        {"a part without its colour", kPartPrefix + "  A ( 0,0,0 ) [ 0,0,0 ] < 1,1,1 > 1 ;\n", 27027,
+         "the part's colour (\"RColor\" or \"Color:\" and a name) expected, found \";\""},
+        {"an integer beyond 32 bits", palette + "Object: A\n Shape: BB\n SO:\n End\n HotSpots:\n  # 99999999999\n",
+         0, "an integer beyond 32 bits refused"},
+        {"a file cut short", "Palette:\n RED 1,0,0 ;\n GREEN", 27019, "the file ends inside the palette"},
+    };
+    for (const Words& c : cases) {
+        SCOPED_TRACE(c.what);
+        FatalLogCapture log;   // some write lines of their own
+        Universe universe;
+        const testing::ReadOutcome outcome = readText(c.text, universe);
+        EXPECT_NE(outcome.result, 0);
+        EXPECT_EQ(outcome.diagnostic, c.diagnostic);
+        EXPECT_EQ(outcome.words, c.words);
+    }
+    Universe whole;
+    const testing::ReadOutcome read = readText(shapeStart + " Faces:\n  P1 ;\n End\nEnd\n", whole);
+    EXPECT_EQ(read.result, 0);
+    EXPECT_EQ(read.words, "");
+}
+
 // Lists and bodies that end quietly: the reader answers 0, what follows stays unread, and one
 // fatal-log line names the file, the line and the first word left unread.
 TEST(UniverseReader, QuietEndsLeaveTheRestUnread)

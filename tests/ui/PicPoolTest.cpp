@@ -1,7 +1,9 @@
 // Picture packages read into pools: records in file order, the first of equal names, broken
-// and oversized files, and the shared pool of "vandra.ipk".
+// and oversized files; packages written by the engine's writer; and the shared pool of
+// "vandra.ipk": the working folder's, else the one beside the program, else one log line.
 #include "core/FileHeader.h"
 #include "platform/sys/PathMapping.h"
+#include "ui/PicPackageWriter.h"
 #include "ui/PicPool.h"
 #include "UiTestSupport.h"
 
@@ -178,6 +180,123 @@ TEST(PicPoolTest, SharedLedPoolComesFromVandraIpkInTheCurrentDirectory)
     EXPECT_TRUE(pool.getPicture("RED_LED"));
     EXPECT_TRUE(pool.getPicture("GREEN_LED"));
     EXPECT_EQ(&sharedLedPicPool(), &pool) << "read once";
+}
+
+// A picture whose pixel bytes, row 0 first, count up from fill as the test's own package
+// builder writes them.
+std::unique_ptr<Picture24> countingPicture(int16_t width, int16_t height, uint8_t fill)
+{
+    std::unique_ptr<Picture24> picture(ConcretePictureFactory::shared().createPicture({width, height}));
+    int byte = fill;
+    for (int16_t y = 0; y < height; ++y)
+        for (int16_t x = 0; x < width; ++x, byte += 3)
+            picture->setPixel({x, y}, Col24(uint8_t(byte + 2), uint8_t(byte + 1), uint8_t(byte)));
+    return picture;
+}
+
+TEST(PicPoolTest, TheWriterWritesThePackageFormatAndItReadsBack)
+{
+    const auto first = countingPicture(2, 3, 10);
+    const auto second = countingPicture(3, 1, 100);
+    std::ostringstream out(std::ios::binary);
+    ASSERT_TRUE(writePicturePackage(out, {{"RED_LED", first.get()}, {"GREEN_LED", second.get()}, {"EMPTY", nullptr}}));
+    const std::string written = out.str();
+    const auto expected = package(3, {{"RED_LED", 2, 3, 10}, {"GREEN_LED", 3, 1, 100}, {"EMPTY", 0, 0}});
+    EXPECT_EQ(written, std::string(expected.begin(), expected.end())) << "head, count, records byte for byte";
+
+    Ref<PicPool> pool = readPool(std::vector<uint8_t>(written.begin(), written.end()));
+    EXPECT_EQ(poolSize(pool), 3);
+    ASSERT_TRUE(pool->getPicture("GREEN_LED"));
+    Col24 colour;
+    pool->getPicture("GREEN_LED")->getPixel({2, 0}, colour);
+    EXPECT_EQ(colour, Col24(108, 107, 106));
+
+    std::ostringstream refused;
+    refused.setstate(std::ios::badbit);
+    EXPECT_FALSE(writePicturePackage(refused, {{"RED_LED", first.get()}}));
+}
+
+// Where the lamps' package is looked for: a working folder and a program folder of the test's
+// own, either holding a package or not.
+class LedPackageLookup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_previous = plat::currentDirectory();
+        m_work = testing::scratchFolder() + "/led-lookup/work";
+        m_program = testing::scratchFolder() + "/led-lookup/program";
+        std::filesystem::remove_all(testing::scratchFolder() + "/led-lookup");
+        std::filesystem::create_directories(m_work);
+        std::filesystem::create_directories(m_program);
+        ASSERT_TRUE(plat::setCurrentDirectory(m_work));
+        m_work = plat::currentDirectory();
+        setLedPackageProgramFolderForTest(m_program);
+        forgetSharedLedPicPool();
+    }
+    void TearDown() override
+    {
+        forgetSharedLedPicPool();
+        setLedPackageProgramFolderForTest("");
+        plat::setCurrentDirectory(m_previous);
+    }
+    static int16_t redWidth(PicPool& pool)
+    {
+        Picture24* red = pool.getPicture("RED_LED");
+        return red ? red->getDims().width : int16_t(-1);
+    }
+
+    std::string m_previous, m_work, m_program;
+};
+
+TEST_F(LedPackageLookup, TheWorkingFolderFirstThenBesideTheProgram)
+{
+    struct Case {
+        const char* what;
+        bool inWork, beside;
+        int16_t width;   // of the "RED_LED" found; -1: none
+    };
+    const Case cases[] = {
+        {"in both", true, true, 1},
+        {"beside the program only", false, true, 2},
+        {"in the working folder only", true, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(m_work + "/vandra.ipk");
+        std::filesystem::remove(m_program + "/vandra.ipk");
+        if (c.inWork)
+            testing::writeFile(m_work + "/vandra.ipk", package(2, {{"RED_LED", 1, 1}, {"GREEN_LED", 1, 1}}));
+        if (c.beside)
+            testing::writeFile(m_program + "/vandra.ipk", package(2, {{"RED_LED", 2, 2}, {"GREEN_LED", 2, 2}}));
+        testing::FatalLogCapture log;
+        forgetSharedLedPicPool();
+        EXPECT_EQ(redWidth(sharedLedPicPool()), c.width);
+        EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+    }
+}
+
+TEST_F(LedPackageLookup, APackageFoundNowhereGivesOneLineOnce)
+{
+    testing::FatalLogCapture log;
+    EXPECT_EQ(redWidth(sharedLedPicPool()), -1);
+    EXPECT_EQ(sharedLedPicPool().getPicture("GREEN_LED"), nullptr);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"Lamps: the picture package \"vandra.ipk\" is neither in the "
+                                                    "working folder (" + m_work + ") nor beside the program (" +
+                                                    m_program + "): every lamp shows its background only"});
+    // A package put in place later is not read: the pool is read once.
+    testing::writeFile(m_work + "/vandra.ipk", package(1, {{"RED_LED", 1, 1}}));
+    EXPECT_EQ(redWidth(sharedLedPicPool()), -1);
+    EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST_F(LedPackageLookup, APackageWithoutALampsPictureSaysWhichIsMissing)
+{
+    testing::writeFile(m_program + "/vandra.ipk", package(2, {{"RED_LED", 1, 1}, {"OTHER", 1, 1}}));
+    testing::FatalLogCapture log;
+    EXPECT_EQ(redWidth(sharedLedPicPool()), 1);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"Lamps: the picture package " + m_program +
+                                                    "/vandra.ipk has no picture \"GREEN_LED\": those lamps show "
+                                                    "their background only"});
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The panel lamps: a pane showing the picture "RED_LED" while on and "GREEN_LED" while off,
-// centred and unscaled, from the picture package "vandra.ipk" of the current directory (read
-// once per process and shared by every lamp); without the package, only the background. Lamps
-// paint at once, from their handlers, and emit nothing.
+// centred and unscaled, from the picture package "vandra.ipk" of the current directory, else the
+// one beside the program (read once per process and shared by every lamp; sharedLedPicPool);
+// without the package, only the background. Lamps paint at once, from their handlers, and emit
+// nothing.
 //   LED       follows the Boolean at `on`.
 //   EvLED     follows the Booleans arriving at the event input `setVal`.
 //   Alarm     on with a signal at `set`, off with one at `reset`.

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -139,12 +140,114 @@ TEST_F(UniverseFiles, AMissingFileEmitsNothingAndAFollowingReadableOneDoes)
                                    "D:\\scenes\\room.uni"});
     EXPECT_EQ(log.lines(), (std::vector<std::string>{
                                "TovekReader : cannot open D:\\scenes\\missing.uni",
-                               "TovekReader : no universe (result -1, line 0, diagnostic 0) in D:\\scenes\\empty.uni",
+                               "TovekReader : no universe (result -1, line 0, diagnostic 0: \"Palette:\" expected, "
+                               "found the end of the file) in D:\\scenes\\empty.uni",
                            }));
     EXPECT_EQ(watch->events, (std::vector<std::string>{"name D:\\scenes\\room.uni - ", "universe",
                                                        "name D:\\scenes\\room.uni - ", "universe"}));
     ASSERT_EQ(watch->universes.size(), 2u);
     EXPECT_NE(watch->universes[0]->getUniverse(), watch->universes[1]->getUniverse()) << "each read its own";
+}
+
+// A small universe that reads, and the one-word mistakes an author makes in it: each gives one
+// log line that keeps the result, the line and the diagnostic and says in words what the reader
+// stumbled on, quoting the word.
+const std::string s_smallUniverse = "Palette:\n"                                          // 1
+                                    "  WHITE 1,1,1 ;\n"                                   // 2
+                                    "  RED 1,0,0 ;\n"                                     // 3
+                                    "End\n"                                               // 4
+                                    "Materials:\n"                                        // 5
+                                    "  GLASS\n"                                           // 6
+                                    "    DiffuseReflectance: 0.5\n"                       // 7
+                                    "End\n"                                               // 8
+                                    "WorkLighting:\n"                                     // 9
+                                    "  Ambient: 0.4\n"                                    // 10
+                                    "  Sources:\n"                                        // 11
+                                    "    100,60,80 ;\n"                                   // 12
+                                    "  End\n"                                             // 13
+                                    "  Saturation: 5\n"                                   // 14
+                                    "End\n"                                               // 15
+                                    "Shape: TRIANGLE\n"                                   // 16
+                                    "  Vertices:\n"                                       // 17
+                                    "    P1 : 0,0,0 ;\n"                                  // 18
+                                    "    P2 : 10,0,0 ;\n"                                 // 19
+                                    "    P3 : 0,10,0 ;\n"                                 // 20
+                                    "  End\n"                                             // 21
+                                    "  Faces:\n"                                          // 22
+                                    "    P1 P2 P3 ;\n"                                    // 23
+                                    "  End\n"                                             // 24
+                                    "End\n"                                               // 25
+                                    "Object: PANE\n"                                      // 26
+                                    "  Shape: TRIANGLE\n"                                 // 27
+                                    "  SO:\n"                                             // 28
+                                    "  End\n"                                             // 29
+                                    "End\n"                                               // 30
+                                    "Object: SCENE\n"                                     // 31
+                                    "  Shape: BB\n"                                       // 32
+                                    "  SO:\n"                                             // 33
+                                    "    PANE ( 0,0,0 ) [ 0,0,0 ] < 1,1,1 > 1 Material: GLASS Color: RED ;\n" // 34
+                                    "  End\n"                                             // 35
+                                    "End\n";                                              // 36
+
+TEST_F(UniverseFiles, EachOneWordMistakeIsSaidInWordsWithTheWordAndTheNumbers)
+{
+    struct Mistake {
+        const char* what;
+        const char* from;   // the text around the word, first occurrence
+        const char* to;
+        const char* logLine;
+    };
+    const Mistake mistakes[] = {
+        {"unknown material", "Material: GLASS", "Material: STONE",
+         "no universe (result 60, line 34, diagnostic 27029: unknown material \"STONE\")"},
+        {"unknown colour", "Color: RED", "Color: BLUE",
+         "no universe (result 60, line 34, diagnostic 27028: unknown colour \"BLUE\")"},
+        {"unknown shape", "Shape: TRIANGLE\n  SO:", "Shape: TRIANGEL\n  SO:",
+         "no universe (result 60, line 27, diagnostic 27023: unknown shape \"TRIANGEL\")"},
+        {"unknown object in a part", "PANE (", "PANEL (",
+         "no universe (result 60, line 34, diagnostic 27004: unknown object \"PANEL\")"},
+        {"a vertex the shape lacks", "P1 P2 P3 ;", "P1 P2 P7 ;",
+         "no universe (result 60, line 23, diagnostic 27020: a face names the vertex \"P7\", which the shape "
+         "TRIANGLE lacks (it has 3 vertices))"},
+        {"a word for a number", "Ambient: 0.4", "Ambient: dim",
+         "no universe (result 60, line 10, diagnostic 27017: a number expected, found \"dim\", which is not a "
+         "number)"},
+        {"a word in a vector", "RED 1,0,0", "RED 1,0,zero",
+         "no universe (result 60, line 3, diagnostic 27014: three numbers separated by commas expected, found "
+         "\"zero\", which is not a number)"},
+        {"a misspelt keyword in a section", "Saturation: 5", "Saturaton: 5",
+         "no universe (result 60, line 14, diagnostic 27018: \"Saturation:\" expected, found the unknown keyword "
+         "\"Saturaton:\")"},
+        {"a misspelt keyword in a material", "DiffuseReflectance:", "DifuseReflectance:",
+         "no universe (result 60, line 7, diagnostic 27013: a material's name expected, found the unknown keyword "
+         "\"DifuseReflectance:\")"},
+        {"a keyword out of place", "  Sources:\n", "  Saturation:\n",
+         "no universe (result -1, line 11, diagnostic 0: \"Sources:\" expected, found \"Saturation:\")"},
+        {"a name used twice", "Object: SCENE", "Object: PANE",
+         "no universe (result 60, line 31, diagnostic 27031: a second object named \"PANE\")"},
+        {"a separator for another", "RED ;", "RED ,",
+         "no universe (result 60, line 34, diagnostic 27015: \";\" expected, found \",\")"},
+    };
+    for (const Mistake& mistake : mistakes) {
+        SCOPED_TRACE(mistake.what);
+        std::string text = s_smallUniverse;
+        const size_t at = text.find(mistake.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::strlen(mistake.from), mistake.to);
+        writeBytes(host("d/scenes/case.uni"), text);
+        vn::testing::FatalLogCapture log;
+        Ref<ReaderWatch> watch = read({"D:\\scenes\\case.uni"});
+        EXPECT_TRUE(watch->events.empty());
+        EXPECT_EQ(log.lines(), std::vector<std::string>{"TovekReader : " + std::string(mistake.logLine) +
+                                                        " in D:\\scenes\\case.uni"});
+    }
+    // The text as it stands reads without a word.
+    writeBytes(host("d/scenes/case.uni"), s_smallUniverse);
+    vn::testing::FatalLogCapture log;
+    Ref<ReaderWatch> watch = read({"D:\\scenes\\case.uni"});
+    ASSERT_EQ(watch->universes.size(), 1u);
+    EXPECT_EQ(objectNames(watch->universes[0]->getUniverse()), (std::vector<std::string>{"PANE", "SCENE"}));
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
 }
 
 // A typo that ends the object list: the objects before it come, and one log line names the

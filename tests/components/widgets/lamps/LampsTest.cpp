@@ -80,13 +80,16 @@ protected:
         getVandrel()->setDesignMode(m_wasDesignMode);
         WidgetTest::TearDown();
     }
-    // The lamps read "vandra.ipk" from the current directory, once.
+    // The lamps read "vandra.ipk" from the current directory, else from beside the program,
+    // once: here both are the folder.
     static void usePackageFrom(const std::string& folder)
     {
         const std::string previous = plat::currentDirectory();
         ASSERT_TRUE(plat::setCurrentDirectory(folder));
+        setLedPackageProgramFolderForTest(folder);
         forgetSharedLedPicPool();
         BaseLED::picturePool();
+        setLedPackageProgramFolderForTest("");
         plat::setCurrentDirectory(previous);
     }
     // Paints the pane magenta, so that a test sees whether the lamp painted since.
