@@ -1,6 +1,6 @@
 // Task: owns a worker thread running one StopableCommand. Deleting the task asks the command
-// to stop, waits for the thread to end without time-out, then deletes the thread and with it
-// the command.
+// to stop, waits for the thread to end without time-out (handling meanwhile the messages the
+// worker sends the deleting thread), then deletes the thread and with it the command.
 #pragma once
 
 namespace vn {

@@ -5,6 +5,7 @@
 #include "platform/gui/ThreadQueue.h"
 #include "platform/gui/WindowTable.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/ServingWait.h"
 
 #include <algorithm>
 #include <atomic>
@@ -74,6 +75,9 @@ std::shared_ptr<ThreadQueue> currentQueueShared()
             queue->wake.notify_all();
     });
     (void)s_clockListener;
+    // A thread with a queue can be sent messages: its waits for other threads serve them.
+    static const bool s_serving = (installWaitService(handleSentMessages), true);
+    (void)s_serving;
     if (t_queueGone)
         return lateQueue();
     if (!t_holder.queue) {
@@ -362,16 +366,16 @@ bool trySendMessage(WindowHandle window, MessageId message, WParam wParam, LPara
         target->incomingSends.push_back(sent);
     }
     wakeQueue(*target);
+    // The target may be waiting for another thread (this one, say): it serves the message there.
+    wakeServingWait(record->thread);
     // While waiting, handle what is sent to this thread, so two threads sending to each other
     // do not stall.
-    for (;;) {
-        handleIncomingSends(*mine);
+    {
         std::unique_lock lock(mine->mutex);
-        if (sent->done)
-            break;
-        mine->wake.wait(lock, [&] { return sent->done || !mine->incomingSends.empty(); });
-        if (sent->done)
-            break;
+        ServingWait serving(lock, mine->wake);
+        while (!sent->done)
+            if (!serving.serve())
+                mine->wake.wait(lock);
     }
     result = sent->result;
     return true;

@@ -8,7 +8,7 @@
 // creation order) on the timer thread, each seeing the clock at its own due time, and returns
 // only when they have all run; then the clock stands at the new time and the listeners are
 // called on the advancing thread. Since advancing waits for those callbacks, the advancing thread
-// must not hold anything they need. Turn the clock on or off only while no timed wait is running
+// must not hold anything they need (the messages they send it are served while it waits). Turn the clock on or off only while no timed wait is running
 // (turning it off ends such waits with a time-out); existing timers restart their current delay
 // from the new clock.
 #include <cstddef>

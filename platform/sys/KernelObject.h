@@ -2,6 +2,7 @@
 // Inside view of the kernel objects: the one lock under which every object changes state,
 // the waiter records, and the handle table. Only the sources of platform/sys include it.
 #include "platform/sys/Handle.h"
+#include "platform/sys/Waitable.h"
 
 #include <condition_variable>
 #include <cstddef>
@@ -62,6 +63,10 @@ std::shared_ptr<T> lookupAs(Handle handle)
 {
     return std::dynamic_pointer_cast<T>(lookupHandle(handle));
 }
+
+// A wait that serves nothing meanwhile, for the waits that wait for no other thread's work (a
+// sleep, a new thread reporting that it runs).
+WaitStatus waitWithoutServing(Handle object, uint32_t milliseconds);
 
 // Timed waits follow the test clock while it is on; moving that clock wakes those that are
 // due (turning it on or off wakes them all).

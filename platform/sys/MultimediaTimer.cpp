@@ -2,6 +2,7 @@
 
 #include "platform/sys/Clock.h"
 #include "platform/sys/ClockInternal.h"
+#include "platform/sys/ServingWait.h"
 #include "platform/sys/Thread.h"
 
 #include <atomic>
@@ -215,8 +216,13 @@ bool killTimerEvent(TimerId id)
         return false;
     timers.events.erase(found);
     timers.wake.notify_all();
-    if (currentThreadId() != timers.threadId.load())
-        timers.changed.wait(lock, [&] { return timers.running != id; });
+    if (currentThreadId() != timers.threadId.load()) {
+        // The callback may be sending this thread a message: it is served while the wait lasts.
+        ServingWait serving(lock, timers.changed);
+        while (timers.running == id)
+            if (!serving.serve())
+                timers.changed.wait(lock);
+    }
     return true;
 }
 
@@ -249,7 +255,10 @@ void detail::runTestTimersUntil(uint64_t target)
     timers.requestTarget = target;
     const uint64_t serial = ++timers.requestSerial;
     timers.wake.notify_all();
-    timers.changed.wait(lock, [&] { return timers.doneSerial >= serial; });
+    ServingWait serving(lock, timers.changed);
+    while (timers.doneSerial < serial)
+        if (!serving.serve())
+            timers.changed.wait(lock);
 }
 
 void detail::timerClockChanged()

@@ -38,6 +38,7 @@ TimerId setTimerEvent(uint32_t delay, uint32_t resolution, TimerCallback callbac
 // Cancels the event; false for an unknown id (a one-shot event that has fired is gone). Called
 // from another thread while the event's callback runs, it returns once that callback has ended,
 // so what the callback uses may then be destroyed; called from the callback itself, it returns at once.
+// While it waits it serves the messages sent to the calling thread (the callback may be sending one).
 bool killTimerEvent(TimerId id);
 
 // The id of the thread that runs the callbacks, 0 before the first timer was set.

@@ -75,7 +75,7 @@ Handle startThread(std::function<void()> body)
         closeHandle(handle);
         return {};
     }
-    started.wait();
+    waitWithoutServing(startedHandle, infiniteWait);
     return handle;
 }
 
@@ -130,7 +130,7 @@ void sleepMilliseconds(uint32_t milliseconds)
     }
     // A wait on an event that nobody sets: the time-out is the sleep, on whichever clock runs.
     Event never(ResetMode::manual, false);
-    never.wait(milliseconds);
+    waitWithoutServing(never.handle(), milliseconds);
 }
 
 } // namespace plat

@@ -3,11 +3,13 @@
 #include "platform/sys/Clock.h"
 #include "platform/sys/EventObject.h"
 #include "platform/sys/KernelObject.h"
+#include "platform/sys/ServingWait.h"
 #include "platform/sys/Thread.h"
 
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -171,7 +173,7 @@ void OwnedHandle::assign(Handle handle)
 
 namespace {
 
-WaitAnyResult waitOn(const std::vector<std::shared_ptr<KernelObject>>& objects, uint32_t milliseconds)
+WaitAnyResult waitOn(const std::vector<std::shared_ptr<KernelObject>>& objects, uint32_t milliseconds, bool serving)
 {
     std::unique_lock lock(kernelMutex());
     for (std::size_t i = 0; i < objects.size(); ++i) {
@@ -197,7 +199,12 @@ WaitAnyResult waitOn(const std::vector<std::shared_ptr<KernelObject>>& objects, 
         timedWaiters().push_back(&waiter);
     }
 
+    std::optional<ServingWait> servingWait;
+    if (serving)
+        servingWait.emplace(lock, waiter.condition);
     while (waiter.satisfiedIndex < 0) {
+        if (servingWait && servingWait->serve())
+            continue;
         if (!timed) {
             waiter.condition.wait(lock);
         } else if (onTestClock) {
@@ -208,6 +215,8 @@ WaitAnyResult waitOn(const std::vector<std::shared_ptr<KernelObject>>& objects, 
             break;
         }
     }
+    // A signal that comes while the serving wait ends is taken: the object gave it to this waiter.
+    servingWait.reset();
 
     for (auto& object : objects)
         object->removeWaiter(&waiter);
@@ -218,15 +227,7 @@ WaitAnyResult waitOn(const std::vector<std::shared_ptr<KernelObject>>& objects, 
     return {WaitStatus::signalled, static_cast<std::size_t>(waiter.satisfiedIndex)};
 }
 
-} // namespace
-
-WaitStatus waitForObject(Handle object, uint32_t milliseconds)
-{
-    Handle one[] = {object};
-    return waitForAny(one, milliseconds).status;
-}
-
-WaitAnyResult waitForAny(std::span<const Handle> handles, uint32_t milliseconds)
+WaitAnyResult waitOnHandles(std::span<const Handle> handles, uint32_t milliseconds, bool serving)
 {
     if (handles.empty() || handles.size() > maximumWaitObjects)
         return {};
@@ -238,7 +239,26 @@ WaitAnyResult waitForAny(std::span<const Handle> handles, uint32_t milliseconds)
             return {};
         objects.push_back(std::move(object));
     }
-    return waitOn(objects, milliseconds);
+    return waitOn(objects, milliseconds, serving);
+}
+
+} // namespace
+
+WaitStatus detail::waitWithoutServing(Handle object, uint32_t milliseconds)
+{
+    Handle one[] = {object};
+    return waitOnHandles(one, milliseconds, false).status;
+}
+
+WaitStatus waitForObject(Handle object, uint32_t milliseconds)
+{
+    Handle one[] = {object};
+    return waitForAny(one, milliseconds).status;
+}
+
+WaitAnyResult waitForAny(std::span<const Handle> handles, uint32_t milliseconds)
+{
+    return waitOnHandles(handles, milliseconds, true);
 }
 
 std::size_t waitingThreadCount(Handle handle)

@@ -4,7 +4,9 @@
 //
 // A wait answers signalled, timeout or failed. A wait over several objects (waitForAny) is
 // satisfied by the first object that signals; when several are signalled already, the lowest
-// index wins. Timed waits run on the test clock while it is on (see Clock.h).
+// index wins. Timed waits run on the test clock while it is on (see Clock.h). A thread blocked
+// in a wait serves meanwhile the messages other threads send it (ServingWait.h): the thread it
+// waits for may be sending it one.
 #include "platform/sys/Handle.h"
 
 #include <cstddef>

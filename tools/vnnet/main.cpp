@@ -10,6 +10,7 @@
 
 #include "core/Vandrel.h"
 #include "platform/gui/Display.h"
+#include "platform/gui/QuitRequest.h"
 #include "platform/gui/Screenshot.h"
 #include "platform/sys/FatalLog.h"
 
@@ -89,6 +90,9 @@ int main(int argc, char** argv)
         std::cerr << error << '\n';
         return 2;
     }
+    // Ctrl+C and kill stop the script the same way with or without a window: the line being run
+    // ends, the rest is not run, and vnnet says so and ends with status 1.
+    plat::endOnQuitSignals();
     int status;
     {
         vnnet::ScriptRunner runner(std::cout, std::cerr);

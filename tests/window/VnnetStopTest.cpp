@@ -1,0 +1,146 @@
+// vnnet ended while its network works: a timer ticking every 10 ms into a counter that a display
+// shows, the script in a long wait. Ctrl+C (SIGINT), kill (SIGTERM) and the window's close end it
+// promptly at any moment, ticks in flight included (the page's teardown stops the timer while a
+// tick may be updating the display). And Ctrl+C ends vnnet the same way with a window and
+// without: status 1 and a line saying the script was stopped, as its usage says.
+#include "WindowTestSupport.h"
+
+#include "support/ProgramRun.h"
+
+#include <csignal>
+#include <fstream>
+#include <sys/wait.h>
+#include <thread>
+
+namespace window_test {
+namespace {
+
+// The promise made to a person at a terminal.
+constexpr auto endBound = std::chrono::seconds(2);
+constexpr int runs = 20;
+
+const char* const tickingScript = "new t SimpleTimer\n"
+                                  "default t.Period 0.01\n"
+                                  "new c IntCounter\n"
+                                  "new d IntegerDisplay at 10 10 120 24\n"
+                                  "connect t.Tic c.inc\n"
+                                  "connect c.val d.val\n"
+                                  "link\n"
+                                  "inject t.Start\n"
+                                  "wait 20000\n";
+
+const char* const stoppedLine = "stopped by a quit request";
+
+// vnnet on a script of the test's folder, its standard output and error going to files there.
+class VnnetStop : public OnXServer {
+protected:
+    void SetUp() override
+    {
+        OnXServer::SetUp();
+        if (!IsSkipped())
+            ASSERT_TRUE(m_setting.isReady());
+    }
+    std::unique_ptr<WindowedProgram> start(const std::string& script,
+                                           const std::map<std::string, std::string>& environment = {})
+    {
+        const std::string path = m_setting.folder() + "/script.vnnet";
+        std::ofstream(path, std::ios::binary) << script;
+        std::remove(output().c_str());
+        std::remove(errors().c_str());
+        return std::make_unique<WindowedProgram>(*m_x, m_setting, "/bin/sh",
+            std::vector<std::string>{"-c", "exec \"$0\" \"$1\" >\"$2\" 2>\"$3\"", VN_VNNET, path, output(), errors()},
+            environment);
+    }
+    std::string output() const { return m_setting.folder() + "/out.txt"; }
+    std::string errors() const { return m_setting.folder() + "/errors.txt"; }
+
+    ProgramSetting m_setting;
+};
+
+struct Ending {
+    const char* name;
+    int signal;          // 0: the window's close
+    int status;          // as the usage says
+};
+
+void PrintTo(const Ending& ending, std::ostream* out) { *out << ending.name; }
+
+class VnnetStopsWhileTicking : public VnnetStop, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(VnnetStopsWhileTicking, EndsWithinTwoSecondsAtAnyMoment)
+{
+    const Ending& ending = GetParam();
+    for (int run = 0; run < runs; ++run) {
+        auto program = start(tickingScript);
+        ASSERT_TRUE(program->isStarted());
+        auto page = waitForNewWindow(*m_x, "vnnet");
+        ASSERT_TRUE(page) << "run " << run << ": vnnet never showed its window; errors: "
+                          << vn::test::readFile(errors());
+        // The moments spread over the ticks of 10 ms and over the first fifth of a second.
+        const auto moment = std::chrono::milliseconds((run * 37) % 190 + run % 3);
+        std::this_thread::sleep_for(moment);
+        if (ending.signal)
+            ASSERT_TRUE(program->signal(ending.signal));
+        else
+            m_x->closeWindow(page->id);
+        auto end = program->waitForEnd(endBound);
+        ASSERT_TRUE(end) << "run " << run << ", ended " << moment.count() << " ms after its window showed: vnnet "
+                         << "still runs 2 s after the " << ending.name << " (it hangs)";
+        ASSERT_TRUE(WIFEXITED(end->status)) << "run " << run << ": ended by signal " << WTERMSIG(end->status)
+                                            << " instead of through its own end";
+        EXPECT_EQ(WEXITSTATUS(end->status), ending.status) << "run " << run << ", errors: "
+                                                           << vn::test::readFile(errors());
+        if (ending.signal)
+            EXPECT_NE(vn::test::readFile(errors()).find(stoppedLine), std::string::npos) << "run " << run;
+        // The server may give the next run's window the same id: this one is gone first.
+        ASSERT_TRUE(m_x->waitUntilGone(page->id)) << "run " << run << ": the window outlived its program";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Vnnet, VnnetStopsWhileTicking,
+    ::testing::Values(Ending{"Interrupt", SIGINT, 1}, Ending{"Termination", SIGTERM, 1},
+                      Ending{"WindowClose", 0, 0}),
+    [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
+
+// Ctrl+C during the script's wait, with the page in a window and headless.
+struct InterruptCase {
+    const char* name;
+    const char* display;
+};
+
+void PrintTo(const InterruptCase& interrupt, std::ostream* out) { *out << interrupt.name; }
+
+class VnnetInterrupt : public VnnetStop, public ::testing::WithParamInterface<InterruptCase> {};
+
+TEST_P(VnnetInterrupt, EndsWithStatusOneAndSaysSo)
+{
+    const bool windowed = std::string(GetParam().display) == "sdl";
+    auto program = start("new e TextEcho\n"
+                         "watch e.out\n"
+                         "new shown TextDisplay at 10 10 200 24\n"
+                         "link\n"
+                         "inject e.in waiting\n"
+                         "wait 60000\n"
+                         "inject e.in after\n",
+                         {{"VN_DISPLAY", GetParam().display}});
+    ASSERT_TRUE(program->isStarted());
+    if (windowed)
+        ASSERT_TRUE(waitForNewWindow(*m_x, "vnnet")) << "vnnet never showed its window";
+    ASSERT_TRUE(waitFor([&] { return vn::test::readFile(output()) == "e.out waiting\n"; }))
+        << "the script never reached its wait; output: " << vn::test::readFile(output());
+    ASSERT_TRUE(program->signal(SIGINT));
+    auto end = program->waitForEnd(endBound);
+    ASSERT_TRUE(end) << "vnnet still runs 2 s after Ctrl+C";
+    ASSERT_TRUE(WIFEXITED(end->status)) << "ended by signal " << WTERMSIG(end->status)
+                                        << " instead of through its own end";
+    EXPECT_EQ(WEXITSTATUS(end->status), 1);
+    EXPECT_EQ(vn::test::readFile(errors()), "vnnet: line 6: stopped by a quit request\n");
+    EXPECT_EQ(vn::test::readFile(output()), "e.out waiting\n") << "the line after the wait ran";
+}
+
+INSTANTIATE_TEST_SUITE_P(Vnnet, VnnetInterrupt,
+    ::testing::Values(InterruptCase{"InAWindow", "sdl"}, InterruptCase{"Headless", "headless"}),
+    [](const ::testing::TestParamInfo<InterruptCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace window_test
