@@ -7,6 +7,7 @@
 #include "engine3d/Material.h"
 #include "engine3d/TruePicture.h"
 #include "engine3d/Universe.h"
+#include "platform/sys/PathMapping.h"
 
 #include <cstring>
 #include <string>
@@ -70,7 +71,7 @@ void DPicture::load()
     // A picture stays loaded for this name; a failure is not tried again, so it is said once.
     loadPending = false;
     if (!picture)
-        fatalLog(("Universe picture " + std::string(name ? getName() : "") + ": the file " + path +
+        fatalLog(("Universe picture " + std::string(name ? getName() : "") + ": the file " + plat::hostPathText(path) +
                   " cannot be read, " + (failure.empty() ? std::string("it is no picture") : failure))
                      .c_str());
 }

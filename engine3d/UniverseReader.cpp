@@ -7,6 +7,7 @@
 #include "engine3d/Limits.h"
 #include "engine3d/TovColor.h"
 #include "engine3d/Universe.h"
+#include "platform/sys/PathMapping.h"
 #include "ui/Picture24.h"
 
 #include <cstring>
@@ -45,7 +46,7 @@ UniverseReader::~UniverseReader() = default;
 
 void UniverseReader::describeFile(const char* fileName, int32_t linesBefore)
 {
-    m_fileName = fileName ? fileName : "";
+    m_fileName = fileName ? plat::hostPathText(fileName) : "";
     m_linesBefore = linesBefore;
 }
 

@@ -41,16 +41,17 @@ std::string trimmed(const std::string& text)
     return text.substr(first, last - first + 1);
 }
 
-// The folder of a document path (platform form): absolute, taken against the current directory
-// when the path is relative, in the platform's form, without a trailing separator.
+// The folder of a document path (platform form) as TeskDocument.Path gives it: the host's
+// absolute form ("/home/me/scene", taken against the current directory when the path is
+// relative), one separator throughout, without a trailing one; names the code page lacks in the
+// form that maps back (HostNames.h).
 std::string absoluteFolderOf(const std::string& path)
 {
-    const std::string host = mapPath(path);
-    const std::string absolute = host.empty() ? path : platformPathFromHost(host);
-    const size_t separator = absolute.find_last_of("\\/");
+    const std::string host = hostPathText(path);
+    const size_t separator = host.find_last_of('/');
     if (separator == std::string::npos)
         return std::string();
-    return separator == 0 ? absolute.substr(0, 1) : absolute.substr(0, separator);
+    return separator == 0 ? host.substr(0, 1) : host.substr(0, separator);
 }
 
 // Counts a running page switch for as long as it lives.

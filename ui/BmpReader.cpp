@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <string>
+#include <utility>
 
 namespace vn {
 
@@ -33,22 +35,29 @@ struct InfoHeader {
 
 class BitmapFileReader {
 public:
-    BitmapFileReader(std::ifstream& in, PictureFactory& factory) : m_in(in), m_factory(factory) {}
+    BitmapFileReader(std::ifstream& in, PictureFactory& factory, std::string shownPath)
+        : m_in(in), m_factory(factory), m_shownPath(std::move(shownPath))
+    {
+    }
 
-    // The picture of a 24-bit file, also of one cut short; null for any other file. Failures
-    // are logged.
+    // The picture of a 24-bit file, also of one cut short; null for any other file. A failure
+    // is logged as one line naming the file.
     Picture24* read()
     {
         Picture24* picture = nullptr;
         if (!readFile(picture))
-            fatalLog("IDS_GDIFILEREADFAIL");
+            fatalLog(("Cannot read the picture file " + m_shownPath + ": " + m_failure).c_str());
         return picture;
     }
 
 private:
-    bool fail(const char* message)
+    enum class Cause { content, cutShort };
+
+    bool fail(const char* message, Cause cause = Cause::content)
     {
-        fatalLog(message);
+        m_failure = message;
+        if (cause == Cause::cutShort)
+            m_failure += ", the file is cut short";
         return false;
     }
 
@@ -82,21 +91,21 @@ private:
 
         uint8_t fileHeader[14];
         if (!readBytes(fileHeader, sizeof fileHeader))
-            return fail("Can't read header");
+            return fail("Can't read header", Cause::cutShort);
         if (u16(fileHeader) != kBitmapType)
             return fail("Not a Windows 3.x or PM 1.x bitmap file");
         const uint32_t bitsOffset = u32(fileHeader + 10);
 
         uint8_t sizeBytes[4];
         if (!readBytes(sizeBytes, 4))
-            return fail("Not a Windows 3.x or PM 1.x bitmap file");
+            return fail("Not a Windows 3.x or PM 1.x bitmap file", Cause::cutShort);
         const uint32_t infoSize = u32(sizeBytes);
         const bool coreHeader = infoSize == 12;
         InfoHeader info;
         if (coreHeader) {
             uint8_t core[8];
             if (!readBytes(core, sizeof core))
-                return fail("Invalid PM 1.x DIB Header");
+                return fail("Invalid PM 1.x DIB Header", Cause::cutShort);
             info.width = u16(core);
             info.height = u16(core + 2);
             info.planes = u16(core + 4);
@@ -104,7 +113,7 @@ private:
         } else if (infoSize == 40) {
             uint8_t rest[36];
             if (!readBytes(rest, sizeof rest))
-                return fail("Invalid Win 3.x DIB Header");
+                return fail("Invalid Win 3.x DIB Header", Cause::cutShort);
             info.width = i32(rest);
             info.height = i32(rest + 4);
             info.planes = u16(rest + 8);
@@ -141,7 +150,7 @@ private:
             return fail("Not enough memory");
 
         if (masks && !skipBytes(masks))
-            return fail("Could not read DIB color mask");
+            return fail("Could not read DIB color mask", Cause::cutShort);
         const bool tableRead = skipBytes((coreHeader ? 3 : 4) * colors);
         const bool bitsReached = tableRead && (bitsOffset == 0 || int64_t(bitsOffset) <= position() ||
                                                skipBytes(int64_t(bitsOffset) - position()));
@@ -155,14 +164,14 @@ private:
         if (!tableRead || !bitsReached) {
             if (picture)
                 readRows(*picture, info.height, rowBytes, 0);
-            return fail(tableRead ? "Could not read DIB bits" : "Could not read DIB color table");
+            return fail(tableRead ? "Could not read DIB bits" : "Could not read DIB color table", Cause::cutShort);
         }
         if (!picture) {
             if (imageSize > remaining())
-                return fail("Could not read DIB bits");
+                return fail("Could not read DIB bits", Cause::cutShort);
             return skipBytes(imageSize);
         }
-        return readRows(*picture, info.height, rowBytes, remaining()) || fail("Could not read DIB bits");
+        return readRows(*picture, info.height, rowBytes, remaining()) || fail("Could not read DIB bits", Cause::cutShort);
     }
 
     // Reads the rows that the next available bytes of the file hold and makes the rest black;
@@ -187,6 +196,8 @@ private:
 
     std::ifstream& m_in;
     PictureFactory& m_factory;
+    const std::string m_shownPath; // the host's form, for the message
+    std::string m_failure;
     int64_t m_fileSize = 0;
 };
 
@@ -209,7 +220,7 @@ Picture24* readBmpPicture(const Str& path, PictureFactory& factory)
     std::ifstream in(hostPath, std::ios::binary);
     if (!in)
         return nullptr;
-    return BitmapFileReader(in, factory).read();
+    return BitmapFileReader(in, factory, plat::hostPathText(path.c_str())).read();
 }
 
 Picture24* loadPictureFile(const Str& name)

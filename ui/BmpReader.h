@@ -1,11 +1,13 @@
 // Reads 24-bit bitmap files (".bmp": a 14-byte file header, a 40-byte info header or the older
 // 12-byte one, optional colour masks and colour table, then bottom-up rows padded to 4 bytes).
-// Every failure is appended to the fatal-message log as the reader meets it:
+// A failure is appended to the fatal-message log as one line naming the file in the host's form:
+// "Cannot read the picture file /home/me/a.bmp: " and the cause, one of
 //   "Cannot open bitmap file", "Can't read header", "Not a Windows 3.x or PM 1.x bitmap file",
 //   "Invalid PM 1.x DIB Header", "Invalid Win 3.x DIB Header", "Invalid number of planes in DIB",
 //   "Not enough memory", "Could not read DIB color mask", "Could not read DIB color table",
 //   "Could not read DIB bits"
-// followed by "IDS_GDIFILEREADFAIL". A file that does not exist gives no picture and no message.
+// followed by ", the file is cut short" when the file ends before what the cause names. A file
+// that does not exist gives no picture and no message.
 // Sizes are checked before anything is allocated: negative heights (top-down files) and sizes
 // whose image cannot be counted give "Not enough memory", and no picture. An uncompressed 24-bit
 // file whose colour table or pixels end early still gives a picture of the header's size: the

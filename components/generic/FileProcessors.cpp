@@ -5,6 +5,7 @@
 #include "core/ObjectFile.h"
 #include "core/Vandrel.h"
 #include "platform/sys/File.h"
+#include "platform/sys/PathMapping.h"
 #include "tokens/StoredFile.h"
 
 #include <sstream>
@@ -13,7 +14,7 @@ namespace vn {
 
 void logFileFailure(const Obj& processor, const char* what, const Str& name)
 {
-    fatalLog((std::string(processor.getType()->name()) + " : " + what + " " + name.c_str()).c_str());
+    fatalLog((std::string(processor.getType()->name()) + " : " + what + " " + plat::hostPathText(name.c_str())).c_str());
 }
 
 // --- Writer ------------------------------------------------------------------------------------

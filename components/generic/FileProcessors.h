@@ -16,8 +16,8 @@
 
 namespace vn {
 
-// One fatal-log line for a file request that came to nothing: "CLASS : WHAT NAME". The readers
-// and writers of other families log their failures with it too.
+// One fatal-log line for a file request that came to nothing: "CLASS : WHAT PATH", the path in
+// the host's form. The readers and writers of other families log their failures with it too.
 void logFileFailure(const Obj& processor, const char* what, const Str& name);
 
 class Writer : public StdProcessor {

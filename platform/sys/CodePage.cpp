@@ -1,6 +1,7 @@
 #include "platform/sys/CodePage.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace plat {
 
@@ -16,69 +17,10 @@ constexpr char16_t highBlock[32] = {
 
 constexpr char32_t replacementCharacter = 0xFFFD;
 
-// Decodes one UTF-8 sequence at position; a malformed one (overlong, surrogate, out of range,
-// cut short) yields U+FFFD and consumes one byte.
+// Decodes one UTF-8 sequence at position; a malformed one yields U+FFFD and consumes one byte.
 char32_t decodeUtf8(std::string_view text, std::size_t& position)
 {
-    auto byte = [&](std::size_t i) { return static_cast<uint8_t>(text[i]); };
-    const uint8_t lead = byte(position);
-    if (lead < 0x80) {
-        ++position;
-        return lead;
-    }
-    int length = 0;
-    char32_t value = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        value = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        value = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        value = lead & 0x07;
-    } else {
-        ++position;
-        return replacementCharacter;
-    }
-    if (position + length > text.size()) {
-        ++position;
-        return replacementCharacter;
-    }
-    for (int i = 1; i < length; ++i) {
-        const uint8_t next = byte(position + i);
-        if ((next & 0xC0) != 0x80) {
-            ++position;
-            return replacementCharacter;
-        }
-        value = (value << 6) | (next & 0x3F);
-    }
-    static constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (value < smallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-        ++position;
-        return replacementCharacter;
-    }
-    position += length;
-    return value;
-}
-
-void appendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    return nextUtf8CodePoint(text, position).value_or(replacementCharacter);
 }
 
 void appendUtf16(std::u16string& out, char32_t c)
@@ -106,6 +48,69 @@ char32_t decodeUtf16(std::u16string_view text, std::size_t& position)
 }
 
 } // namespace
+
+std::optional<char32_t> nextUtf8CodePoint(std::string_view text, std::size_t& position)
+{
+    auto byte = [&](std::size_t i) { return static_cast<uint8_t>(text[i]); };
+    const uint8_t lead = byte(position);
+    if (lead < 0x80) {
+        ++position;
+        return lead;
+    }
+    int length = 0;
+    char32_t value = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        value = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        value = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        value = lead & 0x07;
+    } else {
+        ++position;
+        return std::nullopt;
+    }
+    if (position + length > text.size()) {
+        ++position;
+        return std::nullopt;
+    }
+    for (int i = 1; i < length; ++i) {
+        const uint8_t next = byte(position + i);
+        if ((next & 0xC0) != 0x80) {
+            ++position;
+            return std::nullopt;
+        }
+        value = (value << 6) | (next & 0x3F);
+    }
+    static constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (value < smallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+        ++position;
+        return std::nullopt;
+    }
+    position += length;
+    return value;
+}
+
+void appendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
 
 char32_t codePointFromAnsi(char byte)
 {

@@ -6,6 +6,7 @@
 // curly quotes...); its five unassigned bytes there (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the
 // C1 control characters of the same value, so every byte survives a round trip. A character the
 // code page lacks becomes '?'; a broken UTF-8 or UTF-16 sequence becomes '?' (1252) or U+FFFD.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,12 @@ namespace plat {
 char32_t codePointFromAnsi(char byte);
 // '?' when the code page has no byte for the character.
 char ansiFromCodePoint(char32_t codePoint);
+
+// The code point of the UTF-8 sequence at the position, which moves past it; nothing for a
+// malformed sequence (overlong, a surrogate, out of range, cut short), the position then moved
+// past its first byte.
+std::optional<char32_t> nextUtf8CodePoint(std::string_view text, std::size_t& position);
+void appendUtf8(std::string& out, char32_t codePoint);
 
 std::string utf8FromAnsi(std::string_view ansi);
 std::string ansiFromUtf8(std::string_view utf8);

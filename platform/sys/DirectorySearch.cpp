@@ -1,6 +1,7 @@
 #include "platform/sys/DirectorySearch.h"
 
 #include "platform/sys/CodePage.h"
+#include "platform/sys/HostNames.h"
 #include "platform/sys/PathMapping.h"
 #include "platform/sys/Wildcard.h"
 
@@ -22,7 +23,7 @@ struct Entry {
 FoundFile describe(const std::string& folder, const std::string& hostName)
 {
     FoundFile found;
-    found.name = ansiFromUtf8(hostName);
+    found.name = ansiFromHostName(hostName); // a name the code page lacks still maps back
     const std::string full = folder == "/" ? "/" + hostName : folder + "/" + hostName;
     struct stat info;
     if (::stat(full.c_str(), &info) == 0) {
@@ -71,7 +72,7 @@ std::vector<FoundFile> findFiles(std::string_view pattern)
     DIR* directory = ::opendir(folder.c_str());
     if (!directory)
         return {};
-    const std::u32string wanted = codePointsFromAnsi(namePattern);
+    const std::u32string wanted = codePointsFromUtf8(hostNameFromAnsi(namePattern));
     std::vector<Entry> entries;
     while (dirent* item = ::readdir(directory)) {
         std::string name = item->d_name;

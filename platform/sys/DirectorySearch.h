@@ -4,8 +4,8 @@
 //
 // Entries come in the order the search returns them: "." and ".." first (a drive's root and
 // the host's root have neither), then by name ignoring case. Names are in the 1252 code page,
-// without a folder; a host name the code page cannot hold shows '?' for each such character. A
-// pattern that ends with a separator, names a missing folder, or cannot be mapped finds nothing.
+// without a folder; a character the code page lacks is written "{U+XXXX}" (HostNames.h), so every
+// name found opens its file. A pattern that ends with a separator, names a missing folder, or cannot be mapped finds nothing.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,9 +1,11 @@
 #include "platform/sys/PathMapping.h"
 
 #include "platform/sys/CodePage.h"
+#include "platform/sys/HostNames.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <dirent.h>
 #include <mutex>
@@ -48,35 +50,51 @@ char upperLetter(char c)
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// Appends the names of a text (split at either separator) to the parts, applying "." and "..".
-void appendNames(PathParts& parts, std::string_view text, bool textIsAnsi)
+// The names of a path, split at '/' (and at '\\' when backslashes separate), empty ones and "."
+// left out, ".." kept.
+std::vector<std::string_view> splitNames(std::string_view text, bool backslashSeparates)
 {
+    std::vector<std::string_view> names;
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = start;
-        while (end < text.size() && !isSeparator(text[end]))
+        while (end < text.size() && text[end] != '/' && !(backslashSeparates && text[end] == '\\'))
             ++end;
-        std::string_view name = text.substr(start, end - start);
-        if (name == "..") {
-            if (!parts.names.empty())
-                parts.names.pop_back();
-        } else if (!name.empty() && name != ".") {
-            parts.names.push_back(textIsAnsi ? utf8FromAnsi(name) : std::string(name));
-        }
+        const std::string_view name = text.substr(start, end - start);
+        if (!name.empty() && name != ".")
+            names.push_back(name);
         start = end + 1;
     }
+    return names;
+}
+
+// Appends the names of a text (split at either separator) to the parts, applying "..".
+void appendNames(PathParts& parts, std::string_view text, bool textIsAnsi)
+{
+    for (std::string_view name : splitNames(text, true)) {
+        if (name != "..")
+            parts.names.push_back(textIsAnsi ? hostNameFromAnsi(name) : std::string(name));
+        else if (!parts.names.empty())
+            parts.names.pop_back();
+    }
+}
+
+// The process's working folder as the system gives it; empty when it has none.
+std::string workingFolder()
+{
+    std::vector<char> buffer(4096);
+    while (!::getcwd(buffer.data(), buffer.size())) {
+        if (errno != ERANGE || buffer.size() > (1u << 20))
+            return {};
+        buffer.resize(buffer.size() * 2);
+    }
+    return buffer.data();
 }
 
 PathParts workingFolderParts()
 {
     PathParts parts;
-    std::vector<char> buffer(4096);
-    while (!::getcwd(buffer.data(), buffer.size())) {
-        if (errno != ERANGE || buffer.size() > (1u << 20))
-            return parts;
-        buffer.resize(buffer.size() * 2);
-    }
-    appendNames(parts, buffer.data(), false);
+    appendNames(parts, workingFolder(), false);
     return parts;
 }
 
@@ -190,6 +208,65 @@ std::string defaultDataFolder()
     return "/tmp";
 }
 
+// The folder as the system resolves it (links followed); empty when it does not exist.
+std::string resolvedFolder(const std::string& folder)
+{
+    char resolved[PATH_MAX];
+    return ::realpath(folder.c_str(), resolved) ? std::string(resolved) : std::string();
+}
+
+// The names of a host path, empty ones and "." left out, ".." kept.
+std::vector<std::string> hostNames(std::string_view hostPath)
+{
+    const std::vector<std::string_view> names = splitNames(hostPath, false);
+    return std::vector<std::string>(names.begin(), names.end());
+}
+
+// Whether a ".." leaves a folder the path named (rather than climbing from where it starts).
+bool leavesANamedFolder(const std::vector<std::string>& names)
+{
+    for (std::size_t i = 1; i < names.size(); ++i)
+        if (names[i] == ".." && names[i - 1] != "..")
+            return true;
+    return false;
+}
+
+// ".." drops the name before it; those that climb above the start of a relative path stay.
+std::vector<std::string> lexicalNames(std::vector<std::string> names, bool rooted)
+{
+    std::vector<std::string> kept;
+    for (std::string& name : names) {
+        if (name != "..")
+            kept.push_back(std::move(name));
+        else if (!kept.empty() && kept.back() != "..")
+            kept.pop_back();
+        else if (!rooted)
+            kept.push_back(std::move(name));
+    }
+    return kept;
+}
+
+// The names of a path from the root as the system reads them: ".." goes to the parent of the
+// folder reached so far, through a link too; names after a folder that does not exist are taken
+// as they stand.
+std::vector<std::string> resolvedNames(std::vector<std::string> names)
+{
+    const auto lastParent = std::find(names.rbegin(), names.rend(), "..");
+    if (lastParent != names.rend()) {
+        const std::size_t through = std::size_t(names.rend() - lastParent);  // the names up to it
+        std::string prefix;
+        for (std::size_t i = 0; i < through; ++i)
+            prefix += "/" + names[i];
+        const std::string resolved = resolvedFolder(prefix);
+        if (!resolved.empty()) {
+            std::vector<std::string> result = hostNames(resolved);
+            result.insert(result.end(), names.begin() + std::ptrdiff_t(through), names.end());
+            return result;
+        }
+    }
+    return lexicalNames(std::move(names), true);
+}
+
 } // namespace
 
 std::string driveFolder(char letter)
@@ -222,40 +299,59 @@ std::string mapPathLexically(std::string_view path)
 
 std::string platformPathFromHost(std::string_view hostPath)
 {
-    PathParts parts;
-    appendNames(parts, hostPath, false);
+    if (hostPath.empty())
+        return {};
     auto joinWithBackslashes = [](const std::vector<std::string>& names, std::size_t from) {
         std::string text;
         for (std::size_t i = from; i < names.size(); ++i) {
             if (i > from)
                 text += '\\';
-            text += ansiFromUtf8(names[i]);
+            text += ansiFromHostName(names[i]);
         }
         return text;
     };
-    if (hostPath.empty() || hostPath[0] != '/')
-        return joinWithBackslashes(parts.names, 0);
+    std::vector<std::string> names = hostNames(hostPath);
+    // A relative path stays relative, as given, when its ".." only climb from where it starts:
+    // the working folder has no links in its name, so its parents are the system's. One that
+    // leaves a folder it named is taken from the root, so that the system decides where a link
+    // leads.
+    const std::string working = hostPath[0] == '/' || !leavesANamedFolder(names) ? std::string() : workingFolder();
+    if (hostPath[0] != '/' && working.empty())
+        return joinWithBackslashes(lexicalNames(std::move(names), false), 0);
+    if (!working.empty()) {
+        std::vector<std::string> relative = std::move(names);
+        names = hostNames(working);
+        names.insert(names.end(), relative.begin(), relative.end());
+    }
+    names = resolvedNames(std::move(names));
 
-    // The drive whose folder holds the path, the deepest such folder first.
+    // The drive whose folder holds the path, the deepest such folder first; a drive folder is
+    // recognised as written and as the system resolves it.
     char bestDrive = 0;
     std::size_t bestDepth = 0;
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         const std::string folder = driveFolder(letter);
         if (folder.empty() || folder[0] != '/')
             continue;
-        PathParts driveParts;
-        appendNames(driveParts, folder, false);
-        const auto& names = driveParts.names;
-        if (names.size() > parts.names.size() || (bestDrive && names.size() <= bestDepth))
-            continue;
-        if (std::equal(names.begin(), names.end(), parts.names.begin())) {
-            bestDrive = letter;
-            bestDepth = names.size();
+        for (const std::string& form : {folder, resolvedFolder(folder)}) {
+            const std::vector<std::string> driveNames = lexicalNames(hostNames(form), true);
+            if (form.empty() || driveNames.size() > names.size() || (bestDrive && driveNames.size() <= bestDepth))
+                continue;
+            if (std::equal(driveNames.begin(), driveNames.end(), names.begin())) {
+                bestDrive = letter;
+                bestDepth = driveNames.size();
+            }
         }
     }
     if (bestDrive)
-        return std::string(1, bestDrive) + ":\\" + joinWithBackslashes(parts.names, bestDepth);
-    return "/" + joinWithBackslashes(parts.names, 0);
+        return std::string(1, bestDrive) + ":\\" + joinWithBackslashes(names, bestDepth);
+    return "/" + joinWithBackslashes(names, 0);
+}
+
+std::string hostPathText(std::string_view path)
+{
+    const std::string host = mapPath(path);
+    return host.empty() ? std::string(path) : ansiFromHostPath(host);
 }
 
 bool isRootPath(std::string_view path)

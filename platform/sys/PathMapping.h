@@ -13,6 +13,8 @@
 // - Any other path is relative to the current directory, which starts as the process's working
 //   folder.
 // - "\\server\share" names are not mapped (no network shares).
+// - Names are engine texts: a "{U+XXXX}" form in a name stands for that character of the host
+//   name (HostNames.h).
 // - Names compare case-insensitively: when a name does not exist as written, an existing entry
 //   of the folder that differs only in letter case is taken; names after the first missing one
 //   are kept as written.
@@ -29,12 +31,22 @@ std::string mapPath(std::string_view path);
 // As mapPath, without looking at the file system (no case-insensitive lookup).
 std::string mapPathLexically(std::string_view path);
 
-// The platform form of a host path (UTF-8), for paths that come from the host (command lines,
-// file dialogs) into the engine, whose path logic splits at backslashes: inside a drive's folder
+// The platform form of a host path, for paths that come from the host (command lines, file
+// dialogs, settings) into the engine, whose path logic splits at backslashes. It names the file
+// the shell would open: a relative path stays relative, its ".." kept (also those that climb
+// above the working folder), unless a ".." leaves a folder the path named; such a path, like an
+// absolute one, is taken from the root with ".." as the system takes it (the parent of the
+// folder reached so far, through a link too). Inside a drive's folder the form is
 // "X:\dir\name" (the drive with the longest matching folder), elsewhere the host path with
-// backslashes after its leading '/' ("/home\user\a.bmp", which maps back to the same file);
-// a relative path keeps its names, separated by backslashes. Names are given in the 1252 code page.
+// backslashes after its leading '/' ("/home\user\a.bmp", which maps back to the same file).
+// Names are engine texts as HostNames.h writes them, so a name the code page lacks maps back
+// exactly.
 std::string platformPathFromHost(std::string_view hostPath);
+
+// The host path of a platform path as an engine text, for messages the user reads and for page
+// scripts: "/home/me/scene/a.bmp" whatever separators the path had, names the code page lacks
+// in their "{U+XXXX}" form; the path as it stands when it cannot be mapped.
+std::string hostPathText(std::string_view path);
 
 // Whether the path names the root of a drive or the host's root ("C:", "d:\\", "/", "\\").
 bool isRootPath(std::string_view path);

@@ -95,12 +95,11 @@ TEST(UniversePictures, AFileThatCannotBeReadGivesOneLinePerName)
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(picture->pixels(), nullptr) << name;
         material->notify();
-        char path[256];
-        DPicture::buildPath(name, path);
-        // The bitmap reader says what it refuses in lines of its own first.
+        // The bitmap reader says what it refuses in lines of its own first. The file is named in
+        // the host's form, one separator throughout.
         const std::vector<std::string> lines = log.lines();
         ASSERT_FALSE(lines.empty()) << name;
-        EXPECT_EQ(lines.back(), "Universe picture WALL: the file " + std::string(path) + " cannot be read, " + why);
+        EXPECT_EQ(lines.back(), "Universe picture WALL: the file " + folder + "/" + name + " cannot be read, " + why);
         EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                                 [](const std::string& line) { return line.rfind("Universe picture", 0) == 0; }),
                   1)

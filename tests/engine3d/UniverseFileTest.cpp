@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -93,7 +94,8 @@ TEST(UniverseFile, FixtureReadsWritesAndReadsToAFixedPoint)
         EXPECT_NE(written.find(scramble ? "  CVertices:\n<" : "  Vertices:\n    P1 : "), std::string::npos);
         // The fixture's picture file is not there (one line per read); nothing else is said.
         std::vector<std::string> lines = log.lines();
-        EXPECT_EQ(lines, (std::vector<std::string>(2, "Universe picture WOOD: the file pics\\wood.bmp cannot be read, "
+        const std::string shown = std::filesystem::current_path().string() + "/pics/wood.bmp";
+        EXPECT_EQ(lines, (std::vector<std::string>(2, "Universe picture WOOD: the file " + shown + " cannot be read, "
                                                       "it cannot be opened")))
             << "the written text is read to its end";
     }

@@ -5,6 +5,7 @@
 #include "engine3d/TovColor.h"
 #include "engine3d/UniverseTokenizer.h"
 #include "engine3d/procedural/FallOffFunctions.h"
+#include "platform/sys/PathMapping.h"
 #include "ui/Picture24.h"
 
 #include "Engine3dTestSupport.h"
@@ -21,6 +22,9 @@
 
 namespace vn::e3d {
 namespace {
+
+// The start of a log line about the file the tests name "D:\\cut.uni": the file in the host's form.
+std::string cutFileLine() { return "Universe file " + plat::driveFolder('D') + "/cut.uni, line "; }
 
 using testing::FatalLogCapture;
 using testing::readText;
@@ -165,23 +169,23 @@ TEST(UniverseReader, QuietEndsLeaveTheRestUnread)
         const char* what;
         std::string text;
         const char* missing;   // a material defined after the break
-        const char* logLine;
+        std::string logLine;
     };
     const std::string tail = "Object: LAST\n Shape: BB\n SO:\n End\nEnd\n";
     const std::string first = "Palette:\nEnd\nObject: FIRST\n Shape: BB\n SO:\n End\nEnd\n";   // lines 1-7
     const Quiet cases[] = {
         {"misspelt section keyword", "Palette:\nEnd\nMATERIALZ:\n M\nEnd\n" + tail, "M",
-         "Universe file D:\\cut.uni, line 3: reading stopped at \"MATERIALZ:\", the rest of the file is not read"},
+         cutFileLine() + "3: reading stopped at \"MATERIALZ:\", the rest of the file is not read"},
         {"light body with a missing value", "Palette:\nEnd\nOmniLight: L\n Range: far\nEnd\n" + tail, nullptr,
-         "Universe file D:\\cut.uni, line 4: reading stopped at \"far\", the rest of the file is not read"},
+         cutFileLine() + "4: reading stopped at \"far\", the rest of the file is not read"},
         {"object without SO:", first + "Object: A\n Shape: BB\nEnd\n" + tail, nullptr,
-         "Universe file D:\\cut.uni, line 10: reading stopped at \"End\", the rest of the file is not read"},
+         cutFileLine() + "10: reading stopped at \"End\", the rest of the file is not read"},
         {"object with a misspelt Shape:", first + "/* next */\nObject: A\n  Shpe: BB\n SO:\n" + tail, nullptr,
-         "Universe file D:\\cut.uni, line 10: reading stopped at \"Shpe:\", the rest of the file is not read"},
+         cutFileLine() + "10: reading stopped at \"Shpe:\", the rest of the file is not read"},
         {"shape without Faces:", "Palette:\nEnd\nShape: S\n Vertices:\n End\nEnd\n" + tail, nullptr,
-         "Universe file D:\\cut.uni, line 6: reading stopped at \"End\", the rest of the file is not read"},
+         cutFileLine() + "6: reading stopped at \"End\", the rest of the file is not read"},
         {"word after a comment", first + "/* a comment\n over two lines */ LAST ;\n", nullptr,
-         "Universe file D:\\cut.uni, line 9: reading stopped at \"LAST\", the rest of the file is not read"},
+         cutFileLine() + "9: reading stopped at \"LAST\", the rest of the file is not read"},
     };
     for (const Quiet& entry : cases) {
         FatalLogCapture log;
@@ -228,7 +232,7 @@ int linesOf(const std::string& text)
 
 std::string cutLine(int line, const std::string& inside)
 {
-    return "Universe file D:\\cut.uni, line " + std::to_string(line) + ": the file ends inside " + inside +
+    return cutFileLine() + std::to_string(line) + ": the file ends inside " + inside +
            ", it is cut short: nothing of it is read";
 }
 

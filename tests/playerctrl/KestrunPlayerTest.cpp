@@ -3,6 +3,7 @@
 #include "PlayerCtrlTestSupport.h"
 
 #include "platform/draw/Geometry.h"
+#include "platform/sys/PathMapping.h"
 
 #include <cstdio>
 
@@ -71,7 +72,8 @@ TEST_F(KestrunPlayer, PlaysAProjectInAWindowOfTheProjectsSize)
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.path);
-        Run run = runKestrun(test.path);
+        // The command line names the file as the system does.
+        Run run = runKestrun(mapPath(test.path));
         EXPECT_EQ(run.status, test.status);
         EXPECT_EQ(run.errors, test.errors);
         EXPECT_EQ(run.picture, test.picture);

@@ -352,8 +352,8 @@ TEST_F(PlayerDocument, AnotherDocumentDoesNotRunTheHandlersOfTheFirst)
 
 namespace {
 
-// TeskDocument.Path: the folder of the document, absolute and in the platform's form, from the
-// first handler on, however the document was named (in full, from the current folder, or by its
+// TeskDocument.Path: the folder of the document, absolute and in the host's form ("/home/me/x",
+// one separator throughout), from the first handler on, however the document was named (in full, from the current folder, or by its
 // name alone); so a page finds the files beside its document from any working folder.
 TEST_F(PlayerDocument, ScriptsFindTheDocumentsFolder)
 {
@@ -362,7 +362,8 @@ TEST_F(PlayerDocument, ScriptsFindTheDocumentsFolder)
     doc.handlers = {handler("OnLoadDocument", "MsgBox \"loaded \" & TeskDocument.Path")};
     const std::string full = writeDocument(doc);
     const std::filesystem::path folder = m_registry->folder();
-    const std::string platformFolder = platformPathFromHost(folder.string());
+    const std::string hostFolder = folder.string();
+    ASSERT_EQ(hostFolder.find('\\'), std::string::npos);
     struct Case {
         const char* what;
         std::filesystem::path workingFolder;
@@ -380,8 +381,8 @@ TEST_F(PlayerDocument, ScriptsFindTheDocumentsFolder)
         ASSERT_EQ(putUrl(c.url), S_OK);
         std::filesystem::current_path(before);
         EXPECT_EQ(url(), c.url);
-        EXPECT_EQ(m_log.take(), (std::vector<std::string> {"box VBScript | loaded " + platformFolder,
-                                                           "box VBScript | entered " + platformFolder,
+        EXPECT_EQ(m_log.take(), (std::vector<std::string> {"box VBScript | loaded " + hostFolder,
+                                                           "box VBScript | entered " + hostFolder,
                                                            "event OnEnteringPage"}));
     }
 }

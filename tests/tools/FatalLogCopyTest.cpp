@@ -26,7 +26,8 @@ void expectEveryLineCopied(const std::string& logFile, const std::string& errors
         expected.push_back("[fatal log] " + line);
     }
     ASSERT_FALSE(expected.empty()) << "nothing was logged";
-    EXPECT_NE(expected.front().find(kMissingUtf8), std::string::npos) << expected.front();
+    // The line names the file in the host's form, in drive C's folder.
+    EXPECT_NE(expected.front().find("/nothere/café.txt"), std::string::npos) << expected.front();
     EXPECT_EQ(linesOf(errors), expected);
 }
 

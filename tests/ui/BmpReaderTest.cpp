@@ -3,9 +3,11 @@
 #include "tokens/PictureTokens.h"
 #include "core/Vandrel.h"
 #include "ui/BmpReader.h"
+#include "platform/sys/PathMapping.h"
 #include "UiTestSupport.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 namespace vn {
@@ -146,28 +148,31 @@ TEST(BmpReaderTest, BadFilesAreLoggedAndGiveNoPicture)
         change(s);
         return s;
     };
-    const std::string fail = "IDS_GDIFILEREADFAIL";
+    // One line naming the file, with the cause; a file that ends early says so.
+    const std::string shown = testing::scratchFolder() + "/bad.bmp";
+    auto bad = [&](const char* cause) { return std::vector<std::string>{"Cannot read the picture file " + shown + ": " + cause}; };
+    auto cut = [&](const char* cause) { return bad((std::string(cause) + ", the file is cut short").c_str()); };
     const Case cases[] = {
-        {"empty file", spec([](BmpLayout& s) { s.cutAt = 0; }), {"Can't read header", fail}},
-        {"short file header", spec([](BmpLayout& s) { s.cutAt = 13; }), {"Can't read header", fail}},
-        {"not BM", spec([](BmpLayout& s) { s.type = 0x4142; }), {"Not a Windows 3.x or PM 1.x bitmap file", fail}},
-        {"no info size", spec([](BmpLayout& s) { s.cutAt = 16; }), {"Not a Windows 3.x or PM 1.x bitmap file", fail}},
-        {"info size 64", spec([](BmpLayout& s) { s.infoSize = 64; }), {"Not a Windows 3.x or PM 1.x bitmap file", fail}},
-        {"short core header", spec([](BmpLayout& s) { s.infoSize = 12; s.cutAt = 22; }), {"Invalid PM 1.x DIB Header", fail}},
-        {"short info header", spec([](BmpLayout& s) { s.cutAt = 40; }), {"Invalid Win 3.x DIB Header", fail}},
-        {"two planes", spec([](BmpLayout& s) { s.planes = 2; }), {"Invalid number of planes in DIB", fail}},
-        {"negative height", spec([](BmpLayout& s) { s.height = -2; }), {"Not enough memory", fail}},
-        {"negative width", spec([](BmpLayout& s) { s.width = -3; }), {"Not enough memory", fail}},
-        {"image of 4 GB", spec([](BmpLayout& s) { s.width = 0x7FFFFFF; s.height = 40000; s.imageBytes = 0; }), {"Not enough memory", fail}},
+        {"empty file", spec([](BmpLayout& s) { s.cutAt = 0; }), cut("Can't read header")},
+        {"short file header", spec([](BmpLayout& s) { s.cutAt = 13; }), cut("Can't read header")},
+        {"not BM", spec([](BmpLayout& s) { s.type = 0x4142; }), bad("Not a Windows 3.x or PM 1.x bitmap file")},
+        {"no info size", spec([](BmpLayout& s) { s.cutAt = 16; }), cut("Not a Windows 3.x or PM 1.x bitmap file")},
+        {"info size 64", spec([](BmpLayout& s) { s.infoSize = 64; }), bad("Not a Windows 3.x or PM 1.x bitmap file")},
+        {"short core header", spec([](BmpLayout& s) { s.infoSize = 12; s.cutAt = 22; }), cut("Invalid PM 1.x DIB Header")},
+        {"short info header", spec([](BmpLayout& s) { s.cutAt = 40; }), cut("Invalid Win 3.x DIB Header")},
+        {"two planes", spec([](BmpLayout& s) { s.planes = 2; }), bad("Invalid number of planes in DIB")},
+        {"negative height", spec([](BmpLayout& s) { s.height = -2; }), bad("Not enough memory")},
+        {"negative width", spec([](BmpLayout& s) { s.width = -3; }), bad("Not enough memory")},
+        {"image of 4 GB", spec([](BmpLayout& s) { s.width = 0x7FFFFFF; s.height = 40000; s.imageBytes = 0; }), bad("Not enough memory")},
         // Products of the header's fields that once overflowed before they were checked.
-        {"negative height times a huge row", spec([](BmpLayout& s) { s.width = 2000000000; s.bitCount = 200; s.height = -721420288; s.cutAt = 54; }), {"Not enough memory", fail}},
-        {"row of 8 GB times 2^31 rows", spec([](BmpLayout& s) { s.width = 0x7FFFFFFF; s.bitCount = 32; s.height = 0x7FFFFFFF; s.imageBytes = 0; s.cutAt = 54; }), {"Not enough memory", fail}},
-        {"widest row of the deepest pixels", spec([](BmpLayout& s) { s.width = 0x7FFFFFFF; s.bitCount = 0xFFFF; s.height = 1; s.imageBytes = 0; s.cutAt = 54; }), {"Not enough memory", fail}},
-        {"colour table of 16 GB", spec([](BmpLayout& s) { s.colorsUsed = 0xFFFFFFFF; s.cutAt = 54; }), {"Not enough memory", fail}},
-        {"masks cut", spec([](BmpLayout& s) { s.compression = 3; s.cutAt = 60; }), {"Could not read DIB color mask", fail}},
-        {"colour table cut", spec([](BmpLayout& s) { s.bitCount = 8; s.cutAt = 54 + 100; }), {"Could not read DIB color table", fail}},
-        {"8-bit bits cut", spec([](BmpLayout& s) { s.bitCount = 8; s.cutAt = 54 + 1024 + 3; }), {"Could not read DIB bits", fail}},
-        {"8-bit offset beyond the file", spec([](BmpLayout& s) { s.bitCount = 8; s.bitsOffset = 1 << 30; s.cutAt = 54 + 1024; }), {"Could not read DIB bits", fail}},
+        {"negative height times a huge row", spec([](BmpLayout& s) { s.width = 2000000000; s.bitCount = 200; s.height = -721420288; s.cutAt = 54; }), bad("Not enough memory")},
+        {"row of 8 GB times 2^31 rows", spec([](BmpLayout& s) { s.width = 0x7FFFFFFF; s.bitCount = 32; s.height = 0x7FFFFFFF; s.imageBytes = 0; s.cutAt = 54; }), bad("Not enough memory")},
+        {"widest row of the deepest pixels", spec([](BmpLayout& s) { s.width = 0x7FFFFFFF; s.bitCount = 0xFFFF; s.height = 1; s.imageBytes = 0; s.cutAt = 54; }), bad("Not enough memory")},
+        {"colour table of 16 GB", spec([](BmpLayout& s) { s.colorsUsed = 0xFFFFFFFF; s.cutAt = 54; }), bad("Not enough memory")},
+        {"masks cut", spec([](BmpLayout& s) { s.compression = 3; s.cutAt = 60; }), cut("Could not read DIB color mask")},
+        {"colour table cut", spec([](BmpLayout& s) { s.bitCount = 8; s.cutAt = 54 + 100; }), cut("Could not read DIB color table")},
+        {"8-bit bits cut", spec([](BmpLayout& s) { s.bitCount = 8; s.cutAt = 54 + 1024 + 3; }), cut("Could not read DIB bits")},
+        {"8-bit offset beyond the file", spec([](BmpLayout& s) { s.bitCount = 8; s.bitsOffset = 1 << 30; s.cutAt = 54 + 1024; }), cut("Could not read DIB bits")},
         {"8 bits", spec([](BmpLayout& s) { s.bitCount = 8; }), {}},
         {"32 bits", spec([](BmpLayout& s) { s.bitCount = 32; }), {}},
         {"1 bit", spec([](BmpLayout& s) { s.bitCount = 1; }), {}},
@@ -213,7 +218,9 @@ TEST(BmpReaderTest, TwentyFourBitFilesCutShortKeepTheirRowsAndTheRestIsBlack)
         auto picture = readLayout(c.spec, "cut.bmp");
         ASSERT_TRUE(picture) << c.what;
         ASSERT_EQ(picture->getDims(), (Dims{int16_t(c.spec.width), int16_t(c.spec.height)})) << c.what;
-        EXPECT_EQ(log.lines(), (std::vector<std::string>{c.logged, "IDS_GDIFILEREADFAIL"})) << c.what;
+        EXPECT_EQ(log.lines(), (std::vector<std::string>{"Cannot read the picture file " + testing::scratchFolder() + "/cut.bmp: "
+                                                         + c.logged + ", the file is cut short"}))
+            << c.what;
         const int64_t stride = (int64_t(c.spec.width) * 3 + 3) & ~3;
         // Every pixel of the small files; the first rows, the last pixel and a sample of the wide one.
         const int16_t rows = int16_t(std::min<int32_t>(c.spec.height, 8));
@@ -271,6 +278,30 @@ TEST(BmpReaderTest, LoadPictureFileReadsRelativeToTheBasePath)
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->getDims(), (Dims{3, 2}));
     EXPECT_FALSE(missing);
+}
+
+} // namespace
+} // namespace vn
+
+namespace vn {
+namespace {
+
+// A picture file cut short is one line naming the file as the host shows it: one separator
+// throughout, whatever form the engine was given, also in a folder whose name the code page
+// lacks (its character in the form that maps back to it).
+TEST(BmpReaderTest, AFileCutShortIsOneLineNamingTheFile)
+{
+    const std::string folder = testing::scratchFolder() + "/\xce\xa9mega";
+    std::filesystem::create_directories(folder);
+    BmpLayout cut;
+    cut.cutAt = 54 + 7;
+    testing::writeFile(folder + "/cut.bmp", bitmapFile(cut));
+    testing::FatalLogCapture log;
+    std::unique_ptr<Picture24> picture(
+        readBmpPicture(plat::platformPathFromHost(folder + "/cut.bmp").c_str(), ConcretePictureFactory::shared()));
+    ASSERT_TRUE(picture) << "the file was found and read";
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"Cannot read the picture file " + testing::scratchFolder()
+                                                     + "/{U+03A9}mega/cut.bmp: Could not read DIB bits, the file is cut short"}));
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "tools/teskpack/TeskDocumentWriter.h"
 #include "tools/teskpack/ProjectSource.h"
 
+#include "platform/sys/PathMapping.h"
+
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -23,7 +25,7 @@ int main(int argc, char** argv)
         for (const std::string& warning : warnings)
             std::fprintf(stderr, "%s\n", warning.c_str());
         if (document.storageMode != vn::TeskDocument::allInOne
-            || !vn::teskpack::TeskDocumentWriter::writeFiles(document, output)) {
+            || !vn::teskpack::TeskDocumentWriter::writeFiles(document, plat::platformPathFromHost(output))) {
             std::remove(output.c_str());
             std::fprintf(stderr, "teskpack: cannot write %s\n", output.c_str());
             return 1;

@@ -121,7 +121,9 @@ TEST_F(GenericFiles, AFileAWriterCannotUseIsLoggedAndTheTokenStaysHeld)
 {
     vn::testing::FatalLogCapture log;
     std::vector<const char*> names = {"", "no-folder\\x.txt", "data"};
-    std::vector<std::string> expected = {"IntegerWriter : cannot write no-folder\\x.txt", "IntegerWriter : cannot write data"};
+    // Each path is named in the host's form.
+    std::vector<std::string> expected = {"IntegerWriter : cannot write " + host("cwd/no-folder/x.txt").string(),
+                                         "IntegerWriter : cannot write " + host("cwd/data").string()};
     if (fs::exists("/dev/full")) {   // opens, but nothing can be written to it
         names.push_back("/dev/full");
         expected.push_back("IntegerWriter : cannot write all of /dev/full");
@@ -211,7 +213,7 @@ TEST_F(GenericFiles, FilesThatHoldNoTokenAreReadAsNothing)
         vn::testing::FatalLogCapture log;
         EXPECT_TRUE(read("BooleanReader", {each.name}).empty()) << each.name;
         const std::vector<std::string> expected =
-            each.logged ? std::vector<std::string>{std::string("BooleanReader : ") + each.logged + " " + each.name}
+            each.logged ? std::vector<std::string>{std::string("BooleanReader : ") + each.logged + " " + host(std::string("cwd/") + each.name).string()}
                         : std::vector<std::string>{};
         EXPECT_EQ(linesOf(log, "BooleanReader"), expected) << each.name;
     }

@@ -253,7 +253,9 @@ struct ReaderCase {
 
 const std::vector<std::string> kNoLine;
 
-std::vector<std::string> failed(const char* line) { return {line, "IDS_GDIFILEREADFAIL"}; }
+// The cause of a failed read; the line logged names the file before it.
+std::vector<std::string> failed(const char* cause) { return {cause}; }
+std::vector<std::string> cutShort(const char* cause) { return {std::string(cause) + ", the file is cut short"}; }
 
 BitmapFile with(std::function<void(BitmapFile&)> change)
 {
@@ -280,23 +282,23 @@ TEST_F(DisplaysTest, ReaderOnEveryKindOfFile)
         {"palette8.bmp", with([](BitmapFile& f) { f.bitCount = 8; f.colors = 256; }), none, kNoLine},
         {"rgb16.bmp", with([](BitmapFile& f) { f.bitCount = 16; }), none, kNoLine},
         {"rgb32.bmp", with([](BitmapFile& f) { f.bitCount = 32; }), none, kNoLine},
-        {"short-file-header.bmp", with([](BitmapFile& f) { f.cutTo = 9; }), none, failed("Can't read header")},
+        {"short-file-header.bmp", with([](BitmapFile& f) { f.cutTo = 9; }), none, cutShort("Can't read header")},
         {"not-bm.bmp", with([](BitmapFile& f) { f.magic = "MB"; }), none, failed("Not a Windows 3.x or PM 1.x bitmap file")},
         {"info64.bmp", with([](BitmapFile& f) { f.infoSize = 64; }), none, failed("Not a Windows 3.x or PM 1.x bitmap file")},
-        {"short-info.bmp", with([](BitmapFile& f) { f.cutTo = 30; }), none, failed("Invalid Win 3.x DIB Header")},
-        {"short-core.bmp", with([](BitmapFile& f) { f.infoSize = 12; f.cutTo = 22; }), none, failed("Invalid PM 1.x DIB Header")},
+        {"short-info.bmp", with([](BitmapFile& f) { f.cutTo = 30; }), none, cutShort("Invalid Win 3.x DIB Header")},
+        {"short-core.bmp", with([](BitmapFile& f) { f.infoSize = 12; f.cutTo = 22; }), none, cutShort("Invalid PM 1.x DIB Header")},
         {"planes2.bmp", with([](BitmapFile& f) { f.planes = 2; }), none, failed("Invalid number of planes in DIB")},
         {"short-masks.bmp", with([](BitmapFile& f) { f.compression = 3; f.bitCount = 16; f.cutTo = 60; }), none,
-         failed("Could not read DIB color mask")},
+         cutShort("Could not read DIB color mask")},
         {"short-table.bmp", with([](BitmapFile& f) { f.bitCount = 8; f.colors = 256; f.cutTo = 100; }), none,
-         failed("Could not read DIB color table")},
+         cutShort("Could not read DIB color table")},
         // 24-bit files cut short: the rows held (the lowest, bottom-up) and black for the rest.
-        {"short-bits.bmp", with([](BitmapFile& f) { f.cutTo = 54 + 15; }), {3, 2}, failed("Could not read DIB bits"), 15},
+        {"short-bits.bmp", with([](BitmapFile& f) { f.cutTo = 54 + 15; }), {3, 2}, cutShort("Could not read DIB bits"), 15},
         {"rows-cut.bmp", with([](BitmapFile& f) { f.width = 2; f.height = 4; f.cutTo = 54 + 2 * 8; }), {2, 4},
-         failed("Could not read DIB bits"), 16},
-        {"offset-past-end.bmp", with([](BitmapFile& f) { f.offset = 5000; }), {3, 2}, failed("Could not read DIB bits"), 0},
+         cutShort("Could not read DIB bits"), 16},
+        {"offset-past-end.bmp", with([](BitmapFile& f) { f.offset = 5000; }), {3, 2}, cutShort("Could not read DIB bits"), 0},
         {"short-table24.bmp", with([](BitmapFile& f) { f.colors = 4; f.cutTo = 54 + 10; }), {3, 2},
-         failed("Could not read DIB color table"), 0},
+         cutShort("Could not read DIB color table"), 0},
         {"huge-sides.bmp", with([](BitmapFile& f) { f.width = 0x7FFFFFFF; f.height = 0x7FFFFFFF; }), none,
          failed("Not enough memory")},
         {"huge-height.bmp", with([](BitmapFile& f) { f.width = 4; f.height = 0x40000000; }), none,
@@ -312,7 +314,10 @@ TEST_F(DisplaysTest, ReaderOnEveryKindOfFile)
         vn::testing::FatalLogCapture log;
         read.clear();
         inject(reader, "fileName", Ref<Token>(makeObj<TextTk>(Str(c.name)).get()));
-        EXPECT_EQ(log.lines(), c.logged);
+        std::vector<std::string> expected;
+        for (const std::string& cause : c.logged)
+            expected.push_back("Cannot read the picture file " + vn::testing::scratchFolder() + "/" + c.name + ": " + cause);
+        EXPECT_EQ(log.lines(), expected);
         if (c.picture.width < 0) {
             EXPECT_EQ(read.count("val"), 0u);
             continue;

@@ -60,7 +60,7 @@ TEST_F(PanoramicFiles, AMissingFileGivesNoTokenAndAReadableOneATokenOfItsStore)
     writeBytes(host("d/sky.dcb"), tileFile(0, 0, 0));
     std::vector<Ref<Token>> tokens = read({"D:\\missing.dcb", "D:\\sky.dcb", "D:\\sky.dcb"});
     ASSERT_EQ(tokens.size(), 2u);
-    EXPECT_EQ(log.lines(), std::vector<std::string>{"PanPicReader : cannot open D:\\missing.dcb"});
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"PanPicReader : cannot open " + host("d/missing.dcb").string()});
     for (const Ref<Token>& token : tokens)
         EXPECT_STREQ(token->getType()->name(), "PanPicTk");
     auto* first = dynamic_cast<PanPicToken*>(tokens[0].get());

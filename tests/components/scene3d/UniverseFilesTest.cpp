@@ -139,9 +139,9 @@ TEST_F(UniverseFiles, AMissingFileEmitsNothingAndAFollowingReadableOneDoes)
     Ref<ReaderWatch> watch = read({"D:\\scenes\\missing.uni", "D:\\scenes\\empty.uni", "D:\\scenes\\room.uni",
                                    "D:\\scenes\\room.uni"});
     EXPECT_EQ(log.lines(), (std::vector<std::string>{
-                               "TovekReader : cannot open D:\\scenes\\missing.uni",
+                               "TovekReader : cannot open " + host("d/scenes/missing.uni").string(),
                                "TovekReader : no universe (result -1, line 0, diagnostic 0: \"Palette:\" expected, "
-                               "found the end of the file) in D:\\scenes\\empty.uni",
+                               "found the end of the file) in " + host("d/scenes/empty.uni").string(),
                            }));
     EXPECT_EQ(watch->events, (std::vector<std::string>{"name D:\\scenes\\room.uni - ", "universe",
                                                        "name D:\\scenes\\room.uni - ", "universe"}));
@@ -239,7 +239,7 @@ TEST_F(UniverseFiles, EachOneWordMistakeIsSaidInWordsWithTheWordAndTheNumbers)
         Ref<ReaderWatch> watch = read({"D:\\scenes\\case.uni"});
         EXPECT_TRUE(watch->events.empty());
         EXPECT_EQ(log.lines(), std::vector<std::string>{"TovekReader : " + std::string(mistake.logLine) +
-                                                        " in D:\\scenes\\case.uni"});
+                                                        " in " + host("d/scenes/case.uni").string()});
     }
     // The text as it stands reads without a word.
     writeBytes(host("d/scenes/case.uni"), s_smallUniverse);
@@ -263,7 +263,7 @@ TEST_F(UniverseFiles, AFileReadOnlyInPartSaysWhereItStopped)
     Ref<ReaderWatch> watch = read({"D:\\scenes\\cut.uni"});
     ASSERT_EQ(watch->universes.size(), 1u);
     EXPECT_EQ(objectNames(watch->universes[0]->getUniverse()), (std::vector<std::string>{"TILE", "BULB", "LAMP"}));
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{"Universe file D:\\scenes\\cut.uni, line 62: reading stopped at "
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"Universe file " + host("d/scenes/cut.uni").string() + ", line 62: reading stopped at "
                                                      "\"Objet:\", the rest of the file is not read"}));
 }
 
@@ -281,7 +281,7 @@ TEST_F(UniverseFiles, AFileCutShortGivesNoUniverseAndOneLineSayingWhere)
     Ref<ReaderWatch> watch = read({"D:\\scenes\\cut.uni"});
     EXPECT_TRUE(watch->events.empty());
     EXPECT_EQ(log.lines(), (std::vector<std::string>{
-                               "Universe file D:\\scenes\\cut.uni, line " + std::to_string(lines) +
+                               "Universe file " + host("d/scenes/cut.uni").string() + ", line " + std::to_string(lines) +
                                ": the file ends inside the shape VASE, it is cut short: nothing of it is read"}));
 }
 
@@ -309,7 +309,7 @@ TEST_F(UniverseFiles, APictureFileThatCannotBeReadGivesOneLine)
             EXPECT_TRUE(log.lines().empty()) << log.lines().front();
         } else {
             EXPECT_EQ(log.lines(), (std::vector<std::string>{
-                                       "Universe picture TILES: the file floor.bmp cannot be read, "
+                                       "Universe picture TILES: the file " + host("cwd/floor.bmp").string() + " cannot be read, "
                                        "it cannot be opened"}));
         }
     }
@@ -342,7 +342,7 @@ TEST_F(UniverseFiles, WriterWritesNothingWithoutAUniverseOrAName)
     EXPECT_TRUE(fs::is_empty(host("cwd")));
     write(universeToken(new e3d::Universe()), {"D:\\no such folder\\x.uni"});
     EXPECT_FALSE(fs::exists(host("d/no such folder")));
-    EXPECT_EQ(log.lines(), std::vector<std::string>{"TovekWriter : cannot write D:\\no such folder\\x.uni"});
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"TovekWriter : cannot write " + host("d/no such folder/x.uni").string()});
 }
 
 TEST_F(UniverseFiles, TheWriterUsesTheCurrentFolderAndTheReaderTheBasePath)

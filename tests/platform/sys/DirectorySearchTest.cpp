@@ -1,4 +1,5 @@
 #include "platform/sys/DirectorySearch.h"
+#include "platform/sys/File.h"
 
 #include "platform/sys/SysTestSupport.h"
 
@@ -40,12 +41,12 @@ TEST_F(DirectorySearchTest, PatternTable)
         std::vector<std::string> names;
     };
     const std::vector<Case> cases = {
-        {"C:\\proj\\*.txt", {"A.TXT", "b.txt", "caf\xe9.txt", "?.txt"}},
-        {"c:/PROJ/*.TXT", {"A.TXT", "b.txt", "caf\xe9.txt", "?.txt"}},
+        {"C:\\proj\\*.txt", {"A.TXT", "b.txt", "caf\xe9.txt", "{U+65E5}.txt"}},
+        {"c:/PROJ/*.TXT", {"A.TXT", "b.txt", "caf\xe9.txt", "{U+65E5}.txt"}},
         {"C:\\proj\\*", {".", "..", ".hidden", "A.TXT", "b.txt", "c.bmp", "caf\xe9.txt", "notes.txt.bak",
-                            "readme", "Sub", "?.txt"}},
+                            "readme", "Sub", "{U+65E5}.txt"}},
         {"C:\\proj\\*.", {".", "..", "readme", "Sub"}},
-        {"C:\\proj\\?.*", {".", "..", ".hidden", "A.TXT", "b.txt", "c.bmp", "?.txt"}}, // "?" may match nothing before a dot
+        {"C:\\proj\\?.*", {".", "..", ".hidden", "A.TXT", "b.txt", "c.bmp", "{U+65E5}.txt"}}, // "?" may match nothing before a dot
         {"C:\\proj\\readme", {"readme"}},
         {"C:\\proj\\README", {"readme"}},
         {"C:\\proj\\sub", {"Sub"}},
@@ -79,6 +80,17 @@ TEST_F(DirectorySearchTest, Attributes)
     EXPECT_EQ(entry("b.txt").size, 5u);
     EXPECT_NE(entry(".hidden").attributes & fileAttributeHidden, 0u);
     EXPECT_EQ(entry("..").attributes & fileAttributeHidden, 0u);
+}
+
+// A name found, also one holding characters the code page lacks, names its file again.
+TEST_F(DirectorySearchTest, EveryNameFoundMapsBackToItsFile)
+{
+    const auto found = findFiles("C:\\proj\\*.txt");
+    ASSERT_EQ(found.size(), 4u);
+    for (const FoundFile& file : found) {
+        EXPECT_TRUE(fileExists("C:\\proj\\" + file.name)) << file.name;
+        EXPECT_EQ(findFiles("C:\\proj\\" + file.name).size(), 1u) << file.name;
+    }
 }
 
 TEST_F(DirectorySearchTest, FirstNextClose)

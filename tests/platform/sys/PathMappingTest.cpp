@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 using namespace plat;
 namespace fs = std::filesystem;
@@ -125,13 +127,94 @@ TEST_F(PathMappingTest, PlatformFormOfHostPaths)
         {m_c + "x/a", backslashed(m_c + "x/a")}, // only whole names match a drive folder
         {"/usr/share/doc", "/usr\\share\\doc"},
         {"/", "/"},
+        // Relative paths stay so, their ".." kept, unless one leaves a folder they named: such
+        // a path is taken from the working folder (here D:\work) as the system takes it.
         {"sub/file.txt", "sub\\file.txt"},
+        {"./../../f.txt", "..\\..\\f.txt"},
+        {"sub/../../f.txt", "D:\\f.txt"},
+        {"\xce\xa9mega/./scene.tsk", "{U+03A9}mega\\scene.tsk"},
+        {m_c + "/\xce\xa9mega/\xc5\xbc.tsk", "C:\\{U+03A9}mega\\{U+017C}.tsk"},
+        {"/tmp/a\\b", "/tmp\\a{U+005C}b"},
         {"", ""},
     };
+    const fs::path before = fs::current_path();
+    fs::current_path(m_d + "/work");
     for (const Case& c : cases) {
         EXPECT_EQ(platformPathFromHost(c.host), c.expected) << c.host;
     }
+    fs::current_path(before);
     // Host paths come back through the mapping unchanged.
-    for (const std::string& host : {m_c + "/proj/a.bmp", m_d + "/work/x", std::string("/usr/share/doc")})
+    for (const std::string& host : {m_c + "/proj/a.bmp", m_d + "/work/x", std::string("/usr/share/doc"),
+             m_top + "/\xce\xa9/\xe6\x97\xa5 {U+0041}.bmp", m_top + "/bad\xff\\name"})
         EXPECT_EQ(mapPathLexically(platformPathFromHost(host)), host);
+}
+
+// A host path from a nested working folder names the file the system opens for it: ".." climbs
+// above the working folder, through a link to the link's parent, and names the code page lacks
+// come back as the system gives them. Each case's file holds its own name, and a decoy of the
+// same name lies where a path that drops a ".." would lead.
+TEST_F(PathMappingTest, HostPathsFromANestedFolderNameTheFileTheSystemOpens)
+{
+    const std::string top = m_top + "/pp";
+    fs::create_directories(top + "/a/b/b");
+    fs::create_directories(top + "/elsewhere/inner");
+    fs::create_directories(top + "/a/b/\xce\xa9mega");
+    fs::create_symlink(top + "/elsewhere/inner", top + "/a/b/link");
+    const std::vector<std::string> files = {top + "/x.tsk", top + "/a/x.tsk", top + "/a/b/x.tsk",
+        top + "/a/b/b/x.tsk", top + "/elsewhere/x.tsk", top + "/a/b/\xce\xa9mega/scene.tsk",
+        top + "/a/b/\xc5\xbc.tsk", top + "/a/b/{U+0041}.tsk"};
+    for (const std::string& file : files)
+        std::ofstream(file) << file;
+    struct Case {
+        const char* host;
+        std::string file; // the file the system opens
+    };
+    const Case cases[] = {
+        {"../../x.tsk", top + "/x.tsk"},
+        {"../x.tsk", top + "/a/x.tsk"},
+        {"./../x.tsk", top + "/a/x.tsk"},
+        {"b/../../x.tsk", top + "/a/x.tsk"},
+        {"b/../../../x.tsk", top + "/x.tsk"},
+        {"x.tsk", top + "/a/b/x.tsk"},
+        {"./b//x.tsk", top + "/a/b/b/x.tsk"},
+        {"link/../x.tsk", top + "/elsewhere/x.tsk"}, // the link's parent, as the system goes
+        {"\xce\xa9mega/scene.tsk", top + "/a/b/\xce\xa9mega/scene.tsk"},
+        {"../b/\xce\xa9mega/../\xc5\xbc.tsk", top + "/a/b/\xc5\xbc.tsk"},
+        {"{U+0041}.tsk", top + "/a/b/{U+0041}.tsk"},
+    };
+    // A program's current directory starts as its working folder.
+    const fs::path before = fs::current_path();
+    fs::current_path(top + "/a/b");
+    ASSERT_TRUE(setCurrentDirectory(top + "/a/b"));
+    for (const Case& c : cases) {
+        const std::string platform = platformPathFromHost(c.host);
+        EXPECT_EQ(platform.find('/', 1), std::string::npos) << c.host << " -> " << platform;
+        std::ifstream opened(mapPath(platform));
+        std::string content((std::istreambuf_iterator<char>(opened)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(content, c.file) << c.host << " -> " << platform;
+        std::ifstream bySystem(c.host);
+        std::string expected((std::istreambuf_iterator<char>(bySystem)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(expected, c.file) << c.host << ": the table itself";
+    }
+    fs::current_path(before);
+}
+
+// What messages and page scripts show of a path: the host's form with one separator, whatever
+// form the path had.
+TEST_F(PathMappingTest, HostPathText)
+{
+    struct Case {
+        std::string path;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"C:\\dir\\file.bmp", m_c + "/dir/file.bmp"},
+        {"c:/dir\\sub/x", m_c + "/dir/sub/x"},
+        {"/home\\me\\scene", "/home/me/scene"},
+        {"/home\\me\\{U+03A9}mega", "/home/me/{U+03A9}mega"},
+        {"d:\\caf\xe9", m_d + "/caf\xe9"},
+        {"\\\\server\\share", "\\\\server\\share"}, // no host path: as it stands
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(hostPathText(c.path), c.expected) << c.path;
 }

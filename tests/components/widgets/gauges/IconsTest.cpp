@@ -214,7 +214,7 @@ TEST_F(IconsTest, DictionaryPicturesMissingAndCorruptFiles)
             EXPECT_EQ(icon->buffer() != nullptr, c.shown);
             std::vector<std::string> lines = log.lines();
             if (c.logged >= 0) {
-                EXPECT_EQ(!lines.empty() && lines.back() == "IDS_GDIFILEREADFAIL", c.logged == 1);
+                EXPECT_EQ(!lines.empty() && lines.back().rfind("Cannot read the picture file ", 0) == 0, c.logged == 1);
             }
         }
         // The same id again reads the file again; so does the same dictionary again.
