@@ -4,6 +4,7 @@
 #include "platform/gui/Input.h"
 #include "platform/gui/MessageQueue.h"
 #include "platform/gui/Metrics.h"
+#include "platform/gui/ThreadQueue.h"
 #include "platform/gui/WindowTable.h"
 
 #include <algorithm>
@@ -303,6 +304,8 @@ Rect windowRectForClient(const Rect& client, uint32_t style, uint32_t exStyle)
 WindowHandle createWindow(const CreateParams& params)
 {
     ensureDefaultClass();
+    // The creating thread owns the window: its queue must exist before another thread sends to it.
+    detail::currentQueueShared();
     RecordPtr record;
     SurfacePlace place;
     {

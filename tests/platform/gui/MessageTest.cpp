@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace plat::testing {
@@ -97,6 +99,60 @@ TEST_F(MessageTest, SendFromAnotherThreadRunsOnTheOwnerAndWaits)
     EXPECT_TRUE(done);
     EXPECT_EQ(result.load(), 42);
     EXPECT_EQ(handledOn, std::this_thread::get_id());
+}
+
+// A window's thread has its queue from the window's creation on: what another thread posts or
+// sends before the owner first looks at its messages is kept for it.
+TEST_F(MessageTest, AWindowsThreadTakesMessagesBeforeItFirstPumps)
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    WindowHandle window;
+    bool posted = false;
+    std::vector<WParam> received;
+    std::thread owner([&] {
+        CreateParams params;
+        params.style = ws::popup;
+        params.rect = {0, 0, 10, 10};
+        params.procedure = [&](WindowHandle h, MessageId m, WParam wp, LParam lp) {
+            if (m == wm::user + 5) {
+                received.push_back(wp);
+                return LResult(wp);
+            }
+            return defaultWindowProcedure(h, m, wp, lp);
+        };
+        const WindowHandle made = createWindow(params);
+        {
+            std::lock_guard lock(mutex);
+            window = made;
+        }
+        changed.notify_all();
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return posted; });
+        lock.unlock();
+        // Both arrive at once when the queue kept them; the deadline only ends a failing run.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (received.size() < 2 && std::chrono::steady_clock::now() < deadline) {
+            MessageLoop().pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        destroyWindow(made);
+    });
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return bool(window); });
+    const WindowHandle target = window;
+    lock.unlock();
+    EXPECT_TRUE(postMessage(target, wm::user + 5, 1));
+    std::thread sender([&] { EXPECT_EQ(sendMessage(target, wm::user + 5, 2), LResult(2)); });
+    {
+        std::lock_guard hold(mutex);
+        posted = true;
+    }
+    changed.notify_all();
+    sender.join();
+    owner.join();
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0] + received[1], WParam(3));
 }
 
 TEST_F(MessageTest, ForegroundIdleHookRunsWhenTheQueueEmpties)
