@@ -65,6 +65,10 @@ int main(int argc, char** argv)
         std::cout << vnnet::usage;
         return 0;
     }
+    if (argc == 2 && argument == "--view-commands") {
+        vnnet::ScriptRunner::printViewCommands(std::cout);
+        return 0;
+    }
     if (argc == 2 && argument == "--palette") {
         vnnet::ScriptRunner::printPalette(std::cout);
         return 0;
