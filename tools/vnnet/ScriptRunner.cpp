@@ -12,6 +12,7 @@
 #include "tokens/TokenText.h"
 #include "tools/netcheck/ConnectionCheck.h"
 #include "tools/netcheck/ProcessorCatalogue.h"
+#include "tools/netcheck/ProjectDataText.h"
 #include "tools/netcheck/ValueTexts.h"
 #include "tools/words/QuotedWords.h"
 
@@ -185,20 +186,8 @@ void ScriptRunner::execute(std::string_view line, int lineNumber)
         Ref<Obj> data = processor->getProjectData();
         if (!data)
             throw ScriptError{"processor '" + name + "' has no project data"};
-        std::stringstream pairs(textArgument(rest));
-        for (std::string pair; std::getline(pairs, pair, ';');) {
-            pair = trim(pair);
-            if (pair.empty())
-                continue;
-            size_t equals = pair.find('=');
-            if (equals == std::string::npos)
-                throw ScriptError{"project data wants attribute=value: '" + pair + "'"};
-            std::string attribute = trim(pair.substr(0, equals));
-            AtomicAttribute* atom = data->findAtomicAttribute(attribute.c_str());
-            if (!atom)
-                throw ScriptError{"unknown project data attribute '" + attribute + "'"};
-            atom->setFromText(Str(trim(pair.substr(equals + 1)).c_str()));
-        }
+        if (std::optional<std::string> problem = tools::applyProjectData(*data, textArgument(rest)))
+            throw ScriptError{*problem};
         processor->setProjectData(data);
     } else if (command == "default") {
         const std::string path = nextWord(rest);
