@@ -108,6 +108,7 @@ struct Mistake {
     int line;
     const char* text;
     const char* says; // a part of the message after "FILE:LINE: "
+    int at = 0;       // the line named, when the text adds lines before it
 };
 
 class TeskpackMistake : public ::testing::TestWithParam<Mistake> {};
@@ -120,7 +121,7 @@ TEST_P(TeskpackMistake, StopsWithOneMessageNamingItsLine)
     EXPECT_FALSE(packed.documentWritten) << "nothing is written";
     const std::vector<std::string> lines = linesOf(packed.run.errors);
     ASSERT_EQ(lines.size(), 1u) << packed.run.errors;
-    const std::string start = packed.source + ":" + std::to_string(mistake.line) + ": ";
+    const std::string start = packed.source + ":" + std::to_string(mistake.at ? mistake.at : mistake.line) + ": ";
     EXPECT_EQ(lines[0].rfind(start, 0), 0u) << lines[0];
     EXPECT_NE(lines[0].find(mistake.says), std::string::npos) << lines[0];
 }
@@ -154,7 +155,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "the document fires OnLoadDocument or OnCloseDocument, not OnEnteringPage"},
         Mistake{"SinkHandlerThatDoesNotCompile", 31, "      MsgBox (Val", "handler SendInteger: "},
         Mistake{"PageHandlerThatDoesNotCompile", 6, "    MsgBox \"in", "handler OnEnteringPage: "},
-        Mistake{"UnknownProjectDataAttribute", 36, "    data value=3", "unknown project data attribute 'value' ("}),
+        Mistake{"UnknownProjectDataAttribute", 36, "    data value=3", "unknown project data attribute 'value' ("},
+        Mistake{"SequenceValueOnATextInput", 22, "    input val sequence \"[a | b]\"",
+                "Label.val takes TextToken: write a text, not a sequence"},
+        Mistake{"TextValueOnASequenceInput", 39,
+                "  plugcompo List 150 50 60 60\n    processor TextSeqDisplay\n    input val text \"a\"\n  end plugcompo\nend page",
+                "List.val takes TextSeqToken: write a sequence (input PORT sequence \"[a | b]\"), not a text", 41},
+        Mistake{"SequenceWithoutBrackets", 39,
+                "  plugcompo List 150 50 60 60\n    processor TextSeqDisplay\n    input val sequence \"a | b\"\n  end plugcompo\nend page",
+                "invalid sequence \"a | b\" for List.val", 41}),
     [](const ::testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
 
 // The engine's message reaches the author with the line of the fault inside the handler.
@@ -228,6 +237,60 @@ TEST(TeskpackChecks, DataGivesAConstantItsValue)
     EXPECT_NE(packed.document.find("TextElt#1\r\n{\r\n  str<-12>\r\n}"), std::string::npos);
     EXPECT_NE(packed.document.find("  typeName<IntegerConstant>\r\n  projData(TextElt#1)\r\n"), std::string::npos);
 }
+
+// A sequence value is the input's default token, written as the engine writes such a token.
+TEST(TeskpackChecks, ASequenceValueIsStoredAsItsToken)
+{
+    Packed packed = pack(sourceWith(39, "  plugcompo List 150 50 60 60\n    processor TextSeqDisplay\n"
+                                        "    input val sequence \"[a | b c]\"\n  end plugcompo\nend page"));
+    ASSERT_EQ(packed.run.status, 0) << packed.run.errors;
+    EXPECT_NE(packed.document.find("NullTextSeqTk#1\r\n{\r\n  tSeq(TextSequence#1)\r\n}"), std::string::npos);
+    EXPECT_NE(packed.document.find("  name<val>\r\n  val(NullTextSeqTk#1)\r\n"), std::string::npos);
+}
+
+#if defined(VN_KESTRUN)
+
+// Played: a constant given by `data` picks element 2 of a sequence given by `input`, and the
+// element comes back to the script once the page is linked.
+TEST(TeskpackChecks, AConstantAndASequenceOfTheSourceReachThePlayedNetwork)
+{
+    ProjectBench bench;
+    ASSERT_TRUE(bench.isReady());
+    ToolRun packed = bench.pack("given", "document \"Given\"\n"
+                                         "page \"One\" start\n"
+                                         "  plugcompo Index 10 10 40 20\n"
+                                         "    processor IntegerConstant\n"
+                                         "    data str=2\n"
+                                         "    connect val -> Pick.i\n"
+                                         "  end plugcompo\n"
+                                         "  plugcompo Pick 10 40 40 20\n"
+                                         "    processor TextSeqAt\n"
+                                         "    input seq sequence \"[a | b c | d]\"\n"
+                                         "    connect res -> Maker.val\n"
+                                         "  end plugcompo\n"
+                                         "  plugcompo Go 10 70 40 20\n"
+                                         "    processor Starter\n"
+                                         "    connect init -> Maker.send\n"
+                                         "  end plugcompo\n"
+                                         "  plugcompo Maker 10 100 40 20\n"
+                                         "    processor TextEvMaker\n"
+                                         "    connect ev -> Shown.val\n"
+                                         "  end plugcompo\n"
+                                         "  plugcompo Shown 10 130 40 20\n"
+                                         "    processor TextScriptSink\n"
+                                         "    handler SendText(Val)\n"
+                                         "      MsgBox \"element \" & Val\n"
+                                         "    end handler\n"
+                                         "  end plugcompo\n"
+                                         "end page\n");
+    ASSERT_EQ(packed.status, 0) << packed.errors;
+    EXPECT_EQ(packed.errors, "");
+    ToolRun played = bench.play("given");
+    EXPECT_EQ(played.status, 0);
+    EXPECT_EQ(played.errors, "[message box] VBScript | element b c\n");
+}
+
+#endif
 
 // The sources of the examples and of the tests' fixtures, relative to the source tree.
 std::vector<std::string> fixtureSources()

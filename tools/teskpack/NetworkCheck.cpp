@@ -5,6 +5,8 @@
 #include "platform/sys/CodePage.h"
 #include "tools/netcheck/ConnectionCheck.h"
 #include "core/ObjectFile.h"
+#include "tokens/SequenceTokens.h"
+#include "tokens/TokenText.h"
 #include "tools/netcheck/ProcessorCatalogue.h"
 #include "tools/netcheck/ProjectDataText.h"
 
@@ -29,7 +31,12 @@ constexpr ValueKind kValueKinds[] = {
     {"RealVarTk", "a real", "a real (or an integer)"},
     {"TextVarTk", "a text", "a text"},
     {"StatelessToken", "a signal", "a signal (input PORT signal -)"},
+    {"NullTextSeqTk", "a sequence", "a sequence (input PORT sequence \"[a | b]\")"},
+    {"NullBoolSeqTk", "a sequence", "a sequence (input PORT sequence \"[True | False]\")"},
+    {kSequenceKind, "a sequence", "a sequence"},
 };
+
+bool isSequenceToken(Token* token) { return dynamic_cast<TextSeqToken*>(token) || dynamic_cast<BooleanSeqToken*>(token); }
 
 const ValueKind* kindOf(const std::string& tokenClass)
 {
@@ -80,13 +87,26 @@ std::optional<std::string> NetworkCheck::inputProblem(const std::string& object,
     if (!port)
         return missingPort(*processor, object, type, input.port, true);
     const TypeRef* tokenType = port->tokenType.get();
-    const Type* defaultClass = tokenType ? tokenType->propertyType() : nullptr;
+    Type* defaultClass = tokenType ? tokenType->propertyType() : nullptr;
     const std::string wanted = defaultClass ? defaultClass->name() : "";
     if (input.tokenClass == wanted)
         return std::nullopt;
     if (input.tokenClass == "IntVarTk" && wanted == "RealVarTk") {
         input.tokenClass = wanted;
         return std::nullopt;
+    }
+    if (input.tokenClass == kSequenceKind && defaultClass) {
+        Ref<Obj> made(defaultClass->create());
+        if (isSequenceToken(dynamic_cast<Token*>(made.get()))) {
+            Ref<Token> token = tokenFromText(tokenType, engineText(input.value));
+            if (!token)
+                return "invalid sequence \"" + input.value + "\" for " + object + "." + input.port
+                    + " (a sequence is written [a | b c | d], [] when empty)";
+            std::ostringstream out;
+            saveObj(Ref<Obj>(token.get()), out);
+            input.objectFile = userText(out.str());
+            return std::nullopt;
+        }
     }
     const std::string takes = object + "." + input.port + " takes "
         + userText(tokenType ? tokenType->typeName().c_str() : "no token type");

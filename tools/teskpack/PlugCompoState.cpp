@@ -116,10 +116,15 @@ std::string storedText(const PlugCompoRecord& record)
     const std::string projectData = record.projectData.empty() ? std::string() : file.adopt(record.projectData);
     std::vector<std::string> attributes;
     for (const StoredInput& input : record.inputs) {
-        std::string token = file.open(input.tokenClass);
-        if (!input.tokenClass.empty() && input.tokenClass != "StatelessToken")
-            file.atom("val", input.value);
-        file.close();
+        std::string token;
+        if (!input.objectFile.empty()) {
+            token = file.adopt(input.objectFile);
+        } else {
+            token = file.open(input.tokenClass);
+            if (!input.tokenClass.empty() && input.tokenClass != "StatelessToken")
+                file.atom("val", input.value);
+            file.close();
+        }
         attributes.push_back(file.open("Attrib"));
         file.atom("name", input.port);
         file.link("val", token);

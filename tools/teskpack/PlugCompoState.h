@@ -16,7 +16,13 @@ struct StoredInput {
     std::string port;
     std::string tokenClass; // IntVarTk, BoolVarTk, RealVarTk, TextVarTk, StatelessToken
     std::string value;      // the attribute's text form (none for a signal)
+    // A token of another class: its text object file (its main object marked " *"), which
+    // replaces the two above.
+    std::string objectFile;
 };
+
+// The token class a source's sequence value has until its input's token type reads it.
+inline constexpr const char* kSequenceKind = "sequence";
 
 // One connection seen from one end: the peer view's id and the two port names.
 struct StoredConnection {

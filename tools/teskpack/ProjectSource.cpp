@@ -425,7 +425,7 @@ private:
                 expectCount(*words, 2, "layer NAME");
                 object.plug.layer = (*words)[1];
             } else if (kind == "plugcompo" && keyword == "input") {
-                expectCount(*words, 4, "input PORT integer|boolean|real|text|signal VALUE");
+                expectCount(*words, 4, "input PORT integer|boolean|real|text|sequence|signal VALUE");
                 object.plug.inputs.push_back(input(*words));
                 object.inputLines.push_back(m_line);
             } else if (kind == "plugcompo" && keyword == "connect") {
@@ -483,12 +483,18 @@ private:
             if (value.find_first_of("<>\r\n") != std::string::npos)
                 fail("an input text cannot hold '<', '>' or a line break");
             result.value = value;
+        } else if (kind == "sequence") {
+            // Read in the input's token type's text form once the type is known (NetworkCheck).
+            result.tokenClass = kSequenceKind;
+            if (value.find_first_of("<>\r\n") != std::string::npos)
+                fail("a sequence cannot hold '<', '>' or a line break");
+            result.value = value;
         } else if (kind == "signal") {
             result.tokenClass = "StatelessToken";
             if (value != "-")
                 fail("a signal input takes no value: write \"input " + result.port + " signal -\"");
         } else {
-            fail("input kind \"" + kind + "\" is not integer, boolean, real, text or signal");
+            fail("input kind \"" + kind + "\" is not integer, boolean, real, text, sequence or signal");
         }
         return result;
     }
