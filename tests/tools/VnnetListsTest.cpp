@@ -50,6 +50,29 @@ TEST(VnnetViewCommands, ListsEveryCommandTheSceneExampleSends)
     EXPECT_GE(found, 5);
 }
 
+// The commands examples/README.md names are commands the view takes (the other names there are
+// a processor, the modes and the activities the scene uses).
+TEST(VnnetViewCommands, TheExamplesReadmeNamesOnlyCommandsTheViewTakes)
+{
+    const std::vector<std::string> commands = linesOf(runVnnet("--view-commands").out);
+    const std::string readme = vn::test::readFile((std::filesystem::path(VN_SOURCE_DIR) / "examples/README.md").string());
+    const size_t start = readme.find("## The commands of a 3D view");
+    ASSERT_NE(start, std::string::npos);
+    const std::string section = readme.substr(start, readme.find("\n## ", start + 1) - start);
+    const std::vector<std::string> others = {"TovekView", "TextScriptSrc", "RealisticSpots", "Solid",
+                                             "Wireframe", "ObsMove", "ObsOrbit", "ObjTurn"};
+    const std::regex named("`([A-Z][A-Za-z0-9]+)`");
+    int found = 0;
+    for (std::sregex_iterator match(section.begin(), section.end(), named), end; match != end; ++match) {
+        const std::string name = (*match)[1].str();
+        if (std::find(others.begin(), others.end(), name) != others.end())
+            continue;
+        ++found;
+        EXPECT_TRUE(holds(commands, name)) << name;
+    }
+    EXPECT_GE(found, 8);
+}
+
 TEST(VnnetUsage, SaysThatDataEmitsAtOnceAndNamesTheCouplers)
 {
     ToolRun run = runVnnet("--help");
