@@ -7,10 +7,12 @@
 #include "tools/vnnet/ScriptFile.h"
 #include "tools/vnnet/ScriptRunner.h"
 #include "tools/vnnet/Usage.h"
+#include "tools/netcheck/ProcessorCatalogue.h"
 
 #include "core/Vandrel.h"
 #include "platform/gui/Display.h"
 #include "platform/gui/Screenshot.h"
+#include "platform/sys/CodePage.h"
 #include "platform/sys/FatalLog.h"
 
 #include <algorithm>
@@ -77,7 +79,8 @@ int main(int argc, char** argv)
         if (argc != 3)
             return usageError("vnnet: --ports takes one processor type");
         if (!vnnet::ScriptRunner::printPorts(argv[2], std::cout)) {
-            std::cerr << "vnnet: unknown processor type '" << argv[2] << "'\n";
+            std::cerr << "vnnet: " << plat::utf8FromAnsi(vn::tools::unknownProcessorTypeMessage(plat::ansiFromUserText(argv[2])))
+                      << '\n';
             return 2;
         }
         return 0;
