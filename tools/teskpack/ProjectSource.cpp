@@ -10,11 +10,11 @@
 #include "tools/teskpack/PlugCompoState.h"
 #include "tools/words/QuotedWords.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <algorithm>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -309,8 +309,8 @@ private:
         TeskHandler result = handler(item.itemName);
         if (std::find(item.events.begin(), item.events.end(), result.eventName) != item.events.end())
             return result;
-        std::string message = "handler " + result.eventName + ": " + owner + " fires " + eitherOf(item.events) + ", not "
-            + result.eventName;
+        std::string message =
+            "handler " + result.eventName + ": " + owner + " fires " + eitherOf(item.events) + ", not " + result.eventName;
         // The player finds these handlers by their exact names.
         if (std::any_of(item.events.begin(), item.events.end(),
                         [&](const std::string& event) { return sameIgnoringCase(event, result.eventName); }))
@@ -514,11 +514,11 @@ private:
         }
     }
 
-    // The processor type of a PlugCompo object whose records teskpack writes; "" for one whose
-    // texts are given verbatim, or whose type is not registered (named at its line).
+    // The processor type of a PlugCompo object whose stored record teskpack writes; "" for one
+    // whose stored text is given verbatim, or whose type is not registered (named at its line).
     std::string checkedType(const PendingObject& object)
     {
-        if (!object.plugCompo || object.stored || object.presentation || object.plug.processorType.empty())
+        if (!object.plugCompo || object.stored || object.plug.processorType.empty())
             return std::string();
         if (!m_network.isKnown(object.plug.processorType)) {
             fault(object.processorLine, NetworkCheck::unknownTypeMessage(object.plug.processorType));
@@ -536,11 +536,13 @@ private:
             return;
         const std::vector<std::string> fired = eventsFiredBy(object.plug.processorType);
         for (const HandlerEvent& handler : object.handlerEvents) {
-            if (std::any_of(fired.begin(), fired.end(), [&](const std::string& event) { return sameIgnoringCase(event, handler.event); }))
+            if (std::any_of(fired.begin(), fired.end(),
+                            [&](const std::string& event) { return sameIgnoringCase(event, handler.event); }))
                 continue;
-            const std::string owner = object.record.name + " (" + object.plug.processorType + ")";
-            fault(handler.line, "handler " + handler.event + ": " + owner + " fires "
-                                    + (fired.empty() ? std::string("no events, so it never runs") : eitherOf(fired) + ", not " + handler.event));
+            const std::string fires = fired.empty() ? std::string("no events, so it never runs")
+                                                    : eitherOf(fired) + ", not " + handler.event;
+            fault(handler.line, "handler " + handler.event + ": " + object.record.name + " ("
+                                    + object.plug.processorType + ") fires " + fires);
         }
     }
 
