@@ -3,6 +3,7 @@
 #include "core/Emissions.h"
 #include "core/InputManager.h"
 #include "core/OutputPort.h"
+#include "core/PortMatch.h"
 
 #include <atomic>
 
@@ -67,8 +68,7 @@ bool canConnectPorts(const Ref<OutputPort>& output, const Ref<InputPort>& input,
 {
     if (!output || !input || outputContainer != inputContainer)
         return false;
-    TypeRef* type = output->tokenType.get();
-    return type && type == input->tokenType.get() && output->flowType.get() == input->flowType.get();
+    return portMismatch(*output, *input) == PortMismatch::none;
 }
 
 bool canConnectPorts(const Ref<OutputPort>& output, const Ref<InputPort>& input)

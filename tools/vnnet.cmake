@@ -7,6 +7,6 @@ if(TARGET VNCore)
     ${CMAKE_CURRENT_LIST_DIR}/vnnet/ScriptRunner.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vnnet/TestProcessors.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vnnet/Usage.cpp)
-  target_link_libraries(vnnet PRIVATE VNCore tool_words)
+  target_link_libraries(vnnet PRIVATE VNCore tool_words tool_netcheck)
   target_include_directories(vnnet PRIVATE ${PROJECT_SOURCE_DIR})
 endif()

@@ -242,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadSource{"page \"A\"\n  plugcompo P 0 0 1 1\n    processor TextConcat\n    input a text \"<b>\"\n  end plugcompo\nend page\n",
                   "4: an input text cannot hold '<', '>' or a line break"},
         BadSource{"page \"A\"\n  plugcompo P 0 0 1 1\n    processor IntAdd\n    input a complex 1\n  end plugcompo\nend page\n",
-                  "4: input kind \"complex\" is not integer, boolean, real, text or signal"},
+                  "4: input kind \"complex\" is not integer, boolean, real, text, sequence or signal"},
         BadSource{"page \"A\"\n  plugcompo P 0 0 1 1\n    processor IntCounter\n    input inc signal 1\n  end plugcompo\nend page\n",
                   "4: a signal input takes no value: write \"input inc signal -\""},
         BadSource{"page \"A\"\n  plugcompo P 0 0 1 1\n    state 00\n  end plugcompo\nend page\n",

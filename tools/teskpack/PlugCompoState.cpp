@@ -4,7 +4,10 @@
 #include "platform/com/PropertyExchange.h"
 #include "platform/com/Stream.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
+#include <sstream>
 
 namespace vn::teskpack {
 
@@ -34,6 +37,30 @@ public:
         m_text += "  )\r\n";
     }
     void close() { m_text += "}\r\n\r\n"; }
+    // Takes the blocks of another object file: later blocks of its classes are numbered after
+    // its own. Answers the reference of its main object, which is one no more.
+    std::string adopt(const std::string& blocks)
+    {
+        std::string reference;
+        std::istringstream lines(blocks);
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            const bool main = line.size() > 2 && line.compare(line.size() - 2, 2, " *") == 0;
+            const std::string header = main ? line.substr(0, line.size() - 2) : line;
+            const size_t hash = header.find('#');
+            const bool isHeader = hash != std::string::npos && hash > 0 && header.find_first_of(" \t<>()") == std::string::npos
+                && header.find_first_not_of("0123456789", hash + 1) == std::string::npos && hash + 1 < header.size();
+            if (isHeader) {
+                int& count = m_counts[header.substr(0, hash)];
+                count = std::max(count, std::atoi(header.c_str() + hash + 1));
+                if (main)
+                    reference = header;
+            }
+            m_text += (isHeader ? header : line) + "\r\n";
+        }
+        return reference;
+    }
     const std::string& text() const { return m_text; }
 
 private:
@@ -86,12 +113,18 @@ std::string presentationText(const PlugCompoRecord& record)
 std::string storedText(const PlugCompoRecord& record)
 {
     ObjectFileText file;
+    const std::string projectData = record.projectData.empty() ? std::string() : file.adopt(record.projectData);
     std::vector<std::string> attributes;
     for (const StoredInput& input : record.inputs) {
-        std::string token = file.open(input.tokenClass);
-        if (!input.tokenClass.empty() && input.tokenClass != "StatelessToken")
-            file.atom("val", input.value);
-        file.close();
+        std::string token;
+        if (!input.objectFile.empty()) {
+            token = file.adopt(input.objectFile);
+        } else {
+            token = file.open(input.tokenClass);
+            if (!input.tokenClass.empty() && input.tokenClass != "StatelessToken")
+                file.atom("val", input.value);
+            file.close();
+        }
         attributes.push_back(file.open("Attrib"));
         file.atom("name", input.port);
         file.link("val", token);
@@ -104,6 +137,8 @@ std::string storedText(const PlugCompoRecord& record)
     std::string outputList = writeNetList(file, record.outputNets);
     file.open("PlugObjSD", true);
     file.atom("typeName", record.processorType);
+    if (!projectData.empty())
+        file.link("projData", projectData);
     file.link("inAttribs", sequence);
     file.link("inNL", inputList);
     file.link("outNL", outputList);

@@ -16,7 +16,13 @@ struct StoredInput {
     std::string port;
     std::string tokenClass; // IntVarTk, BoolVarTk, RealVarTk, TextVarTk, StatelessToken
     std::string value;      // the attribute's text form (none for a signal)
+    // A token of another class: its text object file (its main object marked " *"), which
+    // replaces the two above.
+    std::string objectFile;
 };
+
+// The token class a source's sequence value has until its input's token type reads it.
+inline constexpr const char* kSequenceKind = "sequence";
 
 // One connection seen from one end: the peer view's id and the two port names.
 struct StoredConnection {
@@ -34,10 +40,14 @@ struct PlugCompoRecord {
     std::vector<StoredInput> inputs;
     std::vector<StoredConnection> inputNets;  // connections that end at this processor
     std::vector<StoredConnection> outputNets; // connections that start at it
+    // The processor's project data as a text object file (its main object marked " *"), as the
+    // engine writes it; none when empty.
+    std::string projectData;
 };
 
 // The presentation record's text (PlugObjPD) and the stored record's text (PlugObjSD), each a
-// text object file with CR LF line ends.
+// text object file with CR LF line ends. The project data's blocks come first in the stored
+// record, numbered so that no block of the record takes their numbers.
 std::string presentationText(const PlugCompoRecord& record);
 std::string storedText(const PlugCompoRecord& record);
 

@@ -4,10 +4,14 @@
 #include "platform/com/Unknown.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/NumberText.h"
+#include "tools/netcheck/ValueTexts.h"
+#include "tools/teskpack/HandlerCheck.h"
+#include "tools/teskpack/NetworkCheck.h"
 #include "tools/teskpack/PlugCompoState.h"
 #include "tools/words/LostCharacters.h"
 #include "tools/words/QuotedWords.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -38,15 +42,34 @@ struct Connect {
     std::string input;
 };
 
+// A handler of a PlugCompo object, whose event is checked once the processor type is known.
+struct HandlerEvent {
+    int line = 0;
+    std::string event;
+};
+
 struct PendingObject {
     TeskObjectRecord record;
     bool plugCompo = false;
     int line = 0;
+    int processorLine = 0;
+    std::vector<int> inputLines; // one per plug.inputs
+    std::vector<HandlerEvent> handlerEvents;
     PlugCompoRecord plug;
+    int dataLine = 0;
+    std::optional<std::string> data; // the project data text
     std::optional<std::string> presentation; // verbatim texts
     std::optional<std::string> stored;
     std::vector<Connect> connects;
 };
+
+bool sameIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
 
 bool isIdentifier(std::string_view name)
 {
@@ -111,7 +134,7 @@ public:
                 m_document.windowWidth = integer((*words)[1], "window width", 1, 32767);
                 m_document.windowHeight = integer((*words)[2], "window height", 1, 32767);
             } else if (keyword == "handler") {
-                m_document.handlers.push_back(handler());
+                m_document.handlers.push_back(itemHandler(documentEvents(), "the document"));
             } else if (keyword == "main") {
                 expectCount(*words, 2, "main \"NAME\"");
                 if (m_document.mainPage)
@@ -140,6 +163,7 @@ public:
             m_document.mainPage = TeskPageRecord();
         else if (m_document.version <= 0.92)
             m_document.mainPage.reset();
+        reportFaults();
         return std::move(m_document);
     }
 
@@ -149,6 +173,22 @@ private:
     [[noreturn]] void fail(const std::string& message, int line = 0) const
     {
         throw ProjectSourceError(m_fileName + ":" + std::to_string(line ? line : m_line) + ": " + message);
+    }
+
+    // A mistake that does not stop the reading: every one is reported, in line order, once the
+    // whole source has been read.
+    void fault(int line, const std::string& message) { m_faults.emplace_back(line, message); }
+
+    void reportFaults() const
+    {
+        if (m_faults.empty())
+            return;
+        std::vector<std::pair<int, std::string>> faults = m_faults;
+        std::stable_sort(faults.begin(), faults.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::string text;
+        for (const auto& [line, message] : faults)
+            text += (text.empty() ? "" : "\n") + m_fileName + ":" + std::to_string(line) + ": " + message;
+        throw ProjectSourceError(text);
     }
 
     // A line whose words go into a control's records, which are engine texts: a character the
@@ -226,9 +266,11 @@ private:
         fail(std::string(what) + " opened here has no \"" + terminator + "\"", opened);
     }
 
-    // "handler EVENT(PARAMETERS)" on the current line, then the body up to "end handler".
-    TeskHandler handler()
+    // "handler EVENT(PARAMETERS)" on the current line, then the body up to "end handler"; its Sub
+    // (OWNER_EVENT) is compiled as the player compiles it, and a fault is named at its line.
+    TeskHandler handler(const std::string& owner)
     {
+        const int opened = m_line;
         const std::string& text = m_lines[m_next - 1].text;
         std::string rest = trim(trim(text).substr(std::string("handler").size()));
         size_t open = rest.find('(');
@@ -255,7 +297,33 @@ private:
             else
                 result.body += trim(lines[i]);
         }
+        if (std::optional<HandlerCompiler::Fault> compiled = compiler().compile(owner, result))
+            fault(opened + int(compiled->line), "handler " + result.eventName + ": " + compiled->message);
         return result;
+    }
+
+    // A handler of the document or of a page, whose events the player's items list.
+    TeskHandler itemHandler(const ItemEvents& item, const std::string& owner)
+    {
+        const int opened = m_line;
+        TeskHandler result = handler(item.itemName);
+        if (std::find(item.events.begin(), item.events.end(), result.eventName) != item.events.end())
+            return result;
+        std::string message =
+            "handler " + result.eventName + ": " + owner + " fires " + eitherOf(item.events) + ", not " + result.eventName;
+        // The player finds these handlers by their exact names.
+        if (std::any_of(item.events.begin(), item.events.end(),
+                        [&](const std::string& event) { return sameIgnoringCase(event, result.eventName); }))
+            message += " (the names count case here)";
+        fault(opened, message);
+        return result;
+    }
+
+    HandlerCompiler& compiler()
+    {
+        if (!m_compiler)
+            m_compiler = std::make_unique<HandlerCompiler>();
+        return *m_compiler;
     }
 
     plat::Rect rectangle(const std::vector<std::string>& words, size_t first)
@@ -280,7 +348,7 @@ private:
                 return;
             }
             if (keyword == "handler") {
-                page.handlers.push_back(handler());
+                page.handlers.push_back(itemHandler(pageEvents(), "a page"));
             } else if (keyword == "object") {
                 expectCount(*words, 7, "object CLASS NAME X Y WIDTH HEIGHT");
                 PendingObject object;
@@ -329,10 +397,13 @@ private:
             if (keyword == "end") {
                 if (words->size() != 2 || (*words)[1] != kind)
                     fail("expected: end " + kind);
+                checkHandlerEvents(object);
                 return;
             }
             if (keyword == "handler") {
-                object.record.handlers.push_back(handler());
+                const int line = m_line;
+                object.record.handlers.push_back(handler(object.record.name));
+                object.handlerEvents.push_back({line, object.record.handlers.back().eventName});
                 continue;
             }
             if (kind == "plugcompo")
@@ -343,12 +414,20 @@ private:
             } else if (kind == "plugcompo" && keyword == "processor") {
                 expectCount(*words, 2, "processor TYPE");
                 object.plug.processorType = (*words)[1];
+                object.processorLine = m_line;
+            } else if (kind == "plugcompo" && keyword == "data") {
+                expectCount(*words, 2, "data ATTRIBUTE=VALUE[;ATTRIBUTE=VALUE...]");
+                if (object.data)
+                    fail("a second data statement in plugcompo " + object.record.name);
+                object.data = (*words)[1];
+                object.dataLine = m_line;
             } else if (kind == "plugcompo" && keyword == "layer") {
                 expectCount(*words, 2, "layer NAME");
                 object.plug.layer = (*words)[1];
             } else if (kind == "plugcompo" && keyword == "input") {
-                expectCount(*words, 4, "input PORT integer|boolean|real|text|signal VALUE");
+                expectCount(*words, 4, "input PORT integer|boolean|real|text|sequence|signal VALUE");
                 object.plug.inputs.push_back(input(*words));
+                object.inputLines.push_back(m_line);
             } else if (kind == "plugcompo" && keyword == "connect") {
                 if (words->size() != 4 || (*words)[2] != "->")
                     fail("expected: connect OUTPUT -> OBJECT.INPUT");
@@ -383,8 +462,10 @@ private:
         const std::string& value = words[3];
         if (kind == "integer") {
             result.tokenClass = "IntVarTk";
-            result.value = std::to_string(integer(value, "integer", std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
+            int32_t number = 0;
+            if (std::optional<std::string> problem = tools::integerTextProblem(value, &number))
+                fail(*problem);
+            result.value = std::to_string(number);
         } else if (kind == "boolean") {
             result.tokenClass = "BoolVarTk";
             if (value != "true" && value != "false")
@@ -392,21 +473,28 @@ private:
             result.value = value == "true" ? "1" : "0";
         } else if (kind == "real") {
             result.tokenClass = "RealVarTk";
-            double real = number(value, "real");
-            if (std::fabs(real) > std::numeric_limits<float>::max())
-                fail("real " + value + " is beyond the 32-bit float range");
+            if (std::optional<std::string> problem = tools::realTextProblem(value))
+                fail(*problem);
+            // The stored attribute reads 'e' exponents only.
             result.value = value;
+            std::replace_if(result.value.begin(), result.value.end(), [](char c) { return c == 'd' || c == 'D'; }, 'e');
         } else if (kind == "text") {
             result.tokenClass = "TextVarTk";
             if (value.find_first_of("<>\r\n") != std::string::npos)
                 fail("an input text cannot hold '<', '>' or a line break");
+            result.value = value;
+        } else if (kind == "sequence") {
+            // Read in the input's token type's text form once the type is known (NetworkCheck).
+            result.tokenClass = kSequenceKind;
+            if (value.find_first_of("<>\r\n") != std::string::npos)
+                fail("a sequence cannot hold '<', '>' or a line break");
             result.value = value;
         } else if (kind == "signal") {
             result.tokenClass = "StatelessToken";
             if (value != "-")
                 fail("a signal input takes no value: write \"input " + result.port + " signal -\"");
         } else {
-            fail("input kind \"" + kind + "\" is not integer, boolean, real, text or signal");
+            fail("input kind \"" + kind + "\" is not integer, boolean, real, text, sequence or signal");
         }
         return result;
     }
@@ -426,9 +514,57 @@ private:
         }
     }
 
+    // The processor type of a PlugCompo object whose stored record teskpack writes; "" for one
+    // whose stored text is given verbatim, or whose type is not registered (named at its line).
+    std::string checkedType(const PendingObject& object)
+    {
+        if (!object.plugCompo || object.stored || object.plug.processorType.empty())
+            return std::string();
+        if (!m_network.isKnown(object.plug.processorType)) {
+            fault(object.processorLine, NetworkCheck::unknownTypeMessage(object.plug.processorType));
+            return std::string();
+        }
+        return object.plug.processorType;
+    }
+
+    // At the end of a PlugCompo object: each of its handlers is for an event its processor fires
+    // (as the control calls the Subs, the names do not count case).
+    void checkHandlerEvents(const PendingObject& object)
+    {
+        if (!object.plugCompo || object.handlerEvents.empty() || object.stored || object.plug.processorType.empty()
+            || !m_network.isKnown(object.plug.processorType))
+            return;
+        const std::vector<std::string> fired = eventsFiredBy(object.plug.processorType);
+        for (const HandlerEvent& handler : object.handlerEvents) {
+            if (std::any_of(fired.begin(), fired.end(),
+                            [&](const std::string& event) { return sameIgnoringCase(event, handler.event); }))
+                continue;
+            const std::string fires = fired.empty() ? std::string("no events, so it never runs")
+                                                    : eitherOf(fired) + ", not " + handler.event;
+            fault(handler.line, "handler " + handler.event + ": " + object.record.name + " ("
+                                    + object.plug.processorType + ") fires " + fires);
+        }
+    }
+
     // Resolves the page's connections, then gives each PlugCompo object its state.
     void finishPage(TeskPageRecord& page, std::vector<PendingObject>& objects)
     {
+        std::vector<std::string> types;
+        for (PendingObject& object : objects) {
+            if (object.data && object.stored)
+                fail("data: an object whose stored text is given verbatim keeps its own project data", object.dataLine);
+            types.push_back(checkedType(object));
+            if (types.back().empty())
+                continue;
+            if (object.data)
+                if (std::optional<std::string> problem =
+                        m_network.projectData(object.record.name, types.back(), *object.data, object.plug.projectData))
+                    fault(object.dataLine, *problem);
+            for (size_t i = 0; i < object.plug.inputs.size(); ++i)
+                if (std::optional<std::string> problem =
+                        m_network.inputProblem(object.record.name, types.back(), object.plug.inputs[i]))
+                    fault(object.inputLines[i], *problem);
+        }
         std::map<std::string, size_t> byName;
         for (size_t i = 0; i < objects.size(); ++i) {
             byName[objects[i].record.name] = i;
@@ -447,6 +583,12 @@ private:
                     fail("connect: " + connect.target + " is the object itself", connect.line);
                 if (source.stored || target.stored || source.presentation || target.presentation)
                     fail("connect: an object whose texts are given verbatim keeps its own connections", connect.line);
+                const std::string& sourceType = types[size_t(&source - objects.data())];
+                const std::string& targetType = types[found->second];
+                if (!sourceType.empty() && !targetType.empty())
+                    if (std::optional<std::string> problem = m_network.connectionProblem(
+                            source.record.name, sourceType, connect.output, target.record.name, targetType, connect.input))
+                        fault(connect.line, *problem);
                 source.plug.outputNets.push_back({target.plug.id, connect.output, connect.input});
                 target.plug.inputNets.push_back({source.plug.id, connect.output, connect.input});
             }
@@ -470,6 +612,9 @@ private:
     int m_line = 0;
     TeskDocument m_document;
     std::vector<std::string> m_warnings;
+    std::vector<std::pair<int, std::string>> m_faults;
+    NetworkCheck m_network;
+    std::unique_ptr<HandlerCompiler> m_compiler; // made with the first handler
 };
 
 } // namespace

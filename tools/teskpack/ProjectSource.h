@@ -17,10 +17,11 @@
 //   plugcompo NAME X Y WIDTH HEIGHT ... end plugcompo     a PlugCompo control (class id text)
 //     processor TYPE                the registered processor type it carries
 //     input PORT KIND VALUE         an input value; KIND is integer, boolean, real or text
-//                                   (or signal, written "input PORT signal -")
+//                                   (or signal, written "input PORT signal -"); an integer for
+//                                   a real input is stored as that real
+//     data ATTRIBUTE=VALUE[;...]    the processor's project data (a constant's value: data str=42)
 //     connect OUTPUT -> OBJECT.INPUT   a connection to another PlugCompo object of the page (stored
-//                                   at both ends; the engine drops, when it links the page, one
-//                                   whose ports differ in token type or flow, or do not exist)
+//                                   at both ends)
 //     layer NAME                    the view's layer (default "Main")
 //     text presentation|stored ... end text   a record's text given verbatim instead
 //     handler ... end handler
@@ -30,8 +31,15 @@
 // so are the texts of the document made: the writer stores each in the code page when it holds
 // every character, else as a UTF-16 text. A PlugCompo control's records are engine texts
 // (Windows-1252): a character the code page lacks becomes '?' there, and a warning names its
-// line. Object and event names are script identifiers. Any fault is a ProjectSourceError whose
-// message starts with "FILE:LINE: ".
+// line. Object and event names are script identifiers.
+//
+// The source is checked as it is read (NetworkCheck.h, HandlerCheck.h): a PlugCompo object's
+// processor type is registered, the ports its inputs and connections name exist, a value's kind
+// fits its input's token type, a connection joins ports of one token type and flow kind, each
+// handler is for an event its object fires (a control given by class id is not looked into) and
+// compiles as the player compiles it. A fault of the text itself stops the reading; the checks
+// name every mistake they find. Either is a ProjectSourceError whose message is one
+// "FILE:LINE: message" line per mistake, in line order.
 #pragma once
 
 #include "player/TeskDocument.h"

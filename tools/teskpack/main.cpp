@@ -1,20 +1,27 @@
 // teskpack SOURCE OUTPUT: makes the Tesk project document OUTPUT from the readable project
-// source SOURCE (UTF-8). A faulty source is reported as FILE:LINE: message, with exit status 2;
-// a line whose character became '?' is named as FILE:LINE: warning: ..., and the document is made.
+// source SOURCE (UTF-8). A faulty source is reported as FILE:LINE: message (every mistake the
+// checks find, one a line), with exit status 2; a line whose character became '?' is named as
+// FILE:LINE: warning: ..., and the document is made. --help (-h) prints the usage (Usage.cpp).
 #include "tools/teskpack/TeskDocumentWriter.h"
 #include "tools/teskpack/ProjectSource.h"
+#include "tools/teskpack/Usage.h"
 
 #include "platform/sys/PathMapping.h"
 
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        std::fputs(vn::teskpack::usage, stdout);
+        return 0;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: teskpack SOURCE OUTPUT\n");
+        std::fputs(vn::teskpack::usage, stderr);
         return 2;
     }
     const std::string output = argv[2];

@@ -1,5 +1,7 @@
 #include "tools/vnnet/ScriptRunner.h"
 
+#include "components/scene3d/TovekInterfaces.h"
+#include "components/scene3d/commands/ViewCommandTable.h"
 #include "core/Exceptions.h"
 #include "core/Vandrel.h"
 #include "ide/WorkScreenContainer.h"
@@ -8,6 +10,10 @@
 #include "platform/gui/Window.h"
 #include "platform/sys/CodePage.h"
 #include "tokens/TokenText.h"
+#include "tools/netcheck/ConnectionCheck.h"
+#include "tools/netcheck/ProcessorCatalogue.h"
+#include "tools/netcheck/ProjectDataText.h"
+#include "tools/netcheck/ValueTexts.h"
 #include "tools/words/QuotedWords.h"
 
 #include <chrono>
@@ -181,28 +187,13 @@ void ScriptRunner::execute(std::string_view line, int lineNumber)
         Ref<Obj> data = processor->getProjectData();
         if (!data)
             throw ScriptError{"processor '" + name + "' has no project data"};
-        std::stringstream pairs(textArgument(rest));
-        for (std::string pair; std::getline(pairs, pair, ';');) {
-            pair = trim(pair);
-            if (pair.empty())
-                continue;
-            size_t equals = pair.find('=');
-            if (equals == std::string::npos)
-                throw ScriptError{"project data wants attribute=value: '" + pair + "'"};
-            std::string attribute = trim(pair.substr(0, equals));
-            AtomicAttribute* atom = data->findAtomicAttribute(attribute.c_str());
-            if (!atom)
-                throw ScriptError{"unknown project data attribute '" + attribute + "'"};
-            atom->setFromText(Str(trim(pair.substr(equals + 1)).c_str()));
-        }
+        if (std::optional<std::string> problem = tools::applyProjectData(*data, textArgument(rest)))
+            throw ScriptError{*problem};
         processor->setProjectData(data);
     } else if (command == "default") {
-        Ref<InputPort> input = inputNamed(nextWord(rest));
-        const std::string text = textArgument(rest);
-        Ref<Token> token = tokenFromText(input->tokenType.get(), Str(text.c_str()));
-        if (!token)
-            throw ScriptError{"no token of the input's type from '" + text + "'"};
-        input->setDefaultToken(token);
+        const std::string path = nextWord(rest);
+        Ref<InputPort> input = inputNamed(path);
+        input->setDefaultToken(tokenOfText(input, path, textArgument(rest)));
     } else if (command == "connect") {
         std::string from = nextWord(rest);
         std::string to = nextWord(rest);
@@ -210,8 +201,10 @@ void ScriptRunner::execute(std::string_view line, int lineNumber)
             throw ScriptError{"usage: connect A.OUT B.IN"};
         Ref<OutputPort> output = outputNamed(from);
         Ref<InputPort> input = inputNamed(to);
+        if (std::optional<std::string> problem = tools::connectionProblem(*output, *input, from, to))
+            throw ScriptError{"cannot connect " + from + " to " + to + ": " + *problem};
         if (!connectPorts(output, input))
-            throw ScriptError{"cannot connect " + from + " to " + to + " (token type or flow kind differ)"};
+            throw ScriptError{"cannot connect " + from + " to " + to};
     } else if (command == "watch") {
         std::string path = nextWord(rest);
         if (path.empty() || !rest.empty())
@@ -261,9 +254,8 @@ void ScriptRunner::makeProcessor(const std::string& name, const std::string& typ
         throw ScriptError{"a processor name holds no '.': '" + name + "'"};
     if (m_placed.count(name))
         throw ScriptError{"processor '" + name + "' exists already"};
-    Ref<TypeSequence> types = getVandrel()->plugObjTypes();
-    if (!types || !types->find(Str(type.c_str())))
-        throw ScriptError{"unknown processor type '" + type + "'"};
+    if (!tools::isProcessorType(type))
+        throw ScriptError{tools::unknownProcessorTypeMessage(type)};
     if (!m_page) {
         installWorkScreens();
         m_page = std::make_unique<ScriptPage>();
@@ -281,17 +273,15 @@ void ScriptRunner::inject(const std::string& path, std::string_view text, bool h
 {
     Ref<InputPort> input = inputNamed(path);
     Ref<Token> token;
-    std::string value;
     if (!hasText) {
         TypeRef* type = input->tokenType.get();
         Ref<Obj> made(type && type->propertyType() ? type->propertyType()->create() : nullptr);
         token = refCast<Token>(made);
+        if (!token)
+            throw ScriptError{"no default token of the input's type for " + path};
     } else {
-        value = textArgument(text);
-        token = tokenFromText(input->tokenType.get(), Str(value.c_str()));
+        token = tokenOfText(input, path, textArgument(text));
     }
-    if (!token)
-        throw ScriptError{"no token of the input's type from '" + value + "'"};
     const Placed& placed = placedNamed(path.substr(0, path.find('.')));
     if (!placed.view->isLinked())
         m_earlyInjections.push_back({WeakRef<InputPort>(input), WeakRef<ProcessorView>(placed.view), path, lineNumber});
@@ -351,22 +341,38 @@ void splitPath(const std::string& path, std::string& processor, std::string& por
 
 Ref<InputPort> ScriptRunner::inputNamed(const std::string& path) const
 {
-    std::string processor, port;
-    splitPath(path, processor, port);
-    Ref<InputPort> input = placedNamed(processor).processor->findInput(Str(port.c_str()));
+    std::string name, port;
+    splitPath(path, name, port);
+    const Ref<Processor>& processor = placedNamed(name).processor;
+    Ref<InputPort> input = processor->findInput(Str(port.c_str()));
     if (!input)
-        throw ScriptError{"unknown input port '" + path + "'"};
+        throw ScriptError{"unknown input port '" + path + "' (" + tools::portNames(*processor, true) + ")"};
     return input;
 }
 
 Ref<OutputPort> ScriptRunner::outputNamed(const std::string& path) const
 {
-    std::string processor, port;
-    splitPath(path, processor, port);
-    Ref<OutputPort> output = placedNamed(processor).processor->findOutput(Str(port.c_str()));
+    std::string name, port;
+    splitPath(path, name, port);
+    const Ref<Processor>& processor = placedNamed(name).processor;
+    Ref<OutputPort> output = processor->findOutput(Str(port.c_str()));
     if (!output)
-        throw ScriptError{"unknown output port '" + path + "'"};
+        throw ScriptError{"unknown output port '" + path + "' (" + tools::portNames(*processor, false) + ")"};
     return output;
+}
+
+// A token of the input's type from the text; a number text that is not all number, or a text
+// the type's own form refuses, stops the script.
+Ref<Token> ScriptRunner::tokenOfText(const Ref<InputPort>& input, const std::string& path, const std::string& text)
+{
+    TypeRef* type = input->tokenType.get();
+    if (std::optional<std::string> problem = tools::valueTextProblem(type, text))
+        throw ScriptError{*problem + " for " + path};
+    Ref<Token> token = tokenFromText(type, Str(text.c_str()));
+    if (!token)
+        throw ScriptError{"no token of " + path + "'s type (" + (type ? std::string(type->typeName().c_str()) : "none")
+                          + ") from '" + text + "'"};
+    return token;
 }
 
 void ScriptRunner::printPalette(std::ostream& out)
@@ -379,11 +385,9 @@ void ScriptRunner::printPalette(std::ostream& out)
 
 bool ScriptRunner::printPorts(const std::string& type, std::ostream& out)
 {
-    const Str typeName(plat::ansiFromUserText(type).c_str());
-    Ref<TypeSequence> types = getVandrel()->plugObjTypes();
-    if (!types || !types->find(typeName))
+    Ref<Processor> processor = tools::makeProcessorOfType(plat::ansiFromUserText(type));
+    if (!processor)
         return false;
-    Ref<Processor> processor = getVandrel()->createProcessor(typeName, {});
     auto print = [&](const char* kind, Port* port) {
         TypeRef* tokenType = port->tokenType.get();
         out << kind << " | " << printable(port->getName()) << " | "
@@ -395,6 +399,18 @@ bool ScriptRunner::printPorts(const std::string& type, std::ostream& out)
     for (OutputPort* output : processor->outputs)
         print("output", output);
     return true;
+}
+
+void ScriptRunner::printViewCommands(std::ostream& out)
+{
+    size_t count = 0;
+    const ViewCommandRow* rows = viewCommandRows(count);
+    for (size_t i = 0; i < count; ++i) {
+        // The table also holds the step objects that Set... commands install: not commands.
+        Ref<Obj> made(rows[i].record->create());
+        if (dynamic_cast<TovekCmd*>(made.get()))
+            out << rows[i].name << '\n';
+    }
 }
 
 } // namespace vnnet

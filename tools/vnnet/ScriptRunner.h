@@ -3,8 +3,12 @@
 //                            a processor by registered type name, in a view of its own on one
 //                            work screen, built as a loaded control (not yet linked); the view
 //                            goes to that place of the page, else where ScriptPage lays it out
-//   data NAME TEXT           its project data: "attribute=value" pairs joined by ';'
-//   default NAME.PORT TEXT   an input's default token from the token type's text form
+//   data NAME TEXT           its project data: "attribute=value" pairs joined by ';'; a processor
+//                            that emits from its data (a constant) emits at once, before the
+//                            watches that come later (a data output keeps the token for the
+//                            connections made later)
+//   default NAME.PORT TEXT   an input's default token from the token type's text form; an
+//                            integer or a real must be the whole text (tools/netcheck/ValueTexts.h)
 //   connect A.OUT B.IN       a connection (refused ones are errors)
 //   watch NAME.PORT          print each token leaving that output: "NAME.PORT TEXT"
 //   link                     the three link stages of the views not yet linked (stage 1 of every
@@ -19,7 +23,8 @@
 //
 // A value injected into a view not yet linked is handled at once; when the link then feeds that
 // input its default token, which replaces the value, a warning names both lines. A script error
-// (unknown command, type, processor or port, wrong arguments) is reported on the error stream
+// (unknown command, type, processor or port, wrong arguments, an unreadable value, a connection
+// refused; the checks teskpack shares, tools/netcheck) is reported on the error stream
 // with its line number and answers 2; an engine exception while running answers 1; a script that
 // ran to its end, or whose page was closed, answers 0; a quit request (Ctrl+C) answers 1.
 #pragma once
@@ -53,6 +58,9 @@ public:
     // "input|output | NAME | TOKEN TYPE | data|event" per port of a processor of that type, in
     // port order; false (nothing printed) for a type the palette does not have.
     static bool printPorts(const std::string& type, std::ostream& out);
+    // The name of every command a 3D view takes on its execCmd input, one a line, in the order
+    // of the view's command table.
+    static void printViewCommands(std::ostream& out);
 
 private:
     struct ScriptError {
@@ -80,6 +88,8 @@ private:
     const Placed& placedNamed(const std::string& name) const;
     vn::Ref<vn::InputPort> inputNamed(const std::string& path) const;
     vn::Ref<vn::OutputPort> outputNamed(const std::string& path) const;
+    static vn::Ref<vn::Token> tokenOfText(const vn::Ref<vn::InputPort>& input, const std::string& path,
+                                          const std::string& text);
 
     std::ostream& m_out;
     std::ostream& m_errors;

@@ -7,11 +7,13 @@
 #include "tools/vnnet/ScriptFile.h"
 #include "tools/vnnet/ScriptRunner.h"
 #include "tools/vnnet/Usage.h"
+#include "tools/netcheck/ProcessorCatalogue.h"
 
 #include "core/Vandrel.h"
 #include "platform/gui/Display.h"
 #include "platform/gui/QuitRequest.h"
 #include "platform/gui/Screenshot.h"
+#include "platform/sys/CodePage.h"
 #include "platform/sys/FatalLog.h"
 
 #include <algorithm>
@@ -66,6 +68,10 @@ int main(int argc, char** argv)
         std::cout << vnnet::usage;
         return 0;
     }
+    if (argc == 2 && argument == "--view-commands") {
+        vnnet::ScriptRunner::printViewCommands(std::cout);
+        return 0;
+    }
     if (argc == 2 && argument == "--palette") {
         vnnet::ScriptRunner::printPalette(std::cout);
         return 0;
@@ -74,7 +80,8 @@ int main(int argc, char** argv)
         if (argc != 3)
             return usageError("vnnet: --ports takes one processor type");
         if (!vnnet::ScriptRunner::printPorts(argv[2], std::cout)) {
-            std::cerr << "vnnet: unknown processor type '" << argv[2] << "'\n";
+            std::cerr << "vnnet: " << plat::utf8FromAnsi(vn::tools::unknownProcessorTypeMessage(plat::ansiFromUserText(argv[2])))
+                      << '\n';
             return 2;
         }
         return 0;

@@ -1,0 +1,340 @@
+// teskpack's checks of a project source, run as the program: one small source that packs
+// cleanly, and a table of one-line changes, each of which must stop teskpack with status 2, one
+// message naming the changed line and no document; the changes that are no mistakes still
+// pack in silence, as does every source of the examples and of the tests' fixtures. Its usage.
+#include "ToolRun.h"
+
+#include "support/ProgramRun.h"
+#include "support/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#if defined(VN_TESKPACK_PATH)
+
+namespace tools_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Line n of the base is kBase[n - 1].
+const std::vector<std::string> kBase = {
+    "document \"Checks\"",                  // 1
+    "handler OnLoadDocument()",             // 2
+    "end handler",                          // 3
+    "page \"One\" start",                   // 4
+    "  handler OnEnteringPage()",           // 5
+    "    MsgBox \"in\"",                    // 6
+    "  end handler",                        // 7
+    "  plugcompo Sum 10 10 60 30",          // 8
+    "    processor IntAdd",                 // 9
+    "    input a integer 2",                // 10
+    "    connect res -> Shown.val",         // 11
+    "  end plugcompo",                      // 12
+    "  plugcompo Shown 10 50 60 30",        // 13
+    "    processor IntegerDisplay",         // 14
+    "  end plugcompo",                      // 15
+    "  plugcompo Half 10 90 60 30",         // 16
+    "    processor Add",                    // 17
+    "    input b real 0.5",                 // 18
+    "  end plugcompo",                      // 19
+    "  plugcompo Label 10 130 60 30",       // 20
+    "    processor TextDisplay",            // 21
+    "    input val text \"x\"",             // 22
+    "  end plugcompo",                      // 23
+    "  plugcompo Source 80 10 40 20",       // 24
+    "    processor IntegerScriptSrc",       // 25
+    "    connect val -> Sink.val",          // 26
+    "  end plugcompo",                      // 27
+    "  plugcompo Sink 80 40 40 20",         // 28
+    "    processor IntegerScriptSink",      // 29
+    "    handler SendInteger(Val)",         // 30
+    "      MsgBox Val",                     // 31
+    "    end handler",                      // 32
+    "  end plugcompo",                      // 33
+    "  plugcompo Step 80 70 40 20",         // 34
+    "    processor IntegerConstant",        // 35
+    "    data str=3",                       // 36
+    "    connect val -> Sum.b",             // 37
+    "  end plugcompo",                      // 38
+    "end page",                             // 39
+};
+
+// The base with line `line` replaced by `text` (which may hold several lines).
+std::string sourceWith(int line, const std::string& text)
+{
+    std::string source;
+    for (size_t i = 0; i < kBase.size(); ++i)
+        source += (int(i) + 1 == line ? text : kBase[i]) + "\n";
+    return source;
+}
+
+struct Packed {
+    ToolRun run;
+    std::string source;   // the source's path
+    bool documentWritten = false;
+    std::string document; // its bytes
+};
+
+Packed pack(const std::string& text)
+{
+    static int s_count = 0;
+    const std::string base = vn::testing::scratchFolder() + "/checked-" + std::to_string(++s_count);
+    Packed packed;
+    packed.source = base + ".tesk";
+    EXPECT_TRUE(writeFile(packed.source, text));
+    packed.run = runTool(VN_TESKPACK_PATH, "'" + packed.source + "' '" + base + ".tsk'");
+    packed.documentWritten = fs::exists(base + ".tsk");
+    if (packed.documentWritten)
+        packed.document = vn::test::readFile(base + ".tsk");
+    return packed;
+}
+
+TEST(TeskpackChecks, TheBaseSourcePacksInSilence)
+{
+    Packed packed = pack(sourceWith(0, ""));
+    EXPECT_EQ(packed.run.status, 0);
+    EXPECT_EQ(packed.run.errors, "");
+    EXPECT_TRUE(packed.documentWritten);
+}
+
+struct Mistake {
+    const char* name;
+    int line;
+    const char* text;
+    const char* says; // a part of the message after "FILE:LINE: "
+    int at = 0;       // the line named, when the text adds lines before it
+};
+
+class TeskpackMistake : public ::testing::TestWithParam<Mistake> {};
+
+TEST_P(TeskpackMistake, StopsWithOneMessageNamingItsLine)
+{
+    const Mistake& mistake = GetParam();
+    Packed packed = pack(sourceWith(mistake.line, mistake.text));
+    EXPECT_EQ(packed.run.status, 2);
+    EXPECT_FALSE(packed.documentWritten) << "nothing is written";
+    const std::vector<std::string> lines = linesOf(packed.run.errors);
+    ASSERT_EQ(lines.size(), 1u) << packed.run.errors;
+    const std::string start = packed.source + ":" + std::to_string(mistake.at ? mistake.at : mistake.line) + ": ";
+    EXPECT_EQ(lines[0].rfind(start, 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find(mistake.says), std::string::npos) << lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TeskpackMistake,
+    ::testing::Values(
+        Mistake{"UnknownType", 9, "    processor IntAdder", "unknown processor type 'IntAdder'; did you mean 'IntAdd'?"},
+        Mistake{"UnknownInputPort", 11, "    connect res -> Shown.value",
+                "Shown (IntegerDisplay) has no input 'value' (inputs: hintId, look, style, val)"},
+        Mistake{"UnknownOutputPort", 11, "    connect sum -> Shown.val", "Sum (IntAdd) has no output 'sum' (outputs: res)"},
+        Mistake{"UnknownPortOfAnInput", 10, "    input c integer 2", "Sum (IntAdd) has no input 'c' (inputs: a, b)"},
+        Mistake{"EventIntoData", 26, "    connect val -> Sum.a",
+                "Source.val is an event output and Sum.a a data input (both IntegerToken); put a holder (IntegerHolder)"},
+        Mistake{"DataIntoEvent", 11, "    connect res -> Sink.val",
+                "Sum.res is a data output and Sink.val an event input (both IntegerToken); put a watcher (IntegerWatcher"},
+        Mistake{"IntegerIntoText", 11, "    connect res -> Label.val",
+                "Sum.res gives IntegerToken and Label.val takes TextToken: the token types differ"},
+        Mistake{"TextValueOnARealInput", 18, "    input b text \"x\"",
+                "Half.b takes RealToken: write a real (or an integer), not a text"},
+        Mistake{"BooleanValueOnAnIntegerInput", 10, "    input a boolean true",
+                "Sum.a takes IntegerToken: write an integer, not a boolean"},
+        Mistake{"SinkHandlerForAnEventItDoesNotFire", 30, "    handler SendText(Val)",
+                "handler SendText: Sink (IntegerScriptSink) fires SendInteger, not SendText"},
+        Mistake{"HandlerOfAProcessorThatFiresNothing", 14, "    handler SendInteger(Val)\n    end handler\n    processor IntegerDisplay",
+                "Shown (IntegerDisplay) fires no events"},
+        Mistake{"PageHandlerForADocumentEvent", 5, "  handler OnLoadDocument()",
+                "handler OnLoadDocument: a page fires OnEnteringPage, OnExitingPage or OnBeginPaint, not OnLoadDocument"},
+        Mistake{"PageHandlerInTheWrongCase", 5, "  handler onEnteringPage()", "(the names count case here)"},
+        Mistake{"DocumentHandlerForAPageEvent", 2, "handler OnEnteringPage()",
+                "the document fires OnLoadDocument or OnCloseDocument, not OnEnteringPage"},
+        Mistake{"SinkHandlerThatDoesNotCompile", 31, "      MsgBox (Val", "handler SendInteger: "},
+        Mistake{"PageHandlerThatDoesNotCompile", 6, "    MsgBox \"in", "handler OnEnteringPage: "},
+        Mistake{"UnknownProjectDataAttribute", 36, "    data value=3", "unknown project data attribute 'value' ("},
+        Mistake{"SequenceValueOnATextInput", 22, "    input val sequence \"[a | b]\"",
+                "Label.val takes TextToken: write a text, not a sequence"},
+        Mistake{"TextValueOnASequenceInput", 39,
+                "  plugcompo List 150 50 60 60\n    processor TextSeqDisplay\n    input val text \"a\"\n  end plugcompo\nend page",
+                "List.val takes TextSeqToken: write a sequence (input PORT sequence \"[a | b]\"), not a text", 41},
+        Mistake{"SequenceWithoutBrackets", 39,
+                "  plugcompo List 150 50 60 60\n    processor TextSeqDisplay\n    input val sequence \"a | b\"\n  end plugcompo\nend page",
+                "invalid sequence \"a | b\" for List.val", 41}),
+    [](const ::testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
+
+// The engine's message reaches the author with the line of the fault inside the handler.
+TEST(TeskpackChecks, ACompileErrorNamesTheSourceLineAndTheEnginesMessage)
+{
+    Packed packed = pack(sourceWith(31, "      MsgBox Val\n      x = (1 +\n      MsgBox Val"));
+    EXPECT_EQ(packed.run.status, 2);
+    EXPECT_EQ(packed.run.errors, packed.source + ":32: handler SendInteger: Expected expression\n");
+}
+
+// Every mistake is named, in line order, and none twice.
+TEST(TeskpackChecks, EveryMistakeOfASourceIsNamed)
+{
+    std::vector<std::string> lines = kBase;
+    lines[9 - 1] = "    processor IntAdder";
+    lines[18 - 1] = "    input b text \"x\"";
+    lines[5 - 1] = "  handler OnLoadDocument()";
+    std::string source;
+    for (const std::string& line : lines)
+        source += line + "\n";
+    Packed packed = pack(source);
+    EXPECT_EQ(packed.run.status, 2);
+    std::vector<std::string> named;
+    for (const std::string& message : linesOf(packed.run.errors))
+        named.push_back(message.substr(packed.source.size() + 1, message.find(':', packed.source.size() + 1) - packed.source.size() - 1));
+    // The connections and inputs of the unknown type are not checked.
+    EXPECT_EQ(named, (std::vector<std::string>{"5", "9", "18"})) << packed.run.errors;
+}
+
+struct Fine {
+    const char* name;
+    int line;
+    const char* text;
+};
+
+class TeskpackNoMistake : public ::testing::TestWithParam<Fine> {};
+
+TEST_P(TeskpackNoMistake, PacksInSilence)
+{
+    Packed packed = pack(sourceWith(GetParam().line, GetParam().text));
+    EXPECT_EQ(packed.run.status, 0);
+    EXPECT_EQ(packed.run.errors, "");
+    EXPECT_TRUE(packed.documentWritten);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TeskpackNoMistake,
+    ::testing::Values(
+        // The control calls its Subs by name, whatever the case.
+        Fine{"SinkHandlerInAnotherCase", 30, "    handler sendInteger(Val)"},
+        // A control given by its class id is not looked into.
+        Fine{"ControlByClassId", 39, "  object \"{00000000-0000-0000-0000-0000000000AA}\" Logo 150 10 20 20\n"
+                                     "    handler Anything()\n    end handler\n  end object\nend page"},
+        Fine{"RealWrittenWithADExponent", 18, "    input b real 2.5d1"}),
+    [](const ::testing::TestParamInfo<Fine>& info) { return std::string(info.param.name); });
+
+// An integer written for a real input is stored as that real, as the input's token type wants.
+TEST(TeskpackChecks, AnIntegerForARealInputIsStoredAsAReal)
+{
+    Packed packed = pack(sourceWith(18, "    input b integer 7"));
+    ASSERT_EQ(packed.run.status, 0) << packed.run.errors;
+    EXPECT_NE(packed.document.find("RealVarTk#1\r\n{\r\n  val<7>"), std::string::npos);
+    EXPECT_EQ(packed.document.find("IntVarTk#1\r\n{\r\n  val<7>"), std::string::npos);
+}
+
+// A constant's value given by `data` is the project data of its stored record.
+TEST(TeskpackChecks, DataGivesAConstantItsValue)
+{
+    Packed packed = pack(sourceWith(36, "    data str=-12"));
+    ASSERT_EQ(packed.run.status, 0) << packed.run.errors;
+    EXPECT_NE(packed.document.find("TextElt#1\r\n{\r\n  str<-12>\r\n}"), std::string::npos);
+    EXPECT_NE(packed.document.find("  typeName<IntegerConstant>\r\n  projData(TextElt#1)\r\n"), std::string::npos);
+}
+
+// A sequence value is the input's default token, written as the engine writes such a token.
+TEST(TeskpackChecks, ASequenceValueIsStoredAsItsToken)
+{
+    Packed packed = pack(sourceWith(39, "  plugcompo List 150 50 60 60\n    processor TextSeqDisplay\n"
+                                        "    input val sequence \"[a | b c]\"\n  end plugcompo\nend page"));
+    ASSERT_EQ(packed.run.status, 0) << packed.run.errors;
+    EXPECT_NE(packed.document.find("NullTextSeqTk#1\r\n{\r\n  tSeq(TextSequence#1)\r\n}"), std::string::npos);
+    EXPECT_NE(packed.document.find("  name<val>\r\n  val(NullTextSeqTk#1)\r\n"), std::string::npos);
+}
+
+#if defined(VN_KESTRUN)
+
+// Played: a constant given by `data` picks element 2 of a sequence given by `input`, and the
+// element comes back to the script once the page is linked.
+TEST(TeskpackChecks, AConstantAndASequenceOfTheSourceReachThePlayedNetwork)
+{
+    ProjectBench bench;
+    ASSERT_TRUE(bench.isReady());
+    ToolRun packed = bench.pack("given", "document \"Given\"\n"
+                                         "page \"One\" start\n"
+                                         "  plugcompo Index 10 10 40 20\n"
+                                         "    processor IntegerConstant\n"
+                                         "    data str=2\n"
+                                         "    connect val -> Pick.i\n"
+                                         "  end plugcompo\n"
+                                         "  plugcompo Pick 10 40 40 20\n"
+                                         "    processor TextSeqAt\n"
+                                         "    input seq sequence \"[a | b c | d]\"\n"
+                                         "    connect res -> Maker.val\n"
+                                         "  end plugcompo\n"
+                                         "  plugcompo Go 10 70 40 20\n"
+                                         "    processor Starter\n"
+                                         "    connect init -> Maker.send\n"
+                                         "  end plugcompo\n"
+                                         "  plugcompo Maker 10 100 40 20\n"
+                                         "    processor TextEvMaker\n"
+                                         "    connect ev -> Shown.val\n"
+                                         "  end plugcompo\n"
+                                         "  plugcompo Shown 10 130 40 20\n"
+                                         "    processor TextScriptSink\n"
+                                         "    handler SendText(Val)\n"
+                                         "      MsgBox \"element \" & Val\n"
+                                         "    end handler\n"
+                                         "  end plugcompo\n"
+                                         "end page\n");
+    ASSERT_EQ(packed.status, 0) << packed.errors;
+    EXPECT_EQ(packed.errors, "");
+    ToolRun played = bench.play("given");
+    EXPECT_EQ(played.status, 0);
+    EXPECT_EQ(played.errors, "[message box] VBScript | element b c\n");
+}
+
+#endif
+
+// The sources of the examples and of the tests' fixtures, relative to the source tree.
+std::vector<std::string> fixtureSources()
+{
+    const fs::path top(VN_SOURCE_DIR);
+    std::vector<std::string> sources;
+    for (const char* folder : {"examples", "tests"})
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(top / folder))
+            if (entry.is_regular_file() && entry.path().extension() == ".tesk")
+                sources.push_back(fs::relative(entry.path(), top).generic_string());
+    std::sort(sources.begin(), sources.end());
+    return sources;
+}
+
+TEST(TeskpackChecks, EveryExampleAndFixturePacksInSilence)
+{
+    const std::vector<std::string> sources = fixtureSources();
+    EXPECT_GE(sources.size(), 3u) << "the three examples at least";
+    for (const std::string& source : sources) {
+        SCOPED_TRACE(source);
+        Packed packed = pack(vn::test::readFile((fs::path(VN_SOURCE_DIR) / source).string()));
+        EXPECT_EQ(packed.run.status, 0);
+        EXPECT_EQ(packed.run.errors, "");
+    }
+}
+
+TEST(TeskpackUsage, HelpPrintsTheUsageAndWhereTheFormatIsDescribed)
+{
+    for (const char* option : {"--help", "-h"}) {
+        SCOPED_TRACE(option);
+        ToolRun run = runTool(VN_TESKPACK_PATH, option);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.errors, "");
+        EXPECT_EQ(run.out.rfind("usage: teskpack SOURCE OUTPUT", 0), 0u) << run.out;
+        EXPECT_NE(run.out.find("examples/README.md"), std::string::npos);
+        EXPECT_NE(run.out.find("FILE:LINE: message"), std::string::npos);
+    }
+    ToolRun wrong = runTool(VN_TESKPACK_PATH, "");
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_EQ(wrong.out, "");
+    EXPECT_EQ(wrong.errors.rfind("usage: teskpack SOURCE OUTPUT", 0), 0u);
+}
+
+} // namespace
+} // namespace tools_test
+
+#endif

@@ -1,0 +1,50 @@
+#include "tools/netcheck/ValueTexts.h"
+
+#include "core/DecimalParser.h"
+#include "tokens/BasicTokens.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace vn::tools {
+
+
+std::optional<std::string> integerTextProblem(const std::string& text, int32_t* value)
+{
+    const size_t digits = text.empty() || (text[0] != '-' && text[0] != '+') ? 0 : 1;
+    if (text.size() == digits || text.find_first_not_of("0123456789", digits) != std::string::npos)
+        return "invalid integer \"" + text + "\"";
+    errno = 0;
+    const long long number = std::strtoll(text.c_str(), nullptr, 10);
+    if (errno == ERANGE || number < std::numeric_limits<int32_t>::min() || number > std::numeric_limits<int32_t>::max())
+        return "integer " + text + " is out of range -2147483648 to 2147483647";
+    if (value)
+        *value = int32_t(number);
+    return std::nullopt;
+}
+
+std::optional<std::string> realTextProblem(const std::string& text, double* value)
+{
+    double number = 0;
+    if (text.empty() || parseDecimalPrefix(text.c_str(), number, ExponentLetters::EOrD) != text.size())
+        return "invalid real \"" + text + "\"";
+    if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max())
+        return "real " + text + " is beyond the 32-bit float range";
+    if (value)
+        *value = number;
+    return std::nullopt;
+}
+
+std::optional<std::string> valueTextProblem(const TypeRef* tokenType, const std::string& text)
+{
+    const Type* defaultClass = tokenType ? tokenType->propertyType() : nullptr;
+    if (defaultClass == IntVarTk::LocalType::instance())
+        return integerTextProblem(text);
+    if (defaultClass == RealVarTk::LocalType::instance())
+        return realTextProblem(text);
+    return std::nullopt;
+}
+
+} // namespace vn::tools

@@ -1,0 +1,28 @@
+// How the tools read the number texts an author writes for an input (a vnnet `default` or
+// `inject`, a teskpack `input`): the whole text is the number, or it is refused with its reason.
+// The engine's own readers take any text (an unreadable one gives 0); a tool that built a
+// network from such a text would hide the mistake.
+#pragma once
+
+#include "core/TypeRegistry.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace vn::tools {
+
+// An optional sign and decimal digits, within the 32-bit integers. The problem is
+// `invalid integer "TEXT"` or `integer TEXT is out of range -2147483648 to 2147483647`.
+std::optional<std::string> integerTextProblem(const std::string& text, int32_t* value = nullptr);
+
+// A decimal number (optional sign, digits with an optional point, an exponent written with
+// e or d), finite and within the 32-bit float range. The problem is `invalid real "TEXT"` or
+// `real TEXT is beyond the 32-bit float range`.
+std::optional<std::string> realTextProblem(const std::string& text, double* value = nullptr);
+
+// Why the text gives no token of that type: for the integer and the real token types one of the
+// problems above; for the others, none (their own text forms decide).
+std::optional<std::string> valueTextProblem(const TypeRef* tokenType, const std::string& text);
+
+} // namespace vn::tools

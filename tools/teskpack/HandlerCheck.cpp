@@ -1,0 +1,146 @@
+#include "tools/teskpack/HandlerCheck.h"
+
+#include "core/Vandrel.h"
+#include "platform/script/ScriptEngineInterfaces.h"
+#include "platform/sys/CodePage.h"
+#include "player/ScriptItems.h"
+
+namespace vn::teskpack {
+
+using namespace plat;
+
+namespace {
+
+ItemEvents eventsOf(TeskVirtualDispatchSink& item)
+{
+    ItemEvents result{utf8FromUtf16(item.itemName()), {}};
+    for (const std::u16string& name : item.handlerNames())
+        result.events.push_back(utf8FromUtf16(name));
+    return result;
+}
+
+} // namespace
+
+const ItemEvents& pageEvents()
+{
+    static const ItemEvents s_events = eventsOf(*makeObject<TeskPageDispatchSink>(nullptr));
+    return s_events;
+}
+
+const ItemEvents& documentEvents()
+{
+    static const ItemEvents s_events =
+        eventsOf(*makeObject<TeskDocumentDispatchSink>(nullptr, nullptr, nullptr));
+    return s_events;
+}
+
+std::vector<std::string> eventsFiredBy(const std::string& processorType)
+{
+    Ref<TypeSequence> types = getVandrel()->plugObjTypes();
+    Ref<TypeRef> entry = types ? types->find(Str(processorType.c_str())) : Ref<TypeRef>();
+    if (!entry)
+        return {};
+    const std::string description = entry->description().c_str();
+    std::vector<std::string> events;
+    for (size_t open = description.find('"'); open != std::string::npos;) {
+        const size_t close = description.find('"', open + 1);
+        if (close == std::string::npos)
+            break;
+        const std::string before = description.substr(0, open);
+        const std::string after = description.substr(close + 1);
+        const bool namedEvent = (before.size() >= 6 && before.compare(before.size() - 6, 6, "event ") == 0)
+            || after.rfind(" event", 0) == 0 || after.rfind(" handler", 0) == 0;
+        if (namedEvent)
+            events.push_back(description.substr(open + 1, close - open - 1));
+        open = description.find('"', close + 1);
+    }
+    return events;
+}
+
+std::string eitherOf(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    return text;
+}
+
+// Keeps the position and the text of the last error the engine reports.
+class HandlerCompiler::Site : public ComObject<IActiveScriptSite> {
+public:
+    uint32_t line = 0;
+    std::string message;
+
+    HRESULT GetLCID(LocaleId*) override { return E_NOTIMPL; }
+    HRESULT GetItemInfo(const char16_t*, uint32_t, IUnknown** item, ITypeInfo** typeInfo) override
+    {
+        if (item)
+            *item = nullptr;
+        if (typeInfo)
+            *typeInfo = nullptr;
+        return TYPE_E_ELEMENTNOTFOUND;
+    }
+    HRESULT GetDocVersionString(BSTR*) override { return E_NOTIMPL; }
+    HRESULT OnScriptTerminate(const Variant*, const ExcepInfo*) override { return S_OK; }
+    HRESULT OnStateChange(ScriptState) override { return S_OK; }
+    HRESULT OnScriptError(IActiveScriptError* error) override
+    {
+        if (!error)
+            return E_POINTER;
+        uint64_t context = 0;
+        int32_t column = 0;
+        error->GetSourcePosition(&context, &line, &column);
+        ExcepInfo exception;
+        error->GetExceptionInfo(&exception);
+        message = utf8FromUtf16(bstrView(exception.description));
+        return S_OK;
+    }
+    HRESULT OnEnterScript() override { return S_OK; }
+    HRESULT OnLeaveScript() override { return S_OK; }
+};
+
+struct HandlerCompiler::Engine {
+    InterfacePtr<Site> site = makeObject<Site>();
+    InterfacePtr<IActiveScript> engine;
+    InterfacePtr<IActiveScriptParse> parser;
+};
+
+// The engine stays initialised and never starts: parsed texts are compiled, never run.
+HandlerCompiler::HandlerCompiler() : m_engine(std::make_unique<Engine>())
+{
+    m_engine->engine = InterfacePtr<IActiveScript>::adopt(script::createScriptEngine(u"VBScript"));
+    if (m_engine->engine)
+        m_engine->parser = InterfacePtr<IActiveScriptParse>::query(m_engine->engine.get());
+    if (!m_engine->parser || failed(m_engine->engine->SetScriptSite(m_engine->site.get()))
+        || failed(m_engine->parser->InitNew()))
+        throw std::runtime_error("the script engine cannot be started to compile the handlers");
+}
+
+HandlerCompiler::~HandlerCompiler()
+{
+    if (m_engine->engine)
+        m_engine->engine->Close();
+}
+
+std::optional<HandlerCompiler::Fault> HandlerCompiler::compile(const std::string& owner, const TeskHandler& handler)
+{
+    const ScriptHandler wrapped{utf16FromUtf8(handler.eventName), utf16FromUtf8(handler.parameters),
+                                utf16FromUtf8(handler.body)};
+    const std::u16string text = handlerSubText(utf16FromUtf8(owner), wrapped);
+    Site& site = *m_engine->site;
+    site.line = 0;
+    site.message.clear();
+    ExcepInfo exception;
+    const HRESULT result = m_engine->parser->ParseScriptText(text.c_str(), u"TeskForm", nullptr, nullptr, 0, 0, 0,
+                                                             nullptr, &exception);
+    if (result == S_OK)
+        return std::nullopt;
+    Fault fault{site.line, site.message};
+    if (fault.message.empty())
+        fault.message = utf8FromUtf16(bstrView(exception.description));
+    if (fault.message.empty())
+        fault.message = "the script engine refused it";
+    return fault;
+}
+
+} // namespace vn::teskpack

@@ -1,0 +1,55 @@
+// The checks of a source's handlers: whether their object fires the event they are written for,
+// and whether their VBScript compiles, with the player's own engine and wrapped in the Sub the
+// player makes of them (player/ScriptItems.h), so that a source that packs is one whose
+// handlers the player can add to its script. Texts are UTF-8.
+#pragma once
+
+#include "player/TeskDocument.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vn::teskpack {
+
+// The events of pages and of the document, as the player's script items list them, and the
+// names of those items, which name their handlers' Subs (TeskPage_OnEnteringPage).
+struct ItemEvents {
+    std::string itemName;
+    std::vector<std::string> events;
+};
+const ItemEvents& pageEvents();
+const ItemEvents& documentEvents();
+
+// The events a PlugCompo control fires for a processor of that registered type: those its
+// palette entry names as events or handlers ("event \"SendText\"", "needs an \"InsertControl\"
+// handler"). None for most processors.
+std::vector<std::string> eventsFiredBy(const std::string& processorType);
+
+// "A", "A or B", "A, B or C".
+std::string eitherOf(const std::vector<std::string>& names);
+
+class HandlerCompiler {
+public:
+    HandlerCompiler();
+    ~HandlerCompiler();
+    HandlerCompiler(const HandlerCompiler&) = delete;
+    HandlerCompiler& operator=(const HandlerCompiler&) = delete;
+
+    struct Fault {
+        uint32_t line = 0;    // in the Sub's text: 0 is the Sub line, 1 the body's first
+        std::string message;  // the engine's
+    };
+    // Compiles the Sub OWNER_EVENT(PARAMETERS) holding the handler's body; nothing when it
+    // compiles. No code runs.
+    std::optional<Fault> compile(const std::string& owner, const TeskHandler& handler);
+
+private:
+    class Site;
+    struct Engine;
+    std::unique_ptr<Engine> m_engine;
+};
+
+} // namespace vn::teskpack

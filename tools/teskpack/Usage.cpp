@@ -1,0 +1,25 @@
+#include "tools/teskpack/Usage.h"
+
+namespace vn::teskpack {
+
+const char* const usage =
+    "usage: teskpack SOURCE OUTPUT   make the Tesk project document OUTPUT from the project\n"
+    "                                source SOURCE\n"
+    "       teskpack --help | -h     show this text\n"
+    "\n"
+    "A project source is a UTF-8 text of one statement a line: a document, its pages, their\n"
+    "controls (PlugCompo controls carry the palette's processors) and the VBScript handlers.\n"
+    "The section \"The source format\" of examples/README.md describes it; the examples/\n"
+    "folders hold sources to start from.\n"
+    "\n"
+    "teskpack checks a source as it packs it: its statements and values; the processor types\n"
+    "(vnnet --palette lists them) and the ports that input values and connections name (vnnet\n"
+    "--ports TYPE); that a connection joins ports of one token type and flow kind; that an input\n"
+    "value's kind fits the input's token type; that each handler is for an event its object\n"
+    "fires; that each handler compiles, as the player compiles it. Each mistake is reported on\n"
+    "standard error as FILE:LINE: message, and then no document is written.\n"
+    "\n"
+    "Exit status: 0 when the document was written, 1 when it cannot be written, 2 for a faulty\n"
+    "source or wrong arguments.\n";
+
+} // namespace vn::teskpack
