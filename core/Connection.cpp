@@ -62,13 +62,22 @@ ProViewContainer* containerOf(Port* port)
 
 } // namespace
 
+PortMismatch portMismatch(const OutputPort& output, const InputPort& input)
+{
+    TypeRef* type = output.tokenType.get();
+    if (!type || type != input.tokenType.get())
+        return PortMismatch::tokenType;
+    if (output.flowType.get() != input.flowType.get())
+        return PortMismatch::flowKind;
+    return PortMismatch::none;
+}
+
 bool canConnectPorts(const Ref<OutputPort>& output, const Ref<InputPort>& input, ProViewContainer* outputContainer,
                      ProViewContainer* inputContainer)
 {
     if (!output || !input || outputContainer != inputContainer)
         return false;
-    TypeRef* type = output->tokenType.get();
-    return type && type == input->tokenType.get() && output->flowType.get() == input->flowType.get();
+    return portMismatch(*output, *input) == PortMismatch::none;
 }
 
 bool canConnectPorts(const Ref<OutputPort>& output, const Ref<InputPort>& input)

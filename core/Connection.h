@@ -46,8 +46,12 @@ private:
     uint64_t m_serial;
 };
 
-// Same container (two null containers count as the same), identical token type entry, same
-// flow kind.
+// What keeps an output from feeding an input, whatever their work screens: the token types
+// differ (or one port has none), or the flow kinds differ (data and event).
+enum class PortMismatch { none, tokenType, flowKind };
+PortMismatch portMismatch(const OutputPort& output, const InputPort& input);
+
+// Same container (two null containers count as the same) and no port mismatch.
 bool canConnectPorts(const Ref<OutputPort>& output, const Ref<InputPort>& input, ProViewContainer* outputContainer,
                      ProViewContainer* inputContainer);
 bool canConnectPorts(const Ref<OutputPort>& output, const Ref<InputPort>& input);

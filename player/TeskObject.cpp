@@ -120,6 +120,10 @@ ControlSite::Placement TeskObject::placement(WindowHandle parent) const
     placement.rect = windowRange(m_rect);   // any stored rectangle: where the window layer puts it
     placement.parent = parent;
     placement.id = m_dispatchId;
+    // What the control names itself by in its log lines.
+    if (m_page)
+        placement.place = ansiFromUtf16(m_page->name());
+    placement.name = ansiFromUtf16(m_name);
     return placement;
 }
 
