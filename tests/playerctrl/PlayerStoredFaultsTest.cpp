@@ -11,67 +11,14 @@
 #include "tokens/BasicTokens.h"
 #include "tokens/SequenceTokens.h"
 #include "tokens/Sequences.h"
-#include "tools/teskpack/PlugCompoState.h"
 
 #include <algorithm>
-#include <map>
 #include <sstream>
 
 using namespace plat;
 using namespace playerctrl_test;
 
 namespace {
-
-struct Control {
-    std::string name;
-    std::string type;
-    std::vector<std::pair<const char*, Ref<Obj>>> inputs;
-    std::vector<TeskHandler> handlers;
-};
-
-// A connection as a page stores it: at both of its ends.
-struct Wire {
-    std::string from;
-    std::string output;
-    std::string to;
-    std::string input;
-};
-
-void addConnection(const Ref<NetList>& list, const std::string& peer, const Wire& wire)
-{
-    Ref<ConDef> entry = makeObj<ConDef>();
-    entry->viewId = Str(teskpack::stableViewId(peer).c_str());
-    entry->from = Str(wire.output.c_str());
-    entry->to = Str(wire.input.c_str());
-    list->conDefs.append(Ref<IConDef>(entry.get()));
-}
-
-// A page of PlugCompo controls with these records and connections, written as the player
-// itself stores them (not through teskpack, whose checks would refuse them).
-TeskPageRecord storedPage(const std::string& name, const std::vector<Control>& controls, const std::vector<Wire>& wires)
-{
-    std::map<std::string, Ref<PlugObjSD>> records;
-    for (const Control& control : controls) {
-        Ref<PlugObjSD> record = storedRecord(control.type.c_str(), {});
-        for (const auto& [port, value] : control.inputs)
-            record->inAttribs->elts.append(Ref<IAttribute>(makeObj<Attrib>(Str(port), value).get()));
-        records[control.name] = record;
-    }
-    for (const Wire& wire : wires) {
-        addConnection(Ref<NetList>(records.at(wire.from)->outNL.get()), wire.to, wire);
-        addConnection(Ref<NetList>(records.at(wire.to)->inNL.get()), wire.from, wire);
-    }
-    TeskPageRecord result = page(name);
-    int x = 0;
-    for (const Control& control : controls) {
-        const Rect rect {x, 0, x + 40, 20};
-        x += 45;
-        TeskObjectRecord record = object(plugCompoClassText(), control.name, rect, control.handlers);
-        record.state = plugCompoState(control.name, rect, records.at(control.name));
-        result.objects.push_back(record);
-    }
-    return result;
-}
 
 Ref<Obj> integer(int32_t value) { return Ref<Obj>(makeObj<IntVarTk>(value).get()); }
 Ref<Obj> text(const char* value) { return Ref<Obj>(makeObj<TextVarTk>(Str(value)).get()); }
@@ -89,7 +36,7 @@ TeskHandler showInteger() { return handler("SendInteger", "MsgBox \"got \" & Val
 // every other record of the page asks for something that cannot be made.
 TeskPageRecord faultyPage()
 {
-    const std::vector<Control> controls = {
+    const std::vector<PlugCompoSpec> controls = {
         {"Src", "IntegerScriptSrc", {}, {}},
         {"Sink", "IntegerScriptSink", {}, {showInteger()}},
         {"Words", "TextScriptSrc", {}, {}},
@@ -99,7 +46,7 @@ TeskPageRecord faultyPage()
          {{"i", text("x")}, {"zz", integer(1)}, {"seq", Ref<Obj>(makeObj<NetList>().get())}}, {}},
         {"Third", "TextSeqAt", {{"i", integer(3)}}, {}},
     };
-    const std::vector<Wire> wires = {
+    const std::vector<StoredWire> wires = {
         {"Src", "val", "Sink", "val"},       // good
         {"Src", "val", "Sink", "nosuch"},    // the input does not exist
         {"Src", "nope", "Sink", "val"},      // the output does not exist
@@ -107,7 +54,7 @@ TeskPageRecord faultyPage()
         {"Size", "res", "Sink", "val"},      // data into event
         {"Src", "val", "Mystery", "in"},     // to the placeholder: its own line covers it
     };
-    return storedPage("One", controls, wires);
+    return plugCompoPage("One", controls, wires);
 }
 
 const std::vector<std::string> faultLines = {
@@ -180,13 +127,13 @@ TEST_F(PlayerStoredFaults, EachFaultIsOneLineNamingPageControlAndPortAndTheRestP
 
 TEST_F(PlayerStoredFaults, AFinePageWritesNoLine)
 {
-    const std::vector<Control> controls = {
+    const std::vector<PlugCompoSpec> controls = {
         {"Src", "IntegerScriptSrc", {}, {}},
         {"Sink", "IntegerScriptSink", {}, {showInteger()}},
         {"Third", "TextSeqAt", {{"i", integer(3)}, {"seq", texts({"a", "b"})}}, {}},
         {"Size", "TextSeqSize", {}, {}},
     };
-    open(document({storedPage("One", controls, {{"Src", "val", "Sink", "val"}, {"Size", "res", "Third", "i"}})}));
+    open(document({plugCompoPage("One", controls, {{"Src", "val", "Sink", "val"}, {"Size", "res", "Third", "i"}})}));
     Processor* source = processorNamed("Src");
     ASSERT_TRUE(source);
     dynamic_cast<IIntegerSource*>(source)->send(4);
