@@ -358,9 +358,11 @@ bool TeskObject::addTexts(bool withBody)
         return true;
     PageManager* pageManager = m_page ? m_page->pageManager() : m_player;
     bool allAdded = true;
-    for (const ScriptHandler& handler : m_handlers)
+    for (const ScriptHandler& handler : m_handlers) {
+        ScriptHandlerScope scope(m_name, handler.eventName);
         if (!pageManager || !pageManager->addScriptText(handlerSubText(m_name, handler, withBody)))
             allAdded = false;
+    }
     return allAdded;
 }
 
