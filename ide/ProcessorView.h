@@ -86,8 +86,6 @@ public:
     Str getId() override;
     // The id without a copy; empty without presentation record.
     const char* idText() const;
-    // The names the host gave the control (none for a new view).
-    const ControlPlace& place() const { return m_place; }
     // Edit mode and label visibility, the minimized size and label tracking at the cursor.
     void updateHover(plat::Point cursor, IProcessorView* hovered, bool force);
     // Adds the wires of the view's outgoing connections (origin in screen coordinates).
