@@ -138,6 +138,19 @@ void CPlugCompoCtrl::insertControl(const Str& classId, int16_t mode, int16_t wid
 
 // --- view -----------------------------------------------------------------------------------
 
+ControlPlace CPlugCompoCtrl::placeGivenBySite() const
+{
+    ControlPlace place;
+    if (auto names = InterfacePtr<IControlNames>::query(site())) {
+        std::string page, name;
+        if (succeeded(names->GetNames(&page, &name))) {
+            place.page = Str(page.c_str());
+            place.control = Str(name.c_str());
+        }
+    }
+    return place;
+}
+
 void CPlugCompoCtrl::createView()
 {
     if (m_host.view()) {
@@ -162,7 +175,7 @@ void CPlugCompoCtrl::doPropertyExchange(PropertyExchange& exchange)
         m_host.release();
         m_host.setView(makeObj<ProcessorView>(window(), static_cast<IStateMan*>(this),
                                               static_cast<IScriptSinks*>(this), Str(presentation.c_str()),
-                                              Str(stored.c_str())));
+                                              Str(stored.c_str()), placeGivenBySite()));
         return;
     }
     if (!m_trackingStarted || !isModified())

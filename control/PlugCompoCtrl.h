@@ -68,6 +68,8 @@ protected:
 
 private:
     void declareMethods();
+    // The names the container's site gives this control (none when it gives none).
+    ControlPlace placeGivenBySite() const;
 
     plat::ServerObjectCount m_count;
     bool m_windowCreated = false;

@@ -46,8 +46,7 @@ private:
     uint64_t m_serial;
 };
 
-// Same container (two null containers count as the same), identical token type entry, same
-// flow kind.
+// Same container (two null containers count as the same) and no port mismatch (core/PortMatch.h).
 bool canConnectPorts(const Ref<OutputPort>& output, const Ref<InputPort>& input, ProViewContainer* outputContainer,
                      ProViewContainer* inputContainer);
 bool canConnectPorts(const Ref<OutputPort>& output, const Ref<InputPort>& input);

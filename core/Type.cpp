@@ -16,6 +16,8 @@ Obj* ConcreteType::objectOf(DRNode* node) { return static_cast<Obj::InstanceNode
 
 Type::~Type() = default;
 
+bool Type::includes(const Obj* object) const { return object && object->getType() == this; }
+
 ConcreteType::ConcreteType(const char* name) : m_name(name) { ZDKManager::instance()->registerType(this); }
 
 int ConcreteType::instanceCount() const

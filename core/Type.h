@@ -31,6 +31,9 @@ public:
     // A new instance, constructed, ended and added to the instances, unheld (hold it in a Ref
     // at once); null for an abstract record.
     virtual Obj* create() = 0;
+    // Whether the object is of this class or of one derived from it (a record that does not
+    // know its class answers for that very class only); false for null.
+    virtual bool includes(const Obj* object) const;
 };
 
 class ConcreteType : public Type {
@@ -73,6 +76,7 @@ class ConcreteTypeOf : public ConcreteType {
 public:
     explicit ConcreteTypeOf(const char* name) : ConcreteType(name) { setListsLeaves(X::listsLeafInstances); }
     bool isConcrete() const override { return canCreate(); }
+    bool includes(const Obj* object) const override { return dynamic_cast<const X*>(object) != nullptr; }
     Obj* create() override
     {
         if constexpr (canCreate()) {

@@ -45,8 +45,8 @@ void setLabelsViewMaker(LabelsViewMaker maker) { makerSlot() = std::move(maker);
 const LabelsViewMaker& labelsViewMaker() { return makerSlot(); }
 
 ProcessorView::ProcessorView(plat::WindowHandle control, IStateMan* stateMan, IScriptSinks* sinks,
-                             const Str& presentation, const Str& storedData)
-    : m_control(control), m_stateMan(stateMan), m_sinks(sinks)
+                             const Str& presentation, const Str& storedData, const ControlPlace& place)
+    : m_control(control), m_place(place), m_stateMan(stateMan), m_sinks(sinks)
 {
     pd = refCast<PlugObjPD>(recordFromText(presentation));
     if (!pd)
@@ -56,8 +56,14 @@ ProcessorView::ProcessorView(plat::WindowHandle control, IStateMan* stateMan, IS
     plugProcessor(typeName, true);
     // A type that is not registered gives the placeholder: keep the whole stored record so the
     // next save writes it back instead of losing the processor's type, data and connections.
-    if (loadSD && processor && !sameText(Str(processor->getType()->name()), typeName))
+    if (loadSD && processor && !sameText(Str(processor->getType()->name()), typeName)) {
         keptSD = Ref<PlugObjSD>(loadSD.get());
+        report(typeName.length() ? "processor type '" + std::string(typeName.c_str()) +
+                                       "' is not registered; a placeholder stands in for it"
+                                 : std::string("the stored record names no processor type; a placeholder stands in for it"));
+    } else if (!loadSD && storedData.length()) {
+        report("the stored record cannot be read; a placeholder stands in for it");
+    }
     m_editMode = getVandrel()->isEditedWindow(m_control, pd->nestedEdit.get());
     if (loadSD && !keptSD) {
         if (Obj* data = loadSD->projData.get(); data && processor) {
@@ -230,12 +236,36 @@ void ProcessorView::applyStoredInputs(const Ref<AttribSeq>& seq)
     if (!seq)
         throwUndefined("AttribSeq");
     for (IAttribute* attribute : seq->elts) {
-        Ref<InputPort> input = processor->findInput(attribute->getName());
-        Ref<Token> token = refCast<Token>(attribute->getVal());
-        if (input && token)
-            input->setDefaultToken(token);
+        const Str name = attribute->getName();
+        const std::string what = "stored value of input '" + std::string(name.c_str()) + "' not used: ";
+        Ref<InputPort> input = processor->findInput(name);
+        if (!input) {
+            report(what + missingPortText(*processor, name, true));
+            continue;
+        }
+        Ref<Obj> value = attribute->getVal();
+        if (const std::string problem = storedValueProblem(*input, value.get()); !problem.empty()) {
+            report(what + problem);
+            continue;
+        }
+        input->setDefaultToken(refCast<Token>(value));
     }
 }
+
+std::string ProcessorView::connectionText(const ProcessorView* from, const IConDef& entry, const ProcessorView* to)
+{
+    const Str peerId = entry.getViewId();
+    auto label = [&peerId](const ProcessorView* view) {
+        return view ? controlLabel(view->m_place, view->idText()) : std::string(peerId.c_str());
+    };
+    return "connection " + label(from) + "." + entry.getFrom().c_str() + " -> " + label(to) + "." +
+           entry.getTo().c_str() + " not made: ";
+}
+
+// A connection is stored at both of its ends, and each end reports only what concerns it, so
+// that one fault gives one line: a port missing on its own processor, and for ports that do
+// not fit, the input's end, or the output's end when the input's view linked before this one
+// existed (its entry found no peer then).
 
 void ProcessorView::reconnectInputs(const Ref<NetList>& list)
 {
@@ -245,15 +275,22 @@ void ProcessorView::reconnectInputs(const Ref<NetList>& list)
     if (!list)
         throwUndefined("NetList");
     for (IConDef* entry : list->conDefs) {
-        Ref<InputPort> input = processor->findInput(entry->getTo());
-        if (!input)
-            continue;
         Ref<ProcessorView> peer = refCast<ProcessorView>(container->findView(entry->getViewId()));
+        Ref<InputPort> input = processor->findInput(entry->getTo());
+        if (!input) {
+            report(connectionText(peer.get(), *entry, this) + missingPortText(*processor, entry->getTo(), true));
+            continue;
+        }
         if (!peer || !peer->processor)
             continue;
         Ref<OutputPort> output = peer->processor->findOutput(entry->getFrom());
-        if (output)
-            connectPorts(output, input, peer->getContainer(), container);
+        if (!output)
+            continue;
+        if (const PortMismatch mismatch = portMismatch(*output, *input); mismatch != PortMismatch::none) {
+            report(connectionText(peer.get(), *entry, this) + portMismatchText(*output, *input, mismatch));
+            continue;
+        }
+        connectPorts(output, input, peer->getContainer(), container);
     }
 }
 
@@ -265,15 +302,23 @@ void ProcessorView::reconnectOutputs(const Ref<NetList>& list)
     if (!list)
         throwUndefined("NetList");
     for (IConDef* entry : list->conDefs) {
-        Ref<OutputPort> output = processor->findOutput(entry->getFrom());
-        if (!output)
-            continue;
         Ref<ProcessorView> peer = refCast<ProcessorView>(container->findView(entry->getViewId()));
+        Ref<OutputPort> output = processor->findOutput(entry->getFrom());
+        if (!output) {
+            report(connectionText(this, *entry, peer.get()) + missingPortText(*processor, entry->getFrom(), false));
+            continue;
+        }
         if (!peer || !peer->processor)
             continue;
         Ref<InputPort> input = peer->processor->findInput(entry->getTo());
-        if (input)
-            connectPorts(output, input, container, peer->getContainer());
+        if (!input)
+            continue;
+        if (const PortMismatch mismatch = portMismatch(*output, *input); mismatch != PortMismatch::none) {
+            if (peer->isLinked())
+                report(connectionText(this, *entry, peer.get()) + portMismatchText(*output, *input, mismatch));
+            continue;
+        }
+        connectPorts(output, input, container, peer->getContainer());
     }
 }
 

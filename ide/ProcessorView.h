@@ -8,6 +8,7 @@
 #include "core/WorkScreen.h"
 #include "ide/LabelsView.h"
 #include "ide/Layers.h"
+#include "ide/StoredRecordReport.h"
 #include "ide/StoredRecords.h"
 
 namespace vn {
@@ -30,9 +31,10 @@ public:
     VN_LINK(PlugObjSD, keptSD);
 
     // Loading: reads both texts, plugs the processor of the stored type, applies its project
-    // data and input values; connections wait for link stage 1.
+    // data and input values; connections wait for link stage 1. What the records ask and the
+    // view cannot make is reported in the fatal log under the names the host gives the control.
     ProcessorView(plat::WindowHandle control, IStateMan* stateMan, IScriptSinks* sinks, const Str& presentation,
-                  const Str& storedData);
+                  const Str& storedData, const ControlPlace& place = {});
     // A new view of the palette's current component.
     ProcessorView(plat::WindowHandle control, IStateMan* stateMan, IScriptSinks* sinks, bool isNew);
 
@@ -119,6 +121,9 @@ public:
 
 private:
     void plugProcessor(const Str& typeName, bool loading);
+    void report(const std::string& what) const { reportStoredRecordProblem(m_place, idText(), what); }
+    // "connection Counter.res -> Sum.b not made: "
+    static std::string connectionText(const ProcessorView* from, const IConDef& entry, const ProcessorView* to);
     void destroyLabels(bool titleToo);
     void updateMagnification(plat::Point cursor, bool mine);
     Ref<LayersManager> layersOfContainer();
@@ -126,6 +131,7 @@ private:
 
     bool m_linked = false;
     plat::WindowHandle m_control;
+    ControlPlace m_place;
     IStateMan* m_stateMan = nullptr;
     IScriptSinks* m_sinks = nullptr;
     bool m_editMode = false;

@@ -178,7 +178,8 @@ HRESULT CScript::OnScriptError(IActiveScriptError* error)
     info.code = exception.scode ? exception.scode : exception.code;
     m_lastError = info;
     WindowHandle owner = m_pageManager ? m_pageManager->window() : WindowHandle();
-    messageBox(owner, ansiFromUtf16(scriptErrorText(info)), "", mb::ok);
+    messageBox(owner, ansiFromUtf16(scriptErrorText(info, ScriptHandlerScope::innermostName())), scriptErrorCaption,
+        mb::ok);
     return S_OK;
 }
 
@@ -190,14 +191,39 @@ HRESULT CScript::GetWindow(WindowHandle* window)
     return S_OK;
 }
 
-std::u16string scriptErrorText(const ScriptErrorInfo& error)
+namespace {
+
+thread_local const ScriptHandlerScope* t_innermostHandler = nullptr;
+
+} // namespace
+
+ScriptHandlerScope::ScriptHandlerScope(std::u16string_view owner, std::u16string_view event, std::u16string_view page)
+    : m_name(std::u16string(owner) + u"_" + std::u16string(event))
+    , m_outer(t_innermostHandler)
+{
+    if (!page.empty())
+        m_name += u" on page " + std::u16string(page);
+    t_innermostHandler = this;
+}
+
+ScriptHandlerScope::~ScriptHandlerScope() { t_innermostHandler = m_outer; }
+
+std::u16string ScriptHandlerScope::innermostName()
+{
+    return t_innermostHandler ? t_innermostHandler->m_name : std::u16string();
+}
+
+std::u16string scriptErrorText(const ScriptErrorInfo& error, std::u16string_view handler)
 {
     char numbers[3][16];
     std::snprintf(numbers[0], sizeof numbers[0], "%i", static_cast<int>(error.code));
     std::snprintf(numbers[1], sizeof numbers[1], "%i", static_cast<int>(error.line));
     std::snprintf(numbers[2], sizeof numbers[2], "%i", static_cast<int>(error.column));
-    return u"Error\t" + utf8ToUtf16(numbers[0]) + u"\nDescr\t" + error.description + u"\nPos\tLine "
+    std::u16string text = u"Error\t" + utf8ToUtf16(numbers[0]) + u"\nDescr\t" + error.description + u"\nPos\tLine "
         + utf8ToUtf16(numbers[1]) + u", Col " + utf8ToUtf16(numbers[2]);
+    if (!handler.empty())
+        text += u"\nHandler\t" + std::u16string(handler);
+    return text;
 }
 
 } // namespace vn

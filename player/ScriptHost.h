@@ -66,7 +66,28 @@ private:
     uint32_t m_references = 0;
 };
 
-// The text of the script error box.
-std::u16string scriptErrorText(const ScriptErrorInfo& error);
+// Names the handler whose script is added or run while the scope lives: its owner (an object's
+// name, TeskDocument, TeskPage), its event and, for a page's handler, the page. Scopes nest, on
+// the one user-interface thread; the error box names the innermost.
+class ScriptHandlerScope {
+public:
+    ScriptHandlerScope(std::u16string_view owner, std::u16string_view event, std::u16string_view page = {});
+    ~ScriptHandlerScope();
+    ScriptHandlerScope(const ScriptHandlerScope&) = delete;
+    ScriptHandlerScope& operator=(const ScriptHandlerScope&) = delete;
+
+    // "Btn1_Click", "TeskPage_OnEnteringPage on page Two"; empty outside every scope.
+    static std::u16string innermostName();
+
+private:
+    std::u16string m_name;
+    const ScriptHandlerScope* m_outer;
+};
+
+// The caption of the script error box: what the platform's boxes show when given none.
+constexpr const char* scriptErrorCaption = "Error";
+
+// The text of the script error box; a handler line ends it when one is named.
+std::u16string scriptErrorText(const ScriptErrorInfo& error, std::u16string_view handler = {});
 
 } // namespace vn

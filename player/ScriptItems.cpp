@@ -121,6 +121,7 @@ bool TeskVirtualDispatchSink::addTexts(bool withBody)
 {
     bool allAdded = true;
     for (ScriptHandler& handler : m_handlers) {
+        ScriptHandlerScope scope(itemName(), handler.eventName, pageName());
         bool added = m_script && m_script->addScriptText(handlerSubText(itemName(), handler, withBody));
         // A handler whose text failed to compile has had its error box; it is not called.
         handler.compiled = added && withBody;
@@ -138,8 +139,10 @@ bool TeskVirtualDispatchSink::fireScriptEvent(std::u16string_view eventName)
 {
     for (const ScriptHandler& handler : m_handlers)
         if (handler.eventName == eventName) {
-            if (m_script && handler.compiled)
+            if (m_script && handler.compiled) {
+                ScriptHandlerScope scope(itemName(), handler.eventName, pageName());
                 m_script->addScriptText(itemName() + u"_" + handler.eventName);
+            }
             return true;
         }
     return false;
@@ -243,8 +246,9 @@ TeskDocumentDispatchSink::TeskDocumentDispatchSink(
     m_properties.push_back({ u"Path", 9892, documentText(&ScriptHostContext::documentFolder) });
 }
 
-TeskPageDispatchSink::TeskPageDispatchSink(CScript* script)
+TeskPageDispatchSink::TeskPageDispatchSink(CScript* script, std::u16string pageName)
     : TeskVirtualDispatchSink(script)
+    , m_pageName(std::move(pageName))
 {
     m_handlerNames = { u"OnEnteringPage", u"OnExitingPage", u"OnBeginPaint" };
 }
@@ -332,6 +336,7 @@ HRESULT CDispatchSink::Invoke(DispId member, const Guid&, LocaleId, uint16_t, Di
         DispId subId = DISPID_UNKNOWN;
         if (succeeded(script->GetIDsOfNames(Guid {}, names, 1, LOCALE_SYSTEM_DEFAULT, &subId))) {
             DispParams none;
+            ScriptHandlerScope scope(m_objectName, eventName);
             ++s_eventNesting;
             script->Invoke(subId, Guid {}, LOCALE_SYSTEM_DEFAULT, DISPATCH_METHOD, parameters ? parameters : &none,
                 nullptr, nullptr, nullptr);

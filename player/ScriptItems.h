@@ -80,6 +80,8 @@ public:
     virtual std::u16string itemName() const = 0;
     virtual plat::DispId itemDispid() const = 0;
     virtual std::u16string kindName() const = 0;
+    // The page whose handlers the item holds, for the error box; empty for other items.
+    virtual std::u16string pageName() const { return {}; }
 
     void addHandler(ScriptHandler handler) { m_handlers.push_back(std::move(handler)); }
     // Appends the handlers of a document record (texts in the 8-bit code page).
@@ -132,10 +134,14 @@ private:
 
 class TeskPageDispatchSink : public TeskVirtualDispatchSink {
 public:
-    explicit TeskPageDispatchSink(CScript* script);
+    explicit TeskPageDispatchSink(CScript* script, std::u16string pageName = {});
     std::u16string itemName() const override { return u"TeskPage"; }
     plat::DispId itemDispid() const override { return 998; }
     std::u16string kindName() const override { return u"Page"; }
+    std::u16string pageName() const override { return m_pageName; }
+
+private:
+    std::u16string m_pageName;
 };
 
 class TeskNullMainDispatchSink : public TeskVirtualDispatchSink {

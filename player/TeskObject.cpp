@@ -120,6 +120,10 @@ ControlSite::Placement TeskObject::placement(WindowHandle parent) const
     placement.rect = windowRange(m_rect);   // any stored rectangle: where the window layer puts it
     placement.parent = parent;
     placement.id = m_dispatchId;
+    // What the control names itself by in its log lines.
+    if (m_page)
+        placement.place = ansiFromUtf16(m_page->name());
+    placement.name = ansiFromUtf16(m_name);
     return placement;
 }
 
@@ -354,9 +358,11 @@ bool TeskObject::addTexts(bool withBody)
         return true;
     PageManager* pageManager = m_page ? m_page->pageManager() : m_player;
     bool allAdded = true;
-    for (const ScriptHandler& handler : m_handlers)
+    for (const ScriptHandler& handler : m_handlers) {
+        ScriptHandlerScope scope(m_name, handler.eventName);
         if (!pageManager || !pageManager->addScriptText(handlerSubText(m_name, handler, withBody)))
             allAdded = false;
+    }
     return allAdded;
 }
 

@@ -11,7 +11,7 @@ using namespace plat;
 TeskPage::TeskPage(std::u16string name, PageManager* pageManager)
     : m_name(std::move(name))
     , m_pageManager(pageManager)
-    , m_pageItem(makeObject<TeskPageDispatchSink>(pageManager ? &pageManager->script() : nullptr))
+    , m_pageItem(makeObject<TeskPageDispatchSink>(pageManager ? &pageManager->script() : nullptr, m_name))
 {
 }
 

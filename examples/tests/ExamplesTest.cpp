@@ -4,6 +4,7 @@
 #include "ExampleSupport.h"
 
 #include "tools/teskpack/ProjectSource.h"
+#include "tests/support/FatalLogCapture.h"
 
 #include "platform/com/Archive.h"
 #include "platform/com/Stream.h"
@@ -60,12 +61,14 @@ std::string storedType(const std::vector<uint8_t>& state)
 
 TEST_F(Examples, EveryPlugCompoStateRebuildsItsProcessor)
 {
+    vn::testing::FatalLogCapture fatalLog;   // and asks for nothing a page cannot make
     for (const std::string& name : exampleNames()) {
         vn::TeskDocument document = openExample(name);
         for (const vn::TeskPageRecord& page : document.pages) {
             SCOPED_TRACE(name + " / " + page.name);
             PageBench bench(page);
             bench.idle();
+            EXPECT_EQ(fatalLog.text(), "");
             EXPECT_EQ(bench.controlCount(), page.objects.size());
             for (const vn::TeskObjectRecord& object : page.objects) {
                 std::string type = storedType(object.state);

@@ -1,6 +1,7 @@
 // Each example played by kestrun, headless, as `./run demo` plays it: the message boxes its
 // scripts show are exactly those of <name>.expected, so the networks really computed what the
-// scripts were sent, and the pages were walked in the order the scripts asked.
+// scripts were sent, and the pages were walked in the order the scripts asked; and nothing
+// reaches the fatal log, whose lines kestrun copies to standard error.
 #if defined(VN_KESTRUN) && defined(VN_SERVER_LIBRARIES)
 
 #include "ExampleSupport.h"
@@ -41,6 +42,8 @@ TEST_P(PlayedExamples, ShowExactlyTheExpectedMessageBoxes)
     EXPECT_EQ(runCommand(command), 0);
     std::string expected = std::string(VN_EXAMPLES_SOURCE_DIR) + "/" + name + "/" + name + ".expected";
     EXPECT_EQ(linesOf(messages, true), linesOf(expected, false));
+    for (const std::string& line : linesOf(messages, false))
+        EXPECT_NE(line.rfind("[fatal log]", 0), 0u) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, PlayedExamples, ::testing::ValuesIn(exampleNames()),

@@ -11,6 +11,8 @@
 #include "platform/draw/Geometry.h"
 #include "platform/gui/WindowHandle.h"
 
+#include <string>
+
 namespace plat {
 
 constexpr int32_t OLEIVERB_PRIMARY = 0;
@@ -46,6 +48,17 @@ struct IControlSite : IUnknown {
     // The control's window exists (after in-place activation) or is gone.
     virtual HRESULT OnInPlaceActivate() = 0;
     virtual HRESULT OnInPlaceDeactivate() = 0;
+};
+
+// Answered by a site that names its controls to the people they report to (a control that
+// writes a log line names itself so): the part of the container the control lies in (a page)
+// and the control's own name, as Windows-1252 texts; either may be empty. A site without it
+// gives no names.
+struct IControlNames : IUnknown {
+    static constexpr Guid iid = makeGuid(0x3A8F2C11, 0x6B1D, 0x4E0A, 0x8C, 0x57, 0x1F, 0x9E, 0x22, 0x70, 0xB4, 0x01);
+    using Parent = IUnknown;
+
+    virtual HRESULT GetNames(std::string* place, std::string* name) = 0;
 };
 
 struct IOleObject : IUnknown {

@@ -121,6 +121,15 @@ HRESULT ControlSite::GetWindowContext(WindowHandle* parent, Rect* position, int3
     return S_OK;
 }
 
+HRESULT ControlSite::GetNames(std::string* place, std::string* name)
+{
+    if (place)
+        *place = m_placement.place;
+    if (name)
+        *name = m_placement.name;
+    return S_OK;
+}
+
 HRESULT ControlSite::OnPosRectChange(const Rect& position)
 {
     return setRect(position) ? S_OK : E_FAIL;

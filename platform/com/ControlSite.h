@@ -11,7 +11,7 @@
 
 namespace plat {
 
-class ControlSite : public ComObject<IControlSite> {
+class ControlSite : public ComObject<IControlSite, IControlNames> {
 public:
     struct Placement {
         std::string title;   // the control window's text
@@ -19,6 +19,8 @@ public:
         Rect rect;           // in the parent's client coordinates
         WindowHandle parent;
         int32_t id = 0;      // child-window id
+        std::string place;   // the names the site gives the control (IControlNames)
+        std::string name;
     };
 
     // Failures: CO_E_CLASSSTRING, REGDB_E_CLASSNOTREG and the other creation errors, E_NOINTERFACE
@@ -42,6 +44,7 @@ public:
     HRESULT OnFocus(bool) override { return S_OK; }
     HRESULT OnInPlaceActivate() override { return S_OK; }
     HRESULT OnInPlaceDeactivate() override { return S_OK; }
+    HRESULT GetNames(std::string* place, std::string* name) override;
 
     ~ControlSite() override;
 

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sys/wait.h>
 
 namespace playerctrl_test {
@@ -268,6 +269,45 @@ std::vector<uint8_t> plugCompoState(const std::string& name, const Rect& rect, c
     presentation.height = rect.height();
     return teskpack::plugCompoState(rect.width(), rect.height(), teskpack::presentationText(presentation),
         recordToText(Ref<Obj>(record.get())).c_str());
+}
+
+namespace {
+
+void addConnection(const Ref<NetList>& list, const std::string& peer, const StoredWire& wire)
+{
+    Ref<ConDef> entry = makeObj<ConDef>();
+    entry->viewId = Str(teskpack::stableViewId(peer).c_str());
+    entry->from = Str(wire.output.c_str());
+    entry->to = Str(wire.input.c_str());
+    list->conDefs.append(Ref<IConDef>(entry.get()));
+}
+
+} // namespace
+
+TeskPageRecord plugCompoPage(const std::string& name, const std::vector<PlugCompoSpec>& controls,
+    const std::vector<StoredWire>& wires)
+{
+    std::map<std::string, Ref<PlugObjSD>> records;
+    for (const PlugCompoSpec& control : controls) {
+        Ref<PlugObjSD> record = storedRecord(control.type.c_str(), {});
+        for (const auto& [port, value] : control.inputs)
+            record->inAttribs->elts.append(Ref<IAttribute>(makeObj<Attrib>(Str(port), value).get()));
+        records[control.name] = record;
+    }
+    for (const StoredWire& wire : wires) {
+        addConnection(Ref<NetList>(records.at(wire.from)->outNL.get()), wire.to, wire);
+        addConnection(Ref<NetList>(records.at(wire.to)->inNL.get()), wire.from, wire);
+    }
+    TeskPageRecord result = page(name);
+    int x = 0;
+    for (const PlugCompoSpec& control : controls) {
+        const Rect rect {x, 0, x + 40, 20};
+        x += 45;
+        TeskObjectRecord record = object(plugCompoClassText(), control.name, rect, control.handlers);
+        record.state = plugCompoState(control.name, rect, records.at(control.name));
+        result.objects.push_back(record);
+    }
+    return result;
 }
 
 std::string plugCompoClassText()

@@ -135,6 +135,25 @@ Ref<PlugObjSD> storedRecord(const char* typeName, std::initializer_list<std::pai
 // The saved state of a PlugCompo control named so, at that rectangle, with that stored record.
 std::vector<uint8_t> plugCompoState(const std::string& name, const plat::Rect& rect, const Ref<PlugObjSD>& record);
 
+// A PlugCompo control of a page: its name, processor type, stored input values and handlers.
+struct PlugCompoSpec {
+    std::string name;
+    std::string type;
+    std::vector<std::pair<const char*, Ref<Obj>>> inputs;
+    std::vector<TeskHandler> handlers;
+};
+// A connection between two of them, stored at both of its ends as the player stores it.
+struct StoredWire {
+    std::string from;
+    std::string output;
+    std::string to;
+    std::string input;
+};
+// A page of those controls side by side, with their records and connections written as the
+// player itself stores them (not through teskpack, whose checks refuse faulty records).
+TeskPageRecord plugCompoPage(const std::string& name, const std::vector<PlugCompoSpec>& controls,
+    const std::vector<StoredWire>& wires);
+
 // Document building blocks.
 TeskHandler handler(const std::string& event, const std::string& body, const std::string& parameters = "");
 TeskPageRecord page(const std::string& name, std::vector<TeskHandler> handlers = {}, int32_t startFlag = 0);
