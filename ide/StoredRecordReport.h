@@ -4,7 +4,6 @@
 // it, the port and why; the view goes on without what it could not make.
 #pragma once
 
-#include "core/Connection.h"
 #include "core/PortMatch.h"
 #include "core/Str.h"
 
