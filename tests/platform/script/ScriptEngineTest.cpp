@@ -248,6 +248,24 @@ TEST_F(ScriptEngineTest, SubReplacedWhileItRunsFinishesTheOldVersion)
     EXPECT_EQ(log, std::vector<std::string>({ "old start", "old end", "new" }));
 }
 
+TEST_F(ScriptEngineTest, ALaterTextDefinesANameAgainWhereOneTextMayNot)
+{
+    ASSERT_EQ(parse(u"Dim q\r\nSub Twice()\r\nSay 1\r\nEnd Sub\r\nClass A\r\nFunction Id : Id = 1 : End Function\r\nEnd Class"), S_OK);
+    ASSERT_EQ(parse(u"Dim q\r\nSub Twice()\r\nSay 2\r\nEnd Sub\r\nClass A\r\nFunction Id : Id = 2 : End Function\r\nEnd Class"), S_OK);
+    ASSERT_EQ(parse(u"Twice : Set x = New A : Say x.Id"), S_OK);
+    EXPECT_EQ(log, std::vector<std::string>({ "2", "2" }));
+    EXPECT_TRUE(site->errors.empty());
+    // Within one text: the compile error "Name redefined" at the second name, and nothing runs.
+    ExcepInfo exception;
+    EXPECT_EQ(parse(u"Say 3\r\nSub Twice()\r\nEnd Sub\r\nSub Twice()\r\nEnd Sub", &exception), DISP_E_EXCEPTION);
+    ASSERT_EQ(site->errors.size(), 1u);
+    EXPECT_EQ(site->errors[0].code, int32_t(0x800A0411));
+    EXPECT_EQ(site->errors[0].description, "Name redefined");
+    EXPECT_EQ(site->errors[0].line, 3u);
+    EXPECT_EQ(site->errors[0].column, 4);
+    EXPECT_EQ(log, std::vector<std::string>({ "2", "2" }));
+}
+
 TEST_F(ScriptEngineTest, RunTimeErrorIsReportedWithLineAndColumn)
 {
     ExcepInfo exception;
@@ -262,6 +280,29 @@ TEST_F(ScriptEngineTest, RunTimeErrorIsReportedWithLineAndColumn)
     EXPECT_EQ(error.lineText, "    y = x / 0");
     EXPECT_EQ(exception.scode, int32_t(0x800A000B));
     EXPECT_EQ(bstrToUtf8(exception.description), "Division by zero");
+}
+
+TEST_F(ScriptEngineTest, ObjectRequiredNamesWhatIsNoObject)
+{
+    struct Row {
+        const char16_t* text;
+        const char* description;
+    };
+    const Row rows[] = {
+        { u"Zer.InjectSignal", "Object required: 'Zer'" },
+        { u"x = 5 : y = x.Foo(1)", "Object required: 'x'" },
+        { u"Zer.Caption = 5", "Object required: 'Zer'" },
+        { u"Thing.Value.Foo", "Object required: 'Thing.Value'" },
+        { u"a = Array(1) : a(0).Foo", "Object required: 'a'" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(toUtf8(row.text));
+        site->errors.clear();
+        EXPECT_EQ(parse(row.text), DISP_E_EXCEPTION);
+        ASSERT_EQ(site->errors.size(), 1u);
+        EXPECT_EQ(site->errors[0].code, int32_t(0x800A01A8));
+        EXPECT_EQ(site->errors[0].description, row.description);
+    }
 }
 
 TEST_F(ScriptEngineTest, BuiltinCalledAsStatementReportsItsError)
