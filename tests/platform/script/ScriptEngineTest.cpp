@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 #include <unistd.h>
 
 namespace plat::script {
@@ -391,6 +394,65 @@ TEST_F(ScriptEngineTest, LoopGuardStopsRunawayScripts)
     ASSERT_EQ(limits->SetRunLimits(0, 0), S_OK);
     EXPECT_EQ(parse(u"Sub Deep(n)\r\nDeep n + 1\r\nEnd Sub\r\nDeep 1"), DISP_E_EXCEPTION);
     EXPECT_EQ(site->errors.back().code, int32_t(0x800A001C));
+}
+
+TEST_F(ScriptEngineTest, AnInterruptFromAnotherThreadStopsTheRunningScriptOnly)
+{
+    auto limits = InterfacePtr<IScriptRunLimits>::query(engine.get());
+    ASSERT_TRUE(limits);
+    // Asked while nothing runs, the interrupt stops nothing.
+    ASSERT_EQ(limits->InterruptScript(), S_OK);
+    EXPECT_EQ(parse(u"For i = 1 To 10000 : n = n + 1 : Next : Say n"), S_OK);
+    EXPECT_EQ(log, std::vector<std::string>({ "10000" }));
+
+    struct Case {
+        const char16_t* text;
+        std::string line;
+    };
+    const Case cases[] = {
+        { u"On Error Resume Next\r\nSpinning\r\nDo : n = n + 1 : Loop", "script interrupted at line 3\n" },
+        { u"Sub Spin()\r\nOn Error Resume Next\r\nSpinning\r\nWhile True : Wend\r\nEnd Sub\r\nSpin", "script interrupted at line 4\n" },
+        // A script the host calls while the first runs is interrupted with it; one line tells.
+        { u"Sub Inner()\r\nSpinning\r\nDo : Loop\r\nEnd Sub\r\nCallInner\r\nDo : Loop", "script interrupted at line 3\n" },
+    };
+    std::atomic<bool> spinning { false };
+    std::atomic<bool> done { false };
+    InterfacePtr<IDispatch> script = scriptDispatch();
+    form->add(u"Spinning", [&](uint16_t, std::vector<Variant*>&, Variant*) {
+        spinning = true;
+        return S_OK;
+    });
+    form->add(u"CallInner", [&](uint16_t, std::vector<Variant*>&, Variant*) {
+        DispParams none;
+        script->Invoke(idOf(script.get(), u"Inner"), Guid {}, LOCALE_SYSTEM_DEFAULT, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr);
+        return S_OK;
+    });
+    for (const Case& test : cases) {
+        SCOPED_TRACE(toUtf8(test.text));
+        spinning = false;
+        done = false;
+        site->errors.clear();
+        // The interrupt may come before the run has begun: it is asked again until the run ends.
+        std::thread interrupter([&] {
+            while (!done) {
+                if (spinning)
+                    limits->InterruptScript();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        ::testing::internal::CaptureStderr();
+        HRESULT status = parse(test.text);
+        done = true;
+        interrupter.join();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), test.line);
+        EXPECT_EQ(status, DISP_E_EXCEPTION);
+        EXPECT_TRUE(site->errors.empty()) << "the site hears of no error";
+        EXPECT_EQ(site->entered, site->left);
+    }
+    // The engine goes on; a long run nobody interrupts ends as it ends.
+    log.clear();
+    EXPECT_EQ(parse(u"For i = 1 To 2000000 : n = n + 1 : Next : Say \"done\""), S_OK);
+    EXPECT_EQ(log, std::vector<std::string>({ "done" }));
 }
 
 TEST_F(ScriptEngineTest, MessageBoxesGoToThePresenterWithTheSiteWindow)
