@@ -470,13 +470,16 @@ void CPlayerCtrl::postDeferredMove()
 {
     if (m_switching > 0 || !m_hostMoveDeferred || CDispatchSink::eventNesting() > 0)
         return;
-    runPendingMoveMessage();
+    if (const WindowHandle handle = ControlBase::window())
+        postMessage(handle, playerRunPendingMoveMessage);
 }
 
 void CPlayerCtrl::runPendingMoveMessage()
 {
+    // Sent, not posted: the move runs while the control whose event asked for it is still
+    // firing that event, so no other event of the page being left runs on it.
     if (const WindowHandle handle = ControlBase::window())
-        postMessage(handle, playerRunPendingMoveMessage);
+        sendMessage(handle, playerRunPendingMoveMessage);
 }
 
 bool CPlayerCtrl::nextPage()

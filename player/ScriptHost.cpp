@@ -2,6 +2,7 @@
 
 #include "platform/com/Activation.h"
 #include "platform/com/ClassRegistry.h"
+#include "platform/gui/controls/InputBox.h"
 #include "platform/gui/controls/MessageBox.h"
 #include "platform/sys/CodePage.h"
 
@@ -53,6 +54,13 @@ bool CScript::initialise(ScriptHostContext* pageManager, std::u16string_view lan
                                        std::u16string_view title) {
         // A box shows engine texts: the code page's characters, '?' for the others.
         return messageBox(owner, ansiFromUtf16(text), ansiFromUtf16(title), static_cast<uint32_t>(buttons));
+    });
+    script::setInputBoxPresenter([](WindowHandle owner, std::u16string_view prompt, std::u16string_view title,
+                                     std::u16string_view defaultText) -> std::optional<std::u16string> {
+        auto answer = inputBox(owner, ansiFromUtf16(prompt), ansiFromUtf16(title), ansiFromUtf16(defaultText));
+        if (!answer)
+            return std::nullopt;
+        return utf16FromAnsi(*answer);
     });
     return succeeded(m_engine->SetScriptState(ScriptState::Connected));
 }

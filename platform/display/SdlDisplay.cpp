@@ -532,6 +532,32 @@ void SdlDisplay::present()
     }
 }
 
+bool SdlDisplay::takeCloseRequest()
+{
+    if (!m_open || !isEventThread())
+        return false;
+    SDL_PumpEvents();
+    struct Search {
+        SdlDisplay* display;
+        bool found = false;
+    } search{this};
+    // The filter drops the close requests of windows no window owns (and the program's quit);
+    // whatever else waits stays queued, in order, for the loop.
+    SDL_FilterEvents(
+        [](void* data, SDL_Event* event) -> int {
+            auto& search = *static_cast<Search*>(data);
+            bool close = event->type == SDL_QUIT;
+            if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_CLOSE) {
+                auto found = search.display->m_byNativeId.find(event->window.windowID);
+                close = found != search.display->m_byNativeId.end() && !ownerOf(found->second);
+            }
+            search.found = search.found || close;
+            return close ? 0 : 1;
+        },
+        &search);
+    return search.found;
+}
+
 bool SdlDisplay::pollEvents()
 {
     if (!m_open || !isEventThread())

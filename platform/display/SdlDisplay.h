@@ -41,6 +41,7 @@ public:
     void windowChanged(WindowHandle window, DisplayChange change) override;
     void present() override;
     bool pollEvents() override;
+    bool takeCloseRequest() override;
     bool isEventThread() const override { return std::this_thread::get_id() == m_thread; }
     void waitEvents(uint32_t timeoutMs) override;
     void wake() override;

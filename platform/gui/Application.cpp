@@ -1,11 +1,10 @@
 #include "platform/gui/Application.h"
 
+#include "platform/gui/ExitDeadline.h"
 #include "platform/gui/MessageQueue.h"
 #include "platform/gui/QuitRequest.h"
 #include "platform/gui/Screenshot.h"
 #include "platform/gui/Window.h"
-
-#include <cstdlib>
 
 namespace plat {
 
@@ -48,20 +47,26 @@ int32_t Application::runProgram(int argc, char** argv)
         line += argv[i];
     }
     setCommandLine(line);
-    if (!initInstance())
-        return exitInstance();
-    m_exitCode = run();
-    return exitInstance();
+    // The exit time is watched from the start: a script that never ends may already run while
+    // the program starts (when the project is opened).
+    if (const auto after = exitAfterMilliseconds())
+        m_exitDeadline = std::make_unique<ExitDeadline>(*after);
+    if (initInstance())
+        m_exitCode = run();
+    const int32_t code = exitInstance();
+    m_exitDeadline.reset();
+    return code;
 }
 
 int32_t Application::run()
 {
     uintptr_t exitTimer = 0;
-    if (const char* after = std::getenv("VN_EXIT_AFTER_MS")) {
-        long ms = std::strtol(after, nullptr, 10);
-        if (ms > 0)
-            exitTimer = setTimer({}, 0, uint32_t(std::min(ms, 0x7FFFFFFFL)),
-                                 [](WindowHandle, uintptr_t, uint32_t) { postQuitMessage(0); });
+    if (const auto after = exitAfterMilliseconds()) {
+        exitTimer = setTimer({}, 0, *after, [](WindowHandle, uintptr_t, uint32_t) { postQuitMessage(0); });
+        if (m_exitDeadline)
+            m_exitDeadline->restart();
+        else
+            m_exitDeadline = std::make_unique<ExitDeadline>(*after);
     }
     MessageLoop loop;
     loop.setIdleHandler([this](int32_t count) { return onIdle(count); });

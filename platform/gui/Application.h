@@ -1,17 +1,21 @@
 // The application object: one per program, reached through current(). runProgram() keeps the
 // platform's order: command line, initInstance, the message loop (idle through onIdle), then
 // exitInstance. The loop ends when the main window is destroyed or a quit arrives; with
-// VN_EXIT_AFTER_MS it also ends after that many milliseconds, and with VN_SCREENSHOT the main
-// window's picture is written there before exitInstance. A loop ended by a quit request
-// (QuitRequest.h) closes the main window after the picture.
+// VN_EXIT_AFTER_MS it also ends after that many milliseconds (a script still running then is
+// interrupted, see ExitDeadline.h), and with VN_SCREENSHOT the main window's picture is written
+// there before exitInstance. A loop ended by a quit request (QuitRequest.h) closes the main
+// window after the picture.
 #pragma once
 
 #include "platform/gui/MessageLoop.h"
 #include "platform/gui/WindowObject.h"
 
+#include <memory>
 #include <string>
 
 namespace plat {
+
+class ExitDeadline;
 
 class Application {
 public:
@@ -43,6 +47,7 @@ public:
 
 private:
     WindowObject* m_mainWindow = nullptr;
+    std::unique_ptr<ExitDeadline> m_exitDeadline;
     std::string m_commandLine;
     int32_t m_exitCode = 0;
 };

@@ -1,5 +1,6 @@
 #include "platform/gui/QuitRequest.h"
 
+#include "platform/gui/Display.h"
 #include "platform/gui/ThreadQueue.h"
 #include "platform/sys/FatalLog.h"
 
@@ -15,6 +16,7 @@ namespace plat {
 namespace {
 
 std::atomic<bool> s_requested{false};
+std::atomic<bool> s_interrupted{false};
 // The write end of the pipe the signal handler wakes the watcher through (-1: none yet).
 std::atomic<int> s_signalPipe{-1};
 
@@ -84,6 +86,7 @@ void endOnQuitSignals()
 void requestQuit()
 {
     s_requested = true;
+    s_interrupted = true;
     std::shared_ptr<detail::ThreadQueue> queue;
     {
         std::lock_guard lock(targetMutex());
@@ -100,5 +103,16 @@ void requestQuit()
 }
 
 bool quitRequested() { return s_requested; }
+
+void interruptScripts() { s_interrupted = true; }
+
+bool scriptsInterrupted() { return s_interrupted.load(std::memory_order_relaxed); }
+
+void takeCloseWhileBusy()
+{
+    DisplayBackend* backend = activeDisplay();
+    if (backend && backend->isEventThread() && backend->takeCloseRequest())
+        requestQuit();
+}
 
 } // namespace plat

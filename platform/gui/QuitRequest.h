@@ -18,4 +18,16 @@ void requestQuit();
 // True once a quit was requested.
 bool quitRequested();
 
+// A script running on the user-interface thread when the program is asked to end would keep
+// that thread from ever coming back to its loops: the script interpreter polls
+// scriptsInterrupted() and stops (a stop no error handler traps). A quit request interrupts
+// scripts; so does interruptScripts(), which the exit timer calls when the thread has not come
+// back to its loop in time. Both are for good: the program is ending. Callable from any thread.
+void interruptScripts();
+bool scriptsInterrupted();
+// Called now and then by a long script run on the user-interface thread: a close of a
+// top-level window that the window system brought meanwhile is a quit request (the loop that
+// would have handled it is not running).
+void takeCloseWhileBusy();
+
 } // namespace plat

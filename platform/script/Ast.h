@@ -127,6 +127,9 @@ public:
     // The object the member belongs to.
     Value target(Frame& frame);
     const std::u16string& member() const { return m_member; }
+    // How the script names that object ("Zer", "a.b", "Me"); empty when it names none (inside
+    // With, or an expression that is no name).
+    std::u16string objectName() const;
 
 private:
     ExpressionPointer m_object;

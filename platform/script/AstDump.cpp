@@ -238,21 +238,7 @@ void SelectStatement::dump(std::u16string& out) const
         out += u" (case";
         for (const auto& test : clause.tests) {
             out += u' ';
-            if (test.kind == CaseTest::Kind::Range) {
-                out += u"(to ";
-                test.first->dump(out);
-                out += u' ';
-                test.last->dump(out);
-                out += u')';
-            } else if (test.kind == CaseTest::Kind::Comparison) {
-                out += u"(is ";
-                out += operatorName(test.comparison);
-                out += u' ';
-                test.first->dump(out);
-                out += u')';
-            } else {
-                test.first->dump(out);
-            }
+            test->dump(out);
         }
         out += u' ';
         dumpBlock(clause.body, out);

@@ -89,15 +89,9 @@ private:
     StatementList m_else;
 };
 
-struct CaseTest {
-    enum class Kind : uint8_t { Value, Range, Comparison } kind = Kind::Value;
-    BinaryOperator comparison = BinaryOperator::Equal;
-    ExpressionPointer first;
-    ExpressionPointer last;
-};
-
+// `Case a, b, c`: the language's Case takes a list of expressions (no ranges, no Is).
 struct CaseClause {
-    std::vector<CaseTest> tests;
+    ExpressionList tests;
     StatementList body;
 };
 
@@ -114,7 +108,6 @@ public:
     void dump(std::u16string& out) const override;
 
 private:
-    bool caseMatches(const CaseTest& test, const Value& subject, bool subjectLiteral, Frame& frame);
 
     ExpressionPointer m_subject;
     std::vector<CaseClause> m_clauses;

@@ -199,7 +199,7 @@ Value spaceFunction(Interpreter& interpreter, std::span<Value> a)
 
 Value stringFunction(Interpreter& interpreter, std::span<Value> a)
 {
-    if (a[1].isNull())
+    if (a[0].isNull() || a[1].isNull())
         return Value::null();
     size_t count = size_t(countArgument(a[0]));
     interpreter.checkTextLength(count);
@@ -209,7 +209,11 @@ Value stringFunction(Interpreter& interpreter, std::span<Value> a)
             throw ScriptError(InvalidProcedureCall);
         character = a[1].text()[0];
     } else {
-        character = char16_t(toLong(a[1]) & 0xFFFF);
+        // A character code as Chr takes it; above 255 it counts modulo 256 (321 is "A").
+        int32_t code = toLong(a[1]);
+        if (code < 0)
+            throw ScriptError(InvalidProcedureCall);
+        character = char16_t(plat::codePointFromAnsi(char(code % 256)));
     }
     return Value::string(std::u16string(count, character));
 }

@@ -127,10 +127,12 @@ std::u16string formatDate(double date, DateFormat format)
     case DateFormat::General:
         break;
     }
-    // The date part unless it is day zero, the time part unless it is midnight.
-    bool hasTime = parts.hour || parts.minute || parts.second;
+    // The date part unless it is day zero, the time part unless it is midnight: day zero at
+    // midnight is "12:00:00 AM".
+    const bool dayZero = std::trunc(date) == 0;
+    const bool hasTime = parts.hour || parts.minute || parts.second || dayZero;
     std::u16string text;
-    if (std::trunc(date) != 0 || !hasTime)
+    if (!dayZero)
         text = shortDate();
     if (hasTime) {
         if (!text.empty())
@@ -274,11 +276,13 @@ std::optional<double> parseDate(std::u16string_view input)
         auto time = parseTime(numbers, timeStart, pm, am);
         return time ? std::optional<double>(combineDateTime(*date, *time)) : std::nullopt;
     }
-    // Time only: the first number is followed by ':'.
-    if (separators[0] == u':') {
+    // Time only: the first number is followed by ':' or '.' ("12.25" is 12:25 PM).
+    if (separators[0] == u':' || separators[0] == u'.') {
         return parseTime(numbers, 0, pm, am);
     }
-    if (numbers.size() < 2 || (separators[0] != u'/' && separators[0] != u'-'))
+    // A date: month, day and maybe year, apart by '/', '-' or ',' ("6,1,2002"). One number
+    // alone ("45000") is no date.
+    if (numbers.size() < 2 || (separators[0] != u'/' && separators[0] != u'-' && separators[0] != u','))
         return std::nullopt;
     int64_t year, monthNumber, day;
     size_t used;

@@ -34,6 +34,9 @@ std::u16string formatDate(double date, DateFormat format = DateFormat::General);
 // English names: month 1 = January, weekday 1 = Sunday.
 std::u16string_view monthName(int32_t month);
 std::u16string_view weekdayName(int32_t weekday);
+// A date text as CDate and IsDate read it (US English): month/day[/year] apart by '/', '-' or
+// ',', a year first, month names and weekday names, a time with ':' or '.' between its numbers
+// and AM/PM; a number alone is no date.
 std::optional<double> parseDate(std::u16string_view text);
 // The local date and time now.
 double currentDate();

@@ -128,13 +128,15 @@ Value invokeMember(Frame& frame, const std::shared_ptr<ScriptObject>& object, in
     return result;
 }
 
-std::shared_ptr<ScriptObject> requireObject(const Value& input, const std::u16string& name)
+// The object a value holds; `nameOf` gives how the script names it, for the error when it holds none.
+template <typename NameOf>
+std::shared_ptr<ScriptObject> requireObject(const Value& input, const NameOf& nameOf)
 {
     const Value& value = input.deref();
     if (!value.isObject())
-        throw ScriptError(ObjectRequired, name);
+        throw ScriptError(ObjectRequired, nameOf());
     if (value.isNothing())
-        throw ScriptError(ObjectVariableNotSet, name);
+        throw ScriptError(ObjectVariableNotSet, nameOf());
     return value.sharedObject();
 }
 
@@ -200,7 +202,7 @@ Value invokeTarget(Frame& frame, Expression* target, ExpressionList& arguments, 
         }
     }
     if (auto* member = dynamic_cast<MemberExpression*>(target)) {
-        auto object = requireObject(member->target(frame), member->member());
+        auto object = requireObject(member->target(frame), [&] { return member->objectName(); });
         int32_t id = requireMember(*object, member->member());
         return invokeMember(frame, object, id, arguments, flags);
     }
@@ -317,9 +319,26 @@ Value MemberExpression::target(Frame& frame)
     return m_object->evaluate(frame);
 }
 
+std::u16string MemberExpression::objectName() const
+{
+    // A call or an element names its object by what it is called on: f(1).x -> "f".
+    const Expression* object = m_object.get();
+    while (auto* call = dynamic_cast<const CallExpression*>(object))
+        object = call->target();
+    if (auto* name = dynamic_cast<const NameExpression*>(object))
+        return name->name();
+    if (auto* member = dynamic_cast<const MemberExpression*>(object)) {
+        std::u16string outer = member->objectName();
+        return outer.empty() ? member->member() : outer + u"." + member->member();
+    }
+    if (dynamic_cast<const MeExpression*>(object))
+        return u"Me";
+    return {};
+}
+
 Value MemberExpression::evaluate(Frame& frame)
 {
-    auto object = requireObject(target(frame), m_member);
+    auto object = requireObject(target(frame), [&] { return objectName(); });
     int32_t id = requireMember(*object, m_member);
     return object->invoke(id, InvokeGet | InvokeMethod, {});
 }
@@ -361,7 +380,7 @@ void CallExpression::assign(Frame& frame, Value value, bool isSet)
                 return;
             }
             if (variable.isObject()) {
-                auto object = requireObject(variable, name->name());
+                auto object = requireObject(variable, [&] { return name->name(); });
                 ArgumentPack pack;
                 buildArguments(frame, m_arguments, pack, true);
                 pack.values.push_back(std::move(value));
@@ -387,10 +406,10 @@ void CallExpression::assign(Frame& frame, Value value, bool isSet)
     std::shared_ptr<ScriptObject> object;
     int32_t member = defaultMemberId;
     if (auto* access = dynamic_cast<MemberExpression*>(m_target.get())) {
-        object = requireObject(access->target(frame), access->member());
+        object = requireObject(access->target(frame), [&] { return access->objectName(); });
         member = requireMember(*object, access->member());
     } else {
-        object = requireObject(m_target->evaluate(frame), u"");
+        object = requireObject(m_target->evaluate(frame), [] { return std::u16string(); });
     }
     ArgumentPack pack;
     buildArguments(frame, m_arguments, pack, true);

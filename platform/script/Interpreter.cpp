@@ -7,6 +7,7 @@
 #include "platform/script/DateTime.h"
 #include "platform/script/ScriptText.h"
 #include "platform/script/ValueOps.h"
+#include "platform/gui/QuitRequest.h"
 
 #include <atomic>
 #include <cmath>
@@ -161,32 +162,48 @@ Interpreter::RunScope::RunScope(Interpreter& interpreter)
         m_interpreter.m_stackDepthAtEntry = stackDepth(*m_interpreter.m_stackRegion, VN_SCRIPT_STACK_POSITION());
         m_interpreter.m_statementCount = 0;
         m_interpreter.m_runStart = std::chrono::steady_clock::now();
-        const ScriptLimits& limits = m_interpreter.m_limits;
-        if (limits.maximumMilliseconds)
-            m_interpreter.m_nextCheck = 1024;
-        else if (limits.maximumStatements)
-            m_interpreter.m_nextCheck = limits.maximumStatements + 1;
-        else
-            m_interpreter.m_nextCheck = ~uint64_t(0);
+        m_interpreter.m_lastWindowCheck = m_interpreter.m_runStart;
+        if (m_interpreter.m_interruptFlag)
+            m_interpreter.m_interruptFlag->store(false, std::memory_order_relaxed);
+        m_interpreter.scheduleCheck();
     }
 }
 
 Interpreter::RunScope::~RunScope() { --m_interpreter.m_activeRuns; }
 
+namespace {
+
+// Statements between two looks at the interrupt and the clock: a microsecond of work or so,
+// and still soon enough when each statement calls a slow host object.
+constexpr uint64_t checkInterval = 256;
+// How often a long run lets the window system's close requests in.
+constexpr auto windowCheckInterval = std::chrono::milliseconds(100);
+
+} // namespace
+
+void Interpreter::scheduleCheck()
+{
+    m_nextCheck = m_statementCount + checkInterval;
+    if (m_limits.maximumStatements && m_nextCheck > m_limits.maximumStatements + 1)
+        m_nextCheck = m_limits.maximumStatements + 1;
+}
+
 void Interpreter::checkLimits()
 {
+    if ((m_interruptFlag && m_interruptFlag->load(std::memory_order_relaxed)) || scriptsInterrupted())
+        throw ScriptError::interrupted();
     if (m_limits.maximumStatements && m_statementCount > m_limits.maximumStatements)
         throw ScriptError::stop();
-    if (m_limits.maximumMilliseconds) {
-        auto elapsed = std::chrono::steady_clock::now() - m_runStart;
-        if (elapsed >= std::chrono::milliseconds(m_limits.maximumMilliseconds))
-            throw ScriptError::stop();
-        m_nextCheck = m_statementCount + 1024;
-        if (m_limits.maximumStatements && m_nextCheck > m_limits.maximumStatements + 1)
-            m_nextCheck = m_limits.maximumStatements + 1;
-        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (m_limits.maximumMilliseconds && now - m_runStart >= std::chrono::milliseconds(m_limits.maximumMilliseconds))
+        throw ScriptError::stop();
+    if (now - m_lastWindowCheck >= windowCheckInterval) {
+        m_lastWindowCheck = now;
+        takeCloseWhileBusy();
+        if (scriptsInterrupted())
+            throw ScriptError::interrupted();
     }
-    m_nextCheck = m_limits.maximumStatements ? m_limits.maximumStatements + 1 : ~uint64_t(0);
+    scheduleCheck();
 }
 
 void Interpreter::checkTextLength(size_t length) const

@@ -10,6 +10,7 @@
 #include "platform/script/ScriptObject.h"
 #include "platform/script/ScriptStack.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -118,6 +119,10 @@ public:
     // The names of all procedures, for the script dispatch.
     std::vector<std::shared_ptr<Procedure>> procedures() const;
 
+    // The flag through which the host interrupts the run in progress from any thread (the
+    // outermost entry clears it: a request made while nothing runs is dropped). A run also
+    // stops once the program is ending (scriptsInterrupted in QuitRequest.h).
+    void setInterruptFlag(std::shared_ptr<std::atomic<bool>> flag) { m_interruptFlag = std::move(flag); }
     void setLimits(const ScriptLimits& limits) { m_limits = limits; }
     const ScriptLimits& limits() const { return m_limits; }
     InterpreterHost* host() const { return m_host; }
@@ -136,7 +141,7 @@ public:
 
     Resolution resolve(Frame& frame, class NameExpression& name);
 
-    // The loop guard: called before every statement.
+    // The loop guard and the interrupt: called before every statement and every pass of a loop.
     void tick()
     {
         if (++m_statementCount >= m_nextCheck)
@@ -172,6 +177,7 @@ public:
 private:
     Value callProcedureHere(const std::shared_ptr<Procedure>& procedure, std::span<Value> arguments, ClassInstance* self);
     void checkLimits();
+    void scheduleCheck();
     void newGeneration();
     void releaseInstances();
 
@@ -195,6 +201,8 @@ private:
     uint64_t m_statementCount = 0;
     uint64_t m_nextCheck = ~uint64_t(0);
     std::chrono::steady_clock::time_point m_runStart;
+    std::chrono::steady_clock::time_point m_lastWindowCheck;
+    std::shared_ptr<std::atomic<bool>> m_interruptFlag;
     StackRegion* m_stackRegion = nullptr; // the running thread's (set by the outermost entry)
     size_t m_stackDepthAtEntry = 0;
     uint32_t m_randomSeed = 0x50000;

@@ -154,18 +154,34 @@ std::unique_ptr<NameExpression> Parser::makeName(const std::u16string& name, Err
     return node;
 }
 
-void Parser::declare(const std::u16string& name, bool constant)
+void Parser::declare(const std::u16string& name, bool constant, ErrorPosition position)
 {
     std::u16string key = foldCase(name);
+    bool redefined;
     if (m_scope) {
+        const auto& parameters = m_scope->procedure->parameters;
+        redefined = std::any_of(m_scope->declared.begin(), m_scope->declared.end(), [&](const auto& each) { return each.first == key; })
+            || std::any_of(parameters.begin(), parameters.end(), [&](const Parameter& each) { return each.key == key; });
+    } else {
+        redefined = definedAtTopLevel(key);
+    }
+    if (redefined) {
+        m_errors.push_back({ NameRedefined, position });
+        throw Abort {};
+    }
+    if (m_scope)
         m_scope->declared.emplace_back(key, constant);
-        return;
-    }
-    for (const auto& existing : m_module->globals) {
-        if (existing.key == key)
-            return;
-    }
-    m_module->globals.push_back({ key, name, constant });
+    else
+        m_module->globals.push_back({ key, name, constant });
+}
+
+bool Parser::definedAtTopLevel(const std::u16string& key) const
+{
+    auto named = [&](const auto& each) { return each.key == key; };
+    auto keyed = [&](const auto& each) { return each->key == key; };
+    return std::any_of(m_module->globals.begin(), m_module->globals.end(), named)
+        || std::any_of(m_module->procedures.begin(), m_module->procedures.end(), keyed)
+        || std::any_of(m_module->classes.begin(), m_module->classes.end(), keyed);
 }
 
 std::unique_ptr<Module> Parser::parse()
@@ -381,10 +397,12 @@ void Parser::parseTopLevelProcedure()
     auto procedure = parseProcedure(header);
     if (!procedure)
         return;
-    // A later definition of the same name in one text replaces the earlier one.
-    auto& list = m_module->procedures;
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& other) { return other->key == procedure->key; }), list.end());
-    list.push_back(std::move(procedure));
+    // One text defines a name once; a later text may define it again (it replaces the old one).
+    if (definedAtTopLevel(procedure->key)) {
+        m_errors.push_back({ NameRedefined, procedure->position });
+        return;
+    }
+    m_module->procedures.push_back(std::move(procedure));
 }
 
 std::shared_ptr<Procedure> Parser::parseProcedure(ProcedureHeader header, std::vector<NameExpression*>* unresolved)
@@ -531,7 +549,7 @@ StatementPointer Parser::parseDeclarations(DeclarationKind declarationKind)
             fail(ExpectedOpenParen);
         }
         if (declarationKind == DeclarationKind::Dim)
-            declare(name, false);
+            declare(name, false, position);
         declarations.push_back(std::move(declaration));
     } while (accept(TokenKind::Comma));
     return std::make_unique<DeclarationStatement>(declarationKind, std::move(declarations));
@@ -547,7 +565,7 @@ StatementPointer Parser::parseConst()
         declaration.name = makeName(name, position);
         expect(TokenKind::Equal, ExpectedEquals);
         declaration.value = parseExpression();
-        declare(name, true);
+        declare(name, true, position);
         if (auto value = declaration.value->constantValue(); value && !value->isObject()) {
             if (m_scope)
                 m_scope->constants.emplace_back(foldCase(name), std::move(*value));
@@ -651,42 +669,10 @@ StatementPointer Parser::parseSelect()
         }
         CaseClause clause;
         do {
-            CaseTest test;
-            if (accept(TokenKind::Is)) {
-                test.kind = CaseTest::Kind::Comparison;
-                switch (kind()) {
-                case TokenKind::Equal:
-                    test.comparison = BinaryOperator::Equal;
-                    break;
-                case TokenKind::NotEqual:
-                    test.comparison = BinaryOperator::NotEqual;
-                    break;
-                case TokenKind::Less:
-                    test.comparison = BinaryOperator::Less;
-                    break;
-                case TokenKind::Greater:
-                    test.comparison = BinaryOperator::Greater;
-                    break;
-                case TokenKind::LessEqual:
-                    test.comparison = BinaryOperator::LessEqual;
-                    break;
-                case TokenKind::GreaterEqual:
-                    test.comparison = BinaryOperator::GreaterEqual;
-                    break;
-                default:
-                    fail(SyntaxError);
-                }
-                ++m_index;
-                test.first = parseBinaryLevel(7);
-            } else {
-                test.first = parseExpression();
-                if (accept(TokenKind::To)) {
-                    test.kind = CaseTest::Kind::Range;
-                    test.last = parseExpression();
-                }
-            }
-            clause.tests.push_back(std::move(test));
+            clause.tests.push_back(parseExpression());
         } while (accept(TokenKind::Comma));
+        if (!atEndOfStatement())
+            fail(ExpectedEndOfStatement);
         clause.body = parseBlock(&Parser::endsSelectCase);
         clauses.push_back(std::move(clause));
         skipSeparators();

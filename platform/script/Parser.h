@@ -142,7 +142,12 @@ private:
         std::vector<std::pair<std::u16string, Value>> constants; // literal constants: key, value
         std::vector<NameExpression*> unresolved; // names found neither among locals nor parameters
     };
-    void declare(const std::u16string& name, bool constant);
+    // Declares a variable or constant of the scope; a name the scope has already (in this text)
+    // is the compile error "Name redefined" at `position`.
+    void declare(const std::u16string& name, bool constant, ErrorPosition position);
+    // Whether the text defines that name at its top level already (variable, constant,
+    // procedure or class).
+    bool definedAtTopLevel(const std::u16string& key) const;
     void finishProcedureScope();
 
     std::vector<Token> m_tokens;

@@ -15,6 +15,7 @@ void Parser::parseClass()
         fail(SyntaxError);
     ++m_index; // Class
     auto definition = std::make_shared<ClassDefinition>();
+    const ErrorPosition namePosition = here();
     definition->name = expectName();
     definition->key = foldCase(definition->name);
     m_class = definition.get();
@@ -53,10 +54,11 @@ void Parser::parseClass()
         if (auto id = definition->findMember(name->key()))
             name->classMember = *id;
     }
-    auto& list = m_module->classes;
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& other) { return other->key == definition->key; }),
-        list.end());
-    list.push_back(std::move(definition));
+    if (definedAtTopLevel(definition->key)) {
+        m_errors.push_back({ NameRedefined, namePosition });
+        return;
+    }
+    m_module->classes.push_back(std::move(definition));
 }
 
 void Parser::parseClassMember(ClassDefinition& definition)

@@ -2,11 +2,14 @@
 
 #include "platform/script/DispatchBridge.h"
 #include "platform/script/ScriptText.h"
+#include "platform/gui/QuitRequest.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/ErrorBoundary.h"
 
+#include <cstdio>
 #include <mutex>
 #include <new>
+#include <utility>
 
 namespace plat::script {
 
@@ -219,6 +222,7 @@ HRESULT ScriptEngine::InitNew()
     if (!m_interpreter) {
         m_interpreter = std::make_shared<Interpreter>(static_cast<InterpreterHost*>(this));
         m_interpreter->setLimits(m_limits);
+        m_interpreter->setInterruptFlag(m_interruptFlag);
     }
     changeState(ScriptState::Initialized);
     return S_OK;
@@ -350,6 +354,12 @@ HRESULT ScriptEngine::SetRunLimits(uint64_t maximumStatements, uint32_t maximumM
     return S_OK;
 }
 
+HRESULT ScriptEngine::InterruptScript()
+{
+    m_interruptFlag->store(true, std::memory_order_relaxed);
+    return S_OK;
+}
+
 HRESULT ScriptEngine::runEntry(const std::function<void(Interpreter&)>& work, ExcepInfo* exception)
 {
     std::shared_ptr<Interpreter> interpreter = m_interpreter;
@@ -371,8 +381,11 @@ void ScriptEngine::enterFromHost(const std::function<void()>& call)
     std::shared_ptr<Interpreter> interpreter = m_interpreter;
     InterfacePtr<IActiveScriptSite> site = m_site;
     InterfacePtr<IUnknown> self(unknown());
-    if (m_entryDepth++ == 0 && site)
-        site->OnEnterScript();
+    if (m_entryDepth++ == 0) {
+        m_interruptionTold = false;
+        if (site)
+            site->OnEnterScript();
+    }
     struct Leave {
         ScriptEngine& engine;
         IActiveScriptSite* site;
@@ -386,7 +399,10 @@ void ScriptEngine::enterFromHost(const std::function<void()>& call)
     try {
         call();
     } catch (const ScriptError& error) {
-        reportError(error);
+        if (error.isInterruption())
+            reportInterruption(error);
+        else
+            reportError(error);
         throw;
     } catch (const std::bad_alloc&) {
         ScriptError error(OutOfMemory);
@@ -408,6 +424,20 @@ void ScriptEngine::reportError(const ScriptError& error)
     InterfacePtr<IActiveScriptSite> site = m_site;
     auto report = makeObject<ErrorReport>(error);
     site->OnScriptError(report.get());
+}
+
+void ScriptEngine::reportInterruption(const ScriptError& error)
+{
+    if (std::exchange(m_interruptionTold, true))
+        return;
+    std::string line = "script interrupted";
+    if (error.hasPosition())
+        line += " at line " + std::to_string(error.position().line + error.startLine());
+    if (scriptsInterrupted())
+        line += ": the program is ending";
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
 }
 
 std::optional<DispId> ScriptEngine::idOfName(std::u16string_view name)

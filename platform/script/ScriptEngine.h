@@ -38,6 +38,7 @@ public:
         uint64_t sourceContext, uint32_t startLine, uint32_t flags, Variant* result, ExcepInfo* exception) override;
     // IScriptRunLimits
     HRESULT SetRunLimits(uint64_t maximumStatements, uint32_t maximumMilliseconds) override;
+    HRESULT InterruptScript() override;
 
     // For the script dispatch: the stable id of a procedure or global name, and back.
     std::optional<DispId> idOfName(std::u16string_view name);
@@ -65,6 +66,8 @@ private:
     std::shared_ptr<ScriptObject> itemObject(size_t index);
     // Tells the site of an error (also one raised in a Class_Terminate that no caller receives).
     void reportError(const ScriptError& error) override;
+    // An interrupted run: one line on standard error for the outermost entry, nothing to the site.
+    void reportInterruption(const ScriptError& error);
     // An entry from the host: enter/leave notifications, errors reported to the site and
     // thrown on to the caller.
     void enterFromHost(const std::function<void()>& call) override;
@@ -79,6 +82,8 @@ private:
     ScriptState m_state = ScriptState::Uninitialized;
     ScriptLimits m_limits;
     int32_t m_entryDepth = 0;
+    bool m_interruptionTold = false; // in the present outermost entry
+    const std::shared_ptr<std::atomic<bool>> m_interruptFlag = std::make_shared<std::atomic<bool>>(false);
     std::unordered_map<std::u16string, DispId> m_nameIds;
     std::vector<std::u16string> m_idNames;
 };

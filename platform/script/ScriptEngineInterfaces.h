@@ -104,11 +104,15 @@ struct IActiveScriptParse : IUnknown {
 
 // The loop guard: every outermost run (a parse or a call from the host, with everything it
 // calls) stops with an error after this many statements or milliseconds; 0 turns a limit off.
+// The interrupt: callable from any thread, it stops the run in progress within a few hundred
+// statements or passes of a loop (no On Error traps it); the site hears of no error, standard
+// error gets one line. Every run stops that way once the program is ending (QuitRequest.h).
 struct IScriptRunLimits : IUnknown {
     static constexpr Guid iid = makeGuid(0x6a3e81c1, 0x2f54, 0x4b0e, 0x9d, 0x11, 0x5c, 0x70, 0x21, 0x8e, 0x44, 0x06);
     using Parent = IUnknown;
 
     virtual HRESULT SetRunLimits(uint64_t maximumStatements, uint32_t maximumMilliseconds) = 0;
+    virtual HRESULT InterruptScript() = 0;
 };
 
 // The class of the engine for the language "VBScript".

@@ -178,6 +178,13 @@ ScriptError ScriptError::stop()
     return error;
 }
 
+ScriptError ScriptError::interrupted()
+{
+    ScriptError error(ScriptInterrupted, u"Script interrupted", std::u16string(runtimeErrorSource));
+    error.m_stop = true;
+    return error;
+}
+
 std::u16string ScriptError::reportText() const
 {
     if (m_detail.empty())

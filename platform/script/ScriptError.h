@@ -84,7 +84,8 @@ enum ErrorNumber : int32_t {
     RegExpExpectedBracket = 5019,
     RegExpExpectedParen = 5020,
     RegExpInvalidRange = 5021,
-    // A run stopped by the host's loop guard (not catchable by On Error Resume Next).
+    // A run stopped by the host's loop guard or interrupted (not catchable by On Error Resume Next).
+    ScriptInterrupted = 0x7FFE,
     ScriptStopped = 0x7FFF,
 };
 
@@ -143,6 +144,9 @@ public:
     // The loop guard's error: On Error Resume Next does not catch it.
     static ScriptError stop();
     bool isStop() const { return m_stop; }
+    // The stop of a run interrupted from outside (the host, or the program ending): a stop too.
+    static ScriptError interrupted();
+    bool isInterruption() const { return m_stop && m_number == ScriptInterrupted; }
 
 private:
     int32_t m_number;

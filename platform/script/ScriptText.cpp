@@ -211,7 +211,10 @@ std::u16string_view trimSpaces(std::u16string_view text)
     return text;
 }
 
-std::optional<double> parseNumber(std::u16string_view text)
+namespace {
+
+// The value of a numeric text as parseNumber reads it, infinite when it lies out of range.
+std::optional<double> scanNumber(std::u16string_view text)
 {
     text = trimSpaces(text);
     if (text.empty())
@@ -284,10 +287,23 @@ std::optional<double> parseNumber(std::u16string_view text)
     }
     if (index != text.size())
         return std::nullopt;
-    double value = std::strtod(ascii.c_str(), nullptr);
-    if (!std::isfinite(value))
+    return std::strtod(ascii.c_str(), nullptr);
+}
+
+} // namespace
+
+std::optional<double> parseNumber(std::u16string_view text)
+{
+    auto value = scanNumber(text);
+    if (!value || !std::isfinite(*value))
         return std::nullopt;
     return value;
+}
+
+bool isNumberOutOfRange(std::u16string_view text)
+{
+    auto value = scanNumber(text);
+    return value && !std::isfinite(*value);
 }
 
 } // namespace plat::script

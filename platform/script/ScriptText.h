@@ -26,8 +26,10 @@ int compareText(std::u16string_view left, std::u16string_view right, bool ignore
 std::u16string formatDouble(double value, int significantDigits = 15);
 
 // The value of a numeric text (spaces around, sign, decimals, exponent, "&H" hex, "&O" octal);
-// nothing when the text is not a number.
+// nothing when the text is not a number or one beyond the range of a Double.
 std::optional<double> parseNumber(std::u16string_view text);
+// Whether the text is written as a number but lies beyond the range of a Double ("1e400").
+bool isNumberOutOfRange(std::u16string_view text);
 
 bool isSpace(char16_t character);
 std::u16string_view trimSpaces(std::u16string_view text);

@@ -159,10 +159,10 @@ Flow AssignStatement::execute(Frame& frame)
     } else if (auto* member = m_member) {
         Value target = member->target(frame);
         if (!target.deref().isObject())
-            throw ScriptError(ObjectRequired, member->member());
+            throw ScriptError(ObjectRequired, member->objectName());
         auto object = target.deref().sharedObject();
         if (!object)
-            throw ScriptError(ObjectVariableNotSet, member->member());
+            throw ScriptError(ObjectVariableNotSet, member->objectName());
         auto id = object->memberId(member->member());
         if (!id)
             throw ScriptError(ObjectDoesNotSupportMember, member->member());
@@ -306,7 +306,7 @@ Flow SelectStatement::execute(Frame& frame)
         for (const auto& test : clause.tests) {
             bool matched = false;
             try {
-                matched = caseMatches(test, subject, subjectLiteral, frame);
+                matched = compareValues(subject, test->evaluate(frame), false, subjectLiteral, test->isLiteral()) == 0;
             } catch (ScriptError& error) {
                 // A failing Case expression takes its branch under On Error Resume Next.
                 if (!resumeIntoStatement(error, frame))
@@ -320,23 +320,6 @@ Flow SelectStatement::execute(Frame& frame)
     if (m_hasElse)
         return executeBlock(m_else, frame);
     return Flow::Normal;
-}
-
-bool SelectStatement::caseMatches(const CaseTest& test, const Value& subject, bool subjectLiteral, Frame& frame)
-{
-    switch (test.kind) {
-    case CaseTest::Kind::Value:
-        return compareValues(subject, test.first->evaluate(frame), false, subjectLiteral, test.first->isLiteral()) == 0;
-    case CaseTest::Kind::Range: {
-        int low = compareValues(subject, test.first->evaluate(frame), false, subjectLiteral, test.first->isLiteral());
-        int high = compareValues(subject, test.last->evaluate(frame), false, subjectLiteral, test.last->isLiteral());
-        return low != 2 && high != 2 && low >= 0 && high <= 0;
-    }
-    case CaseTest::Kind::Comparison:
-        return isTrue(binaryOperation(test.comparison, subject, test.first->evaluate(frame), subjectLiteral,
-            test.first->isLiteral()));
-    }
-    return false;
 }
 
 Flow ForStatement::execute(Frame& frame)

@@ -137,6 +137,14 @@ std::u16string currencyText(int64_t units)
     return toUtf16(text);
 }
 
+double numberOfText(std::u16string_view text)
+{
+    auto number = parseNumber(text);
+    if (!number)
+        throw ScriptError(isNumberOutOfRange(text) ? Overflow : TypeMismatch);
+    return *number;
+}
+
 double toDouble(const Value& input)
 {
     const Value& value = input.deref();
@@ -155,12 +163,8 @@ double toDouble(const Value& input)
         return value.doubleBits();
     case VarType::Currency:
         return currencyToDouble(value.currencyBits());
-    case VarType::String: {
-        auto number = parseNumber(value.text());
-        if (!number)
-            throw ScriptError(TypeMismatch);
-        return *number;
-    }
+    case VarType::String:
+        return numberOfText(value.text());
     case VarType::Null:
         throw ScriptError(InvalidUseOfNull);
     case VarType::Object:
@@ -235,10 +239,7 @@ bool toBoolean(const Value& input)
         auto text = trimSpaces(value.text());
         if (auto flag = booleanText(text))
             return *flag;
-        auto number = parseNumber(text);
-        if (!number)
-            throw ScriptError(TypeMismatch);
-        return *number != 0;
+        return numberOfText(text) != 0;
     }
     default:
         return toDouble(value) != 0;
@@ -288,12 +289,10 @@ double toDateNumber(const Value& input)
 {
     const Value& value = input.deref();
     if (value.isString()) {
+        // A text is a date exactly when IsDate says so: a number's text ("45000") is none.
         auto date = parseDate(value.text());
-        if (!date) {
-            if (auto number = parseNumber(value.text()))
-                return *number;
+        if (!date)
             throw ScriptError(TypeMismatch);
-        }
         return *date;
     }
     return toDouble(value);
@@ -655,7 +654,10 @@ int compareValues(const Value& leftInput, const Value& rightInput, bool ignoreCa
         bool otherLiteral = leftText ? rightLiteral : leftLiteral;
         bool textLiteral = leftText ? leftLiteral : rightLiteral;
         auto ordered = [&](int order) { return leftText ? -order : order; }; // order of other to text
-        if (otherLiteral && other.type() != VarType::Empty) {
+        // A text literal and a Boolean literal ("true" = True): the Boolean is the side
+        // converted, to its text "True".
+        const bool booleanAgainstText = textLiteral && other.type() == VarType::Boolean;
+        if (otherLiteral && other.type() != VarType::Empty && !booleanAgainstText) {
             // A literal keeps its type: the text is converted to it, when it reads as one.
             if (auto converted = textAs(text.text(), other))
                 return ordered(compareNumbers(toDouble(other), *converted));

@@ -25,6 +25,9 @@ bool toBoolean(const Value& value);
 std::optional<bool> booleanText(std::u16string_view text);
 std::u16string toText(const Value& value);
 double toDateNumber(const Value& value);
+// A number's text as a Double: Type mismatch for a text that is no number, Overflow for one
+// beyond the Double range.
+double numberOfText(std::u16string_view text);
 // A condition's truth: Null counts as false.
 bool isTrue(const Value& value);
 // Rounds half to even, as the language's integer conversions do.

@@ -1,39 +1,16 @@
-// The kestrun program with the real player, headless: the project's message boxes on standard
-// error and the window's client area exactly the project window size.
+// The kestrun program with the real player, headless: the project's message and input boxes on
+// standard error and the window's client area exactly the project window size.
 #include "PlayerCtrlTestSupport.h"
 
 #include "platform/draw/Geometry.h"
 #include "platform/sys/PathMapping.h"
 
-#include <cstdio>
-
 using namespace plat;
 using namespace playerctrl_test;
-using vn::test::pngSize;
 
 namespace {
 
-class KestrunPlayer : public PlayerTest {
-protected:
-    struct Run {
-        int status = -1;
-        std::string errors;
-        Size picture;
-    };
-    Run runKestrun(const std::string& path)
-    {
-        const std::string errors = hostPath("stderr.txt");
-        const std::string shot = hostPath("shot.png");
-        std::remove(shot.c_str());
-        const std::string command = "cd '" + m_registry->folder() + "' && VN_DISPLAY=headless VN_EXIT_AFTER_MS=300 VN_SCREENSHOT='"
-            + shot + "' " + KESTRUN_PROGRAM + " '" + path + "' 2>'" + errors + "'";
-        Run run;
-        run.status = runCommand(command);
-        run.errors = readFile(errors);
-        run.picture = pngSize(shot);
-        return run;
-    }
-};
+using KestrunPlayer = PlayerTest;
 
 TEST_F(KestrunPlayer, PlaysAProjectInAWindowOfTheProjectsSize)
 {
@@ -51,6 +28,11 @@ TEST_F(KestrunPlayer, PlaysAProjectInAWindowOfTheProjectsSize)
     old.version = 0.94;
     const std::string oldProject = writeDocument(old, "old.tsk");
 
+    // InputBox played headless says its prompt as MsgBox does and answers its default text.
+    const std::string asking = writeDocument(
+        document({page("Ask", {handler("OnEnteringPage", "MsgBox \"hello \" & InputBox(\"Your name?\", \"Ask\", \"Ann\")")})}),
+        "asking.tsk");
+
     struct Case {
         std::string path;
         int status;
@@ -64,6 +46,7 @@ TEST_F(KestrunPlayer, PlaysAProjectInAWindowOfTheProjectsSize)
          "[message box] VBScript | entered Test project\n",
          {320, 200}},
         {oldProject, 0, "[message box] VBScript | old\n", {640, 480}},
+        {asking, 0, "[input box] Ask | Your name?\n[message box] VBScript | hello Ann\n", {640, 480}},
         // A project the player cannot open ends the program with its reason and no window.
         {hostPath("missing.tsk"), 1,
          "kestrun: cannot open " + hostPath("missing.tsk") + ": No such file or directory\n"
@@ -73,7 +56,7 @@ TEST_F(KestrunPlayer, PlaysAProjectInAWindowOfTheProjectsSize)
     for (const Case& test : cases) {
         SCOPED_TRACE(test.path);
         // The command line names the file as the system does.
-        Run run = runKestrun(mapPath(test.path));
+        KestrunRun run = runKestrun(mapPath(test.path));
         EXPECT_EQ(run.status, test.status);
         EXPECT_EQ(run.errors, test.errors);
         EXPECT_EQ(run.picture, test.picture);

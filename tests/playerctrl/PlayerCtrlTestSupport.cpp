@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -178,6 +179,20 @@ void PlayerTest::pump()
 {
     MessageLoop loop;
     loop.pumpUntilIdle();
+}
+
+PlayerTest::KestrunRun PlayerTest::runKestrun(const std::string& path)
+{
+    const std::string errors = hostPath("stderr.txt");
+    const std::string shot = hostPath("shot.png");
+    std::remove(shot.c_str());
+    const std::string command = "cd '" + m_registry->folder() + "' && VN_DISPLAY=headless VN_EXIT_AFTER_MS=300 VN_SCREENSHOT='"
+        + shot + "' " + KESTRUN_PROGRAM + " '" + path + "' 2>'" + errors + "'";
+    KestrunRun run;
+    run.status = runCommand(command);
+    run.errors = readFile(errors);
+    run.picture = vn::test::pngSize(shot);
+    return run;
 }
 
 TeskHandler handler(const std::string& event, const std::string& body, const std::string& parameters)

@@ -107,6 +107,15 @@ protected:
     // Handles posted messages and idle passes (the deferred page moves, PlugCompo views).
     void pump();
 
+    // kestrun played headless on a project from the test's folder, ending after 300 ms, with a
+    // screenshot: its exit status, standard error and picture size.
+    struct KestrunRun {
+        int status = -1;
+        std::string errors;
+        plat::Size picture;
+    };
+    KestrunRun runKestrun(const std::string& path);
+
     std::unique_ptr<TemporaryRegistry> m_registry;
     EventLog m_log;
     std::unique_ptr<plat::ResponderScope> m_responder;

@@ -1,5 +1,5 @@
 // Pages through the player: the order of container events and page handlers, navigation,
-// page moves requested by scripts (deferred until the event has returned), name resolution
+// page moves requested by scripts (run as the outermost event returns), name resolution
 // through TeskForm, the moves the host asks during events and switches, the main event
 // handler's lifetime, the saved states of real PlugCompo controls, and controls at extreme
 // stored rectangles.
@@ -117,16 +117,18 @@ TEST_F(PlayerPages, ScriptPageMovesRunAfterTheEventHasReturned)
     ASSERT_TRUE(button);
     ASSERT_TRUE(m_player->currentPage()->objects()[0]->hasEventSink());
 
+    // The move runs as the event returns, inside the control's call that fired it.
+    std::vector<std::string> expected = {"box VBScript | click now", "box VBScript | after"};
+    for (const std::string& line : moved("One", "Two"))
+        expected.push_back(line);
     button->sendText(Str("now"));
-    EXPECT_EQ(m_log.take(), (std::vector<std::string> {"box VBScript | click now", "box VBScript | after"}));
-    EXPECT_EQ(currentPage(), "One") << "the move waits for the player's message";
-    pump();
-    EXPECT_EQ(m_log.take(), moved("One", "Two"));
+    EXPECT_EQ(m_log.take(), expected);
     EXPECT_EQ(currentPage(), "Two");
+    pump();
+    EXPECT_TRUE(m_log.take().empty());
 
     // Only the last request counts: NextPage then PrevPage goes back.
     pageControl()->sendText(Str("x"));
-    pump();
     EXPECT_EQ(m_log.take(), moved("Two", "One"));
 
     // A request made while a page is entered waits for the next control event.
@@ -135,8 +137,10 @@ TEST_F(PlayerPages, ScriptPageMovesRunAfterTheEventHasReturned)
     EXPECT_EQ(currentPage(), "Three");
     m_log.take();
     pageControl()->sendText(Str("x"));
-    EXPECT_EQ(m_log.take(), (std::vector<std::string> {"box VBScript | three"}));
-    pump();
+    expected = {"box VBScript | three"};
+    for (const std::string& line : moved("Three", "One"))
+        expected.push_back(line);
+    EXPECT_EQ(m_log.take(), expected);
     EXPECT_EQ(currentPage(), "One");
 }
 
@@ -251,11 +255,11 @@ TEST_F(PlayerPages, HostMoveDuringAControlEventWaitsUntilTheEventHasReturned)
     m_log.take();
     CPlugCompoCtrl* button = pageControl();
     ASSERT_TRUE(button);
+    std::vector<std::string> expected = {"host go", "host next true", "host sees One", "box VBScript | after go"};
+    for (const std::string& line : moved("One", "Two"))
+        expected.push_back(line);
     button->sendText(Str("x"));
-    EXPECT_EQ(m_log.take(), (std::vector<std::string> {"host go", "host next true", "host sees One", "box VBScript | after go"}));
-    EXPECT_EQ(pageControl(), button) << "the control whose event ran still lives";
-    pump();
-    EXPECT_EQ(m_log.take(), moved("One", "Two"));
+    EXPECT_EQ(m_log.take(), expected) << "the move runs as the event returns";
     EXPECT_EQ(currentPage(), "Two");
 }
 

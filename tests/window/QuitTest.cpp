@@ -1,7 +1,7 @@
 // Ctrl+C, kill and the window manager's close of the main window end a windowed program as a
-// close of its main window would: promptly, with or without a modal box open, through its
-// normal end (the picture of its main window written at the end, the process returning from
-// main, the registry file whole).
+// close of its main window would: promptly, with or without a modal box open, also while a
+// page script that never ends holds the program, through its normal end (the picture of its
+// main window written at the end, the process returning from main, the registry file whole).
 #include "WindowTestSupport.h"
 
 #include "support/ProgramRun.h"
@@ -43,6 +43,12 @@ std::vector<QuitCase> quitCases()
     }
     cases.push_back({"CloseWithMessageBoxOpen", 0, VN_KESTRUN, {tour}, "VBScript", 1});
     cases.push_back({"CloseWithoutBox", 0, VN_KESTRUN, {calculator}, "Player Window"});
+    // A page script that never ends once its box is answered holds the user-interface thread:
+    // it is interrupted, and the program ends all the same.
+    const std::string runaway = testProjectPath("runaway");
+    cases.push_back({"TermWhileAScriptRunsForGood", SIGTERM, VN_KESTRUN, {runaway}, "Player Window", 1});
+    cases.push_back({"IntWhileAScriptRunsForGood", SIGINT, VN_KESTRUN, {runaway}, "Player Window", 1});
+    cases.push_back({"CloseWhileAScriptRunsForGood", 0, VN_KESTRUN, {runaway}, "Player Window", 1});
     cases.push_back({"VnnetTerm", SIGTERM, VN_VNNET, {script}, "vnnet"});
     cases.push_back({"DemoInt", SIGINT, VN_VNDEMO, {}, "Vandrel demo"});
     return cases;

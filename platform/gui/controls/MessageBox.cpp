@@ -40,7 +40,14 @@ int32_t messageBoxDefault(uint32_t type)
 
 std::string messageBoxLine(std::string_view caption, std::string_view text)
 {
-    std::string line = "[message box] ";
+    return headlessBoxLine("message box", caption, text);
+}
+
+std::string headlessBoxLine(std::string_view kind, std::string_view caption, std::string_view text)
+{
+    std::string line = "[";
+    line += kind;
+    line += "] ";
     line += caption;
     line += " | ";
     for (size_t i = 0; i < text.size(); ++i) {

@@ -42,6 +42,8 @@ std::vector<int32_t> messageBoxButtons(uint32_t type);
 int32_t messageBoxDefault(uint32_t type);
 // The line a headless box writes (in UTF-8, from the 8-bit texts), without its line end.
 std::string messageBoxLine(std::string_view caption, std::string_view text);
+// The same for a box of another kind: "[KIND] CAPTION | TEXT".
+std::string headlessBoxLine(std::string_view kind, std::string_view caption, std::string_view text);
 
 // Shows a box (8-bit texts) and answers the button, or 0 when the type is unknown.
 int32_t messageBox(WindowHandle owner, std::string_view text, std::string_view caption, uint32_t type);

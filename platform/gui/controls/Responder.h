@@ -1,7 +1,8 @@
 // The responder: who answers modal menus, message boxes and dialogs. A test installs one (a
 // ResponderScope) to see each request and give the answer; with none, or when it declines, the
 // mode decides: with the headless display a message box writes one line to standard error and
-// answers its default button, menus and the other dialogs answer cancel; with a real display
+// answers its default button, an input box writes one and answers its default text, menus and
+// the other dialogs answer cancel; with a real display
 // (or when forced, for tests of the windows themselves) they are real modal windows.
 #pragma once
 
@@ -27,7 +28,7 @@ constexpr int32_t yes = 6;
 constexpr int32_t no = 7;
 } // namespace dialogId
 
-enum class DialogKind { PopupMenu, MessageBox, FileOpen, FileSave, FontChoice, About, PropertyPage };
+enum class DialogKind { PopupMenu, MessageBox, FileOpen, FileSave, FontChoice, About, PropertyPage, InputBox };
 
 // One item of a popup menu as a request shows it; sub-menu items follow their parent with
 // level one higher.
@@ -63,7 +64,7 @@ struct DialogRequest {
     std::vector<std::pair<std::string, std::string>> filters;     // file dialogs: name, pattern
     std::string defaultExtension;                                 // file dialogs
     std::string initialDirectory;                                 // file dialogs
-    std::string value;                                            // file name, property page value
+    std::string value;                                            // file name, property page value, input box default
     std::optional<FontChoice> font;                               // font dialog's initial font
 };
 
@@ -72,7 +73,7 @@ struct DialogAnswer {
     // chosen (0 for none) unless choiceText is set.
     int32_t result = 0;
     std::optional<std::string> choiceText; // menus: the item whose text (without '&') matches
-    std::string value;                     // file dialogs: the path; property page: the field
+    std::string value;                     // file dialogs: the path; property page, input box: the field
     FontChoice font;                       // font dialog
 
     static DialogAnswer button(int32_t id) { return {id, std::nullopt, {}, {}}; }

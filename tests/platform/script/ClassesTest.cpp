@@ -102,10 +102,11 @@ const ClassCase s_cases[] = {
         "  Public Total\n  Sub AddTo(ByRef t) : t = t + 1 : End Sub\n  Sub Run : Total = 1 : AddTo Total : End Sub\nEnd Class\n"
         "Set m = New Maths\nm.Run\nMsgBox m.Fact(5) & \" \" & m.Total",
         { "120 2" } },
-    { "ClassRedefinitionInALaterTextIsUsedByNew", "Class A\n  Function Id : Id = 1 : End Function\nEnd Class\n"
-                                                  "Class A\n  Function Id : Id = 2 : End Function\nEnd Class\n"
-                                                  "Set x = New A : MsgBox x.Id",
-        { "2" } },
+    // One text defines a class once (a later text may define it again: ScriptEngineTest).
+    { "ClassDefinedTwiceInOneTextIsNameRedefined", "Class A\n  Function Id : Id = 1 : End Function\nEnd Class\n"
+                                                   "Class A\n  Function Id : Id = 2 : End Function\nEnd Class\n"
+                                                   "Set x = New A : MsgBox x.Id",
+        { "compile error 1041 line 4 col 7" } },
     { "InitializeAndTerminateOrder",
         "Class T\n  Public Name\n  Sub Class_Initialize : MsgBox \"init\" : End Sub\n"
         "  Sub Class_Terminate : MsgBox \"bye \" & Name : End Sub\nEnd Class\n"

@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 #include <unistd.h>
 
 namespace plat::script {
@@ -248,6 +251,24 @@ TEST_F(ScriptEngineTest, SubReplacedWhileItRunsFinishesTheOldVersion)
     EXPECT_EQ(log, std::vector<std::string>({ "old start", "old end", "new" }));
 }
 
+TEST_F(ScriptEngineTest, ALaterTextDefinesANameAgainWhereOneTextMayNot)
+{
+    ASSERT_EQ(parse(u"Dim q\r\nSub Twice()\r\nSay 1\r\nEnd Sub\r\nClass A\r\nFunction Id : Id = 1 : End Function\r\nEnd Class"), S_OK);
+    ASSERT_EQ(parse(u"Dim q\r\nSub Twice()\r\nSay 2\r\nEnd Sub\r\nClass A\r\nFunction Id : Id = 2 : End Function\r\nEnd Class"), S_OK);
+    ASSERT_EQ(parse(u"Twice : Set x = New A : Say x.Id"), S_OK);
+    EXPECT_EQ(log, std::vector<std::string>({ "2", "2" }));
+    EXPECT_TRUE(site->errors.empty());
+    // Within one text: the compile error "Name redefined" at the second name, and nothing runs.
+    ExcepInfo exception;
+    EXPECT_EQ(parse(u"Say 3\r\nSub Twice()\r\nEnd Sub\r\nSub Twice()\r\nEnd Sub", &exception), DISP_E_EXCEPTION);
+    ASSERT_EQ(site->errors.size(), 1u);
+    EXPECT_EQ(site->errors[0].code, int32_t(0x800A0411));
+    EXPECT_EQ(site->errors[0].description, "Name redefined");
+    EXPECT_EQ(site->errors[0].line, 3u);
+    EXPECT_EQ(site->errors[0].column, 4);
+    EXPECT_EQ(log, std::vector<std::string>({ "2", "2" }));
+}
+
 TEST_F(ScriptEngineTest, RunTimeErrorIsReportedWithLineAndColumn)
 {
     ExcepInfo exception;
@@ -262,6 +283,29 @@ TEST_F(ScriptEngineTest, RunTimeErrorIsReportedWithLineAndColumn)
     EXPECT_EQ(error.lineText, "    y = x / 0");
     EXPECT_EQ(exception.scode, int32_t(0x800A000B));
     EXPECT_EQ(bstrToUtf8(exception.description), "Division by zero");
+}
+
+TEST_F(ScriptEngineTest, ObjectRequiredNamesWhatIsNoObject)
+{
+    struct Row {
+        const char16_t* text;
+        const char* description;
+    };
+    const Row rows[] = {
+        { u"Zer.InjectSignal", "Object required: 'Zer'" },
+        { u"x = 5 : y = x.Foo(1)", "Object required: 'x'" },
+        { u"Zer.Caption = 5", "Object required: 'Zer'" },
+        { u"Thing.Value.Foo", "Object required: 'Thing.Value'" },
+        { u"a = Array(1) : a(0).Foo", "Object required: 'a'" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(toUtf8(row.text));
+        site->errors.clear();
+        EXPECT_EQ(parse(row.text), DISP_E_EXCEPTION);
+        ASSERT_EQ(site->errors.size(), 1u);
+        EXPECT_EQ(site->errors[0].code, int32_t(0x800A01A8));
+        EXPECT_EQ(site->errors[0].description, row.description);
+    }
 }
 
 TEST_F(ScriptEngineTest, BuiltinCalledAsStatementReportsItsError)
@@ -350,6 +394,65 @@ TEST_F(ScriptEngineTest, LoopGuardStopsRunawayScripts)
     ASSERT_EQ(limits->SetRunLimits(0, 0), S_OK);
     EXPECT_EQ(parse(u"Sub Deep(n)\r\nDeep n + 1\r\nEnd Sub\r\nDeep 1"), DISP_E_EXCEPTION);
     EXPECT_EQ(site->errors.back().code, int32_t(0x800A001C));
+}
+
+TEST_F(ScriptEngineTest, AnInterruptFromAnotherThreadStopsTheRunningScriptOnly)
+{
+    auto limits = InterfacePtr<IScriptRunLimits>::query(engine.get());
+    ASSERT_TRUE(limits);
+    // Asked while nothing runs, the interrupt stops nothing.
+    ASSERT_EQ(limits->InterruptScript(), S_OK);
+    EXPECT_EQ(parse(u"For i = 1 To 10000 : n = n + 1 : Next : Say n"), S_OK);
+    EXPECT_EQ(log, std::vector<std::string>({ "10000" }));
+
+    struct Case {
+        const char16_t* text;
+        std::string line;
+    };
+    const Case cases[] = {
+        { u"On Error Resume Next\r\nSpinning\r\nDo : n = n + 1 : Loop", "script interrupted at line 3\n" },
+        { u"Sub Spin()\r\nOn Error Resume Next\r\nSpinning\r\nWhile True : Wend\r\nEnd Sub\r\nSpin", "script interrupted at line 4\n" },
+        // A script the host calls while the first runs is interrupted with it; one line tells.
+        { u"Sub Inner()\r\nSpinning\r\nDo : Loop\r\nEnd Sub\r\nCallInner\r\nDo : Loop", "script interrupted at line 3\n" },
+    };
+    std::atomic<bool> spinning { false };
+    std::atomic<bool> done { false };
+    InterfacePtr<IDispatch> script = scriptDispatch();
+    form->add(u"Spinning", [&](uint16_t, std::vector<Variant*>&, Variant*) {
+        spinning = true;
+        return S_OK;
+    });
+    form->add(u"CallInner", [&](uint16_t, std::vector<Variant*>&, Variant*) {
+        DispParams none;
+        script->Invoke(idOf(script.get(), u"Inner"), Guid {}, LOCALE_SYSTEM_DEFAULT, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr);
+        return S_OK;
+    });
+    for (const Case& test : cases) {
+        SCOPED_TRACE(toUtf8(test.text));
+        spinning = false;
+        done = false;
+        site->errors.clear();
+        // The interrupt may come before the run has begun: it is asked again until the run ends.
+        std::thread interrupter([&] {
+            while (!done) {
+                if (spinning)
+                    limits->InterruptScript();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        ::testing::internal::CaptureStderr();
+        HRESULT status = parse(test.text);
+        done = true;
+        interrupter.join();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), test.line);
+        EXPECT_EQ(status, DISP_E_EXCEPTION);
+        EXPECT_TRUE(site->errors.empty()) << "the site hears of no error";
+        EXPECT_EQ(site->entered, site->left);
+    }
+    // The engine goes on; a long run nobody interrupts ends as it ends.
+    log.clear();
+    EXPECT_EQ(parse(u"For i = 1 To 2000000 : n = n + 1 : Next : Say \"done\""), S_OK);
+    EXPECT_EQ(log, std::vector<std::string>({ "done" }));
 }
 
 TEST_F(ScriptEngineTest, MessageBoxesGoToThePresenterWithTheSiteWindow)

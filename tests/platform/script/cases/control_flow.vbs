@@ -24,9 +24,9 @@ End If
 For Each v In Array(1, 5, 12, "x", 7)
     Select Case v
         Case 1: MsgBox "one"
-        Case 2 To 6: MsgBox "two-six"
+        Case 2, 3, 4, 5, 6: MsgBox "two-six"
         Case "x", "y": MsgBox "letter"
-        Case Is > 10: MsgBox "big"
+        Case 11, 12: MsgBox "big"
         Case Else: MsgBox "other"
     End Select
 Next

@@ -57,11 +57,11 @@ Case s: MsgBox "same"
 Case Else: MsgBox "different"    ' expect: different
 End Select
 Select Case s
-Case 1 To 9: MsgBox "in range"   ' expect: in range
-Case Else: MsgBox "out of range"
+Case 1, 5, 9: MsgBox "in list"   ' expect: in list
+Case Else: MsgBox "not in list"
 End Select
-Select Case n
-Case Is < "6": MsgBox "below"    ' expect: below
+Select Case True
+Case n < "6": MsgBox "below"     ' expect: below
 Case Else: MsgBox "not below"
 End Select
 Select Case t

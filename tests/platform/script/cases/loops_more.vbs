@@ -26,7 +26,7 @@ Select Case "b"
 End Select
 ' expect: matched b
 Select Case 5
-    Case Is < 0
+    Case -1, -5
         MsgBox "negative"
 End Select
 k = 0

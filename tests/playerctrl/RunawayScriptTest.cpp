@@ -1,0 +1,77 @@
+// A page script that never ends, played headless by kestrun with VN_EXIT_AFTER_MS: the exit
+// timer interrupts it (no On Error traps that), standard error says so in one line, and the
+// program ends as the timer ends it otherwise: its picture written, status 0. What the script
+// did before it looped stands; a finite loop before the endless one runs to its end.
+#include "PlayerCtrlTestSupport.h"
+
+#include "tools/teskpack/ProjectSource.h"
+
+#include <chrono>
+
+using namespace plat;
+using namespace playerctrl_test;
+
+namespace {
+
+using RunawayScript = PlayerTest;
+
+// A project whose `where` handler runs `body`: "document" (OnLoadDocument), "page"
+// (OnEnteringPage) or "event" (the SendSignal event of a sink that a Starter signals at the
+// page's first idle pass).
+std::string project(const std::string& where, const std::string& body)
+{
+    auto handler = [&](const std::string& event, const std::string& indent) {
+        std::string text = indent + "handler " + event + "()\n";
+        size_t start = 0;
+        while (start <= body.size()) {
+            size_t end = body.find('\n', start);
+            if (end == std::string::npos)
+                end = body.size();
+            text += indent + "  " + body.substr(start, end - start) + "\n";
+            start = end + 1;
+        }
+        return text + indent + "end handler\n";
+    };
+    std::string source = "document \"Runaway\"\nwindow 320 200\n";
+    if (where == "document")
+        source += handler("OnLoadDocument", "");
+    source += "page \"Spin\" start\n";
+    if (where == "page")
+        source += handler("OnEnteringPage", "  ");
+    source += "  plugcompo Go 10 10 60 20\n    processor Starter\n    connect init -> Sink.sig\n  end plugcompo\n"
+              "  plugcompo Sink 100 10 60 20\n    processor SignalScriptSink\n";
+    if (where == "event")
+        source += handler("SendSignal", "    ");
+    source += "  end plugcompo\nend page\n";
+    return source;
+}
+
+TEST_F(RunawayScript, TheExitTimerInterruptsItAndTheProgramEndsAsItDoesOtherwise)
+{
+    registerServers();
+    struct Case {
+        const char* where;
+        std::string body;
+        std::string errors;
+    };
+    const Case cases[] = {
+        {"document", "Do : Loop", "script interrupted at line 2: the program is ending\n"},
+        {"page", "On Error Resume Next\nWhile True : Wend", "script interrupted at line 3: the program is ending\n"},
+        {"event",
+         "For i = 1 To 100000 : n = n + 1 : Next\nMsgBox \"counted \" & n\nOn Error Resume Next\nDo : n = n + 1 : Loop",
+         "[message box] VBScript | counted 100000\nscript interrupted at line 5: the program is ending\n"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.where);
+        TeskDocument document = vn::teskpack::ProjectSource::parse(project(test.where, test.body), "runaway.tesk");
+        const auto start = std::chrono::steady_clock::now();
+        KestrunRun run = runKestrun(writeDocument(document));
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        RecordProperty(std::string("milliseconds_") + test.where, int(took.count()));
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.errors, test.errors);
+        EXPECT_EQ(run.picture, (Size {320, 200}));
+    }
+}
+
+} // namespace
