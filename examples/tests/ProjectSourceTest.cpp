@@ -236,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadSource{"page \"A\"\n  plugcompo P 0 0 1 1\n    processor IntAdd\n    input a integer 2147483648\n  end plugcompo\nend page\n",
                   "4: integer 2147483648 is out of range -2147483648 to 2147483647"},
         BadSource{"page \"A\"\n  plugcompo P 0 0 1 1\n    processor IntAdd\n    input a boolean yes\n  end plugcompo\nend page\n",
-                  "4: a boolean input is true or false, not \"yes\""},
+                  "4: invalid Boolean \"yes\" (True or False)"},
         BadSource{"page \"A\"\n  plugcompo P 0 0 1 1\n    processor Add\n    input a real 1e39\n  end plugcompo\nend page\n",
                   "4: real 1e39 is beyond the 32-bit float range"},
         BadSource{"page \"A\"\n  plugcompo P 0 0 1 1\n    processor TextConcat\n    input a text \"<b>\"\n  end plugcompo\nend page\n",

@@ -3,13 +3,14 @@
 #include "core/DecimalParser.h"
 #include "tokens/BasicTokens.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
 namespace vn::tools {
-
 
 std::optional<std::string> integerTextProblem(const std::string& text, int32_t* value)
 {
@@ -37,6 +38,17 @@ std::optional<std::string> realTextProblem(const std::string& text, double* valu
     return std::nullopt;
 }
 
+std::optional<std::string> booleanTextProblem(const std::string& text, bool* value)
+{
+    std::string lower = text;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (lower != "true" && lower != "false")
+        return "invalid Boolean \"" + text + "\" (True or False)";
+    if (value)
+        *value = lower == "true";
+    return std::nullopt;
+}
+
 std::optional<std::string> valueTextProblem(const TypeRef* tokenType, const std::string& text)
 {
     const Type* defaultClass = tokenType ? tokenType->propertyType() : nullptr;
@@ -44,6 +56,8 @@ std::optional<std::string> valueTextProblem(const TypeRef* tokenType, const std:
         return integerTextProblem(text);
     if (defaultClass == RealVarTk::LocalType::instance())
         return realTextProblem(text);
+    if (defaultClass == BoolVarTk::LocalType::instance())
+        return booleanTextProblem(text);
     return std::nullopt;
 }
 

@@ -1,4 +1,4 @@
-// How the tools read the number texts an author writes for an input (a vnnet `default` or
+// How the tools read the number and Boolean texts an author writes for an input (a vnnet `default` or
 // `inject`, a teskpack `input`): the whole text is the number, or it is refused with its reason.
 // The engine's own readers take any text (an unreadable one gives 0); a tool that built a
 // network from such a text would hide the mistake.
@@ -21,8 +21,12 @@ std::optional<std::string> integerTextProblem(const std::string& text, int32_t* 
 // `real TEXT is beyond the 32-bit float range`.
 std::optional<std::string> realTextProblem(const std::string& text, double* value = nullptr);
 
-// Why the text gives no token of that type: for the integer and the real token types one of the
-// problems above; for the others, none (their own text forms decide).
+// True or False in any case; the problem is `invalid Boolean "TEXT" (True or False)`. (The
+// engine's reader takes any text starting with 't' for True and any other for False.)
+std::optional<std::string> booleanTextProblem(const std::string& text, bool* value = nullptr);
+
+// Why the text gives no token of that type: for the integer, real and Boolean token types one of
+// the problems above; for the others, none (their own text forms decide).
 std::optional<std::string> valueTextProblem(const TypeRef* tokenType, const std::string& text);
 
 } // namespace vn::tools

@@ -468,9 +468,10 @@ private:
             result.value = std::to_string(number);
         } else if (kind == "boolean") {
             result.tokenClass = "BoolVarTk";
-            if (value != "true" && value != "false")
-                fail("a boolean input is true or false, not \"" + value + "\"");
-            result.value = value == "true" ? "1" : "0";
+            bool truth = false;
+            if (std::optional<std::string> problem = tools::booleanTextProblem(value, &truth))
+                fail(*problem);
+            result.value = truth ? "1" : "0";
         } else if (kind == "real") {
             result.tokenClass = "RealVarTk";
             if (std::optional<std::string> problem = tools::realTextProblem(value))
