@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace plat {
 
@@ -44,24 +45,25 @@ void ExitDeadline::restart()
     m_changed.notify_all();
 }
 
-bool ExitDeadline::hasInterrupted() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_interrupted;
-}
-
 void ExitDeadline::watch()
 {
     std::unique_lock lock(m_mutex);
+    // Past the due time, every grace period: a script run that has lasted the whole period (no
+    // other outermost run began meanwhile) keeps the thread from its loop, and is interrupted.
+    // Runs that end sooner, the handlers that close the project among them, are not touched.
+    std::optional<uint64_t> startedBefore;
     while (!m_stopping) {
-        const auto limit = m_due + grace;
+        const auto limit = m_due + (startedBefore ? grace : std::chrono::milliseconds(0));
         if (std::chrono::steady_clock::now() < limit) {
             m_changed.wait_until(lock, limit);
             continue;
         }
-        m_interrupted = true;
-        interruptScripts();
-        return;
+        const ScriptRuns runs = scriptRuns();
+        if (startedBefore && runs.running && runs.started == *startedBefore) {
+            interruptScripts();
+        }
+        startedBefore = runs.started;
+        m_due = std::chrono::steady_clock::now();
     }
 }
 

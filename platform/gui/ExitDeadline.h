@@ -1,8 +1,9 @@
 // The exit timer's guard. VN_EXIT_AFTER_MS ends a program through a timer of the user-interface
 // thread's loop, which a script that never ends keeps from firing. The guard watches the time
-// on a thread of its own: once the program is due to end and a short grace has passed, it
-// interrupts the scripts (QuitRequest.h), so that the thread comes back to its loop and the
-// timer ends the program as it always does. A script that ends in time is not touched.
+// on a thread of its own: once the program is due to end, a script run that lasts a whole grace
+// period is interrupted (QuitRequest.h), so that the thread comes back to its loop and the timer
+// ends the program as it always does; so is a handler that never ends while the program closes.
+// A script that ends in time is not touched.
 #pragma once
 
 #include <chrono>
@@ -19,7 +20,7 @@ std::optional<uint32_t> exitAfterMilliseconds();
 
 class ExitDeadline {
 public:
-    // How long after the due time the guard waits before it interrupts.
+    // How long a script run may last past the due time before the guard interrupts it.
     static constexpr std::chrono::milliseconds grace{250};
 
     // The program is due to end `milliseconds` from now.
@@ -31,8 +32,6 @@ public:
 
     // Due `milliseconds` from now again (the timer was started anew).
     void restart();
-    // Whether the guard has interrupted the scripts.
-    bool hasInterrupted() const;
 
 private:
     void watch();
@@ -42,7 +41,6 @@ private:
     std::condition_variable m_changed;
     std::chrono::steady_clock::time_point m_due;
     bool m_stopping = false;
-    bool m_interrupted = false;
     std::thread m_thread;
 };
 

@@ -16,7 +16,9 @@ namespace plat {
 namespace {
 
 std::atomic<bool> s_requested{false};
-std::atomic<bool> s_interrupted{false};
+std::atomic<uint64_t> s_interrupts{0};
+std::atomic<int32_t> s_runDepth{0};
+std::atomic<uint64_t> s_runsStarted{0};
 // The write end of the pipe the signal handler wakes the watcher through (-1: none yet).
 std::atomic<int> s_signalPipe{-1};
 
@@ -86,7 +88,7 @@ void endOnQuitSignals()
 void requestQuit()
 {
     s_requested = true;
-    s_interrupted = true;
+    interruptScripts();
     std::shared_ptr<detail::ThreadQueue> queue;
     {
         std::lock_guard lock(targetMutex());
@@ -104,9 +106,25 @@ void requestQuit()
 
 bool quitRequested() { return s_requested; }
 
-void interruptScripts() { s_interrupted = true; }
+void interruptScripts() { ++s_interrupts; }
 
-bool scriptsInterrupted() { return s_interrupted.load(std::memory_order_relaxed); }
+uint64_t scriptInterrupts() { return s_interrupts.load(std::memory_order_relaxed); }
+
+void enterScriptRun()
+{
+    if (s_runDepth++ == 0)
+        ++s_runsStarted;
+}
+
+void leaveScriptRun() { --s_runDepth; }
+
+ScriptRuns scriptRuns()
+{
+    ScriptRuns runs;
+    runs.started = s_runsStarted.load();
+    runs.running = s_runDepth.load() > 0;
+    return runs;
+}
 
 void takeCloseWhileBusy()
 {

@@ -6,6 +6,8 @@
 // a window system the signals keep their default action (the program ends at once).
 #pragma once
 
+#include <cstdint>
+
 namespace plat {
 
 // Installs SIGINT and SIGTERM handlers whose quit request goes to the calling thread (the
@@ -19,12 +21,23 @@ void requestQuit();
 bool quitRequested();
 
 // A script running on the user-interface thread when the program is asked to end would keep
-// that thread from ever coming back to its loops: the script interpreter polls
-// scriptsInterrupted() and stops (a stop no error handler traps). A quit request interrupts
-// scripts; so does interruptScripts(), which the exit timer calls when the thread has not come
-// back to its loop in time. Both are for good: the program is ending. Callable from any thread.
+// that thread from ever coming back to its loops. A quit request, and interruptScripts() (the
+// exit timer's guard calls it when the thread has not come back to its loop in time), stop the
+// script runs under way then (a stop no error handler traps); a run that starts afterwards, the
+// handlers that close the project among them, runs to its end unless another interrupt comes.
+// The interpreter notes the count of interrupts when its run begins and stops when it changed.
+// Callable from any thread.
 void interruptScripts();
-bool scriptsInterrupted();
+uint64_t scriptInterrupts();
+// Outermost script runs (whatever engine runs them), for the exit timer's guard: it interrupts
+// only a run that has lasted a whole grace period. `started` counts the runs begun so far.
+void enterScriptRun();
+void leaveScriptRun();
+struct ScriptRuns {
+    bool running = false;
+    uint64_t started = 0;
+};
+ScriptRuns scriptRuns();
 // Called now and then by a long script run on the user-interface thread: a close of a
 // top-level window that the window system brought meanwhile is a quit request (the loop that
 // would have handled it is not running).

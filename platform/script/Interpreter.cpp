@@ -165,11 +165,17 @@ Interpreter::RunScope::RunScope(Interpreter& interpreter)
         m_interpreter.m_lastWindowCheck = m_interpreter.m_runStart;
         if (m_interpreter.m_interruptFlag)
             m_interpreter.m_interruptFlag->store(false, std::memory_order_relaxed);
+        m_interpreter.m_interruptsAtEntry = scriptInterrupts();
         m_interpreter.scheduleCheck();
+        enterScriptRun();
     }
 }
 
-Interpreter::RunScope::~RunScope() { --m_interpreter.m_activeRuns; }
+Interpreter::RunScope::~RunScope()
+{
+    if (--m_interpreter.m_activeRuns == 0)
+        leaveScriptRun();
+}
 
 namespace {
 
@@ -188,9 +194,11 @@ void Interpreter::scheduleCheck()
         m_nextCheck = m_limits.maximumStatements + 1;
 }
 
+bool Interpreter::endingInterrupted() const { return scriptInterrupts() != m_interruptsAtEntry; }
+
 void Interpreter::checkLimits()
 {
-    if ((m_interruptFlag && m_interruptFlag->load(std::memory_order_relaxed)) || scriptsInterrupted())
+    if ((m_interruptFlag && m_interruptFlag->load(std::memory_order_relaxed)) || endingInterrupted())
         throw ScriptError::interrupted();
     if (m_limits.maximumStatements && m_statementCount > m_limits.maximumStatements)
         throw ScriptError::stop();
@@ -200,7 +208,7 @@ void Interpreter::checkLimits()
     if (now - m_lastWindowCheck >= windowCheckInterval) {
         m_lastWindowCheck = now;
         takeCloseWhileBusy();
-        if (scriptsInterrupted())
+        if (endingInterrupted())
             throw ScriptError::interrupted();
     }
     scheduleCheck();

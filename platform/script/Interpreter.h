@@ -121,7 +121,7 @@ public:
 
     // The flag through which the host interrupts the run in progress from any thread (the
     // outermost entry clears it: a request made while nothing runs is dropped). A run also
-    // stops once the program is ending (scriptsInterrupted in QuitRequest.h).
+    // stops when the program is asked to end while it runs (interruptScripts in QuitRequest.h).
     void setInterruptFlag(std::shared_ptr<std::atomic<bool>> flag) { m_interruptFlag = std::move(flag); }
     void setLimits(const ScriptLimits& limits) { m_limits = limits; }
     const ScriptLimits& limits() const { return m_limits; }
@@ -177,6 +177,8 @@ public:
 private:
     Value callProcedureHere(const std::shared_ptr<Procedure>& procedure, std::span<Value> arguments, ClassInstance* self);
     void checkLimits();
+    // Whether the program was asked to end (a quit request, the exit timer) since the run began.
+    bool endingInterrupted() const;
     void scheduleCheck();
     void newGeneration();
     void releaseInstances();
@@ -203,6 +205,7 @@ private:
     std::chrono::steady_clock::time_point m_runStart;
     std::chrono::steady_clock::time_point m_lastWindowCheck;
     std::shared_ptr<std::atomic<bool>> m_interruptFlag;
+    uint64_t m_interruptsAtEntry = 0; // scriptInterrupts() when the outermost run began
     StackRegion* m_stackRegion = nullptr; // the running thread's (set by the outermost entry)
     size_t m_stackDepthAtEntry = 0;
     uint32_t m_randomSeed = 0x50000;

@@ -433,7 +433,7 @@ void ScriptEngine::reportInterruption(const ScriptError& error)
     std::string line = "script interrupted";
     if (error.hasPosition())
         line += " at line " + std::to_string(error.position().line + error.startLine());
-    if (scriptsInterrupted())
+    if (scriptInterrupts() != 0)
         line += ": the program is ending";
     line += '\n';
     std::fwrite(line.data(), 1, line.size(), stderr);

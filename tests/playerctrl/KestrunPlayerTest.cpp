@@ -3,7 +3,6 @@
 #include "PlayerCtrlTestSupport.h"
 
 #include "platform/draw/Geometry.h"
-#include "platform/sys/PathMapping.h"
 
 using namespace plat;
 using namespace playerctrl_test;
@@ -55,8 +54,7 @@ TEST_F(KestrunPlayer, PlaysAProjectInAWindowOfTheProjectsSize)
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.path);
-        // The command line names the file as the system does.
-        KestrunRun run = runKestrun(mapPath(test.path));
+        KestrunRun run = runKestrun(test.path);
         EXPECT_EQ(run.status, test.status);
         EXPECT_EQ(run.errors, test.errors);
         EXPECT_EQ(run.picture, test.picture);

@@ -181,13 +181,13 @@ void PlayerTest::pump()
     loop.pumpUntilIdle();
 }
 
-PlayerTest::KestrunRun PlayerTest::runKestrun(const std::string& path)
+PlayerTest::KestrunRun PlayerTest::runKestrun(const std::string& path, const std::string& settings)
 {
     const std::string errors = hostPath("stderr.txt");
     const std::string shot = hostPath("shot.png");
     std::remove(shot.c_str());
     const std::string command = "cd '" + m_registry->folder() + "' && VN_DISPLAY=headless VN_EXIT_AFTER_MS=300 VN_SCREENSHOT='"
-        + shot + "' " + KESTRUN_PROGRAM + " '" + path + "' 2>'" + errors + "'";
+        + shot + "' " + settings + " " + KESTRUN_PROGRAM + " '" + plat::mapPath(path) + "' 2>'" + errors + "'";
     KestrunRun run;
     run.status = runCommand(command);
     run.errors = readFile(errors);
@@ -299,11 +299,11 @@ void addConnection(const Ref<NetList>& list, const std::string& peer, const Stor
 
 } // namespace
 
-TeskPageRecord plugCompoPage(const std::string& name, const std::vector<PlugCompoSpec>& controls,
+TeskPageRecord plugCompoPage(const std::string& name, const std::vector<PlugCompoEntry>& controls,
     const std::vector<StoredWire>& wires)
 {
     std::map<std::string, Ref<PlugObjSD>> records;
-    for (const PlugCompoSpec& control : controls) {
+    for (const PlugCompoEntry& control : controls) {
         Ref<PlugObjSD> record = storedRecord(control.type.c_str(), {});
         for (const auto& [port, value] : control.inputs)
             record->inAttribs->elts.append(Ref<IAttribute>(makeObj<Attrib>(Str(port), value).get()));
@@ -315,7 +315,7 @@ TeskPageRecord plugCompoPage(const std::string& name, const std::vector<PlugComp
     }
     TeskPageRecord result = page(name);
     int x = 0;
-    for (const PlugCompoSpec& control : controls) {
+    for (const PlugCompoEntry& control : controls) {
         const Rect rect {x, 0, x + 40, 20};
         x += 45;
         TeskObjectRecord record = object(plugCompoClassText(), control.name, rect, control.handlers);

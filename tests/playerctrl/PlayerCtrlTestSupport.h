@@ -108,13 +108,15 @@ protected:
     void pump();
 
     // kestrun played headless on a project from the test's folder, ending after 300 ms, with a
-    // screenshot: its exit status, standard error and picture size.
+    // screenshot: its exit status, standard error and picture size. The path is an engine path
+    // (as writeDocument gives it), put on the command line as the system names the file;
+    // settings are more NAME=VALUE words for its environment.
     struct KestrunRun {
         int status = -1;
         std::string errors;
         plat::Size picture;
     };
-    KestrunRun runKestrun(const std::string& path);
+    KestrunRun runKestrun(const std::string& path, const std::string& settings = "");
 
     std::unique_ptr<TemporaryRegistry> m_registry;
     EventLog m_log;
@@ -145,7 +147,7 @@ Ref<PlugObjSD> storedRecord(const char* typeName, std::initializer_list<std::pai
 std::vector<uint8_t> plugCompoState(const std::string& name, const plat::Rect& rect, const Ref<PlugObjSD>& record);
 
 // A PlugCompo control of a page: its name, processor type, stored input values and handlers.
-struct PlugCompoSpec {
+struct PlugCompoEntry {
     std::string name;
     std::string type;
     std::vector<std::pair<const char*, Ref<Obj>>> inputs;
@@ -160,7 +162,7 @@ struct StoredWire {
 };
 // A page of those controls side by side, with their records and connections written as the
 // player itself stores them (not through teskpack, whose checks refuse faulty records).
-TeskPageRecord plugCompoPage(const std::string& name, const std::vector<PlugCompoSpec>& controls,
+TeskPageRecord plugCompoPage(const std::string& name, const std::vector<PlugCompoEntry>& controls,
     const std::vector<StoredWire>& wires);
 
 // Document building blocks.

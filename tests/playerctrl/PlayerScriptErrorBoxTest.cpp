@@ -15,7 +15,7 @@ TEST_F(PlayerScriptErrorBox, NamesTheHandlerWhoseScriptFailed)
     // Bad's handler does not compile; the page's entering handler divides by zero; Go's signal
     // reaches Fail once the page is linked, whose handler asks for a member of nothing; Fine's
     // handler runs well before and after.
-    const std::vector<PlugCompoSpec> controls = {
+    const std::vector<PlugCompoEntry> controls = {
         {"Bad", "SignalScriptSink", {}, {handler("SendSignal", "If Then")}},
         {"Go", "Starter", {}, {}},
         {"Fine", "SignalScriptSink", {}, {handler("SendSignal", "MsgBox \"fine\"")}},

@@ -36,7 +36,7 @@ TeskHandler showInteger() { return handler("SendInteger", "MsgBox \"got \" & Val
 // every other record of the page asks for something that cannot be made.
 TeskPageRecord faultyPage()
 {
-    const std::vector<PlugCompoSpec> controls = {
+    const std::vector<PlugCompoEntry> controls = {
         {"Src", "IntegerScriptSrc", {}, {}},
         {"Sink", "IntegerScriptSink", {}, {showInteger()}},
         {"Words", "TextScriptSrc", {}, {}},
@@ -127,7 +127,7 @@ TEST_F(PlayerStoredFaults, EachFaultIsOneLineNamingPageControlAndPortAndTheRestP
 
 TEST_F(PlayerStoredFaults, AFinePageWritesNoLine)
 {
-    const std::vector<PlugCompoSpec> controls = {
+    const std::vector<PlugCompoEntry> controls = {
         {"Src", "IntegerScriptSrc", {}, {}},
         {"Sink", "IntegerScriptSink", {}, {showInteger()}},
         {"Third", "TextSeqAt", {{"i", integer(3)}, {"seq", texts({"a", "b"})}}, {}},
@@ -148,13 +148,10 @@ TEST_F(KestrunStoredFaults, CopiesEachLineToStandardError)
 {
     registerServers();
     const std::string project = writeDocument(document({faultyPage()}));
-    const std::string errors = hostPath("stderr.txt");
-    const std::string command = "cd '" + m_registry->folder() + "' && VN_DISPLAY=headless VN_EXIT_AFTER_MS=300 "
-                                "VN_SCREENSHOT= VN_FATAL_LOG='" + hostPath("fatal.lst") + "' " + KESTRUN_PROGRAM +
-                                " '" + project + "' 2>'" + errors + "'";
-    EXPECT_EQ(runCommand(command), 0);
+    const KestrunRun run = runKestrun(project, "VN_FATAL_LOG='" + hostPath("fatal.lst") + "'");
+    EXPECT_EQ(run.status, 0);
     std::vector<std::string> copied;
-    std::istringstream lines(readFile(errors));
+    std::istringstream lines(run.errors);
     for (std::string line; std::getline(lines, line);)
         copied.push_back(line);
     std::vector<std::string> expected;

@@ -80,10 +80,10 @@ std::vector<uint8_t> bitmapFile(const BmpLayout& s)
     return out;
 }
 
-std::unique_ptr<Picture24> readLayout(const BmpLayout& spec, const std::string& name = "picture.bmp")
+std::unique_ptr<Picture24> readLayout(const BmpLayout& layout, const std::string& name = "picture.bmp")
 {
     const std::string path = testing::scratchFolder() + "/" + name;
-    testing::writeFile(path, bitmapFile(spec));
+    testing::writeFile(path, bitmapFile(layout));
     return std::unique_ptr<Picture24>(readBmpPicture(path.c_str(), ConcretePictureFactory::shared()));
 }
 
@@ -91,9 +91,9 @@ TEST(BmpReaderTest, TwentyFourBitFilesGiveTheirPixelsBottomRowFirst)
 {
     for (uint32_t infoSize : {40u, 12u}) {
         testing::FatalLogCapture log;
-        BmpLayout spec;
-        spec.infoSize = infoSize;
-        auto picture = readLayout(spec);
+        BmpLayout layout;
+        layout.infoSize = infoSize;
+        auto picture = readLayout(layout);
         ASSERT_TRUE(picture) << infoSize;
         EXPECT_EQ(picture->getDims(), (Dims{3, 2}));
         for (int16_t y = 0; y < 2; ++y)
@@ -140,10 +140,10 @@ TEST(BmpReaderTest, BadFilesAreLoggedAndGiveNoPicture)
 {
     struct Case {
         const char* what;
-        BmpLayout spec;
+        BmpLayout layout;
         std::vector<std::string> log;   // empty: no picture and nothing logged
     };
-    auto spec = [](auto change) {
+    auto layout = [](auto change) {
         BmpLayout s;
         change(s);
         return s;
@@ -153,35 +153,35 @@ TEST(BmpReaderTest, BadFilesAreLoggedAndGiveNoPicture)
     auto bad = [&](const char* cause) { return std::vector<std::string>{"Cannot read the picture file " + shown + ": " + cause}; };
     auto cut = [&](const char* cause) { return bad((std::string(cause) + ", the file is cut short").c_str()); };
     const Case cases[] = {
-        {"empty file", spec([](BmpLayout& s) { s.cutAt = 0; }), cut("Can't read header")},
-        {"short file header", spec([](BmpLayout& s) { s.cutAt = 13; }), cut("Can't read header")},
-        {"not BM", spec([](BmpLayout& s) { s.type = 0x4142; }), bad("Not a Windows 3.x or PM 1.x bitmap file")},
-        {"no info size", spec([](BmpLayout& s) { s.cutAt = 16; }), cut("Not a Windows 3.x or PM 1.x bitmap file")},
-        {"info size 64", spec([](BmpLayout& s) { s.infoSize = 64; }), bad("Not a Windows 3.x or PM 1.x bitmap file")},
-        {"short core header", spec([](BmpLayout& s) { s.infoSize = 12; s.cutAt = 22; }), cut("Invalid PM 1.x DIB Header")},
-        {"short info header", spec([](BmpLayout& s) { s.cutAt = 40; }), cut("Invalid Win 3.x DIB Header")},
-        {"two planes", spec([](BmpLayout& s) { s.planes = 2; }), bad("Invalid number of planes in DIB")},
-        {"negative height", spec([](BmpLayout& s) { s.height = -2; }), bad("Not enough memory")},
-        {"negative width", spec([](BmpLayout& s) { s.width = -3; }), bad("Not enough memory")},
-        {"image of 4 GB", spec([](BmpLayout& s) { s.width = 0x7FFFFFF; s.height = 40000; s.imageBytes = 0; }), bad("Not enough memory")},
+        {"empty file", layout([](BmpLayout& s) { s.cutAt = 0; }), cut("Can't read header")},
+        {"short file header", layout([](BmpLayout& s) { s.cutAt = 13; }), cut("Can't read header")},
+        {"not BM", layout([](BmpLayout& s) { s.type = 0x4142; }), bad("Not a Windows 3.x or PM 1.x bitmap file")},
+        {"no info size", layout([](BmpLayout& s) { s.cutAt = 16; }), cut("Not a Windows 3.x or PM 1.x bitmap file")},
+        {"info size 64", layout([](BmpLayout& s) { s.infoSize = 64; }), bad("Not a Windows 3.x or PM 1.x bitmap file")},
+        {"short core header", layout([](BmpLayout& s) { s.infoSize = 12; s.cutAt = 22; }), cut("Invalid PM 1.x DIB Header")},
+        {"short info header", layout([](BmpLayout& s) { s.cutAt = 40; }), cut("Invalid Win 3.x DIB Header")},
+        {"two planes", layout([](BmpLayout& s) { s.planes = 2; }), bad("Invalid number of planes in DIB")},
+        {"negative height", layout([](BmpLayout& s) { s.height = -2; }), bad("Not enough memory")},
+        {"negative width", layout([](BmpLayout& s) { s.width = -3; }), bad("Not enough memory")},
+        {"image of 4 GB", layout([](BmpLayout& s) { s.width = 0x7FFFFFF; s.height = 40000; s.imageBytes = 0; }), bad("Not enough memory")},
         // Products of the header's fields that once overflowed before they were checked.
-        {"negative height times a huge row", spec([](BmpLayout& s) { s.width = 2000000000; s.bitCount = 200; s.height = -721420288; s.cutAt = 54; }), bad("Not enough memory")},
-        {"row of 8 GB times 2^31 rows", spec([](BmpLayout& s) { s.width = 0x7FFFFFFF; s.bitCount = 32; s.height = 0x7FFFFFFF; s.imageBytes = 0; s.cutAt = 54; }), bad("Not enough memory")},
-        {"widest row of the deepest pixels", spec([](BmpLayout& s) { s.width = 0x7FFFFFFF; s.bitCount = 0xFFFF; s.height = 1; s.imageBytes = 0; s.cutAt = 54; }), bad("Not enough memory")},
-        {"colour table of 16 GB", spec([](BmpLayout& s) { s.colorsUsed = 0xFFFFFFFF; s.cutAt = 54; }), bad("Not enough memory")},
-        {"masks cut", spec([](BmpLayout& s) { s.compression = 3; s.cutAt = 60; }), cut("Could not read DIB color mask")},
-        {"colour table cut", spec([](BmpLayout& s) { s.bitCount = 8; s.cutAt = 54 + 100; }), cut("Could not read DIB color table")},
-        {"8-bit bits cut", spec([](BmpLayout& s) { s.bitCount = 8; s.cutAt = 54 + 1024 + 3; }), cut("Could not read DIB bits")},
-        {"8-bit offset beyond the file", spec([](BmpLayout& s) { s.bitCount = 8; s.bitsOffset = 1 << 30; s.cutAt = 54 + 1024; }), cut("Could not read DIB bits")},
-        {"8 bits", spec([](BmpLayout& s) { s.bitCount = 8; }), {}},
-        {"32 bits", spec([](BmpLayout& s) { s.bitCount = 32; }), {}},
-        {"1 bit", spec([](BmpLayout& s) { s.bitCount = 1; }), {}},
-        {"run-length 24 bits", spec([](BmpLayout& s) { s.compression = 1; }), {}},
-        {"wider than 16 bits", spec([](BmpLayout& s) { s.width = 40000; s.height = 1; }), {}},
+        {"negative height times a huge row", layout([](BmpLayout& s) { s.width = 2000000000; s.bitCount = 200; s.height = -721420288; s.cutAt = 54; }), bad("Not enough memory")},
+        {"row of 8 GB times 2^31 rows", layout([](BmpLayout& s) { s.width = 0x7FFFFFFF; s.bitCount = 32; s.height = 0x7FFFFFFF; s.imageBytes = 0; s.cutAt = 54; }), bad("Not enough memory")},
+        {"widest row of the deepest pixels", layout([](BmpLayout& s) { s.width = 0x7FFFFFFF; s.bitCount = 0xFFFF; s.height = 1; s.imageBytes = 0; s.cutAt = 54; }), bad("Not enough memory")},
+        {"colour table of 16 GB", layout([](BmpLayout& s) { s.colorsUsed = 0xFFFFFFFF; s.cutAt = 54; }), bad("Not enough memory")},
+        {"masks cut", layout([](BmpLayout& s) { s.compression = 3; s.cutAt = 60; }), cut("Could not read DIB color mask")},
+        {"colour table cut", layout([](BmpLayout& s) { s.bitCount = 8; s.cutAt = 54 + 100; }), cut("Could not read DIB color table")},
+        {"8-bit bits cut", layout([](BmpLayout& s) { s.bitCount = 8; s.cutAt = 54 + 1024 + 3; }), cut("Could not read DIB bits")},
+        {"8-bit offset beyond the file", layout([](BmpLayout& s) { s.bitCount = 8; s.bitsOffset = 1 << 30; s.cutAt = 54 + 1024; }), cut("Could not read DIB bits")},
+        {"8 bits", layout([](BmpLayout& s) { s.bitCount = 8; }), {}},
+        {"32 bits", layout([](BmpLayout& s) { s.bitCount = 32; }), {}},
+        {"1 bit", layout([](BmpLayout& s) { s.bitCount = 1; }), {}},
+        {"run-length 24 bits", layout([](BmpLayout& s) { s.compression = 1; }), {}},
+        {"wider than 16 bits", layout([](BmpLayout& s) { s.width = 40000; s.height = 1; }), {}},
     };
     for (const Case& c : cases) {
         testing::FatalLogCapture log;
-        EXPECT_EQ(readLayout(c.spec, "bad.bmp"), nullptr) << c.what;
+        EXPECT_EQ(readLayout(c.layout, "bad.bmp"), nullptr) << c.what;
         EXPECT_EQ(log.lines(), c.log) << c.what;
     }
 }
@@ -193,39 +193,39 @@ TEST(BmpReaderTest, TwentyFourBitFilesCutShortKeepTheirRowsAndTheRestIsBlack)
 {
     struct Case {
         const char* what;
-        BmpLayout spec;
+        BmpLayout layout;
         int64_t pixelBytes;   // the bytes of pixels the file holds
         const char* logged;
     };
-    auto spec = [](auto change) {
+    auto layout = [](auto change) {
         BmpLayout s;
         change(s);
         return s;
     };
     const Case cases[] = {
-        {"bits cut in the second row", spec([](BmpLayout& s) { s.cutAt = 54 + 18; }), 18, "Could not read DIB bits"},
-        {"two of five rows", spec([](BmpLayout& s) { s.width = 2; s.height = 5; s.cutAt = 54 + 2 * 8; }), 16,
+        {"bits cut in the second row", layout([](BmpLayout& s) { s.cutAt = 54 + 18; }), 18, "Could not read DIB bits"},
+        {"two of five rows", layout([](BmpLayout& s) { s.width = 2; s.height = 5; s.cutAt = 54 + 2 * 8; }), 16,
          "Could not read DIB bits"},
-        {"no pixels", spec([](BmpLayout& s) { s.cutAt = 54; }), 0, "Could not read DIB bits"},
-        {"offset beyond the file", spec([](BmpLayout& s) { s.bitsOffset = 1 << 30; s.cutAt = 60; }), 0, "Could not read DIB bits"},
-        {"colour table cut", spec([](BmpLayout& s) { s.colorsUsed = 3; s.cutAt = 54 + 5; }), 0, "Could not read DIB color table"},
-        {"PM 1.x header, bits cut", spec([](BmpLayout& s) { s.infoSize = 12; s.cutAt = 26 + 12; }), 12, "Could not read DIB bits"},
-        {"a wide picture from a few bytes", spec([](BmpLayout& s) { s.width = 2000; s.height = 1000; s.imageBytes = 9; }), 9,
+        {"no pixels", layout([](BmpLayout& s) { s.cutAt = 54; }), 0, "Could not read DIB bits"},
+        {"offset beyond the file", layout([](BmpLayout& s) { s.bitsOffset = 1 << 30; s.cutAt = 60; }), 0, "Could not read DIB bits"},
+        {"colour table cut", layout([](BmpLayout& s) { s.colorsUsed = 3; s.cutAt = 54 + 5; }), 0, "Could not read DIB color table"},
+        {"PM 1.x header, bits cut", layout([](BmpLayout& s) { s.infoSize = 12; s.cutAt = 26 + 12; }), 12, "Could not read DIB bits"},
+        {"a wide picture from a few bytes", layout([](BmpLayout& s) { s.width = 2000; s.height = 1000; s.imageBytes = 9; }), 9,
          "Could not read DIB bits"},
     };
     for (const Case& c : cases) {
         testing::FatalLogCapture log;
-        auto picture = readLayout(c.spec, "cut.bmp");
+        auto picture = readLayout(c.layout, "cut.bmp");
         ASSERT_TRUE(picture) << c.what;
-        ASSERT_EQ(picture->getDims(), (Dims{int16_t(c.spec.width), int16_t(c.spec.height)})) << c.what;
+        ASSERT_EQ(picture->getDims(), (Dims{int16_t(c.layout.width), int16_t(c.layout.height)})) << c.what;
         EXPECT_EQ(log.lines(), (std::vector<std::string>{"Cannot read the picture file " + testing::scratchFolder() + "/cut.bmp: "
                                                          + c.logged + ", the file is cut short"}))
             << c.what;
-        const int64_t stride = (int64_t(c.spec.width) * 3 + 3) & ~3;
+        const int64_t stride = (int64_t(c.layout.width) * 3 + 3) & ~3;
         // Every pixel of the small files; the first rows, the last pixel and a sample of the wide one.
-        const int16_t rows = int16_t(std::min<int32_t>(c.spec.height, 8));
-        for (int16_t y = 0; y < c.spec.height; y = int16_t(y < rows ? y + 1 : y + 97))
-            for (int16_t x = 0; x < c.spec.width; x = int16_t(c.spec.width <= 8 || x < 8 ? x + 1 : x + 61)) {
+        const int16_t rows = int16_t(std::min<int32_t>(c.layout.height, 8));
+        for (int16_t y = 0; y < c.layout.height; y = int16_t(y < rows ? y + 1 : y + 97))
+            for (int16_t x = 0; x < c.layout.width; x = int16_t(c.layout.width <= 8 || x < 8 ? x + 1 : x + 61)) {
                 const bool held = y * stride + 3 * x + 3 <= c.pixelBytes;
                 Col24 color;
                 picture->getPixel({x, y}, color);
@@ -233,7 +233,7 @@ TEST(BmpReaderTest, TwentyFourBitFilesCutShortKeepTheirRowsAndTheRestIsBlack)
                     << c.what << " " << x << "," << y;
             }
         Col24 last;
-        picture->getPixel({int16_t(c.spec.width - 1), int16_t(c.spec.height - 1)}, last);
+        picture->getPixel({int16_t(c.layout.width - 1), int16_t(c.layout.height - 1)}, last);
         EXPECT_EQ(last, Col24(0, 0, 0)) << c.what;
     }
 }

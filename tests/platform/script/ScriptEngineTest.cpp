@@ -3,6 +3,7 @@
 
 #include "platform/com/Activation.h"
 #include "platform/com/ClassRegistry.h"
+#include "platform/gui/QuitRequest.h"
 #include "platform/script/ScriptError.h"
 #include "platform/script/ScriptText.h"
 #include "platform/sys/Registry.h"
@@ -394,6 +395,41 @@ TEST_F(ScriptEngineTest, LoopGuardStopsRunawayScripts)
     ASSERT_EQ(limits->SetRunLimits(0, 0), S_OK);
     EXPECT_EQ(parse(u"Sub Deep(n)\r\nDeep n + 1\r\nEnd Sub\r\nDeep 1"), DISP_E_EXCEPTION);
     EXPECT_EQ(site->errors.back().code, int32_t(0x800A001C));
+}
+
+// The program's end (a quit request, the exit timer's guard) stops the runs under way when it
+// is asked; the runs that come after it (the handlers that close the project) run to their end.
+TEST_F(ScriptEngineTest, TheProgramsEndStopsTheRunUnderWayNotTheRunsAfterIt)
+{
+    plat::interruptScripts();
+    EXPECT_EQ(parse(u"For i = 1 To 10000 : n = n + 1 : Next : Say n"), S_OK);
+    EXPECT_EQ(log, std::vector<std::string>({ "10000" }));
+
+    std::atomic<bool> spinning { false };
+    form->add(u"Spinning", [&](uint16_t, std::vector<Variant*>&, Variant*) {
+        spinning = true;
+        return S_OK;
+    });
+    std::atomic<bool> done { false };
+    std::thread interrupter([&] {
+        // Asked again until the run ends: the first request may come before the loop.
+        while (!done) {
+            if (spinning)
+                plat::interruptScripts();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    ::testing::internal::CaptureStderr();
+    const HRESULT status = parse(u"On Error Resume Next\r\nSpinning\r\nDo : n = n + 1 : Loop");
+    done = true;
+    interrupter.join();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "script interrupted at line 3: the program is ending\n");
+    EXPECT_EQ(status, DISP_E_EXCEPTION);
+    EXPECT_TRUE(site->errors.empty());
+
+    log.clear();
+    EXPECT_EQ(parse(u"m = 0 : For i = 1 To 10000 : m = m + 1 : Next : Say m"), S_OK);
+    EXPECT_EQ(log, std::vector<std::string>({ "10000" }));
 }
 
 TEST_F(ScriptEngineTest, AnInterruptFromAnotherThreadStopsTheRunningScriptOnly)
