@@ -4,6 +4,7 @@
 
 #include "control/PlugCompoCtrl.h"
 #include "control/PlugCompoIds.h"
+#include "core/Vandrel.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/gui/MessageLoop.h"
 #include "platform/gui/Window.h"
@@ -179,6 +180,15 @@ void PlayerTest::pump()
 {
     MessageLoop loop;
     loop.pumpUntilIdle();
+    // A command the engine queued in its idle pass (a sink's event) runs at the next pass, which
+    // a ticking refresh timer brings from its own thread some milliseconds later: those passes
+    // are run here, so that what the page does next does not hang on the timer's thread.
+    for (int pass = 0; pass < 100; ++pass) {
+        vn::Vandrel* manager = vn::Vandrel::existing();
+        if (!manager || manager->pendingCommandCount() == 0)
+            break;
+        loop.pumpUntilIdle();
+    }
 }
 
 PlayerTest::KestrunRun PlayerTest::runKestrun(const std::string& path, const std::string& settings)
