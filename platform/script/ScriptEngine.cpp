@@ -2,7 +2,6 @@
 
 #include "platform/script/DispatchBridge.h"
 #include "platform/script/ScriptText.h"
-#include "platform/gui/QuitRequest.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/ErrorBoundary.h"
 
@@ -433,7 +432,8 @@ void ScriptEngine::reportInterruption(const ScriptError& error)
     std::string line = "script interrupted";
     if (error.hasPosition())
         line += " at line " + std::to_string(error.position().line + error.startLine());
-    if (scriptInterrupts() != 0)
+    // Not the engine's own interrupt: the program's end stopped the run.
+    if (!m_interruptFlag->load(std::memory_order_relaxed))
         line += ": the program is ending";
     line += '\n';
     std::fwrite(line.data(), 1, line.size(), stderr);
