@@ -23,6 +23,8 @@ std::mutex& kernelMutex();
 struct Waiter {
     std::condition_variable condition;
     std::ptrdiff_t satisfiedIndex = -1;
+    // Serving messages: a signal goes to a wait made inside it, or stays on its object.
+    bool away = false;
     uint64_t testDeadline = 0;   // a timed wait on the test clock: when it ends (nanoseconds)
     uint32_t threadId = 0;       // the waiting thread, for a timed wait on the test clock
 };

@@ -60,7 +60,7 @@ std::size_t KernelObject::waiterCount() const
 bool KernelObject::satisfyOne()
 {
     for (auto& registration : m_waiters) {
-        if (registration.waiter->satisfiedIndex < 0) {
+        if (registration.waiter->satisfiedIndex < 0 && !registration.waiter->away) {
             registration.waiter->satisfiedIndex = static_cast<std::ptrdiff_t>(registration.index);
             registration.waiter->condition.notify_one();
             return true;
@@ -72,7 +72,7 @@ bool KernelObject::satisfyOne()
 void KernelObject::satisfyAll()
 {
     for (auto& registration : m_waiters) {
-        if (registration.waiter->satisfiedIndex < 0) {
+        if (registration.waiter->satisfiedIndex < 0 && !registration.waiter->away) {
             registration.waiter->satisfiedIndex = static_cast<std::ptrdiff_t>(registration.index);
             registration.waiter->condition.notify_one();
         }
@@ -173,15 +173,23 @@ void OwnedHandle::assign(Handle handle)
 
 namespace {
 
-WaitAnyResult waitOn(const std::vector<std::shared_ptr<KernelObject>>& objects, uint32_t milliseconds, bool serving)
+// Takes the first signalled object's signal; under kernelMutex.
+std::optional<std::size_t> takeSignalled(const std::vector<std::shared_ptr<KernelObject>>& objects)
 {
-    std::unique_lock lock(kernelMutex());
     for (std::size_t i = 0; i < objects.size(); ++i) {
         if (objects[i]->isSignalled()) {
             objects[i]->acquire();
-            return {WaitStatus::signalled, i};
+            return i;
         }
     }
+    return std::nullopt;
+}
+
+WaitAnyResult waitOn(const std::vector<std::shared_ptr<KernelObject>>& objects, uint32_t milliseconds, bool serving)
+{
+    std::unique_lock lock(kernelMutex());
+    if (const std::optional<std::size_t> taken = takeSignalled(objects))
+        return {WaitStatus::signalled, *taken};
     if (milliseconds == 0)
         return {WaitStatus::timeout, 0};
 
@@ -203,8 +211,19 @@ WaitAnyResult waitOn(const std::vector<std::shared_ptr<KernelObject>>& objects, 
     if (serving)
         servingWait.emplace(lock, waiter.condition);
     while (waiter.satisfiedIndex < 0) {
-        if (servingWait && servingWait->serve())
-            continue;
+        if (servingWait) {
+            // While the messages it serves run, this wait is away: a handler that waits on the
+            // same object gets the signal, and one that comes with nobody else waiting stays on
+            // the object, to be taken here.
+            waiter.away = true;
+            const bool served = servingWait->serve();
+            waiter.away = false;
+            if (served) {
+                if (const std::optional<std::size_t> taken = takeSignalled(objects))
+                    waiter.satisfiedIndex = static_cast<std::ptrdiff_t>(*taken);
+                continue;
+            }
+        }
         if (!timed) {
             waiter.condition.wait(lock);
         } else if (onTestClock) {

@@ -182,6 +182,41 @@ TEST_F(ServingWaitTest, AWaitInsideAServedMessageServesTooAndHandsBackToTheOuter
     EXPECT_EQ(asked->answered.load(), 3);
 }
 
+// The outer wait is away while it serves: a wait that a served message makes on the same
+// automatic event gets the signal that comes meanwhile, and the outer wait the next one.
+TEST_F(ServingWaitTest, AWaitInsideAServedMessageTakesTheSignalOfTheEventBothWaitOn)
+{
+    auto asked = std::make_shared<Asked>();
+    auto inner = std::make_shared<std::atomic<WaitStatus>>(WaitStatus::failed);
+    auto outer = std::make_shared<std::atomic<WaitStatus>>(WaitStatus::failed);
+    const bool ended = endsInTime([asked, inner, outer] {
+        const WindowHandle window = asked->makeWindow();
+        auto event = std::make_shared<Event>(ResetMode::automatic, false);
+        auto innerWaits = std::make_shared<Flag>();
+        asked->whileHandling = [event, inner, innerWaits](WParam) {
+            innerWaits->raise();
+            *inner = event->wait(20000);
+        };
+        Thread setter([event, innerWaits] {
+            if (innerWaits->waitRaised())
+                event->set();
+        });
+        Thread sender([asked, window, event] {
+            asked->send(window, 1);
+            event->set();
+        });
+        *outer = event->wait();
+        setter.join();
+        sender.join();
+        asked->whileHandling = nullptr;
+        destroyWindow(window);
+    });
+    ASSERT_TRUE(ended) << "the outer wait never ended";
+    EXPECT_EQ(inner->load(), WaitStatus::signalled) << "the signal went to the outer wait, away serving";
+    EXPECT_EQ(outer->load(), WaitStatus::signalled);
+    EXPECT_EQ(asked->answered.load(), 1);
+}
+
 TEST_F(ServingWaitTest, AdvancingTheTestClockServesWhatTheTimersItRunsSend)
 {
     auto asked = std::make_shared<Asked>();
