@@ -290,6 +290,42 @@ TEST(TeskpackChecks, AConstantAndASequenceOfTheSourceReachThePlayedNetwork)
     EXPECT_EQ(played.errors, "[message box] VBScript | element b c\n");
 }
 
+// Two sequence inputs of one processor: each token's blocks are numbered apart in the stored
+// record, so the player reads both (a name given twice would drop the second with a log line).
+TEST(TeskpackChecks, TwoSequenceInputsOfOneProcessorReachThePlayedNetwork)
+{
+    ProjectBench bench;
+    ASSERT_TRUE(bench.isReady());
+    ToolRun packed = bench.pack("twice", "document \"Twice\"\n"
+                                         "page \"One\" start\n"
+                                         "  plugcompo Same 10 10 40 20\n"
+                                         "    processor TextSeqEq\n"
+                                         "    input seq1 sequence \"[a | b]\"\n"
+                                         "    input seq2 sequence \"[a | b]\"\n"
+                                         "    connect res -> Maker.val\n"
+                                         "  end plugcompo\n"
+                                         "  plugcompo Go 10 40 40 20\n"
+                                         "    processor Starter\n"
+                                         "    connect init -> Maker.send\n"
+                                         "  end plugcompo\n"
+                                         "  plugcompo Maker 10 70 40 20\n"
+                                         "    processor BooleanEvMaker\n"
+                                         "    connect ev -> Shown.val\n"
+                                         "  end plugcompo\n"
+                                         "  plugcompo Shown 10 100 40 20\n"
+                                         "    processor BooleanScriptSink\n"
+                                         "    handler SendBoolean(Val)\n"
+                                         "      MsgBox \"same \" & Val\n"
+                                         "    end handler\n"
+                                         "  end plugcompo\n"
+                                         "end page\n");
+    ASSERT_EQ(packed.status, 0) << packed.errors;
+    EXPECT_EQ(packed.errors, "");
+    ToolRun played = bench.play("twice");
+    EXPECT_EQ(played.status, 0);
+    EXPECT_EQ(played.errors, "[message box] VBScript | same True\n");
+}
+
 #endif
 
 // The sources of the examples and of the tests' fixtures, relative to the source tree.

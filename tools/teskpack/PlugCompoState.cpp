@@ -8,12 +8,48 @@
 #include <cstdlib>
 #include <map>
 #include <sstream>
+#include <vector>
 
 namespace vn::teskpack {
 
 namespace {
 
 constexpr uint32_t plugCompoPropertyVersion = 0x00010000;
+
+// Where the '#' of an object name ("Class#n") stands, or npos when the text is none.
+size_t objectNameHash(const std::string& text)
+{
+    const size_t hash = text.find('#');
+    if (hash == std::string::npos || hash == 0 || hash + 1 >= text.size()
+        || text.find_first_of(" \t<>()") != std::string::npos
+        || text.find_first_not_of("0123456789", hash + 1) != std::string::npos)
+        return std::string::npos;
+    return hash;
+}
+
+bool isMainHeader(const std::string& line) { return line.size() > 2 && line.compare(line.size() - 2, 2, " *") == 0; }
+
+// A line of an adopted object file with its object names renamed: a block's header (no longer
+// the main one), a single reference "  name(Class#n)", a list element "    Class#n". Values
+// ("  name<...>") stay as they are.
+std::string renamedLine(const std::string& line, const std::map<std::string, std::string>& renamed)
+{
+    const std::string header = isMainHeader(line) ? line.substr(0, line.size() - 2) : line;
+    if (auto found = renamed.find(header); found != renamed.end())
+        return found->second;
+    const size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return line;
+    if (auto found = renamed.find(line.substr(first)); found != renamed.end())
+        return line.substr(0, first) + found->second;
+    const size_t open = line.find('(');
+    if (open != std::string::npos && line.back() == ')' && line.find('<') == std::string::npos) {
+        const std::string target = line.substr(open + 1, line.size() - open - 2);
+        if (auto found = renamed.find(target); found != renamed.end())
+            return line.substr(0, open + 1) + found->second + ")";
+    }
+    return line;
+}
 
 // Writes blocks of a text object file, numbering instances per class.
 class ObjectFileText {
@@ -37,28 +73,37 @@ public:
         m_text += "  )\r\n";
     }
     void close() { m_text += "}\r\n\r\n"; }
-    // Takes the blocks of another object file: later blocks of its classes are numbered after
-    // its own. Answers the reference of its main object, which is one no more.
+    // Takes the blocks of another object file (as the engine writes one, numbering each class
+    // from 1), renumbered after the blocks of their classes already written, and the references
+    // between them likewise. Answers the reference of its main object, which is one no more.
     std::string adopt(const std::string& blocks)
     {
-        std::string reference;
-        std::istringstream lines(blocks);
-        for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> lines;
+        std::istringstream in(blocks);
+        for (std::string line; std::getline(in, line);) {
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
-            const bool main = line.size() > 2 && line.compare(line.size() - 2, 2, " *") == 0;
-            const std::string header = main ? line.substr(0, line.size() - 2) : line;
-            const size_t hash = header.find('#');
-            const bool isHeader = hash != std::string::npos && hash > 0 && header.find_first_of(" \t<>()") == std::string::npos
-                && header.find_first_not_of("0123456789", hash + 1) == std::string::npos && hash + 1 < header.size();
-            if (isHeader) {
-                int& count = m_counts[header.substr(0, hash)];
-                count = std::max(count, std::atoi(header.c_str() + hash + 1));
-                if (main)
-                    reference = header;
-            }
-            m_text += (isHeader ? header : line) + "\r\n";
+            lines.push_back(line);
         }
+        std::map<std::string, std::string> renamed;
+        std::map<std::string, int> base;
+        std::string reference;
+        for (const std::string& line : lines) {
+            const bool main = isMainHeader(line);
+            const std::string header = main ? line.substr(0, line.size() - 2) : line;
+            const size_t hash = objectNameHash(header);
+            if (hash == std::string::npos)
+                continue;
+            const std::string className = header.substr(0, hash);
+            const auto known = base.try_emplace(className, m_counts[className]).first;
+            const int number = known->second + std::atoi(header.c_str() + hash + 1);
+            m_counts[className] = std::max(m_counts[className], number);
+            renamed[header] = className + "#" + std::to_string(number);
+            if (main)
+                reference = renamed[header];
+        }
+        for (const std::string& line : lines)
+            m_text += renamedLine(line, renamed) + "\r\n";
         return reference;
     }
     const std::string& text() const { return m_text; }
