@@ -193,6 +193,25 @@ TEST(TeskpackChecks, EveryMistakeOfASourceIsNamed)
     EXPECT_EQ(named, (std::vector<std::string>{"5", "9", "18"})) << packed.run.errors;
 }
 
+// A mistake that stops the reading (a connection to no object, found when the page ends) is
+// reported with those found before it.
+TEST(TeskpackChecks, AMistakeThatStopsTheReadingComesWithTheOnesBeforeIt)
+{
+    std::vector<std::string> lines = kBase;
+    lines[5 - 1] = "  handler OnLoadDocument()";
+    lines[26 - 1] = "    connect val -> Nobody.val";
+    std::string source;
+    for (const std::string& line : lines)
+        source += line + "\n";
+    Packed packed = pack(source);
+    EXPECT_EQ(packed.run.status, 2);
+    EXPECT_FALSE(packed.documentWritten);
+    const std::vector<std::string> messages = linesOf(packed.run.errors);
+    ASSERT_EQ(messages.size(), 2u) << packed.run.errors;
+    EXPECT_EQ(messages[0].rfind(packed.source + ":5: handler OnLoadDocument", 0), 0u) << messages[0];
+    EXPECT_EQ(messages[1], packed.source + ":26: connect: no object Nobody on this page");
+}
+
 struct Fine {
     const char* name;
     int line;

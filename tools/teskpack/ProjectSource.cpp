@@ -170,9 +170,12 @@ public:
     const std::vector<std::string>& warnings() const { return m_warnings; }
 
 private:
+    // A mistake that stops the reading; it is reported with the ones found before it.
     [[noreturn]] void fail(const std::string& message, int line = 0) const
     {
-        throw ProjectSourceError(m_fileName + ":" + std::to_string(line ? line : m_line) + ": " + message);
+        std::vector<std::pair<int, std::string>> faults = m_faults;
+        faults.emplace_back(line ? line : m_line, message);
+        throw ProjectSourceError(faultText(std::move(faults)));
     }
 
     // A mistake that does not stop the reading: every one is reported, in line order, once the
@@ -181,14 +184,18 @@ private:
 
     void reportFaults() const
     {
-        if (m_faults.empty())
-            return;
-        std::vector<std::pair<int, std::string>> faults = m_faults;
+        if (!m_faults.empty())
+            throw ProjectSourceError(faultText(m_faults));
+    }
+
+    // "FILE:LINE: message" lines in line order.
+    std::string faultText(std::vector<std::pair<int, std::string>> faults) const
+    {
         std::stable_sort(faults.begin(), faults.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         std::string text;
         for (const auto& [line, message] : faults)
             text += (text.empty() ? "" : "\n") + m_fileName + ":" + std::to_string(line) + ": " + message;
-        throw ProjectSourceError(text);
+        return text;
     }
 
     // A line whose words go into a control's records, which are engine texts: a character the
