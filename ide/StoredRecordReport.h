@@ -16,8 +16,8 @@ class Obj;
 class OutputPort;
 class Processor;
 
-// The names the host gives a control (Windows-1252; empty when it gives none): the part of the
-// host it lies in, a page, and its own name.
+// The names the host gives a control (Windows-1252; empty when it gives none): the page it lies
+// on and its own name.
 struct ControlPlace {
     Str page;
     Str control;

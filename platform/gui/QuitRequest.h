@@ -22,7 +22,7 @@ bool quitRequested();
 
 // A script running on the user-interface thread when the program is asked to end would keep
 // that thread from ever coming back to its loops. A quit request, and interruptScripts() (the
-// exit timer's guard calls it when the thread has not come back to its loop in time), stop the
+// exit timer's guard calls it for a run that lasts past the program's due time), stop the
 // script runs under way then (a stop no error handler traps); a run that starts afterwards, the
 // handlers that close the project among them, runs to its end unless another interrupt comes.
 // The interpreter notes the count of interrupts when its run begins and stops when it changed.

@@ -36,7 +36,7 @@ std::u16string_view monthName(int32_t month);
 std::u16string_view weekdayName(int32_t weekday);
 // A date text as CDate and IsDate read it (US English): month/day[/year] apart by '/', '-' or
 // ',', a year first, month names and weekday names, a time with ':' or '.' between its numbers
-// and AM/PM; a number alone is no date.
+// and AM/PM; a number alone ("3", "45000", "1,000") is no date, while "12.25" is a time.
 std::optional<double> parseDate(std::u16string_view text);
 // The local date and time now.
 double currentDate();

@@ -1,6 +1,7 @@
 #include "platform/sys/HostNames.h"
 
 #include "platform/sys/CodePage.h"
+#include "platform/sys/NumberText.h"
 
 #include <cstdio>
 #include <optional>
@@ -11,21 +12,11 @@ namespace {
 
 constexpr char32_t kStrayByteBase = 0xDC00; // a stray byte b is the code point kStrayByteBase + b
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 bool isStrayByte(char32_t value) { return value >= kStrayByteBase + 0x80 && value <= kStrayByteBase + 0xFF; }
 
 // The code point of a "{U+XXXX}" form at the position and the form's length; nothing when no
-// such form starts there (also for a surrogate that stands for no stray byte, or past U+10FFFF).
+// such form starts there (also for a surrogate that stands for no stray byte, past U+10FFFF,
+// NUL and '/').
 std::optional<char32_t> escapeAt(std::string_view text, std::size_t position, std::size_t& length)
 {
     if (text.size() < position + 8 || text[position] != '{' || (text[position + 1] != 'U' && text[position + 1] != 'u')
@@ -34,13 +25,14 @@ std::optional<char32_t> escapeAt(std::string_view text, std::size_t position, st
     char32_t value = 0;
     std::size_t digits = 0;
     for (std::size_t i = position + 3; i < text.size() && digits < 6; ++i, ++digits) {
-        const int digit = hexDigit(text[i]);
+        const int digit = hexDigitValue(static_cast<unsigned char>(text[i]));
         if (digit < 0)
             break;
         value = value * 16 + char32_t(digit);
     }
     const std::size_t end = position + 3 + digits;
-    if (digits < 4 || end >= text.size() || text[end] != '}' || value > 0x10FFFF
+    // No name holds a NUL or a '/': such a form would cut the path short or split the name.
+    if (digits < 4 || end >= text.size() || text[end] != '}' || value > 0x10FFFF || value == 0 || value == '/'
         || (value >= 0xD800 && value <= 0xDFFF && !isStrayByte(value)))
         return std::nullopt;
     length = end + 1 - position;

@@ -247,8 +247,8 @@ std::vector<std::string> lexicalNames(std::vector<std::string> names, bool roote
 }
 
 // The names of a path from the root as the system reads them: ".." goes to the parent of the
-// folder reached so far, through a link too; names after a folder that does not exist are taken
-// as they stand.
+// folder reached so far, through a link too; when the folder before the last ".." does not
+// exist, every ".." takes the name before it away.
 std::vector<std::string> resolvedNames(std::vector<std::string> names)
 {
     const auto lastParent = std::find(names.rbegin(), names.rend(), "..");

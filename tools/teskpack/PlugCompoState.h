@@ -14,7 +14,7 @@ namespace vn::teskpack {
 // One input value kept by the processor's stored record.
 struct StoredInput {
     std::string port;
-    std::string tokenClass; // IntVarTk, BoolVarTk, RealVarTk, TextVarTk, StatelessToken
+    std::string tokenClass; // IntVarTk, BoolVarTk, RealVarTk, TextVarTk, StatelessToken, kSequenceKind
     std::string value;      // the attribute's text form (none for a signal)
     // A token of another class: its text object file (its main object marked " *"), which
     // replaces the two above.

@@ -483,7 +483,7 @@ private:
             result.tokenClass = "RealVarTk";
             if (std::optional<std::string> problem = tools::realTextProblem(value))
                 fail(*problem);
-            // The stored attribute reads 'e' exponents only.
+            // Stored in the engine's own form, with an 'e' exponent.
             result.value = value;
             std::replace_if(result.value.begin(), result.value.end(), [](char c) { return c == 'd' || c == 'D'; }, 'e');
         } else if (kind == "text") {

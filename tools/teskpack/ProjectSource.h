@@ -16,9 +16,9 @@
 //     state HEXBYTES                saved control state, any number of lines, concatenated
 //   plugcompo NAME X Y WIDTH HEIGHT ... end plugcompo     a PlugCompo control (class id text)
 //     processor TYPE                the registered processor type it carries
-//     input PORT KIND VALUE         an input value; KIND is integer, boolean, real or text
-//                                   (or signal, written "input PORT signal -"); an integer for
-//                                   a real input is stored as that real
+//     input PORT KIND VALUE         an input value; KIND is integer, boolean, real, text or
+//                                   sequence ("[a | b]"), or signal, written "input PORT
+//                                   signal -"; an integer for a real input is stored as that real
 //     data ATTRIBUTE=VALUE[;...]    the processor's project data (a constant's value: data str=42)
 //     connect OUTPUT -> OBJECT.INPUT   a connection to another PlugCompo object of the page (stored
 //                                   at both ends)

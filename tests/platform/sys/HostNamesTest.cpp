@@ -27,6 +27,8 @@ TEST(HostNames, NameTable)
         {"{U+41}", "{U+41}"},                                               // too few digits: no form
         {"{U+D800}", "{U+D800}"},                                           // a surrogate: no form
         {"{U+110000}", "{U+110000}"},                                       // out of range: no form
+        {"{U+002F}", "{U+002F}"},                                           // no name holds a '/'
+        {"{U+0000}", "{U+0000}"},                                           // nor a NUL
         {"{x}", "{x}"},
         {"?", "?"},
         {"\xc2\x81", "\x81"},                                               // an unassigned byte keeps its value
@@ -49,6 +51,7 @@ TEST(HostNames, EngineTextsReadAsNames)
         {"{U+003A9}", "\xce\xa9"},               // leading zeros
         {"{U+03A9", "{U+03A9"},                  // not closed
         {"{U+03A9}}", "\xce\xa9}"},
+        {"a{U+002F}..", "a{U+002F}.."},         // no '/' inside a name
         {"caf\xe9", "caf\xc3\xa9"},
     };
     for (const Case& c : cases)
