@@ -2,6 +2,7 @@
 #include "platform/display/X11Errors.h"
 #include "platform/display/X11Placement.h"
 
+#include "platform/gui/Application.h"
 #include "platform/gui/Input.h"
 #include "platform/gui/MessageQueue.h"
 #include "platform/gui/QuitRequest.h"
@@ -537,19 +538,23 @@ bool SdlDisplay::takeCloseRequest()
     if (!m_open || !isEventThread())
         return false;
     SDL_PumpEvents();
+    // The program's main window, when it has one; else any window no window owns.
+    const Application* application = Application::current();
     struct Search {
         SdlDisplay* display;
+        WindowHandle main;
         bool found = false;
-    } search{this};
-    // The filter drops the close requests of windows no window owns (and the program's quit);
-    // whatever else waits stays queued, in order, for the loop.
+    } search{this, application ? application->mainWindowHandle() : WindowHandle{}};
+    // The filter drops the close requests of that window (and the program's quit); whatever else
+    // waits stays queued, in order, for the loop (another window's close closes that window).
     SDL_FilterEvents(
         [](void* data, SDL_Event* event) -> int {
             auto& search = *static_cast<Search*>(data);
             bool close = event->type == SDL_QUIT;
             if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_CLOSE) {
                 auto found = search.display->m_byNativeId.find(event->window.windowID);
-                close = found != search.display->m_byNativeId.end() && !ownerOf(found->second);
+                close = found != search.display->m_byNativeId.end()
+                        && (search.main ? found->second == search.main : !ownerOf(found->second));
             }
             search.found = search.found || close;
             return close ? 0 : 1;

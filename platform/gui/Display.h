@@ -35,7 +35,8 @@ public:
     // Turns waiting native events into raw input; answers whether any came.
     virtual bool pollEvents() = 0;
     // While the event thread runs something long outside its loops (a script): gathers the
-    // native events and takes out a request to close a top-level window (or the whole program);
+    // native events and takes out a request to close the program's main window (without one, a
+    // window no window owns) or the whole program;
     // answers whether one came. Every other event stays for the loop.
     virtual bool takeCloseRequest() { return false; }
     // True on the thread that must wait through waitEvents (native events arrive there).
