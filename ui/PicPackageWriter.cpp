@@ -1,6 +1,7 @@
 #include "ui/PicPackageWriter.h"
 
 #include "core/FileHeader.h"
+#include "ui/PicPackageLayout.h"
 
 #include <ostream>
 #include <string>
@@ -46,7 +47,7 @@ bool writePicturePackage(std::ostream& out, const std::vector<PackagedPicture>& 
         return false;
     std::string body;
     put32(body, int32_t(pictures.size()));
-    body.append(12, '\0');
+    body.append(size_t(kPackageHeadSize - kCountOffset - 4), '\0');
     for (const PackagedPicture& entry : pictures)
         putRecord(body, entry);
     return bool(out.write(body.data(), std::streamsize(body.size())));

@@ -2,8 +2,9 @@
 
 #include "core/FatalLog.h"
 #include "core/FileHeader.h"
-#include "platform/sys/CodePage.h"
+#include "platform/sys/HostNames.h"
 #include "platform/sys/PathMapping.h"
+#include "ui/PicPackageLayout.h"
 
 #include <filesystem>
 #include <fstream>
@@ -13,9 +14,6 @@
 namespace vn {
 
 namespace {
-
-constexpr int kPackageHeadSize = 64;
-constexpr int kCountOffset = 48;
 
 int32_t int32At(const uint8_t* bytes)
 {
@@ -133,7 +131,8 @@ std::string programFolder()
     return error ? std::string() : program.parent_path().string();
 }
 
-void logLedPackage(const std::string& utf8Text) { fatalLog(plat::ansiFromUtf8(utf8Text).c_str()); }
+// A host path in the form messages name files in.
+std::string shownPath(const std::string& hostPath) { return plat::ansiFromHostPath(hostPath); }
 
 // A package that was found but lacks a lamp's picture is said once, with the missing names.
 void reportMissingLedPictures(PicPool& pool, const std::string& path)
@@ -143,8 +142,8 @@ void reportMissingLedPictures(PicPool& pool, const std::string& path)
         if (!pool.getPicture(Str(name)))
             missing += std::string(missing.empty() ? "" : " nor ") + "\"" + name + "\"";
     if (!missing.empty())
-        logLedPackage("Lamps: the picture package " + path + " has no picture " + missing
-                      + ": those lamps show their background only");
+        fatalLog(("Lamps: the picture package " + shownPath(path) + " has no picture " + missing
+                  + ": those lamps show their background only").c_str());
 }
 
 // The package of the current directory, else the one beside the program; an empty pool and
@@ -163,9 +162,9 @@ Ref<PicPool> readLedPackage()
         reportMissingLedPictures(*pool, path);
         return pool;
     }
-    logLedPackage(std::string("Lamps: the picture package \"") + kLedPackageName + "\" is neither in the working folder ("
-                  + plat::currentDirectory() + ") nor beside the program (" + programFolder()
-                  + "): every lamp shows its background only");
+    fatalLog((std::string("Lamps: the picture package \"") + kLedPackageName + "\" is neither in the working folder ("
+              + shownPath(plat::currentDirectory()) + ") nor beside the program (" + shownPath(programFolder())
+              + "): every lamp shows its background only").c_str());
     std::ifstream none;
     none.setstate(std::ios::failbit);   // a failed stream gives an empty pool
     return ConcretePicPool::create(none, ConcretePictureFactory::shared());

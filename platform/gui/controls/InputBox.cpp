@@ -5,7 +5,6 @@
 #include "platform/gui/controls/MessageBox.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace plat {
 
@@ -61,9 +60,7 @@ std::optional<std::string> inputBox(WindowHandle owner, std::string_view prompt,
     }
     if (useDialogWindows())
         return runInputBoxWindow(owner, prompt, title, defaultText);
-    std::string line = headlessBoxLine("input box", title, prompt) + "\n";
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fflush(stderr);
+    writeHeadlessBoxLine("input box", title, prompt);
     return std::string(defaultText);
 }
 

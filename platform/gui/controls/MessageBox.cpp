@@ -61,6 +61,13 @@ std::string headlessBoxLine(std::string_view kind, std::string_view caption, std
     return utf8FromAnsi(line); // the texts are 8-bit; the terminal reads UTF-8
 }
 
+void writeHeadlessBoxLine(std::string_view kind, std::string_view caption, std::string_view text)
+{
+    const std::string line = headlessBoxLine(kind, caption, text) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+}
+
 namespace {
 
 const char* buttonText(int32_t id)
@@ -176,9 +183,7 @@ int32_t messageBox(WindowHandle owner, std::string_view text, std::string_view c
     }
     if (useDialogWindows())
         return runMessageBoxWindow(owner, text, caption, type);
-    std::string line = messageBoxLine(caption, text) + "\n";
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fflush(stderr);
+    writeHeadlessBoxLine("message box", caption, text);
     return defaultButton;
 }
 

@@ -44,6 +44,8 @@ int32_t messageBoxDefault(uint32_t type);
 std::string messageBoxLine(std::string_view caption, std::string_view text);
 // The same for a box of another kind: "[KIND] CAPTION | TEXT".
 std::string headlessBoxLine(std::string_view kind, std::string_view caption, std::string_view text);
+// Writes that line to standard error, where a box without a display shows.
+void writeHeadlessBoxLine(std::string_view kind, std::string_view caption, std::string_view text);
 
 // Shows a box (8-bit texts) and answers the button, or 0 when the type is unknown.
 int32_t messageBox(WindowHandle owner, std::string_view text, std::string_view caption, uint32_t type);
