@@ -7,7 +7,7 @@ if(TARGET VNCore)
     ${CMAKE_CURRENT_LIST_DIR}/netcheck/ProcessorCatalogue.cpp
     ${CMAKE_CURRENT_LIST_DIR}/netcheck/ProjectDataText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/netcheck/ValueTexts.cpp)
-  target_link_libraries(tool_netcheck PUBLIC VNCore)
+  target_link_libraries(tool_netcheck PUBLIC VNCore tool_words)
   target_include_directories(tool_netcheck PUBLIC ${PROJECT_SOURCE_DIR})
   set_target_properties(tool_netcheck PROPERTIES POSITION_INDEPENDENT_CODE ON)
 endif()

@@ -2,20 +2,13 @@
 
 #include "core/Attribute.h"
 #include "core/Type.h"
+#include "tools/words/QuotedWords.h"
 
 #include <sstream>
 
 namespace vn::tools {
 
 namespace {
-
-std::string trimmed(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return std::string();
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 std::string atomNames(Obj& data)
 {
@@ -32,18 +25,18 @@ std::optional<std::string> applyProjectData(Obj& data, const std::string& text)
 {
     std::stringstream pairs(text);
     for (std::string pair; std::getline(pairs, pair, ';');) {
-        pair = trimmed(pair);
+        pair = trimBlanks(pair);
         if (pair.empty())
             continue;
         const size_t equals = pair.find('=');
         if (equals == std::string::npos)
             return "project data wants attribute=value: '" + pair + "'";
-        const std::string attribute = trimmed(pair.substr(0, equals));
+        const std::string attribute = trimBlanks(pair.substr(0, equals));
         AtomicAttribute* atom = data.findAtomicAttribute(attribute.c_str());
         if (!atom)
             return "unknown project data attribute '" + attribute + "' (" + data.getType()->name() + " has: "
                 + atomNames(data) + ")";
-        atom->setFromText(Str(trimmed(pair.substr(equals + 1)).c_str()));
+        atom->setFromText(Str(trimBlanks(pair.substr(equals + 1)).c_str()));
     }
     return std::nullopt;
 }

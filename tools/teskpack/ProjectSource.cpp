@@ -81,15 +81,6 @@ bool isIdentifier(std::string_view name)
     return true;
 }
 
-std::string trim(std::string_view text)
-{
-    size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return std::string();
-    size_t last = text.find_last_not_of(" \t");
-    return std::string(text.substr(first, last - first + 1));
-}
-
 class Parser {
 public:
     // The source is UTF-8; a text that is not is taken as Windows-1252.
@@ -212,7 +203,7 @@ private:
         while (m_next < m_lines.size()) {
             const Line& line = m_lines[m_next++];
             m_line = line.number;
-            std::string text = trim(line.text);
+            std::string text = tools::trimBlanks(line.text);
             if (text.empty() || text[0] == '#')
                 continue;
             return split(text);
@@ -266,7 +257,7 @@ private:
         while (m_next < m_lines.size()) {
             const Line& line = m_lines[m_next++];
             m_line = line.number;
-            if (trim(line.text) == terminator)
+            if (tools::trimBlanks(line.text) == terminator)
                 return lines;
             lines.push_back(line.text);
         }
@@ -279,14 +270,14 @@ private:
     {
         const int opened = m_line;
         const std::string& text = m_lines[m_next - 1].text;
-        std::string rest = trim(trim(text).substr(std::string("handler").size()));
+        std::string rest = tools::trimBlanks(tools::trimBlanks(text).substr(std::string("handler").size()));
         size_t open = rest.find('(');
         size_t close = rest.rfind(')');
-        if (open == std::string::npos || close == std::string::npos || close < open || trim(rest.substr(close + 1)) != "")
+        if (open == std::string::npos || close == std::string::npos || close < open || tools::trimBlanks(rest.substr(close + 1)) != "")
             fail("expected: handler EVENT(PARAMETERS)");
         TeskHandler result;
-        result.eventName = trim(rest.substr(0, open));
-        result.parameters = trim(rest.substr(open + 1, close - open - 1));
+        result.eventName = tools::trimBlanks(rest.substr(0, open));
+        result.parameters = tools::trimBlanks(rest.substr(open + 1, close - open - 1));
         if (!isIdentifier(result.eventName))
             fail("handler event \"" + result.eventName + "\" is not a script identifier");
         std::vector<std::string> lines = block("end handler", "handler");
@@ -302,7 +293,7 @@ private:
             if (indent != std::string::npos && lines[i].size() >= indent)
                 result.body += lines[i].substr(indent);
             else
-                result.body += trim(lines[i]);
+                result.body += tools::trimBlanks(lines[i]);
         }
         if (std::optional<HandlerCompiler::Fault> compiled = compiler().compile(owner, result))
             fault(opened + int(compiled->line), "handler " + result.eventName + ": " + compiled->message);

@@ -2,6 +2,14 @@
 
 namespace vn::tools {
 
+std::string trimBlanks(std::string_view text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return std::string();
+    return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
+}
+
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }

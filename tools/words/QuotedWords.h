@@ -25,6 +25,8 @@ struct Word {
 
 // Takes the first word off `text`, and the blanks before the rest; none when only blanks are left.
 std::optional<Word> takeWord(std::string_view& text);
+// The text without the blanks (spaces and tabs) at either end.
+std::string trimBlanks(std::string_view text);
 // Every word of a line.
 std::vector<std::string> quotedWords(std::string_view line);
 
