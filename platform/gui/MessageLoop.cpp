@@ -8,19 +8,6 @@ namespace plat {
 
 namespace {
 thread_local int32_t t_depth = 0;
-
-void runIdleHooksNow()
-{
-    // getMessage runs the hooks before it would wait; waitMessage with nothing queued does the
-    // same, so a loop that only pumps reaches the hooks the same way.
-    auto& queue = detail::currentQueue();
-    std::vector<std::shared_ptr<const HookProcedure>> hooks;
-    for (auto& h : queue.hooks)
-        if (h.kind == HookKind::ForegroundIdle)
-            hooks.push_back(h.procedure);
-    for (auto& h : hooks)
-        (*h)(0, 0, 0);
-}
 } // namespace
 
 MessageLoop::MessageLoop() : m_queue(detail::currentQueueShared()) {}
@@ -96,7 +83,8 @@ size_t MessageLoop::pumpUntilIdle(int32_t maxIdlePasses)
     size_t handled = pump();
     Message message;
     for (int32_t pass = 0; pass < maxIdlePasses; ++pass) {
-        runIdleHooksNow();
+        // As getMessage does before it would wait, so a loop that only pumps reaches the hooks.
+        detail::runIdleHooks(detail::currentQueue());
         if (!peekMessage(message, PeekMode::Keep))
             break;
         handled += pump();

@@ -132,14 +132,12 @@ bool runKeyboardHooks(ThreadQueue& queue, int32_t code, const Message& message)
     return false;
 }
 
-} // namespace detail
-
-using namespace detail;
-
-namespace {
-
 void runIdleHooks(ThreadQueue& queue)
 {
+    {
+        std::lock_guard lock(queue.mutex);
+        queue.nudged = false;
+    }
     std::vector<std::shared_ptr<const HookProcedure>> hooks;
     for (auto& h : queue.hooks)
         if (h.kind == HookKind::ForegroundIdle)
@@ -147,6 +145,12 @@ void runIdleHooks(ThreadQueue& queue)
     for (auto& h : hooks)
         (*h)(0, 0, 0);
 }
+
+} // namespace detail
+
+using namespace detail;
+
+namespace {
 
 // Handles the messages other threads sent to this one and lets their senders go on.
 void handleIncomingSends(ThreadQueue& queue)
@@ -233,7 +237,6 @@ bool retrieveNext(ThreadQueue& queue, Message& message, bool remove)
     for (;;) {
         handleIncomingSends(queue);
         std::unique_lock lock(queue.mutex);
-        queue.nudged = false;
         if (!queue.posted.empty()) {
             if (queue.posted.front().call) {
                 // The call runs here; the caller gets an empty message, so a loop that the

@@ -66,7 +66,9 @@ struct ThreadQueue {
     std::deque<std::shared_ptr<SentMessage>> incomingSends;
     bool quitPosted = false;
     int32_t quitCode = 0;
-    bool nudged = false; // another thread made one of this thread's windows need painting
+    // Another thread asked the thread to look again (a window to paint, wakeThread): consumed
+    // where the foreground-idle hooks run, so a wake during those hooks brings one more pass.
+    bool nudged = false;
 
     // Used by the owning thread only.
     std::vector<Hook> hooks;
@@ -90,5 +92,7 @@ void queueRawInput(std::thread::id thread, const RawInput& input);
 bool routeRawInput(ThreadQueue& queue, const RawInput& input, bool take, Message& message);
 // Runs the calling thread's keyboard hooks; true when one swallowed the message.
 bool runKeyboardHooks(ThreadQueue& queue, int32_t code, const Message& message);
+// Consumes the queue's nudge and runs the calling thread's foreground-idle hooks.
+void runIdleHooks(ThreadQueue& queue);
 
 } // namespace plat::detail

@@ -456,5 +456,49 @@ TEST_F(MessageTest, AWokenThreadRunsItsIdleHooksOnceMoreAndWaitsAgain)
     EXPECT_FALSE(wakeThread(std::thread::id()));
 }
 
+TEST_F(MessageTest, AWakeThatComesWhileTheIdleHooksRunBringsOneMorePass)
+{
+    // The first idle pass holds until another thread has woken the loop's thread: that wake must
+    // not be lost to the look at the queue that follows the hooks.
+    std::atomic<int> passes{0};
+    std::atomic<bool> wokenDuringHook{false};
+    std::atomic<bool> ended{false};
+    std::atomic<std::thread::id> id;
+    std::atomic<WindowHandle> window;
+    std::thread waiter([&] {
+        MessageLoop loop;
+        CreateParams params;
+        params.style = ws::popup;
+        params.rect = {0, 0, 10, 10};
+        window = createWindow(params);
+        id = std::this_thread::get_id();
+        HookHandle hook = setThreadHook(HookKind::ForegroundIdle, [&](int32_t, WParam, LParam) {
+            if (++passes == 1)
+                while (!wokenDuringHook)
+                    std::this_thread::yield();
+            else
+                loop.quit(7);
+            return LResult(0);
+        });
+        EXPECT_EQ(loop.run(), 7);
+        removeThreadHook(hook);
+        destroyWindow(window);
+        ended = true;
+    });
+    while (passes.load() < 1)
+        std::this_thread::yield();
+    EXPECT_TRUE(wakeThread(id.load()));
+    wokenDuringHook = true;
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!ended && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const bool woken = ended.load();
+    if (!woken)
+        postCall(window.load(), [] { postQuitMessage(8); });
+    waiter.join();
+    EXPECT_TRUE(woken);
+    EXPECT_EQ(passes.load(), 2);
+}
+
 } // namespace
 } // namespace plat::testing
