@@ -418,86 +418,52 @@ TEST_F(MessageTest, MessagesTakenCountsWhatTheThreadHandlesNotWhatItPeeks)
 TEST_F(MessageTest, AWokenThreadRunsItsIdleHooksOnceMoreAndWaitsAgain)
 {
     // The waiting thread ends its loop at its second idle pass, which only a wake-up brings:
-    // nothing is ever queued for it.
-    std::atomic<int> passes{0};
-    std::atomic<bool> ended{false};
-    std::atomic<std::thread::id> id;
-    std::atomic<WindowHandle> window;
-    std::thread waiter([&] {
-        MessageLoop loop;
-        CreateParams params;
-        params.style = ws::popup;
-        params.rect = {0, 0, 10, 10};
-        window = createWindow(params);
-        id = std::this_thread::get_id();
-        HookHandle hook = setThreadHook(HookKind::ForegroundIdle, [&](int32_t, WParam, LParam) {
-            if (++passes == 2)
-                loop.quit(7);
-            return LResult(0);
+    // nothing is ever queued for it. The wake comes while the thread waits or runs its first
+    // idle pass; in the second row that pass holds until the wake was given, so the look at the
+    // queue after the hooks must not lose it.
+    for (const bool duringTheHooks : {false, true}) {
+        SCOPED_TRACE(duringTheHooks ? "woken while its idle hooks run" : "woken whenever it comes");
+        std::atomic<int> passes{0};
+        std::atomic<bool> wakeGiven{false};
+        std::atomic<bool> ended{false};
+        std::atomic<std::thread::id> id;
+        std::atomic<WindowHandle> window;
+        std::thread waiter([&] {
+            MessageLoop loop;
+            CreateParams params;
+            params.style = ws::popup;
+            params.rect = {0, 0, 10, 10};
+            window = createWindow(params);
+            id = std::this_thread::get_id();
+            HookHandle hook = setThreadHook(HookKind::ForegroundIdle, [&](int32_t, WParam, LParam) {
+                if (++passes == 2)
+                    loop.quit(7);
+                else
+                    while (duringTheHooks && !wakeGiven)
+                        std::this_thread::yield();
+                return LResult(0);
+            });
+            EXPECT_EQ(loop.run(), 7);
+            removeThreadHook(hook);
+            destroyWindow(window);
+            ended = true;
         });
-        EXPECT_EQ(loop.run(), 7);
-        removeThreadHook(hook);
-        destroyWindow(window);
-        ended = true;
-    });
-    while (passes.load() < 1)
-        std::this_thread::yield();
-    EXPECT_TRUE(wakeThread(id.load()));
-    // Rescues a thread that nothing woke, after long enough for any machine, and says so.
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!ended && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    const bool woken = ended.load();
-    if (!woken)
-        postCall(window.load(), [] { postQuitMessage(8); });
-    waiter.join();
-    EXPECT_TRUE(woken);
-    EXPECT_EQ(passes.load(), 2);
+        while (passes.load() < 1)
+            std::this_thread::yield();
+        EXPECT_TRUE(wakeThread(id.load()));
+        wakeGiven = true;
+        // Rescues a thread that nothing woke, after long enough for any machine, and says so.
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!ended && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const bool woken = ended.load();
+        if (!woken)
+            postCall(window.load(), [] { postQuitMessage(8); });
+        waiter.join();
+        EXPECT_TRUE(woken);
+        EXPECT_EQ(passes.load(), 2);
+    }
     EXPECT_FALSE(wakeThread(std::thread::id()));
-}
-
-TEST_F(MessageTest, AWakeThatComesWhileTheIdleHooksRunBringsOneMorePass)
-{
-    // The first idle pass holds until another thread has woken the loop's thread: that wake must
-    // not be lost to the look at the queue that follows the hooks.
-    std::atomic<int> passes{0};
-    std::atomic<bool> wokenDuringHook{false};
-    std::atomic<bool> ended{false};
-    std::atomic<std::thread::id> id;
-    std::atomic<WindowHandle> window;
-    std::thread waiter([&] {
-        MessageLoop loop;
-        CreateParams params;
-        params.style = ws::popup;
-        params.rect = {0, 0, 10, 10};
-        window = createWindow(params);
-        id = std::this_thread::get_id();
-        HookHandle hook = setThreadHook(HookKind::ForegroundIdle, [&](int32_t, WParam, LParam) {
-            if (++passes == 1)
-                while (!wokenDuringHook)
-                    std::this_thread::yield();
-            else
-                loop.quit(7);
-            return LResult(0);
-        });
-        EXPECT_EQ(loop.run(), 7);
-        removeThreadHook(hook);
-        destroyWindow(window);
-        ended = true;
-    });
-    while (passes.load() < 1)
-        std::this_thread::yield();
-    EXPECT_TRUE(wakeThread(id.load()));
-    wokenDuringHook = true;
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!ended && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    const bool woken = ended.load();
-    if (!woken)
-        postCall(window.load(), [] { postQuitMessage(8); });
-    waiter.join();
-    EXPECT_TRUE(woken);
-    EXPECT_EQ(passes.load(), 2);
 }
 
 } // namespace
