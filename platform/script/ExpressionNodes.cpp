@@ -8,6 +8,11 @@
 
 namespace plat::script {
 
+void deleteNode(Node* node)
+{
+    withStackRoom(currentStackRegion(), [&] { delete node; });
+}
+
 namespace {
 
 // Arguments of a call with the bookkeeping for array elements passed by reference: the
@@ -338,14 +343,17 @@ std::u16string MemberExpression::objectName() const
 
 Value MemberExpression::evaluate(Frame& frame)
 {
-    auto object = requireObject(target(frame), [&] { return objectName(); });
-    int32_t id = requireMember(*object, m_member);
-    return object->invoke(id, InvokeGet | InvokeMethod, {});
+    return frame.interpreter.withStackRoom([&] {
+        auto object = requireObject(target(frame), [&] { return objectName(); });
+        int32_t id = requireMember(*object, m_member);
+        return object->invoke(id, InvokeGet | InvokeMethod, {});
+    });
 }
 
 Value CallExpression::evaluate(Frame& frame)
 {
-    return invokeTarget(frame, m_target.get(), m_arguments, InvokeGet | InvokeMethod, false);
+    return frame.interpreter.withStackRoom(
+        [&] { return invokeTarget(frame, m_target.get(), m_arguments, InvokeGet | InvokeMethod, false); });
 }
 
 Value* CallExpression::elementStorage(Frame& frame)
@@ -450,25 +458,29 @@ std::optional<Value> UnaryExpression::constantValue() const
 
 Value UnaryExpression::evaluate(Frame& frame)
 {
-    Value operand = m_operand->evaluate(frame);
-    switch (m_operation) {
-    case UnaryOperator::Negate:
-        return negate(operand);
-    case UnaryOperator::Not:
-        return logicalNot(operand);
-    default:
-        return primitive(operand);
-    }
+    return frame.interpreter.withStackRoom([&] {
+        Value operand = m_operand->evaluate(frame);
+        switch (m_operation) {
+        case UnaryOperator::Negate:
+            return negate(operand);
+        case UnaryOperator::Not:
+            return logicalNot(operand);
+        default:
+            return primitive(operand);
+        }
+    });
 }
 
 Value BinaryExpression::evaluate(Frame& frame)
 {
-    Value left = m_left->evaluate(frame);
-    Value right = m_right->evaluate(frame);
-    Value result = binaryOperation(m_operation, left, right, m_leftLiteral, m_rightLiteral);
-    if (result.isString())
-        frame.interpreter.checkTextLength(result.text().size());
-    return result;
+    return frame.interpreter.withStackRoom([&] {
+        Value left = m_left->evaluate(frame);
+        Value right = m_right->evaluate(frame);
+        Value result = binaryOperation(m_operation, left, right, m_leftLiteral, m_rightLiteral);
+        if (result.isString())
+            frame.interpreter.checkTextLength(result.text().size());
+        return result;
+    });
 }
 
 } // namespace plat::script

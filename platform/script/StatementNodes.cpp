@@ -42,7 +42,9 @@ Flow runOnceThenFail(const StatementList& body, Frame& frame, int32_t number)
 
 } // namespace
 
-Flow executeBlock(const StatementList& statements, Frame& frame)
+namespace {
+
+Flow executeStatements(const StatementList& statements, Frame& frame)
 {
     Interpreter& interpreter = frame.interpreter;
     for (const auto& statement : statements) {
@@ -66,6 +68,13 @@ Flow executeBlock(const StatementList& statements, Frame& frame)
         }
     }
     return Flow::Normal;
+}
+
+} // namespace
+
+Flow executeBlock(const StatementList& statements, Frame& frame)
+{
+    return frame.interpreter.withStackRoom([&] { return executeStatements(statements, frame); });
 }
 
 Flow CallStatement::execute(Frame& frame)
