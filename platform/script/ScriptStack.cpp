@@ -72,6 +72,7 @@ struct ThreadStacks {
     {
         if (spare.mapping)
             munmap(spare.mapping, spare.size);
+        spare = {}; // a syntax tree freed later in the thread's exit maps a new one
     }
 };
 
