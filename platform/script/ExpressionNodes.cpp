@@ -343,17 +343,18 @@ std::u16string MemberExpression::objectName() const
 
 Value MemberExpression::evaluate(Frame& frame)
 {
-    return frame.interpreter.withStackRoom([&] {
-        auto object = requireObject(target(frame), [&] { return objectName(); });
-        int32_t id = requireMember(*object, m_member);
-        return object->invoke(id, InvokeGet | InvokeMethod, {});
-    });
+    if (frame.interpreter.needsNewStackSegment()) [[unlikely]]
+        return onNewStackSegment([&] { return evaluate(frame); });
+    auto object = requireObject(target(frame), [&] { return objectName(); });
+    int32_t id = requireMember(*object, m_member);
+    return object->invoke(id, InvokeGet | InvokeMethod, {});
 }
 
 Value CallExpression::evaluate(Frame& frame)
 {
-    return frame.interpreter.withStackRoom(
-        [&] { return invokeTarget(frame, m_target.get(), m_arguments, InvokeGet | InvokeMethod, false); });
+    if (frame.interpreter.needsNewStackSegment()) [[unlikely]]
+        return onNewStackSegment([&] { return evaluate(frame); });
+    return invokeTarget(frame, m_target.get(), m_arguments, InvokeGet | InvokeMethod, false);
 }
 
 Value* CallExpression::elementStorage(Frame& frame)
@@ -458,29 +459,30 @@ std::optional<Value> UnaryExpression::constantValue() const
 
 Value UnaryExpression::evaluate(Frame& frame)
 {
-    return frame.interpreter.withStackRoom([&] {
-        Value operand = m_operand->evaluate(frame);
-        switch (m_operation) {
-        case UnaryOperator::Negate:
-            return negate(operand);
-        case UnaryOperator::Not:
-            return logicalNot(operand);
-        default:
-            return primitive(operand);
-        }
-    });
+    if (frame.interpreter.needsNewStackSegment()) [[unlikely]]
+        return onNewStackSegment([&] { return evaluate(frame); });
+    Value operand = m_operand->evaluate(frame);
+    switch (m_operation) {
+    case UnaryOperator::Negate:
+        return negate(operand);
+    case UnaryOperator::Not:
+        return logicalNot(operand);
+    default:
+        return primitive(operand);
+    }
 }
 
 Value BinaryExpression::evaluate(Frame& frame)
 {
-    return frame.interpreter.withStackRoom([&] {
-        Value left = m_left->evaluate(frame);
-        Value right = m_right->evaluate(frame);
-        Value result = binaryOperation(m_operation, left, right, m_leftLiteral, m_rightLiteral);
-        if (result.isString())
-            frame.interpreter.checkTextLength(result.text().size());
-        return result;
-    });
+    // Operator chains nest as deep as they are long (the parser limits them).
+    if (frame.interpreter.needsNewStackSegment()) [[unlikely]]
+        return onNewStackSegment([&] { return evaluate(frame); });
+    Value left = m_left->evaluate(frame);
+    Value right = m_right->evaluate(frame);
+    Value result = binaryOperation(m_operation, left, right, m_leftLiteral, m_rightLiteral);
+    if (result.isString())
+        frame.interpreter.checkTextLength(result.text().size());
+    return result;
 }
 
 } // namespace plat::script

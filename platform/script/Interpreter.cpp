@@ -252,7 +252,7 @@ Value Interpreter::callProcedure(const std::shared_ptr<Procedure>& procedure, st
     if (arguments.size() != procedure->parameters.size())
         throw ScriptError(WrongNumberOfArguments, procedure->name);
     // Near the end of the stack it runs on, the call goes on on a new segment.
-    return withStackRoom([&] { return callProcedureHere(procedure, arguments, self); });
+    return withStackRoom(*m_stackRegion, [&] { return callProcedureHere(procedure, arguments, self); });
 }
 
 Value Interpreter::callProcedureHere(const std::shared_ptr<Procedure>& procedure, std::span<Value> arguments, ClassInstance* self)

@@ -49,13 +49,15 @@ size_t defaultScriptStackBytes();
 // thrown again here.
 void runOnNewStackSegment(const std::function<void()>& body);
 
-// Runs `body` here, or on a new segment when the caller's frame lies within the reserve of
-// `region` (the calling thread's), and answers what it answers.
+// Whether a call whose frame is at `position` lies within the reserve of `region` (the calling
+// thread's), so that it should go on on a new segment.
+inline bool needsNewSegment(const StackRegion& region, const char* position) { return position < region.reserveTop; }
+
+// Runs `body` on a new segment and answers what it answers (out of line: the hot paths only
+// test needsNewSegment).
 template <class Body>
-auto withStackRoom(const StackRegion& region, Body&& body) -> decltype(body())
+[[gnu::noinline]] auto onNewStackSegment(Body&& body) -> decltype(body())
 {
-    if (VN_SCRIPT_STACK_POSITION() >= region.reserveTop) [[likely]]
-        return body();
     using Result = decltype(body());
     if constexpr (std::is_void_v<Result>) {
         runOnNewStackSegment(body);
@@ -64,6 +66,16 @@ auto withStackRoom(const StackRegion& region, Body&& body) -> decltype(body())
         runOnNewStackSegment([&] { result.emplace(body()); });
         return std::move(*result);
     }
+}
+
+// Runs `body` here, or on a new segment when the caller's frame lies within the reserve of
+// `region`, and answers what it answers.
+template <class Body>
+auto withStackRoom(const StackRegion& region, Body&& body) -> decltype(body())
+{
+    if (!needsNewSegment(region, VN_SCRIPT_STACK_POSITION())) [[likely]]
+        return body();
+    return onNewStackSegment(std::forward<Body>(body));
 }
 
 } // namespace plat::script
