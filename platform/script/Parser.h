@@ -29,11 +29,10 @@ private:
 
     // How deep blocks may nest (If, loops, Select, With, procedures; a statement of a one-line
     // If lies in its block too) and expressions (parentheses, arguments, signs and Not). The
-    // syntax tree is walked recursively when it is parsed, run, dumped and freed; beyond these
-    // depths the text is refused with a compile error that names the nesting. The parser and the
-    // interpreter go on on a new stack segment near the end of the stack they run on
-    // (ScriptStack.h), so the thread's stack does not limit them; freeing the tree takes a few
-    // small frames a level.
+    // syntax tree is walked recursively when it is parsed, run and freed, each going on on a new
+    // stack segment near the end of the stack it runs on (ScriptStack.h), so the thread's stack
+    // does not limit them; these depths bound the memory those walks take. Beyond them the text
+    // is refused with a compile error that names the nesting.
     static constexpr int maximumBlockDepth = 1000;
     static constexpr int maximumExpressionDepth = 1000;
     enum class Nesting : uint8_t { Blocks, Expression };
