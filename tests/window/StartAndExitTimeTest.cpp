@@ -88,7 +88,7 @@ TEST_F(StartAndExitTime, ADisplayThatCannotBeOpenedEndsTheProgramAtOnceWithALine
          "VN_DISPLAY=sdl asks for a window, but neither DISPLAY nor WAYLAND_DISPLAY names a display; set DISPLAY, or "
          "set VN_DISPLAY=headless to play without a window"},
     };
-    for (const std::string program : {std::string(VN_KESTRUN), std::string(VN_VNNET)}) {
+    for (const std::string& program : {std::string(VN_KESTRUN), std::string(VN_VNNET)}) {
         for (const Case& test : cases) {
             SCOPED_TRACE(std::string(programName(program)) + ", " + test.name);
             Ended ended = runToItsEnd(*m_x, program, playArguments(program),
@@ -105,7 +105,7 @@ TEST_F(StartAndExitTime, ADisplayThatCannotBeOpenedEndsTheProgramAtOnceWithALine
 TEST_F(StartAndExitTime, AnExitTimeThatIsNoWholeNumberOfMillisecondsAboveZeroIsRefused)
 {
     const char* values[] = {"abc", "-5", "0", "1.5e3", "99999999999999999999", "2147483648", " 250"};
-    for (const std::string program : {std::string(VN_KESTRUN), std::string(VN_VNNET)}) {
+    for (const std::string& program : {std::string(VN_KESTRUN), std::string(VN_VNNET)}) {
         for (const char* value : values) {
             SCOPED_TRACE(std::string(programName(program)) + " VN_EXIT_AFTER_MS=" + value);
             Ended ended = runToItsEnd(*m_x, program, playArguments(program), {{"VN_EXIT_AFTER_MS", value}});
@@ -146,8 +146,9 @@ TEST_P(EndsAtExitTimeWithABoxOpen, WhileItStarts)
                      << (boxShown ? "open" : "never seen");
     ASSERT_TRUE(WIFEXITED(end->status));
     EXPECT_EQ(WEXITSTATUS(end->status), test.status);
-    if (test.errors)
+    if (test.errors) {
         EXPECT_EQ(vn::test::readFile(errors), test.errors);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kestrun, EndsAtExitTimeWithABoxOpen,

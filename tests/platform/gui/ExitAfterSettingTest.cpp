@@ -47,11 +47,10 @@ TEST(ExitAfterSetting, TakesWholeMillisecondsAboveZeroAndRefusesTheRest)
         const plat::ExitAfterSetting setting = plat::exitAfterSetting();
         EXPECT_EQ(setting.milliseconds, test.milliseconds);
         EXPECT_EQ(plat::exitAfterMilliseconds(), test.milliseconds);
-        if (test.refused)
-            EXPECT_EQ(setting.refusal, std::string("VN_EXIT_AFTER_MS=\"") + test.value
-                                           + "\" is not a whole number of milliseconds from 1 to 2147483647");
-        else
-            EXPECT_EQ(setting.refusal, "");
+        const std::string refusal = test.refused ? std::string("VN_EXIT_AFTER_MS=\"") + test.value
+                + "\" is not a whole number of milliseconds from 1 to 2147483647"
+                                                 : std::string();
+        EXPECT_EQ(setting.refusal, refusal);
     }
     unsetenv("VN_EXIT_AFTER_MS");
 }
