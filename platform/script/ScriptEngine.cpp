@@ -431,11 +431,18 @@ void ScriptEngine::reportInterruption(const ScriptError& error)
 {
     if (std::exchange(m_interruptionTold, true))
         return;
-    std::string line = "script interrupted";
-    if (error.hasPosition())
-        line += " at line " + std::to_string(error.position().line + error.startLine());
+    const uint32_t at = error.hasPosition() ? uint32_t(error.position().line + error.startLine()) : 0;
     // Not the engine's own interrupt: the program's end stopped the run.
-    if (!m_interruptFlag->load(std::memory_order_relaxed))
+    const bool programEnding = !m_interruptFlag->load(std::memory_order_relaxed);
+    // A site that knows what the stopped code was tells of it in its own words.
+    InterfacePtr<IActiveScriptSiteInterruption> told;
+    if (m_site && succeeded(m_site->QueryInterface(IActiveScriptSiteInterruption::iid, told.receiveVoid()))
+        && told && succeeded(told->OnScriptInterrupted(at, programEnding)))
+        return;
+    std::string line = "script interrupted";
+    if (at)
+        line += " at line " + std::to_string(at);
+    if (programEnding)
         line += ": the program is ending";
     line += '\n';
     std::fwrite(line.data(), 1, line.size(), stderr);
