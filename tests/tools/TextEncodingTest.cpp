@@ -162,6 +162,9 @@ TEST(TextEncoding, ACharacterOutsideWindows1252IsKeptInTheDocumentAndNamedWhereI
                                        "end page\n");
     EXPECT_EQ(pack.status, 0);
     EXPECT_EQ(pack.errors, bench.file("omega.tesk")
+                               + ":3: warning: a character outside Windows-1252 becomes '?' when TeskDocument_OnLoadDocument "
+                                 "runs: write Ω as ChrW(937)\n"
+                               + bench.file("omega.tesk")
                                + ":8: warning: a character outside Windows-1252 became '?' in the control's records\n");
     // The handler's text is stored in UTF-16, the character with it.
     const std::string document = vn::test::readFile(bench.file("omega.tsk"));
