@@ -193,6 +193,22 @@ TEST_F(TeskpackOutput, TheReplacedDocumentKeepsItsPermissions)
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
+// teskpack has no use for the registry and leaves it alone: a damaged one is not set aside, no
+// lock is taken, nothing is said of it.
+TEST_F(TeskpackOutput, ThePackLeavesTheRegistryAlone)
+{
+    const vn::testing::ScratchFolder registry("teskpack-registry");
+    ASSERT_TRUE(writeFile(registry.file("registry.vnreg"), "not a registry"));
+    const std::map<std::string, std::string> before = contentsOf(registry.path());
+    for (const char* source : {"good.tesk", "mistake.tesk"}) {
+        SCOPED_TRACE(source);
+        ToolRun packed = runTool(VN_TESKPACK_PATH, "'" + file(source) + "' '" + file("new.tsk") + "'",
+                                 "VN_REGISTRY='" + registry.file("registry.vnreg") + "'");
+        EXPECT_EQ(packed.errors.find("registry"), std::string::npos) << packed.errors;
+        EXPECT_TRUE(contentsOf(registry.path()) == before) << "the registry's folder changed";
+    }
+}
+
 // A run of teskpack that can be killed: its process id.
 pid_t startPack(const std::string& source, const std::string& output)
 {
