@@ -13,7 +13,8 @@ constexpr size_t maximumSourceSize = 64u << 20;
 
 std::optional<std::string> sourceFileText(const std::string& path, std::string& problem)
 {
-    tools::TextFile file = tools::readTextFile(path, maximumSourceSize);
+    // A source is a file: "-" is one of that name, not the standard input.
+    tools::TextFile file = tools::readTextFile(path == "-" ? "./-" : path, maximumSourceSize);
     switch (file.fault) {
     case tools::TextFile::Fault::none: return std::move(file.bytes);
     case tools::TextFile::Fault::folder: problem = "cannot read " + path + ": it is a folder"; break;
