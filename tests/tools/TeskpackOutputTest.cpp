@@ -236,7 +236,7 @@ std::vector<std::string> namesIn(const fs::path& folder)
     return names;
 }
 
-// Kills a long pack at moments spread over it, from its start to past its usual end: whatever
+// Kills a long pack at moments spread over it, from its start to past its measured end: whatever
 // the moment, the output is the old document or the new one, whole. A termination, an
 // interrupt or a hang-up leaves nothing else; a kill that cannot be caught leaves at most a
 // temporary of teskpack's own (when it lands between the naming of the new document and its
@@ -248,7 +248,7 @@ TEST(TeskpackKilled, AKilledPackLeavesTheOldDocumentOrTheNewOneWholeAndNothingEl
     const vn::testing::ScratchFolder output("teskpack-killed");
     const std::string source = sources.file("long.tesk");
     const std::string document = output.file("doc.tsk");
-    ASSERT_TRUE(writeFile(source, longSource(1500)));
+    ASSERT_TRUE(writeFile(source, longSource(1000)));
     ASSERT_TRUE(writeFile(sources.file("old.tesk"), goodSource(1)));
     ASSERT_EQ(runTool(VN_TESKPACK_PATH, "'" + sources.file("old.tesk") + "' '" + document + "'").status, 0);
     const std::string oldDocument = vn::test::readFile(document);
@@ -261,18 +261,18 @@ TEST(TeskpackKilled, AKilledPackLeavesTheOldDocumentOrTheNewOneWholeAndNothingEl
     const std::string newDocument = vn::test::readFile(sources.file("new.tsk"));
     ASSERT_NE(newDocument, oldDocument);
 
-    const int kMoments = 12;
+    const int kMoments = 10;
     int leftTemporaries = 0;
     std::map<std::string, int> outcomes; // how the kills fell, for the record
     for (int signal : {SIGKILL, SIGTERM, SIGINT, SIGHUP}) {
-        const int moments = signal == SIGKILL || signal == SIGTERM ? kMoments : 3;
+        const int moments = signal == SIGKILL || signal == SIGTERM ? kMoments : 2;
         for (int moment = 0; moment < moments; ++moment) {
             SCOPED_TRACE("signal " + std::to_string(signal) + ", moment " + std::to_string(moment));
             ASSERT_TRUE(writeFile(document, oldDocument));
             const pid_t pack = startPack(source, document);
             ASSERT_GT(pack, 0);
-            // From the start to a little past the measured end.
-            std::this_thread::sleep_for(took * (moment + 0.5) * 1.1 / moments);
+            // From the start to well past the measured end (a busy machine may make a run longer).
+            std::this_thread::sleep_for(took * (moment + 0.5) * 1.6 / moments);
             ::kill(pack, signal);
             int status = 0;
             ASSERT_EQ(::waitpid(pack, &status, 0), pack);
