@@ -35,11 +35,20 @@ void useHeadlessDisplay()
         plat::setDisplay(std::make_unique<plat::HeadlessDisplay>());
 }
 
+// One idle pass (it links what was made) with the messages before and after it, then one
+// refresh of the work screens as the refresh timer's tick does. The timer itself stays off: a
+// tick that comes while the last one ran would keep the loop from ever being idle.
 void idle()
 {
     plat::MessageLoop loop;
+    vn::Vandrel* manager = vn::getVandrel();
+    manager->enableRefreshTimer(false);
     loop.pumpUntilIdle();
-    vn::getVandrel()->onIdle();
+    manager->onIdle();
+    manager->enableRefreshTimer(false);
+    loop.pumpUntilIdle();
+    manager->requestRepaint();
+    manager->refreshWorkScreens();
     loop.pumpUntilIdle();
 }
 
