@@ -76,7 +76,15 @@ void uncoverLocked(WindowRecord& record)
             return;
         if (!r->uncovered) {
             r->uncovered = true;
-            parent->uncoveredChildren.push_back(r->handle);
+            auto& list = parent->uncoveredChildren;
+            // Children that went before the parent's next invalidation leave their handles
+            // behind: dropped once they would make up most of the list.
+            if (list.size() >= 2 * parent->children.size() + 16)
+                std::erase_if(list, [&](WindowHandle child) {
+                    auto* c = lookup(child);
+                    return !c || !c->isChild() || c->parent != parent->handle;
+                });
+            list.push_back(r->handle);
         }
         r = parent;
     }
