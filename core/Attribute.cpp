@@ -82,14 +82,29 @@ void MultipleRefAttrib::removeSupplier(const Obj* object)
 {
     if (!object)
         return;
-    // Restart from the front after each deletion: the collection it sets off may change the list.
+    // Each element holding the object is looked for in this list and in the object's client
+    // ring side by side, so a search costs the shorter of the two (a view among thousands in a
+    // work screen's list has a handful of clients). Search again after each deletion: the
+    // collection it sets off may change the list.
+    ::vn::DRNode& ring = const_cast<Obj*>(object)->clientRing();
     for (;;) {
-        ElementSupplier* element = firstElement();
-        while (element && element->getSupplierObj() != object)
-            element = element->nextElement();
-        if (!element)
+        ElementSupplier* found = nullptr;
+        ::vn::DRNode* client = ring.next();
+        for (ElementSupplier* element = firstElement(); element && !found; element = element->nextElement()) {
+            if (element->getSupplierObj() == object) {
+                found = element;
+            } else if (client == &ring) {
+                return;   // every client seen: none is an element of this list
+            } else {
+                Reference* reference = Reference::fromRingNode(client);
+                if (reference->isElement() && static_cast<ElementSupplier*>(reference)->m_list == this)
+                    found = static_cast<ElementSupplier*>(reference);
+                client = client->next();
+            }
+        }
+        if (!found)
             return;
-        delete element;
+        delete found;
     }
 }
 

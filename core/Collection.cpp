@@ -317,43 +317,53 @@ private:
     }
 
     // Whether a chain of keeping references from a root reaches the object, walking client
-    // rings backwards from it.
+    // rings backwards from it, depth first: the walk goes on from the first live owner it meets
+    // before reading the rest of the ring, so an object that thousands of others link to (a
+    // layer, linked by each of its views) is found reachable through the first of them that a
+    // root holds, without reading all their links each time one lets go.
     bool isReachable(Obj* object)
     {
         m_walks.fetch_add(1, std::memory_order_relaxed);
         m_marked.clear();
         m_stack.clear();
+        m_positions.clear();
         mark(object);
         m_stack.push_back(object);
+        m_positions.push_back(object->m_clients.next());
         bool reachable = false;
         while (!m_stack.empty() && !reachable) {
-            Obj* current = m_stack.back();
-            m_stack.pop_back();
-            DRNode& ring = current->m_clients;
-            for (DRNode* node = ring.next(); node != &ring; node = node->next()) {
-                Reference* reference = Reference::fromRingNode(node);
-                if (reference->isWeak())
-                    continue;
-                Obj* owner = reference->attributeOwner();
-                if (!owner || owner->m_tag == -1) {
-                    reachable = true;   // a root, or an owner still under construction
-                    break;
-                }
-                if (owner->m_life != Obj::Life::Live || (owner->m_marks.load(std::memory_order_relaxed) & collectorBit))
-                    continue;
-                if (static_cast<int>(m_marked.size()) >= collectionWalkLimit) {
-                    reportWalkLimit();
-                    reachable = true;   // never destroy on an incomplete walk
-                    break;
-                }
-                mark(owner);
-                m_stack.push_back(owner);
+            DRNode& ring = m_stack.back()->m_clients;
+            DRNode* node = m_positions.back();
+            if (node == &ring) {
+                m_stack.pop_back();
+                m_positions.pop_back();
+                continue;
             }
+            m_positions.back() = node->next();
+            Reference* reference = Reference::fromRingNode(node);
+            if (reference->isWeak())
+                continue;
+            Obj* owner = reference->attributeOwner();
+            if (!owner || owner->m_tag == -1) {
+                reachable = true;   // a root, or an owner still under construction
+                break;
+            }
+            if (owner->m_life != Obj::Life::Live || (owner->m_marks.load(std::memory_order_relaxed) & collectorBit))
+                continue;
+            if (static_cast<int>(m_marked.size()) >= collectionWalkLimit) {
+                reportWalkLimit();
+                reachable = true;   // never destroy on an incomplete walk
+                break;
+            }
+            mark(owner);
+            m_stack.push_back(owner);
+            m_positions.push_back(owner->m_clients.next());
         }
         for (Obj* marked : m_marked)
             marked->m_marks.fetch_and(~collectorBit, std::memory_order_relaxed);
         m_marked.clear();
         m_stack.clear();
+        m_positions.clear();
         return reachable;
     }
 
@@ -470,6 +480,7 @@ private:
     std::vector<Queue*> m_queues;  // every thread's queue
     std::vector<Obj*> m_marked;
     std::vector<Obj*> m_stack;
+    std::vector<DRNode*> m_positions;   // beside each object of m_stack: the next client to read
     bool m_limitReported = false;
 };
 

@@ -31,6 +31,26 @@ Vandrel* s_manager = nullptr;
 
 constexpr const char* messageWindowClass = "ManagerMessageWindow";
 
+// The work screen of that parent window, as findByWindow, without a reference of its own:
+// letting a reference to a work screen go walks its client ring, which holds a weak link of
+// each of its views.
+ProViewContainer* containerOfWindow(const ProViewContainerSet& set, plat::WindowHandle parent)
+{
+    if (parent)
+        for (const Ref<ProViewContainer>& container : set.containers())
+            if (container->getParentWindow() == parent)
+                return container.get();
+    return nullptr;
+}
+
+bool holdsView(ProViewContainer& container, IProcessorView* view)
+{
+    for (const Ref<IProcessorView>& each : container.views())
+        if (each.get() == view)
+            return true;
+    return false;
+}
+
 } // namespace
 
 // --- the set of work screens -------------------------------------------------------------------
@@ -404,15 +424,16 @@ void Vandrel::registerView(const Ref<IProcessorView>& view, bool loading)
     m_holdRepaint = true;
     requestRepaint();
     plat::WindowHandle parent = view->getParentWindow();
-    Ref<ProViewContainer> container = m_containers.findByWindow(parent);
+    ProViewContainer* container = containerOfWindow(m_containers, parent);
     if (!container) {
         if (!m_containerFactory)
             throwUndefined("ProViewContainer");
-        container = m_containerFactory(parent);
-        if (!container)
+        Ref<ProViewContainer> made = m_containerFactory(parent);
+        if (!made)
             throwUndefined("ProViewContainer");
-        container->setLayersClient(m_ui.get());
-        m_containers.add(container);
+        made->setLayersClient(m_ui.get());
+        m_containers.add(made);
+        container = made.get();
     }
     container->addView(view, loading);
     bumpChangeCount();
@@ -423,18 +444,26 @@ void Vandrel::unregisterView(const Ref<IProcessorView>& view)
     m_hover = false;
     if (!view)
         return;
+    // A view that knows its work screen is looked up there; any other among every view.
+    ProViewContainer* own = nullptr;
+    if (auto* proView = dynamic_cast<IProView*>(view.get()))
+        own = proView->getContainer();
     for (const Ref<ProViewContainer>& container : m_containers.containers()) {
-        bool holds = false;
-        for (const Ref<IProcessorView>& each : container->views())
-            holds = holds || each.get() == view.get();
-        if (!holds)
+        if (own ? container.get() != own : !holdsView(*container, view.get()))
             continue;
         m_holdRepaint = true;
         requestRepaint();
-        Ref<ProViewContainer> kept = container;
-        kept->removeView(view);
-        if (kept->isEmpty())
-            m_containers.remove(kept.get());
+        // The set keeps the work screen while its view leaves; a reference is taken only to
+        // keep the one that goes empty through its removal.
+        ProViewContainer* held = container.get();
+        held->removeView(view);
+        const auto& all = m_containers.containers();
+        const bool listed = std::any_of(all.begin(), all.end(), [held](const Ref<ProViewContainer>& each) { return each.get() == held; });
+        Ref<ProViewContainer> kept;
+        if (listed && held->isEmpty()) {
+            kept = held;
+            m_containers.remove(held);
+        }
         bumpChangeCount();
         return;
     }
@@ -474,12 +503,12 @@ bool Vandrel::isEditedWindow(plat::WindowHandle control, bool nested) const
     if (!isDesignMode())
         return false;
     plat::WindowHandle parent = plat::parentOf(control);
-    Ref<ProViewContainer> container = m_containers.findByWindow(parent);
+    ProViewContainer* container = containerOfWindow(m_containers, parent);
     if (container && container->isEditable())
         return true;
     if (!nested)
         return false;
-    container = m_containers.findByWindow(plat::parentOf(plat::parentOf(parent)));
+    container = containerOfWindow(m_containers, plat::parentOf(plat::parentOf(parent)));
     return container && container->isEditable();
 }
 

@@ -33,6 +33,19 @@ bool sameText(const Str& left, const Str& right)
 
 // The control's border goes, its frame with it: the client area then covers the whole control,
 // and the processor's window made over it leaves no frame around the view.
+// The layers of the view's work screen, without a reference of their own: letting a reference
+// to them go would walk their client ring, which grows with the views.
+LayersManager* layersOf(ProViewContainer* container)
+{
+    auto* screen = dynamic_cast<WorkScreenContainer*>(container);
+    if (!screen)
+        throwUndefined("ProViewContainer");
+    LayersManager* layers = screen->layersMan.get();
+    if (!layers)
+        throwUndefined("LayersManager");
+    return layers;
+}
+
 void removeBorder(plat::WindowHandle control)
 {
     if (plat::windowStyle(control) & plat::ws::border)
@@ -413,7 +426,7 @@ void ProcessorView::relink(int stage)
     switch (stage) {
     case 1: {
         if (myContainer) {
-            Ref<LayersManager> layers = layersOfContainer();
+            LayersManager* layers = layersOf(myContainer.get());
             if (!pd)
                 throwUndefined("PlugObjPD");
             Layer* layer = layers->findLayerNamed(pd->ownerName.get());
@@ -463,7 +476,7 @@ void ProcessorView::onIdle()
         if (!pd)
             throwUndefined("PlugObjPD");
         pd->setOwnerName(owner ? owner->getName() : Str());
-        Ref<LayersManager> layers = layersOfContainer();
+        LayersManager* layers = layersOf(myContainer.get());
         if (owner && static_cast<Obj*>(owner.get()) == static_cast<Obj*>(layers->curLayer()))
             plat::bringWindowToTop(m_control);
     }

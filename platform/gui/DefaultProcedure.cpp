@@ -69,8 +69,10 @@ LResult defaultWindowProcedure(WindowHandle window, MessageId message, WParam wP
     }
     case wm::setRedraw: {
         std::lock_guard lock(table().mutex);
-        if (auto* r = lookup(window))
+        if (auto* r = lookup(window); r && r->redrawOff != (wParam == 0)) {
             r->redrawOff = wParam == 0;
+            uncoverLocked(*r);
+        }
         return 0;
     }
     case wm::setText:

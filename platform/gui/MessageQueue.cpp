@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <unordered_map>
 
@@ -186,12 +188,12 @@ bool isKeyMessage(MessageId m) { return m >= wm::keyDown && m <= wm::systemChara
 // lower siblings before upper ones, so what lies on top is painted last.
 WindowHandle findPaintLocked(WindowRecord& record)
 {
-    if (!(record.style & ws::visible) || record.redrawOff)
+    if (!(record.style & ws::visible) || record.redrawOff || !record.pendingBelow)
         return {};
     if (!record.update.isEmpty())
         return record.handle;
-    for (auto it = record.children.rbegin(); it != record.children.rend(); ++it)
-        if (auto* child = lookup(*it))
+    for (WindowHandle waiting : pendingChildrenLocked(record, std::numeric_limits<int64_t>::min(), UINT32_MAX))
+        if (auto* child = lookup(waiting))
             if (auto found = findPaintLocked(*child))
                 return found;
     return {};
@@ -523,8 +525,10 @@ LResult dispatchMessage(const Message& message)
     LResult result = callProcedure(record, wm::paint, 0, 0);
     // A handler that leaves the area invalid would be asked again forever: take it as painted.
     std::lock_guard lock(table().mutex);
-    if (record->update == before)
+    if (record->update == before) {
         record->update.clear(), record->eraseRequested = false;
+        noteLessPending(*record);
+    }
     return result;
 }
 

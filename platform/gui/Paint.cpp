@@ -3,8 +3,107 @@
 #include "platform/gui/MessageQueue.h"
 #include "platform/gui/WindowTable.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace plat {
 namespace detail {
+
+namespace {
+
+// The most rectangles a window's covered area keeps.
+constexpr size_t coveredAreaRects = 8;
+
+// Adds delta to the counts of the window and of its ancestors; a window whose count leaves or
+// reaches 0 enters or leaves its parent's list of waiting children.
+void countPending(WindowRecord& record, int64_t delta)
+{
+    for (WindowRecord* r = &record; r;) {
+        const bool was = r->pendingBelow != 0;
+        r->pendingBelow = uint32_t(int64_t(r->pendingBelow) + delta);
+        const bool is = r->pendingBelow != 0;
+        WindowRecord* parent = r->isChild() ? lookup(r->parent) : nullptr;
+        if (!parent)
+            return;
+        if (was != is) {
+            auto& list = parent->pendingChildren;
+            if (is) {
+                r->pendingSlot = list.size();
+                list.push_back(r->handle);
+                ++parent->pendingAdded;
+            } else if (r->pendingSlot < list.size() && list[r->pendingSlot] == r->handle) {
+                // Swap with the last: removal in constant time.
+                if (auto* last = lookup(list.back()); last && last != r)
+                    last->pendingSlot = r->pendingSlot;
+                list[r->pendingSlot] = list.back();
+                list.pop_back();
+            }
+        }
+        r = parent;
+    }
+}
+
+} // namespace
+
+void notePaintPending(WindowRecord& record)
+{
+    const bool pending = !record.update.isEmpty();
+    if (pending == record.pendingSelf)
+        return;
+    record.pendingSelf = pending;
+    countPending(record, pending ? 1 : -1);
+}
+
+void noteLessPending(WindowRecord& record)
+{
+    notePaintPending(record);
+    uncoverLocked(record);
+}
+
+void forgetPaintPending(WindowRecord& record)
+{
+    record.pendingSelf = false;
+    if (record.pendingBelow)
+        countPending(record, -int64_t(record.pendingBelow));
+}
+
+void uncoverLocked(WindowRecord& record)
+{
+    // Up to the top: each ancestor's coverage of the child on the way counted on this window.
+    for (WindowRecord* r = &record; r->isChild();) {
+        WindowRecord* parent = lookup(r->parent);
+        if (!parent)
+            return;
+        if (!r->uncovered) {
+            r->uncovered = true;
+            auto& list = parent->uncoveredChildren;
+            // Children that went before the parent's next invalidation leave their handles
+            // behind: dropped once they would make up most of the list.
+            if (list.size() >= 2 * parent->children.size() + 16)
+                std::erase_if(list, [&](WindowHandle child) {
+                    auto* c = lookup(child);
+                    return !c || !c->isChild() || c->parent != parent->handle;
+                });
+            list.push_back(r->handle);
+        }
+        r = parent;
+    }
+}
+
+std::vector<WindowHandle> pendingChildrenLocked(const WindowRecord& record, int64_t above, uint32_t handleLimit)
+{
+    std::vector<std::pair<int64_t, WindowHandle>> keyed;
+    for (WindowHandle child : record.pendingChildren)
+        if (child.value() < handleLimit)
+            if (auto* c = lookup(child); c && c->stackKey > above)
+                keyed.emplace_back(c->stackKey, child);
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<WindowHandle> children;
+    children.reserve(keyed.size());
+    for (const auto& entry : keyed)
+        children.push_back(entry.second);
+    return children;
+}
 
 Region visibleRegionLocked(const WindowRecord& record, bool clientOnly)
 {
@@ -15,10 +114,11 @@ Region visibleRegionLocked(const WindowRecord& record, bool clientOnly)
                                   clientOrigin.y + record.clientHeight()}
                            : screenRectOf(record);
     Region visible(area);
+    std::vector<WindowRecord*> near;
     if (record.style & ws::clipChildren) {
-        for (auto child : record.children) {
-            auto* c = lookup(child);
-            if (c && (c->style & ws::visible)) {
+        childrenNearLocked(record, area.offset(-clientOrigin.x, -clientOrigin.y), near);
+        for (WindowRecord* c : near) {
+            if (c->style & ws::visible) {
                 Rect r = c->rect.offset(clientOrigin.x, clientOrigin.y);
                 if (r.intersect(area).isEmpty() == false)
                     visible.subtract(r);
@@ -33,12 +133,12 @@ Region visibleRegionLocked(const WindowRecord& record, bool clientOnly)
         Point o = clientOriginOnScreen(*parent);
         visible.intersect(Rect{o.x, o.y, o.x + parent->clientWidth(), o.y + parent->clientHeight()});
         if (r->style & ws::clipSiblings) {
+            // The siblings above it.
             Rect box = visible.bounds();
-            for (auto sibling : parent->children) {
-                if (sibling == r->handle)
-                    break;
-                auto* s = lookup(sibling);
-                if (s && (s->style & ws::visible)) {
+            near.clear();
+            childrenNearLocked(*parent, box.offset(-o.x, -o.y), near);
+            for (WindowRecord* s : near) {
+                if (s->stackKey > r->stackKey && (s->style & ws::visible)) {
                     Rect sr = s->rect.offset(o.x, o.y);
                     if (!sr.intersect(box).isEmpty())
                         visible.subtract(sr);
@@ -63,18 +163,57 @@ void invalidateLocked(WindowRecord& record, const Region& clientArea, Erase eras
     if (area.isEmpty())
         return;
     record.update.unite(area);
+    notePaintPending(record);
     record.eraseRequested = record.eraseRequested || erase == Erase::Yes;
     nudgeOwner(record);
     if (children == Children::None || (children == Children::Unclipped && (record.style & ws::clipChildren)))
         return;
-    Rect box = area.bounds();
-    for (auto child : record.children) {
-        auto* c = lookup(child);
-        if (!c || !(c->style & ws::visible) || c->rect.intersect(box).isEmpty())
-            continue;
+    const Rect box = area.bounds();
+    auto reach = [&](WindowRecord& c) {
+        if (!(c.style & ws::visible) || c.rect.intersect(box).isEmpty())
+            return;
         Region childArea = area;
-        childArea.offset(-(c->rect.left + c->insets.left), -(c->rect.top + c->insets.top));
-        invalidateLocked(*c, childArea, erase, children);
+        childArea.offset(-(c.rect.left + c.insets.left), -(c.rect.top + c.insets.top));
+        invalidateLocked(c, childArea, erase, children);
+    };
+    if (children != Children::All) {
+        std::vector<WindowRecord*> near;
+        childrenNearLocked(record, box, near);
+        for (WindowRecord* c : near)
+            reach(*c);
+        return;
+    }
+    // Every child under the area: those covered already wait over it, with their background
+    // to erase; only the ones uncovered since need it.
+    std::vector<WindowHandle> uncovered = std::move(record.uncoveredChildren);
+    record.uncoveredChildren.clear();
+    for (WindowHandle child : uncovered)
+        if (auto* c = lookup(child))
+            c->uncovered = false;
+    const bool covered = !record.coveredArea.isEmpty() &&
+                         Region::combine(area, record.coveredArea, RegionOp::Subtract).isEmpty();
+    if (covered) {
+        for (WindowHandle child : uncovered)
+            if (auto* c = lookup(child); c && c->isChild() && c->parent == record.handle)
+                reach(*c);
+    } else {
+        std::vector<WindowRecord*> near;
+        childrenNearLocked(record, box, near);
+        for (WindowRecord* c : near)
+            reach(*c);
+    }
+    // What the children are covered over now: without erasing, none but what was (when none
+    // was uncovered); with it, the area too, kept simple (a union of many areas would cost
+    // more to test than it saves).
+    if (erase == Erase::No) {
+        if (!uncovered.empty())
+            record.coveredArea.clear();
+    } else if (covered || !uncovered.empty()) {
+        if (!uncovered.empty())
+            record.coveredArea = area;
+    } else {
+        Region grown = Region::combine(record.coveredArea, area, RegionOp::Unite);
+        record.coveredArea = grown.rects().size() <= coveredAreaRects ? std::move(grown) : area;
     }
 }
 
@@ -95,9 +234,10 @@ void repaintCoveredChildrenLocked(const WindowRecord& record, const Region& area
     if (area.isEmpty())
         return;
     Rect box = area.bounds();
-    for (auto child : record.children) {
-        auto* c = lookup(child);
-        if (!c || !(c->style & ws::visible) || c->rect.intersect(box).isEmpty())
+    std::vector<WindowRecord*> near;
+    childrenNearLocked(record, box, near);
+    for (WindowRecord* c : near) {
+        if (!(c->style & ws::visible) || c->rect.intersect(box).isEmpty())
             continue;
         Region childArea = area;
         childArea.offset(-(c->rect.left + c->insets.left), -(c->rect.top + c->insets.top));
@@ -105,24 +245,52 @@ void repaintCoveredChildrenLocked(const WindowRecord& record, const Region& area
     }
 }
 
+// Paints the window, then its children from the lowest to the highest, each with its own
+// children: those that existed when the pass reached the window. Only windows that wait for
+// painting (the painting index) are visited.
 bool paintTree(WindowHandle window)
 {
     Region pending;
-    std::vector<WindowHandle> children;
+    uint32_t handleLimit;
     {
         std::lock_guard lock(table().mutex);
         auto* r = lookup(window);
         if (!r)
             return false;
+        if (!r->pendingBelow)
+            return true;
         if (recordVisible(*r))
             pending = r->update;
-        children = r->children;
+        handleLimit = table().nextHandle;
     }
     if (!pending.isEmpty())
         dispatchMessage(Message{window, wm::paint, 0, 0, messageTickCount(), {}});
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        paintTree(*it);
-    return true;
+    // The children waiting now, lowest first; taken again when a paint on the way made more
+    // children wait (those above the last one painted).
+    int64_t above = std::numeric_limits<int64_t>::min();
+    std::vector<WindowHandle> children;
+    uint32_t added = 0;
+    size_t next = 0;
+    for (;;) {
+        WindowHandle child;
+        {
+            std::lock_guard lock(table().mutex);
+            auto* r = lookup(window);
+            if (!r)
+                return true;
+            if (children.empty() || r->pendingAdded != added) {
+                children = pendingChildrenLocked(*r, above, handleLimit);
+                added = r->pendingAdded;
+                next = 0;
+            }
+            if (next == children.size())
+                return true;
+            child = children[next++];
+            if (auto* c = lookup(child))
+                above = c->stackKey;
+        }
+        paintTree(child);
+    }
 }
 
 } // namespace
@@ -157,6 +325,7 @@ bool validateRect(WindowHandle window, const Rect* rect)
         r->update.subtract(*rect);
     else
         r->update.clear();
+    noteLessPending(*r);
     if (r->update.isEmpty())
         r->eraseRequested = false;
     return true;
@@ -169,6 +338,7 @@ bool validateRegion(WindowHandle window, const Region& region)
     if (!r)
         return false;
     r->update.subtract(region);
+    noteLessPending(*r);
     if (r->update.isEmpty())
         r->eraseRequested = false;
     return true;
@@ -208,6 +378,7 @@ bool redrawWindow(WindowHandle window, const Rect* rect, const Region* region, u
             invalidateLocked(*r, area, (flags & rdw::erase) ? Erase::Yes : Erase::No, children);
         if (flags & rdw::validate) {
             r->update.subtract(area);
+            noteLessPending(*r);
             if (r->update.isEmpty())
                 r->eraseRequested = false;
         }
@@ -240,6 +411,7 @@ PaintContext::PaintContext(WindowHandle window)
             clip.offset(origin.x, origin.y);
             clip.intersect(visibleRegionLocked(*r, true));
             r->update.clear();
+            noteLessPending(*r);
             r->eraseRequested = false;
             m_valid = true;
         }

@@ -217,6 +217,90 @@ void keepStackingRulesLocked()
     }
 }
 
+void keyStackPlaceLocked(WindowRecord& record)
+{
+    // Keys lie far apart, so that a window put between two others mostly finds a free key; when
+    // none is free, the whole list is keyed again.
+    constexpr int64_t gap = int64_t(1) << 24;
+    auto* list = record.isChild() ? siblingListLocked(record) : nullptr;
+    if (!list)
+        return;
+    auto at = std::find(list->end() - std::min<std::ptrdiff_t>(list->size(), 1), list->end(), record.handle);
+    if (at == list->end())
+        at = std::find(list->begin(), list->end(), record.handle);
+    if (at == list->end())
+        return;
+    auto* higher = at == list->begin() ? nullptr : lookup(*(at - 1));
+    auto* lower = at + 1 == list->end() ? nullptr : lookup(*(at + 1));
+    if (higher && lower && higher->stackKey - lower->stackKey >= 2) {
+        record.stackKey = lower->stackKey + (higher->stackKey - lower->stackKey) / 2;
+    } else if (higher && !lower) {
+        record.stackKey = higher->stackKey - gap;
+    } else if (lower && !higher) {
+        record.stackKey = lower->stackKey + gap;
+    } else if (!higher && !lower) {
+        record.stackKey = 0;
+    } else {
+        int64_t key = int64_t(list->size()) * gap;
+        for (WindowHandle sibling : *list) {
+            if (auto* s = lookup(sibling))
+                s->stackKey = key;
+            key -= gap;
+        }
+    }
+}
+
+void fileChildLocked(WindowRecord& child)
+{
+    auto* parent = child.isChild() ? lookup(child.parent) : nullptr;
+    if (!parent)
+        return;
+    if (!parent->grid) {
+        if (parent->children.size() <= ChildGrid::filingThreshold)
+            return;
+        // The parent has many children now: file all of them.
+        parent->grid = std::make_unique<ChildGrid>();
+        for (WindowHandle sibling : parent->children)
+            if (auto* s = lookup(sibling); s && s != &child && !s->filed) {
+                parent->grid->add(sibling, s->rect);
+                s->filedRect = s->rect;
+                s->filed = true;
+            }
+    }
+    if (child.filed)
+        return;
+    parent->grid->add(child.handle, child.rect);
+    child.filedRect = child.rect;
+    child.filed = true;
+}
+
+void unfileChildLocked(WindowRecord& child)
+{
+    if (!child.filed)
+        return;
+    child.filed = false;
+    if (auto* parent = child.isChild() ? lookup(child.parent) : nullptr; parent && parent->grid)
+        parent->grid->remove(child.handle, child.filedRect);
+}
+
+void childrenNearLocked(const WindowRecord& record, const Rect& box, std::vector<WindowRecord*>& out)
+{
+    if (!record.grid || ChildGrid::cellCount(box) > int64_t(record.children.size())) {
+        for (WindowHandle child : record.children)
+            if (auto* c = lookup(child))
+                out.push_back(c);
+        return;
+    }
+    std::vector<WindowHandle> near;
+    record.grid->collectNear(box, near);
+    const uint64_t search = ++table().searchCounter;
+    for (WindowHandle child : near)
+        if (auto* c = lookup(child); c && c->searchStamp != search) {
+            c->searchStamp = search;
+            out.push_back(c);
+        }
+}
+
 std::vector<WindowHandle>* siblingListLocked(WindowRecord& record)
 {
     if (!record.isChild())
@@ -340,6 +424,7 @@ WindowHandle createWindow(const CreateParams& params)
         if (parent) {
             record->parent = parent->handle;
             parent->children.push_back(record->handle);
+            keyStackPlaceLocked(*record);
         } else {
             record->owner = params.parent;
             record->surface = std::make_shared<WindowSurface>();
@@ -349,6 +434,11 @@ WindowHandle createWindow(const CreateParams& params)
         t.windows.emplace(record->handle.value(), record);
         if (!parent)
             keepStackingRulesLocked();
+        else {
+            fileChildLocked(*record);
+            // A new child waits for nothing yet: its parent's next invalidation must reach it.
+            uncoverLocked(*record);
+        }
     }
     if (record->surface) {
         placeSurface(*record->surface, place);
@@ -461,6 +551,8 @@ bool destroyWindow(WindowHandle window)
         forgetWindowInInput((*it)->handle);
         std::lock_guard lock(table().mutex);
         auto& r = **it;
+        forgetPaintPending(r);
+        unfileChildLocked(r);
         r.life = Life::Destroyed;
         if (auto* list = siblingListLocked(r))
             list->erase(std::remove(list->begin(), list->end(), r.handle), list->end());
@@ -623,6 +715,7 @@ uint32_t setWindowStyle(WindowHandle window, uint32_t style)
         // The kind of window (child, popup) is fixed at creation.
         r->style = (style & ~(ws::child | ws::popup)) | (old & (ws::child | ws::popup));
         if ((old ^ r->style) & ws::visible) {
+            uncoverLocked(*r);
             exposeLocked(*r, r->rect);
             topLevelShown = !r->isChild() && (r->style & ws::visible);
             topLevelHidden = !r->isChild() && !(r->style & ws::visible);

@@ -136,7 +136,11 @@ bool setWindowPosition(WindowHandle window, WindowHandle insertAfter, const Rect
             r->insets = insets;
             sized = sized || frameChanged;
         }
+        if (r->isChild() && (moved || sized))
+            unfileChildLocked(*r);
         r->rect = next;
+        if (r->isChild() && (moved || sized))
+            fileChildLocked(*r);
         if (!(flags & swp::noZOrder)) {
             if (auto* list = siblingListLocked(*r)) {
                 auto pos = std::find(list->begin(), list->end(), window);
@@ -153,6 +157,8 @@ bool setWindowPosition(WindowHandle window, WindowHandle insertAfter, const Rect
                     list->insert(at, window);
                     if (topLevel)
                         keepStackingRulesLocked();
+                    else
+                        keyStackPlaceLocked(*r);
                     restacked = before != *list;
                 }
             }
@@ -161,6 +167,12 @@ bool setWindowPosition(WindowHandle window, WindowHandle insertAfter, const Rect
             r->style |= ws::visible, shownNow = true;
         if ((flags & swp::hideWindow) && (r->style & ws::visible))
             r->style &= ~ws::visible, hiddenNow = true;
+        if (moved || sized || frameChanged || shownNow || hiddenNow) {
+            // Its place in the parent, or what its children's places mean, changed.
+            uncoverLocked(*r);
+            if (frameChanged)
+                r->coveredArea.clear();
+        }
         if (topLevel && (sized || moved || frameChanged))
             newPlace = surfacePlaceLocked(*r);
         bool nowVisible = recordVisible(*r);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/draw/Region.h"
+#include "platform/gui/ChildGrid.h"
 #include "platform/gui/Display.h"
 #include "platform/gui/Window.h"
 
@@ -43,6 +44,33 @@ struct WindowRecord {
     uintptr_t userData = 0;
     std::shared_ptr<WindowSurface> surface; // top-level windows only
 
+    // The painting index: which windows wait for painting, so that a paint pass and the search
+    // for the next window to paint go only where something waits, whatever the number of
+    // windows (Paint.cpp keeps it; every change of `update` is followed by notePaintPending).
+    bool pendingSelf = false;                   // `update` was not empty when last noted
+    uint32_t pendingBelow = 0;                  // this window and its descendants with pendingSelf
+    std::vector<WindowHandle> pendingChildren;  // the children whose pendingBelow is not 0, any order
+    size_t pendingSlot = 0;                     // this window's place in its parent's pendingChildren
+    uint32_t pendingAdded = 0;                  // counts the additions to pendingChildren
+    // Order among siblings, kept as the children lists change (Window.cpp): larger lies higher.
+    int64_t stackKey = 0;
+
+    // The children filed by place once there are many (Window.cpp), and where this window is
+    // filed in its parent's grid.
+    std::unique_ptr<ChildGrid> grid;
+    Rect filedRect;
+    bool filed = false;
+    uint64_t searchStamp = 0;            // the last search of the parent's grid that met it
+
+    // The invalidation index (Paint.cpp): every child that shows has waited for painting, with
+    // its background to erase and all its own children alike, over coveredArea (client
+    // coordinates) since that area was set, except the children in uncoveredChildren. An
+    // invalidation of every child within that area then goes to those alone: a page of
+    // thousands of controls on one spot costs no more than one.
+    Region coveredArea;
+    std::vector<WindowHandle> uncoveredChildren;
+    bool uncovered = false;              // listed in the parent's uncoveredChildren
+
     bool isChild() const { return (style & ws::child) != 0; }
     int32_t clientWidth() const { return std::max(0, rect.width() - insets.left - insets.right); }
     int32_t clientHeight() const { return std::max(0, rect.height() - insets.top - insets.bottom); }
@@ -56,6 +84,7 @@ struct Table {
     std::vector<WindowHandle> topLevels; // top first
     std::unordered_map<std::string, std::shared_ptr<const ClassRecord>> classes; // lower-case names
     uint32_t nextHandle = 0x10000;
+    uint64_t searchCounter = 0;          // numbers the searches of the children grids
 };
 
 Table& table();
@@ -93,6 +122,28 @@ SurfacePlace surfacePlaceLocked(const WindowRecord& record);
 // Moves and resizes the surface, keeping what it shows. Never called with the table lock held:
 // contexts hold the surface lock while their users call into the window table.
 void placeSurface(WindowSurface& surface, const SurfacePlace& place);
+
+// After any change of the window's `update`: keeps the painting index.
+void notePaintPending(WindowRecord& record);
+// The same after the window came to wait for less painting (painted, validated): also
+// uncovers it (uncoverLocked).
+void noteLessPending(WindowRecord& record);
+// The window leaves the tree: it and what it counted leave the painting index.
+void forgetPaintPending(WindowRecord& record);
+// The children waiting for painting (in them or below), lowest first (the order they are
+// painted in); only those whose stackKey lies above `above` and whose handle is below `handleLimit`.
+std::vector<WindowHandle> pendingChildrenLocked(const WindowRecord& record, int64_t above, uint32_t handleLimit);
+// Gives a child just put into its parent's children list its stackKey from its neighbours.
+void keyStackPlaceLocked(WindowRecord& record);
+// Files a child in its parent's grid once made or moved; takes it out before it moves or goes.
+void fileChildLocked(WindowRecord& child);
+void unfileChildLocked(WindowRecord& child);
+// The children of the window that may meet the rectangle (client coordinates), each once, in
+// no particular order.
+void childrenNearLocked(const WindowRecord& record, const Rect& box, std::vector<WindowRecord*>& out);
+// The window waits for less painting than before (painted, validated), or its place, its
+// visibility or its children changed: the next invalidation of its ancestors reaches it again.
+void uncoverLocked(WindowRecord& record);
 
 // The list a window is kept in: its parent's children, or the top-level windows.
 std::vector<WindowHandle>* siblingListLocked(WindowRecord& record);

@@ -1,0 +1,174 @@
+// Invalidation and painting with few children and with many (past the count from which a
+// window files its children by place): the same children are reached, the same ones painted,
+// in the same order, whichever way the window layer finds them.
+#include "WindowTestSupport.h"
+
+#include <map>
+
+namespace plat::testing {
+namespace {
+
+using ManyChildrenPaintTest = GuiTest;
+
+constexpr uint32_t childStyle = ws::child | ws::visible;
+
+// Whether the window waits for painting.
+bool waits(WindowHandle window) { return !updateRegion(window).isEmpty(); }
+
+std::vector<WindowHandle> paintedInOrder(const MessageLog& log)
+{
+    std::vector<WindowHandle> painted;
+    for (const auto& e : log.entries())
+        if (e.message == wm::paint)
+            painted.push_back(e.window);
+    return painted;
+}
+
+// Counts small enough to go through every child, and past the filing count.
+const int childCounts[] = {3, 40, 300};
+
+TEST_F(ManyChildrenPaintTest, AnInvalidationReachesExactlyTheChildrenUnderIt)
+{
+    for (int count : childCounts) {
+        SCOPED_TRACE(count);
+        WindowHandle top = makeWindow(&log, ws::popup | ws::visible | ws::clipChildren, {0, 0, 800, 800});
+        std::vector<WindowHandle> children;
+        for (int i = 0; i < count; ++i) {
+            const int32_t x = (i % 20) * 40, y = (i / 20) * 40;
+            children.push_back(makeWindow(&log, childStyle, {x, y, x + 30, y + 30}, top));
+        }
+        pump();
+        const Rect area{35, 35, 125, 75}; // meets columns 1 to 3 of rows 1 (and 0 at its edge: no)
+        redrawWindow(top, &area, nullptr, rdw::invalidate | rdw::erase | rdw::allChildren);
+        for (int i = 0; i < count; ++i) {
+            const int32_t x = (i % 20) * 40, y = (i / 20) * 40;
+            const bool under = !Rect{x, y, x + 30, y + 30}.intersect(area).isEmpty();
+            EXPECT_EQ(waits(children[size_t(i)]), under) << i;
+        }
+        pump();
+        destroyWindow(top);
+    }
+}
+
+TEST_F(ManyChildrenPaintTest, ChildrenPaintedSinceAreReachedAgainByTheSameInvalidation)
+{
+    // Children on one spot: the second invalidation finds them waiting already, except those
+    // painted or validated since (each way there is), and those made, shown or moved since.
+    for (int count : childCounts) {
+        SCOPED_TRACE(count);
+        WindowHandle top = makeWindow(&log, ws::popup | ws::visible | ws::clipChildren, {0, 0, 200, 200});
+        std::vector<WindowHandle> children;
+        for (int i = 0; i < count; ++i)
+            children.push_back(makeWindow(&log, childStyle, {10, 10, 90, 50}, top));
+        const Rect area{0, 0, 100, 100};
+        redrawWindow(top, &area, nullptr, rdw::invalidate | rdw::erase | rdw::allChildren);
+        for (WindowHandle child : children)
+            ASSERT_TRUE(waits(child));
+
+        const Region whole(Rect{0, 0, 80, 40});
+        updateWindow(children[0]);
+        validateRect(children[1], nullptr);
+        validateRegion(children[2], whole);
+        redrawWindow(children[size_t(count / 2)], nullptr, nullptr, rdw::validate);
+        for (size_t i : {size_t(0), size_t(1), size_t(2), size_t(count / 2)})
+            ASSERT_FALSE(waits(children[i]));
+
+        redrawWindow(top, &area, nullptr, rdw::invalidate | rdw::erase | rdw::allChildren);
+        for (WindowHandle child : children)
+            EXPECT_TRUE(waits(child));
+        pump();
+        destroyWindow(top);
+    }
+}
+
+TEST_F(ManyChildrenPaintTest, ChildrenPaintLowestFirstAfterRestacking)
+{
+    for (int count : childCounts) {
+        SCOPED_TRACE(count);
+        WindowHandle top = makeWindow(&log, ws::popup | ws::visible, {0, 0, 200, 200});
+        std::vector<WindowHandle> children;
+        for (int i = 0; i < count; ++i)
+            children.push_back(makeWindow(&log, childStyle, {i % 7 * 5, i % 5 * 5, i % 7 * 5 + 60, i % 5 * 5 + 60}, top));
+        pump();
+        // Some to the top, one to the bottom, one just below another.
+        setWindowPosition(children[0], insertAtTop, {}, swp::noMove | swp::noSize);
+        setWindowPosition(children[size_t(count - 1)], insertAtTop, {}, swp::noMove | swp::noSize);
+        setWindowPosition(children[1], insertAtBottom, {}, swp::noMove | swp::noSize);
+        setWindowPosition(children[2], children[0], {}, swp::noMove | swp::noSize);
+        pump();
+        log.clear();
+        redrawWindow(top, nullptr, nullptr, rdw::invalidate | rdw::erase | rdw::allChildren | rdw::updateNow);
+        std::vector<WindowHandle> expected{top};
+        std::vector<WindowHandle> stack = childrenOf(top); // top first
+        expected.insert(expected.end(), stack.rbegin(), stack.rend());
+        EXPECT_EQ(paintedInOrder(log), expected);
+        destroyWindow(top);
+    }
+}
+
+TEST_F(ManyChildrenPaintTest, APaintPassPaintsOnlyWhatWaitsAndTheSearchFindsTheLowestFirst)
+{
+    for (int count : childCounts) {
+        SCOPED_TRACE(count);
+        WindowHandle top = makeWindow(&log, ws::popup | ws::visible | ws::clipChildren, {0, 0, 800, 800});
+        std::vector<WindowHandle> children;
+        for (int i = 0; i < count; ++i) {
+            const int32_t x = (i % 20) * 40, y = (i / 20) * 40;
+            children.push_back(makeWindow(&log, childStyle, {x, y, x + 30, y + 30}, top));
+        }
+        pump();
+        log.clear();
+        // Two children wait; the later made lies lower and is painted first, by a pass as by the
+        // message queue.
+        WindowHandle upper = children[1], lower = children[size_t(count - 1)];
+        invalidateRect(upper, nullptr);
+        invalidateRect(lower, nullptr);
+        updateWindow(top);
+        EXPECT_EQ(paintedInOrder(log), (std::vector<WindowHandle>{lower, upper}));
+        log.clear();
+        invalidateRect(upper, nullptr);
+        invalidateRect(lower, nullptr);
+        pump();
+        EXPECT_EQ(paintedInOrder(log), (std::vector<WindowHandle>{lower, upper}));
+        destroyWindow(top);
+    }
+}
+
+TEST_F(ManyChildrenPaintTest, ClipSiblingsLeavesOutEverySiblingAbove)
+{
+    for (int count : childCounts) {
+        SCOPED_TRACE(count);
+        std::map<uint32_t, Region> clips;
+        Handler keepClip = [&clips](WindowHandle w, MessageId m, WParam, LParam) -> std::optional<LResult> {
+            if (m != wm::paint)
+                return std::nullopt;
+            PaintContext paint(w);
+            clips[w.value()] = paint.dc().clipRegion();
+            return 0;
+        };
+        WindowHandle top = makeWindow(&log, ws::popup | ws::visible, {0, 0, 400, 400});
+        std::vector<WindowHandle> children;
+        for (int i = 0; i < count; ++i) {
+            const int32_t x = i % 10 * 30, y = i / 10 % 10 * 30;
+            children.push_back(makeWindow(&log, childStyle | ws::clipSiblings, {x, y, x + 50, y + 50}, top, keepClip));
+        }
+        pump();
+        // The lowest child's visible part: its rectangle less every sibling above that meets it.
+        WindowHandle lowest = children.back();
+        Rect own;
+        windowRect(lowest, own);
+        Region expected(own);
+        for (size_t i = 0; i + 1 < children.size(); ++i) {
+            Rect r;
+            windowRect(children[i], r);
+            expected.subtract(r);
+        }
+        invalidateRect(lowest, nullptr);
+        updateWindow(lowest);
+        EXPECT_EQ(clips[lowest.value()], expected);
+        destroyWindow(top);
+    }
+}
+
+} // namespace
+} // namespace plat::testing
