@@ -46,7 +46,11 @@ RefreshTimer::~RefreshTimer()
     stop();
 }
 
-void RefreshTimer::onTimer() { plat::postMessage(m_target, m_message); }
+void RefreshTimer::onTimer()
+{
+    if (!m_posted.exchange(true) && !plat::postMessage(m_target, m_message))
+        m_posted = false;
+}
 
 void RefreshTimer::enable(bool on)
 {

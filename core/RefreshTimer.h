@@ -3,11 +3,15 @@
 // and rests otherwise: a tick after which no sign of life was noted (Activity.h) stops it, and
 // the next note starts it again, with a tick at once, from whichever thread it comes. The ticks
 // while it runs, and what each one does, are those of a timer that never stops; only ticks that
-// would find nothing to do are left out.
+// would find nothing to do are left out. One refresh message at most waits in the queue, as a
+// timer's messages do: a pass longer than the period merges the ticks that came meanwhile, so
+// they never pile up ahead of what is posted after them (a quit request, input).
 #pragma once
 
 #include "core/ActiveTimer.h"
 #include "platform/gui/Messages.h"
+
+#include <atomic>
 
 namespace vn {
 
@@ -23,6 +27,8 @@ public:
     // thread): takes the notes that came since the last call, and rests when there were none.
     void settle();
     bool isTicking() const;
+    // Called by the refresh message's handler as it starts: the next tick may post again.
+    void taken() { m_posted = false; }
 
     // Starts the refresh timer that lives, if it rests and is enabled, with a tick at once;
     // from any thread.
@@ -36,6 +42,7 @@ private:
     int m_period;
     bool m_enabled = true;
     bool m_ticking = false;
+    std::atomic<bool> m_posted{false}; // a refresh message waits in the queue
 };
 
 } // namespace vn

@@ -706,6 +706,8 @@ void Vandrel::createMessageWindow()
 void Vandrel::onRefreshTick()
 {
     m_takenAtTick = plat::messagesTaken();
+    if (m_refreshTimer)
+        m_refreshTimer->taken();
     try {
         refreshWorkScreens();
         if (m_hover)
