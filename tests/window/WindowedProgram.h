@@ -12,6 +12,10 @@
 
 namespace window_test {
 
+// How many times the normal build's time a program of this build may take to do something
+// (the sanitizer builds are several times slower); a time promised to a person holds at 1.
+constexpr int buildSlowness = VN_BUILD_SLOWNESS;
+
 // The test's registry and drive folder, the servers registered once.
 class ProgramSetting {
 public:
