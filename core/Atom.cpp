@@ -1,5 +1,6 @@
 #include "core/Atom.h"
 
+#include "core/RealAttrText.h"
 #include "core/ValueText.h"
 
 namespace vn {
@@ -13,7 +14,7 @@ Str AtomText<int32_t>::toText(const int32_t& value) { return intToText(value); }
 int32_t AtomText<int32_t>::fromText(const Str& text) { return textToLong(text); }
 
 const char* AtomText<float>::typeName() { return "REAL"; }
-Str AtomText<float>::toText(const float& value) { return floatToText(value); }
+Str AtomText<float>::toText(const float& value) { return floatToAttrText(value); }
 float AtomText<float>::fromText(const Str& text) { return static_cast<float>(textToReal(text)); }
 
 const char* AtomText<double>::typeName() { return "double"; }

@@ -3,6 +3,7 @@
 #include "platform/com/Archive.h"
 #include "platform/gui/controls/MessageBox.h"
 #include "platform/sys/CodePage.h"
+#include "platform/sys/FatalLog.h"
 #include "player/TeskDocumentReader.h"
 
 #include <cmath>
@@ -98,7 +99,9 @@ void PlayerPageNavigator::runPending()
         m_pageManager->lastPage();
         break;
     case Named:
-        m_pageManager->gotoPage(name);
+        // A name no page has: the move does nothing, and the log names the name.
+        if (!m_pageManager->gotoPage(name))
+            fatalLog(("GotoPage : no page is named \"" + ansiFromUtf16(name) + "\", the page stays").c_str());
         break;
     case None:
         break;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <limits>
 #include <sstream>
 
 using namespace vntest;
@@ -134,6 +136,24 @@ TEST(ObjectFileTest, EveryAtomicKindRoundTrips)
         ASSERT_TRUE(back->node);
         EXPECT_EQ(back->node->label.get(), Str("n"));
         EXPECT_EQ(saved(back), text);
+    }
+}
+
+TEST(ObjectFileTest, RealAttributesReadBackBitForBit)
+{
+    const struct { float value; const char* text; } cases[] = {
+        {1234567.0f, "1234567"}, {16777215.0f, "16777215"}, {0.1f, "0.1"}, {1e-38f, "1e-038"}, {-0.0f, "-0"},
+        {3.4028235e38f, "3.4028235e+038"}, {std::numeric_limits<float>::denorm_min(), "1e-045"},
+        {-std::numeric_limits<float>::infinity(), "-1e+999"}};
+    for (const auto& c : cases) {
+        Ref<TestAllKinds> object = makeObj<TestAllKinds>();
+        object->ratio = c.value;
+        const std::string text = saved(object);
+        EXPECT_NE(text.find("  ratio<" + std::string(c.text) + ">\r\n"), std::string::npos) << text;
+        Ref<TestAllKinds> back = refCast<TestAllKinds>(loaded(text));
+        ASSERT_TRUE(back) << c.text;
+        EXPECT_EQ(std::bit_cast<uint32_t>(back->ratio.get()), std::bit_cast<uint32_t>(c.value)) << c.text;
+        EXPECT_EQ(saved(back), text) << "written again the same";
     }
 }
 

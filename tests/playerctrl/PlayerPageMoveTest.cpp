@@ -1,12 +1,14 @@
 // Page moves asked by page scripts run when the outermost event returns, at once: two Starters
 // on one page fire their sinks' events in one idle pass; the first handler's move leaves the
 // page before the second event can run, so the second handler never runs and asks for nothing.
-// A move asked inside a nested event waits for the outermost event to return.
+// A move asked inside a nested event waits for the outermost event to return. A GotoPage that
+// names no page does nothing and leaves one fatal-log line naming the name.
 #include "PlayerCtrlTestSupport.h"
 
 #include "control/PlugCompoCtrl.h"
 #include "player/TeskObject.h"
 #include "player/TeskPage.h"
+#include "tests/support/FatalLogCapture.h"
 #include "tools/teskpack/ProjectSource.h"
 
 using namespace plat;
@@ -110,6 +112,31 @@ TEST_F(PlayerPageMove, AMoveAskedInsideANestedEventWaitsForTheOutermostEvent)
             "box VBScript | B", "box VBScript | B goes on", "host sees First", "box VBScript | A goes on",
             "event OnExitingPage", "box VBScript | enter Third", "event OnEnteringPage"}));
     EXPECT_EQ(currentPage(), "Third");
+}
+
+TEST_F(PlayerPageMove, AGotoPageThatNamesNoPageStaysAndLogsTheName)
+{
+    struct Row {
+        const char* name;
+        std::string request;
+        std::string line;
+    };
+    const Row rows[] = {
+        {"no such page", "TeskDocument.GotoPage \"Fourth\"", "GotoPage : no page is named \"Fourth\", the page stays"},
+        {"letter case differs", "TeskDocument.GotoPage \"third\"", "GotoPage : no page is named \"third\", the page stays"},
+        {"empty name", "TeskDocument.GotoPage \"\"", "GotoPage : no page is named \"\", the page stays"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        vn::testing::FatalLogCapture fatalLog;
+        m_log.take();
+        open(movesDocument(starter("AStart", 10, "ASink") + sink("ASink", 10, {row.request, "MsgBox \"A goes on\""})));
+        pump();
+        EXPECT_EQ(m_log.take(), (std::vector<std::string> {"box VBScript | enter First", "event OnEnteringPage",
+                                    "box VBScript | A goes on"}));
+        EXPECT_EQ(currentPage(), "First");
+        EXPECT_EQ(fatalLog.lines(), std::vector<std::string> {row.line});
+    }
 }
 
 } // namespace

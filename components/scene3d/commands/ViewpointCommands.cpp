@@ -70,6 +70,8 @@ void InitViewPt::execute(Ref<ITovekView> view)
     state.reset();
     fitViewToObject(*view);
     state.renderingMode = mode;
+    // The reset turned perspective on: the view tells it on its output, as for every switch.
+    view->setPerspective(true);
 }
 
 void SetPiViewPointCmd::execute(Ref<ITovekView> view)

@@ -12,6 +12,7 @@
 #include "tokens/SceneTokens.h"
 #include "tokens/SequenceTokens.h"
 
+#include <bit>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -98,6 +99,22 @@ TEST_F(GenericFiles, EveryTypeReadsBackWhatItsWriterWrote)
         std::ostringstream again;
         saveObj(Ref<Obj>(tokens[0].get()), again);
         EXPECT_EQ(again.str(), expected.str()) << each.word;
+    }
+}
+
+TEST_F(GenericFiles, RealsReadBackBitForBit)
+{
+    const struct { float value; const char* text; } cases[] = {
+        {1234567.0f, "1234567"}, {16777215.0f, "16777215"}, {0.1f, "0.1"}, {1e-38f, "1e-038"},
+        {-0.0f, "-0"}, {3.4028235e38f, "3.4028235e+038"}};
+    for (const auto& c : cases) {
+        write("RealWriter", real(c.value), {"real.txt"});
+        EXPECT_EQ(bytesOf(host("cwd/real.txt")), "RealTk#1 *\r\n{\r\n  val<"s + c.text + ">\r\n}\r\n\r\n");
+        std::vector<Ref<Token>> tokens = read("RealReader", {"real.txt"});
+        ASSERT_EQ(tokens.size(), 1u) << c.text;
+        auto* back = dynamic_cast<RealToken*>(tokens[0].get());
+        ASSERT_TRUE(back) << c.text;
+        EXPECT_EQ(std::bit_cast<uint32_t>(back->value()), std::bit_cast<uint32_t>(c.value)) << c.text;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "ui/DDrawWrapper.h"
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -312,6 +313,39 @@ TEST_F(TovekCommands, SettingCommands)
     EXPECT_EQ(std::string(view->framesText().c_str()).rfind("\nrendered frames : ", 0), 0u);
     run("ToggleIBRCmd");
     EXPECT_TRUE(view->framesText().isEmpty());
+}
+
+// The perspective output follows every way the projection changes: what a wire gets at link,
+// the orthographic views, a new universe shown (with or without an object), InitViewPt and the
+// toggle. Each step sends the projection the view now draws with.
+TEST_F(TovekCommands, ThePerspectiveOutputTellsTheProjectionDrawn)
+{
+    Ref<TokenProbe> perspective = keep(makeObj<TokenProbe>("BooleanToken"));
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool sent;
+    };
+    const Step steps[] = {
+        {"link", [&] { connect(view, "perspective", perspective, "data"); link(); }, true},
+        {"Pi1ViewPt", [&] { run("Pi1ViewPt"); }, false},
+        {"a new universe", [&] { show(ballUniverse()); }, true},
+        {"Pi3ViewPt", [&] { run("Pi3ViewPt"); }, false},
+        {"InitViewPt", [&] { run("InitViewPt"); }, true},
+        {"TogglePerspOrtho", [&] { run("TogglePerspOrtho"); }, false},
+        {"a new universe with no object", [&] { show(newUniverse()); }, true},
+        {"TogglePerspOrtho again", [&] { run("TogglePerspOrtho"); }, false},
+        {"InitViewPt without an object", [&] { run("InitViewPt"); }, true},
+        {"TogglePerspOrtho once more", [&] { run("TogglePerspOrtho"); }, false},
+        {"TogglePerspOrtho back", [&] { run("TogglePerspOrtho"); }, true},
+    };
+    for (const Step& step : steps) {
+        const size_t before = perspective->count();
+        step.act();
+        ASSERT_GT(perspective->count(), before) << step.what << ": nothing sent";
+        EXPECT_EQ(dynamic_cast<BooleanToken*>(perspective->last())->getValue(), step.sent) << step.what;
+        EXPECT_EQ(bool(state().perspective), step.sent) << step.what << ": the view draws otherwise";
+    }
 }
 
 TEST_F(TovekCommands, ToggleFullScreenSwitchesAndComesBack)
