@@ -1,6 +1,6 @@
 // Atom<T>: a named atomic attribute holding a value of T with an initial value, written into
 // text object files in T's text form. The kinds and their names:
-//   bool "bool" (0/1)          int32_t "Long" (decimal)     float "REAL" ("%g")
+//   bool "bool" (0/1)          int32_t "Long" (decimal)     float "REAL" (RealAttrText.h)
 //   double "double" (12 digits) Str "Str" (unchanged)       Col24 "Col24" (r,g,b)
 //   DRange "DRange" (min,max)  Vect3 "Vect3" (x,y,z)        Dims "Dims" (width,height)
 // Declare one with VN_ATOM(Type, name, initial value), e.g. VN_ATOM(bool, minimized, false);
