@@ -330,7 +330,9 @@ HRESULT ScriptEngine::ParseScriptText(const char16_t* code, const char16_t* item
     std::shared_ptr<Module> module = Interpreter::compile(code ? std::u16string_view(code) : std::u16string_view(), int32_t(startLine));
     if (!module->errors.empty()) {
         const CompileError& first = module->errors.front();
-        ScriptError error(first.number);
+        ScriptError error = first.description.empty()
+            ? ScriptError(first.number)
+            : ScriptError(first.number, first.description, std::u16string(compileErrorSource));
         error.setPosition(first.position, int32_t(startLine), module->source->lineText(first.position.line));
         reportError(error);
         if (exception)
