@@ -1,7 +1,5 @@
 #include "platform/display/X11Errors.h"
 
-#include "platform/sys/FatalLog.h"
-
 #ifdef VN_WITH_X11
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
@@ -18,10 +16,9 @@ XErrorHandler previousHandler = nullptr;
 
 int onXError(Display* display, XErrorEvent* error)
 {
-    if (error->error_code == BadWindow && error->request_code == X_SendEvent) {
-        fatalLog("X server: an event sent to a window that is gone was dropped");
+    // Normal after a page change (its windows go while wake-ups to them are under way): no fault.
+    if (error->error_code == BadWindow && error->request_code == X_SendEvent)
         return 0;
-    }
     return previousHandler ? previousHandler(display, error) : 0;
 }
 

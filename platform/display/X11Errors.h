@@ -4,12 +4,12 @@
 
 namespace plat {
 
-// Makes a BadWindow error of an event sent to a window that is gone harmless: SDL wakes its
-// event thread from other threads by an event sent to one of the program's windows over a
-// connection of its own, and when that window is destroyed meanwhile (a message box answered
-// while a clock posts a message) the server refuses the event. The wake-up is not needed any
-// more then; without this, Xlib's default handler ends the program. Every other error goes to
-// the handler installed before. Call it after SDL has started its X11 video driver; it does
+// Makes a BadWindow error of an event sent to a window that is gone harmless and quiet: SDL
+// wakes its event thread from other threads by an event sent to one of the program's windows
+// over a connection of its own, and when that window is destroyed meanwhile (a page move, a
+// message box answered while a clock posts a message) the server refuses the event. The
+// wake-up is not needed any more then, and nothing failed; without this, Xlib's default handler
+// ends the program. Every other error goes to the handler installed before. Call it after SDL has started its X11 video driver; it does
 // nothing when X11 support was not built in.
 void tolerateEventsToGoneWindows();
 

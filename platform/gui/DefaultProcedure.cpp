@@ -1,3 +1,4 @@
+#include "platform/gui/ActivationFocus.h"
 #include "platform/gui/Input.h"
 #include "platform/gui/MessageQueue.h"
 #include "platform/gui/Paint.h"
@@ -98,11 +99,11 @@ LResult defaultWindowProcedure(WindowHandle window, MessageId message, WParam wP
         return 0;
     }
     case wm::activate:
-        if (lowWord(wParam) != wa::inactive) {
-            WindowHandle focus = focusWindow();
-            if (focus != window && !isChildOf(window, focus))
-                setFocus(window);
-        }
+        // A window left and made active again gives the keyboard back to the control that had it.
+        if (lowWord(wParam) == wa::inactive)
+            rememberFocusOf(window);
+        else
+            restoreFocusOf(window);
         return 0;
     case wm::mouseActivate:
         return 1;

@@ -1,5 +1,6 @@
 #include "platform/gui/Input.h"
 
+#include "platform/gui/ActivationFocus.h"
 #include "platform/gui/Display.h"
 #include "platform/gui/MessageQueue.h"
 #include "platform/gui/Messages.h"
@@ -433,8 +434,9 @@ WindowHandle activeWindow()
 
 void deactivateApplication()
 {
-    setFocus({});
+    // The window learns that it is left while its focus is still there, to give it back later.
     setActiveWindow({});
+    setFocus({});
 }
 
 WindowHandle setCapture(WindowHandle window)
@@ -471,6 +473,7 @@ WindowHandle captureWindow()
 
 void detail::forgetWindowInInput(WindowHandle window)
 {
+    forgetFocusOf(window);
     auto& s = state();
     std::lock_guard lock(s.mutex);
     if (s.focus == window)
