@@ -90,7 +90,8 @@ private:
     // A rich edit control shows the frame's bars it was made with only while its text needs
     // them, and leaves out a bar that would leave no whole line of text above or beside it.
     void fitFrameBars();
-    // Fits the frame's bars, then gives them the text's range and position.
+    // Fits the frame's bars, scrolls back a first line that leaves room below the last, and
+    // gives the bars the text's range and position.
     void updateScrollBars();
     void scrollTo(int32_t firstLine, int32_t xOffset);
     void ensureCaretVisible(Scroll scroll = Scroll::ToCaret);

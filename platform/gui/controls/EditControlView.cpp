@@ -136,6 +136,12 @@ void EditControl::fitFrameBars()
 void EditControl::updateScrollBars()
 {
     fitFrameBars();
+    // No line stays scrolled out above while there is room below the last one.
+    if (const int32_t lastFirst = std::max(lineCount() - visibleLines(), 0); multiLine() && m_firstLine > lastFirst) {
+        m_firstLine = lastFirst;
+        placeCaret();
+        invalidate();
+    }
     Rect area = textArea();
     m_bars.vertical.info = {0, std::max(lineCount() - 1, 0), uint32_t(visibleLines()), m_firstLine, m_firstLine};
     m_bars.vertical.normalise();

@@ -86,6 +86,7 @@ TEST_F(RichEditBarsTest, BarsComeAndGoWithTheTypedText)
     press(vk::back);
     EXPECT_EQ(textOf(edit), "alpha\r\nbeta");
     EXPECT_EQ(barsOf(edit), 0u);
+    EXPECT_EQ(sendMessage(edit, em::getFirstVisibleLine), 0) << "the first line stayed out of view with room for it";
     type(std::string(40, 'w'));
     EXPECT_EQ(barsOf(edit), ws::horizontalScroll | ws::verticalScroll);
     // Wider text scrolls sideways without a bar where none fits.
