@@ -1,11 +1,13 @@
 #include "host/CPlayerHostApp.h"
 
+#include "host/CommandLine.h"
 #include "host/OpenFailure.h"
 
 #include "platform/gui/controls/MessageBox.h"
 #include "platform/gui/Paint.h"
 #include "platform/gui/Window.h"
 #include "platform/sys/PathMapping.h"
+#include "platform/sys/Registry.h"
 
 #include <cctype>
 #include <cstdio>
@@ -33,6 +35,9 @@ bool CPlayerHostApp::initInstance()
 {
     std::string path = getProjectPath();
     if (path.empty()) {
+        // A person at a terminal reads there what the box says only in a window.
+        std::fputs(hostUsageLine().c_str(), stderr);
+        std::fflush(stderr);
         plat::messageBox({}, "No project specified in command line", applicationName, plat::mb::ok);
         return false;
     }
@@ -47,9 +52,12 @@ bool CPlayerHostApp::initInstance()
         char text[96];
         std::snprintf(text, sizeof text, "Unable to create the player control (error 0x%08X)",
             unsigned(m_frame->controlStatus()));
+        const plat::HRESULT status = m_frame->controlStatus();
         m_frame->destroy();
         m_frame.reset();
         plat::messageBox({}, text, applicationName, plat::mb::ok);
+        if (status == plat::REGDB_E_CLASSNOTREG)
+            std::fputs(unregisteredPlayerLine(plat::Registry::process().filePath()).c_str(), stderr);
         return false;
     }
     setMainWindow(m_frame.get());

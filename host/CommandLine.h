@@ -16,8 +16,13 @@ enum class HostRequest {
 
 HostRequest hostRequest(int argc, const char* const* argv);
 
-// The usage text, ending with a line break.
+// The usage text, ending with a line break; its first line alone.
 std::string hostUsage();
+std::string hostUsageLine();
+
+// What kestrun says when the registry file it used (`registryFile`) lacks the player control:
+// which file that is and how to play with one that holds it; one line.
+std::string unregisteredPlayerLine(const std::string& registryFile);
 
 // The exit status after an unknown option (a project that cannot be opened gives 1).
 constexpr int hostBadUsage = 2;

@@ -13,6 +13,7 @@
 #include "platform/gui/controls/DialogAbout.h"
 #include "platform/gui/MessageQueue.h"
 #include "platform/gui/Paint.h"
+#include "platform/gui/QuitRequest.h"
 #include "platform/gui/SystemColors.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/ErrorBoundary.h"
@@ -323,6 +324,8 @@ LResult CPlayerCtrl::onMessage(MessageId message, WParam wParam, LParam lParam)
     return ControlBase::onMessage(message, wParam, lParam);
 }
 
+bool CPlayerCtrl::ignoresEvents() { return plat::quitRequested(); }
+
 void CPlayerCtrl::updateWindow()
 {
     if (const WindowHandle handle = ControlBase::window())
@@ -387,7 +390,9 @@ void CPlayerCtrl::loadProject(TeskDocument& document)
         m_mainPage->createControls(this);
     m_documentItem->addHandlersToScript();
     m_documentItem->fireScriptEvent(u"OnLoadDocument");
-    if (!m_currentPage || generation != m_generation)
+    // A program whose end came while the document loaded (its OnLoadDocument stopped by a
+    // signal or the exit time) enters no page.
+    if (!m_currentPage || generation != m_generation || plat::quitRequested())
         return;
     {
         SwitchScope switching(m_switching);

@@ -73,6 +73,8 @@ public:
     std::u16string documentName() override { return m_documentName; }
     std::u16string documentFolder() override { return m_documentFolder; }
     plat::IDispatch* getScriptDispatch() override { return m_script.scriptDispatch(); }
+    // Once the program is ending (a quit request) the controls' events run no handler.
+    bool ignoresEvents() override;
     void runPendingMoveMessage() override;
     bool nextPage() override;
     bool prevPage() override;

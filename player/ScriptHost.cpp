@@ -191,6 +191,14 @@ HRESULT CScript::OnScriptError(IActiveScriptError* error)
     return S_OK;
 }
 
+HRESULT CScript::OnScriptInterrupted(uint32_t line, bool programEnding)
+{
+    const std::string text = scriptInterruptionLine(line, ScriptHandlerScope::innermostName(), programEnding);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+    return S_OK;
+}
+
 HRESULT CScript::GetWindow(WindowHandle* window)
 {
     if (!window)
@@ -232,6 +240,18 @@ std::u16string scriptErrorText(const ScriptErrorInfo& error, std::u16string_view
     if (!handler.empty())
         text += u"\nHandler\t" + std::u16string(handler);
     return text;
+}
+
+std::string scriptInterruptionLine(uint32_t line, std::u16string_view handler, bool programEnding)
+{
+    std::string text = "script interrupted";
+    if (line)
+        text += " at line " + std::to_string(line);
+    if (!handler.empty())
+        text += (line ? " of handler " : " in handler ") + utf8FromUtf16(handler);
+    if (programEnding)
+        text += ": the program is ending";
+    return text + "\n";
 }
 
 } // namespace vn

@@ -17,7 +17,8 @@ struct ScriptErrorInfo {
     int32_t column = 0;
 };
 
-class CScript : public plat::ComObject<plat::IDispatch, plat::IActiveScriptSite, plat::IActiveScriptSiteWindow> {
+class CScript : public plat::ComObject<plat::IDispatch, plat::IActiveScriptSite, plat::IActiveScriptSiteWindow,
+                                       plat::IActiveScriptSiteInterruption> {
 public:
     CScript() = default;
     ~CScript() override;
@@ -58,6 +59,9 @@ public:
     plat::HRESULT GetWindow(plat::WindowHandle* window) override;
     plat::HRESULT EnableModeless(bool) override { return plat::S_OK; }
 
+    // IActiveScriptSiteInterruption: one line on standard error (scriptInterruptionLine).
+    plat::HRESULT OnScriptInterrupted(uint32_t line, bool programEnding) override;
+
 private:
     ScriptHostContext* m_pageManager = nullptr;
     plat::InterfacePtr<plat::IActiveScript> m_engine;
@@ -89,5 +93,12 @@ constexpr const char* scriptErrorCaption = "Error";
 
 // The text of the script error box; a handler line ends it when one is named.
 std::u16string scriptErrorText(const ScriptErrorInfo& error, std::u16string_view handler = {});
+
+// The line (UTF-8, with its line break) that tells of a run stopped from outside: "script
+// interrupted at line 2 of handler TeskDocument_OnLoadDocument: the program is ending". The
+// line counts within the handler's text, whose first line is the Sub's own (as the error box
+// counts); without a line or a handler those parts are left out, and without the program's
+// end the reason.
+std::string scriptInterruptionLine(uint32_t line, std::u16string_view handler, bool programEnding);
 
 } // namespace vn

@@ -1,8 +1,9 @@
 # What teskpack's project sources and vnnet's scripts share (tools/words): the word splitting,
-# and the warning for a character the engine's code page lacks.
+# the warning for a character the engine's code page lacks, and reading a text file.
 add_library(tool_words STATIC
   ${CMAKE_CURRENT_LIST_DIR}/words/QuotedWords.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/words/LostCharacters.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/words/LostCharacters.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/words/TextFile.cpp)
 target_include_directories(tool_words PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(tool_words PUBLIC platsys)
 set_target_properties(tool_words PROPERTIES POSITION_INDEPENDENT_CODE ON)

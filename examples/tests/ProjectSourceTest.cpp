@@ -162,7 +162,8 @@ TEST(ProjectSource, PlugCompoStatesHoldTheControlsPropertiesAndBothRecords)
 
 TEST(ProjectSource, VerbatimTextsAreStoredAsGiven)
 {
-    vn::TeskDocument document = ProjectSource::parse("page \"P\"\n"
+    vn::TeskDocument document = ProjectSource::parse("document \"Kept\"\n"
+                                                     "page \"P\"\n"
                                                      "  plugcompo Kept 0 0 10 10\n"
                                                      "    text stored\n"
                                                      "PlugObjSD#1 *\n"
@@ -206,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadSource{"document \"open\n", "1: unterminated quoted text"},
         BadSource{"handler OnLoadDocument\nend handler\n", "1: expected: handler EVENT(PARAMETERS)"},
         BadSource{"handler On Load()\nend handler\n", "1: handler event \"On Load\" is not a script identifier"},
-        BadSource{"# c\nhandler OnLoadDocument()\n  MsgBox 1\n", "2: handler opened here has no \"end handler\""},
+        BadSource{"# c\nhandler OnLoadDocument()\n  MsgBox 1\n", "2: handler TeskDocument_OnLoadDocument has no \"end handler\""},
         BadSource{"page \"A\"\n", "1: page opened here has no \"end page\""},
         BadSource{"page \"A\"\nend main\n", "2: expected: end page"},
         BadSource{"page \"A\"\nend page\npage \"A\"\nend page\n", "3: a second page named \"A\""},
@@ -282,7 +283,8 @@ TEST(Teskpack, ReportsAFaultySourceWithItsLineAndFails)
     std::string line;
     std::getline(read, line);
     EXPECT_EQ(line, source + ":3: unknown statement \"frobnicate\" in a page (expected handler, object, plugcompo or end page)");
-    EXPECT_FALSE(std::filesystem::exists(output)) << "no stale document is left behind";
+    std::ifstream kept(output);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "stale") << "a failed pack leaves the output as it was";
 
     EXPECT_EQ(runCommand(std::string(VN_TESKPACK) + " " + (folder / "missing.tesk").string() + " " + output + " 2>" + messages), 2);
     EXPECT_EQ(runCommand(std::string(VN_TESKPACK) + " " + folder.string() + " " + output + " 2>" + messages), 2)

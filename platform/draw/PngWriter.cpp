@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -117,15 +118,23 @@ bool writePng(const Surface& surface, const std::string& path)
     if (surface.isEmpty())
         return false;
     bool written = false;
+    int error = 0;
     {
+        errno = 0;
         FilePointer file(std::fopen(path.c_str(), "wb"));
         if (!file)
             return false;
         written = writeRows(file.get(), surface);
         written = std::fflush(file.get()) == 0 && written;
+        error = errno;
+        written = std::fclose(file.release()) == 0 && written;
+        if (!written && !error)
+            error = errno;
     }
-    if (!written)
+    if (!written) {
         std::remove(path.c_str());
+        errno = error;
+    }
     return written;
 }
 

@@ -8,7 +8,7 @@
 namespace plat {
 
 // Writes an 8-bit RGB picture of the surface; false when the surface is empty or the file
-// cannot be written (a partly written file is removed).
+// cannot be written (a partly written file is removed, and errno keeps the system's reason).
 bool writePng(const Surface& surface, const std::string& path);
 
 // Reads a PNG file of any colour type into the surface (alpha dropped); false, and the

@@ -1,10 +1,14 @@
 #include "platform/gui/Application.h"
 
+#include "platform/gui/Display.h"
 #include "platform/gui/ExitDeadline.h"
 #include "platform/gui/MessageQueue.h"
 #include "platform/gui/QuitRequest.h"
 #include "platform/gui/Screenshot.h"
 #include "platform/gui/Window.h"
+
+#include <cerrno>
+#include <cstdio>
 
 namespace plat {
 
@@ -40,6 +44,16 @@ void Application::setCommandLine(const std::string& text)
 
 int32_t Application::runProgram(int argc, char** argv)
 {
+    // Refused settings and a display that cannot be opened end the program before anything
+    // of it starts.
+    const ExitAfterSetting exitAfter = exitAfterSetting();
+    if (!exitAfter.refusal.empty()) {
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, exitAfter.refusal.c_str());
+        return 2;
+    }
+    if (!startDisplay())
+        return 1;
+    setQuitThread();
     std::string line;
     for (int i = 1; i < argc; ++i) {
         if (i > 1)
@@ -47,12 +61,18 @@ int32_t Application::runProgram(int argc, char** argv)
         line += argv[i];
     }
     setCommandLine(line);
-    // The exit time is watched from the start: a script that never ends may already run while
-    // the program starts (when the project is opened).
-    if (const auto after = exitAfterMilliseconds())
-        m_exitDeadline = std::make_unique<ExitDeadline>(*after);
+    // The exit time is watched from the start: a message box or a script that never ends may
+    // already hold the program while it starts (when the project is opened). The program is
+    // ending then: every box closes and nothing more of the start happens.
+    if (exitAfter.milliseconds) {
+        m_exitDeadline = std::make_unique<ExitDeadline>(*exitAfter.milliseconds);
+        m_startTimer = setTimer({}, 0, *exitAfter.milliseconds, [](WindowHandle, uintptr_t, uint32_t) { requestQuit(); });
+    }
     if (initInstance())
         m_exitCode = run();
+    if (m_startTimer)
+        killTimer({}, m_startTimer);
+    m_startTimer = 0;
     const int32_t code = exitInstance();
     m_exitDeadline.reset();
     return code;
@@ -60,6 +80,10 @@ int32_t Application::runProgram(int argc, char** argv)
 
 int32_t Application::run()
 {
+    // The start is over: the loop has the whole time again.
+    if (m_startTimer)
+        killTimer({}, m_startTimer);
+    m_startTimer = 0;
     uintptr_t exitTimer = 0;
     if (const auto after = exitAfterMilliseconds()) {
         exitTimer = setTimer({}, 0, *after, [](WindowHandle, uintptr_t, uint32_t) { postQuitMessage(0); });
@@ -70,7 +94,8 @@ int32_t Application::run()
     }
     MessageLoop loop;
     loop.setIdleHandler([this](int32_t count) { return onIdle(count); });
-    m_exitCode = loop.run();
+    // A program asked to end while it started (a signal, the exit time) runs no loop.
+    m_exitCode = quitRequested() ? 0 : loop.run();
     if (exitTimer)
         killTimer({}, exitTimer);
     // The picture shows what is due to be drawn by now, also on a loaded machine.

@@ -1,10 +1,13 @@
 // The application object: one per program, reached through current(). runProgram() keeps the
 // platform's order: command line, initInstance, the message loop (idle through onIdle), then
-// exitInstance. The loop ends when the main window is destroyed or a quit arrives; with
-// VN_EXIT_AFTER_MS it also ends after that many milliseconds (a script still running then is
-// interrupted, see ExitDeadline.h), and with VN_SCREENSHOT the main window's picture is written
-// there before exitInstance. A loop ended by a quit request (QuitRequest.h) closes the main
-// window after the picture.
+// exitInstance; a VN_EXIT_AFTER_MS it refuses (status 2) or a display that cannot be opened
+// (status 1) end it before initInstance. The loop ends when the main window is destroyed or a
+// quit arrives; with VN_EXIT_AFTER_MS it also ends that many milliseconds after it began (a
+// script still running then is interrupted, see ExitDeadline.h), and with VN_SCREENSHOT the main
+// window's picture is written there before exitInstance. A program still starting that many
+// milliseconds after runProgram began (a message box or a script holds initInstance) is asked to
+// end as a quit request asks it: the box closes, and its loop does not run.
+// A loop ended by a quit request (QuitRequest.h) closes the main window after the picture.
 #pragma once
 
 #include "platform/gui/MessageLoop.h"
@@ -48,6 +51,7 @@ public:
 private:
     WindowObject* m_mainWindow = nullptr;
     std::unique_ptr<ExitDeadline> m_exitDeadline;
+    uintptr_t m_startTimer = 0; // the exit timer while the program starts
     std::string m_commandLine;
     int32_t m_exitCode = 0;
 };

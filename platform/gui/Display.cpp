@@ -25,16 +25,28 @@ void registerExitScreenshot()
 
 } // namespace
 
+bool startDisplay()
+{
+    if (s_active.load())
+        return true;
+    std::lock_guard lock(s_mutex);
+    if (!s_active.load()) {
+        std::unique_ptr<DisplayBackend> chosen = chooseDisplayBackend();
+        if (!chosen)
+            return false;
+        s_backends->push_back(std::move(chosen));
+        s_active = s_backends->back().get();
+        registerExitScreenshot();
+    }
+    return true;
+}
+
 DisplayBackend& display()
 {
     if (auto* d = s_active.load())
         return *d;
-    std::lock_guard lock(s_mutex);
-    if (!s_active.load()) {
-        s_backends->push_back(chooseDisplayBackend());
-        s_active = s_backends->back().get();
-        registerExitScreenshot();
-    }
+    if (!startDisplay())
+        std::exit(1);
     return *s_active.load();
 }
 

@@ -54,7 +54,12 @@ public:
     virtual void setDisplayMode(std::optional<Size> mode) { (void)mode; }
 };
 
-// The backend, started on first use.
+// Starts the backend VN_DISPLAY asks for unless one has started. False when the display it
+// asks for cannot be opened: standard error then has one line that names the display and
+// says what to do, and no backend starts. Programs call it first, to end at once (status 1).
+bool startDisplay();
+// The backend, started on first use; a program whose display cannot be opened ends there
+// with status 1 after the line of startDisplay.
 DisplayBackend& display();
 // The backend if one has started, else null.
 DisplayBackend* activeDisplay();
@@ -64,7 +69,8 @@ Size displayScreenSize();
 // windows exist.
 bool setDisplay(std::unique_ptr<DisplayBackend> backend);
 // The backend VN_DISPLAY asks for; defined beside the backends (platform/display), which
-// include this interface and are linked into the same library.
+// include this interface and are linked into the same library. Null, after the line on
+// standard error, when its display cannot be opened.
 std::unique_ptr<DisplayBackend> chooseDisplayBackend();
 
 } // namespace plat

@@ -2,22 +2,36 @@
 
 #include "platform/gui/QuitRequest.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <string_view>
 
 namespace plat {
 
-std::optional<uint32_t> exitAfterMilliseconds()
+ExitAfterSetting exitAfterSetting()
 {
+    ExitAfterSetting setting;
     const char* after = std::getenv("VN_EXIT_AFTER_MS");
-    if (!after)
-        return std::nullopt;
-    const long milliseconds = std::strtol(after, nullptr, 10);
-    if (milliseconds <= 0)
-        return std::nullopt;
-    return uint32_t(std::min(milliseconds, 0x7FFFFFFFL));
+    if (!after || !*after)
+        return setting;
+    const std::string_view text = after;
+    uint64_t milliseconds = 0;
+    bool whole = text.size() <= 10;
+    for (char digit : text) {
+        whole = whole && digit >= '0' && digit <= '9';
+        if (whole)
+            milliseconds = milliseconds * 10 + uint64_t(digit - '0');
+    }
+    if (!whole || milliseconds == 0 || milliseconds > maxExitAfterMilliseconds) {
+        setting.refusal = "VN_EXIT_AFTER_MS=\"" + std::string(text) + "\" is not a whole number of milliseconds from 1 to "
+            + std::to_string(maxExitAfterMilliseconds);
+        return setting;
+    }
+    setting.milliseconds = uint32_t(milliseconds);
+    return setting;
 }
+
+std::optional<uint32_t> exitAfterMilliseconds() { return exitAfterSetting().milliseconds; }
 
 ExitDeadline::ExitDeadline(uint32_t milliseconds)
     : m_after(milliseconds)
@@ -41,6 +55,7 @@ void ExitDeadline::restart()
     {
         std::lock_guard lock(m_mutex);
         m_due = std::chrono::steady_clock::now() + m_after;
+        m_starting = false;
     }
     m_changed.notify_all();
 }
@@ -60,7 +75,10 @@ void ExitDeadline::watch()
         }
         const ScriptRuns runs = scriptRuns();
         if (startedBefore && runs.running && runs.started == *startedBefore) {
-            interruptScripts();
+            if (m_starting && !quitRequested())
+                requestQuit();
+            else
+                interruptScripts();
         }
         startedBefore = runs.started;
         m_due = std::chrono::steady_clock::now();

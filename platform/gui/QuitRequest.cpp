@@ -62,12 +62,15 @@ void watchSignals(int readEnd)
 
 } // namespace
 
+void setQuitThread()
+{
+    std::lock_guard lock(targetMutex());
+    targetQueue() = detail::currentQueueShared();
+}
+
 void endOnQuitSignals()
 {
-    {
-        std::lock_guard lock(targetMutex());
-        targetQueue() = detail::currentQueueShared();
-    }
+    setQuitThread();
     if (s_signalPipe.load() >= 0)
         return;
     int ends[2];

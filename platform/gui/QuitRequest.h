@@ -14,6 +14,9 @@ namespace plat {
 // user-interface thread). A second signal of the same kind takes its default action, so a
 // program that does not end can still be stopped.
 void endOnQuitSignals();
+// Makes the calling thread the one whose loops a quit request ends, without touching the
+// signals (the application object does this when its program starts; endOnQuitSignals too).
+void setQuitThread();
 // Asks the user-interface thread (the one endOnQuitSignals was called on, else the calling
 // thread) to end its message loops; callable from any thread.
 void requestQuit();

@@ -5,9 +5,11 @@
 #include "platform/gui/Window.h"
 
 #include <atomic>
-#include <memory>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -104,8 +106,15 @@ bool writeScreenshotIfAsked(WindowHandle window)
             }
         }
     }
+    if (!windowSurface(window)) {
+        std::fprintf(stderr, "screenshot not written: %s: no window to take\n", path);
+        return false;
+    }
+    errno = 0;
     if (!writeScreenshot(window, path)) {
-        std::fprintf(stderr, "screenshot not written: %s\n", path);
+        const int error = errno;
+        std::fprintf(stderr, "screenshot not written: %s: %s\n", path,
+            error ? std::strerror(error) : "the picture could not be made");
         return false;
     }
     return true;

@@ -12,7 +12,8 @@ namespace plat {
 // A PNG of the top-level window's surface; false for no window or a file that cannot be written.
 bool writeScreenshot(WindowHandle window, const std::string& path);
 // When VN_SCREENSHOT names a file: writes the window (or, for no window, the topmost visible
-// top-level window) there. Answers whether a file was written.
+// top-level window) there. Answers whether a file was written; when none was, standard error
+// has a line that names the file and says why (the system's reason, or no window to take).
 bool writeScreenshotIfAsked(WindowHandle window = {});
 // Whether VN_SCREENSHOT names a file.
 bool screenshotAsked();

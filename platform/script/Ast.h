@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace plat::script {
@@ -20,6 +21,8 @@ namespace plat::script {
 class Frame;
 class Interpreter;
 struct Procedure;
+class Expression;
+class Statement;
 
 class Node {
 public:
@@ -27,6 +30,37 @@ public:
     virtual void dump(std::u16string& out) const = 0;
     ErrorPosition position;
 };
+
+// Frees a node. A tree is freed node by node, recursively, as deep as it nests: near the end of
+// the stack the rest is freed on a new stack segment (ScriptStack.h), as it is parsed and run.
+void deleteNode(Node* node);
+
+// The deleter of the pointers that own nodes (ExpressionPointer, StatementPointer).
+template <class Base>
+struct NodeDeleter {
+    constexpr NodeDeleter() noexcept = default;
+    template <class Derived>
+        requires std::is_convertible_v<Derived*, Base*>
+    NodeDeleter(const std::default_delete<Derived>&) noexcept
+    {
+    }
+    void operator()(Base* node) const { deleteNode(node); }
+};
+
+} // namespace plat::script
+
+// Every owner of an expression or a statement frees it through deleteNode, also one made by
+// std::make_unique.
+template <>
+struct std::default_delete<plat::script::Expression> : plat::script::NodeDeleter<plat::script::Expression> {
+    using NodeDeleter::NodeDeleter;
+};
+template <>
+struct std::default_delete<plat::script::Statement> : plat::script::NodeDeleter<plat::script::Statement> {
+    using NodeDeleter::NodeDeleter;
+};
+
+namespace plat::script {
 
 class Expression : public Node {
 public:

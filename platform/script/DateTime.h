@@ -34,9 +34,10 @@ std::u16string formatDate(double date, DateFormat format = DateFormat::General);
 // English names: month 1 = January, weekday 1 = Sunday.
 std::u16string_view monthName(int32_t month);
 std::u16string_view weekdayName(int32_t weekday);
-// A date text as CDate and IsDate read it (US English): month/day[/year] apart by '/', '-' or
-// ',', a year first, month names and weekday names, a time with ':' or '.' between its numbers
-// and AM/PM; a number alone ("3", "45000", "1,000") is no date, while "12.25" is a time.
+// A date text as IsDate reads it (US English): month/day[/year] apart by '/', '-' or ',', a
+// year first, month names and weekday names, a time with ':' or '.' between its numbers and
+// AM/PM; a number alone ("3", "45000", "1,000") is no date, while "12.25" is a time. CDate reads
+// these texts so too, and a whole number's text besides as its day (toDateNumber).
 std::optional<double> parseDate(std::u16string_view text);
 // The local date and time now.
 double currentDate();

@@ -8,6 +8,11 @@
 
 namespace plat::script {
 
+void deleteNode(Node* node)
+{
+    withStackRoom(currentStackRegion(), [&] { delete node; });
+}
+
 namespace {
 
 // Arguments of a call with the bookkeeping for array elements passed by reference: the
@@ -338,6 +343,8 @@ std::u16string MemberExpression::objectName() const
 
 Value MemberExpression::evaluate(Frame& frame)
 {
+    if (frame.interpreter.needsNewStackSegment()) [[unlikely]]
+        return onNewStackSegment([&] { return evaluate(frame); });
     auto object = requireObject(target(frame), [&] { return objectName(); });
     int32_t id = requireMember(*object, m_member);
     return object->invoke(id, InvokeGet | InvokeMethod, {});
@@ -345,6 +352,8 @@ Value MemberExpression::evaluate(Frame& frame)
 
 Value CallExpression::evaluate(Frame& frame)
 {
+    if (frame.interpreter.needsNewStackSegment()) [[unlikely]]
+        return onNewStackSegment([&] { return evaluate(frame); });
     return invokeTarget(frame, m_target.get(), m_arguments, InvokeGet | InvokeMethod, false);
 }
 
@@ -450,6 +459,8 @@ std::optional<Value> UnaryExpression::constantValue() const
 
 Value UnaryExpression::evaluate(Frame& frame)
 {
+    if (frame.interpreter.needsNewStackSegment()) [[unlikely]]
+        return onNewStackSegment([&] { return evaluate(frame); });
     Value operand = m_operand->evaluate(frame);
     switch (m_operation) {
     case UnaryOperator::Negate:
@@ -463,6 +474,9 @@ Value UnaryExpression::evaluate(Frame& frame)
 
 Value BinaryExpression::evaluate(Frame& frame)
 {
+    // Operator chains nest as deep as they are long (the parser limits them).
+    if (frame.interpreter.needsNewStackSegment()) [[unlikely]]
+        return onNewStackSegment([&] { return evaluate(frame); });
     Value left = m_left->evaluate(frame);
     Value right = m_right->evaluate(frame);
     Value result = binaryOperation(m_operation, left, right, m_leftLiteral, m_rightLiteral);

@@ -252,12 +252,7 @@ Value Interpreter::callProcedure(const std::shared_ptr<Procedure>& procedure, st
     if (arguments.size() != procedure->parameters.size())
         throw ScriptError(WrongNumberOfArguments, procedure->name);
     // Near the end of the stack it runs on, the call goes on on a new segment.
-    if (uintptr_t(VN_SCRIPT_STACK_POSITION()) < uintptr_t(m_stackRegion->low) + stackReserve()) {
-        Value result;
-        runOnNewStackSegment([&] { result = callProcedureHere(procedure, arguments, self); });
-        return result;
-    }
-    return callProcedureHere(procedure, arguments, self);
+    return withStackRoom(*m_stackRegion, [&] { return callProcedureHere(procedure, arguments, self); });
 }
 
 Value Interpreter::callProcedureHere(const std::shared_ptr<Procedure>& procedure, std::span<Value> arguments, ClassInstance* self)

@@ -157,6 +157,10 @@ public:
         if (depth > m_stackDepthAtEntry && depth - m_stackDepthAtEntry > m_limits.maximumStackBytes)
             throw ScriptError(OutOfStackSpace);
     }
+    // Whether the caller is near the end of the stack segment the run is on: nested blocks and
+    // expressions, which recurse as deep as the parser lets them, then go on on a new one
+    // (onNewStackSegment, ScriptStack.h).
+    bool needsNewStackSegment() const { return m_stackRegion && needsNewSegment(*m_stackRegion, VN_SCRIPT_STACK_POSITION()); }
     void checkTextLength(size_t length) const;
     void checkArrayElements(uint64_t count) const;
 

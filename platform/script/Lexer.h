@@ -109,6 +109,7 @@ struct Token {
 struct CompileError {
     int32_t number;
     ErrorPosition position;
+    std::u16string description = {}; // when set, what the error says instead of its number's text
 };
 
 // True for keyword kinds (which may still name members after a '.').

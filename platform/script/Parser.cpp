@@ -7,22 +7,29 @@
 
 namespace plat::script {
 
-Parser::NestingGuard::NestingGuard(Parser& parser)
-    : m_parser(parser)
-{
-    if (++m_parser.m_depth > maximumDepth) {
-        m_parser.m_errors.push_back({ OutOfStackSpace, m_parser.here() });
-        throw Fatal {};
-    }
-}
+namespace {
 
-Parser::NestingGuard::~NestingGuard() { --m_parser.m_depth; }
+std::u16string limitText(int limit) { return toUtf16(std::to_string(limit)); }
+
+} // namespace
+
+void Parser::failNesting(Nesting nesting)
+{
+    std::u16string_view what = nesting == Nesting::Blocks ? u"blocks" : u"expressions";
+    const int limit = nesting == Nesting::Blocks ? maximumBlockDepth : maximumExpressionDepth;
+    m_errors.push_back({ OutOfStackSpace, here(),
+        std::u16string(errorDescription(OutOfStackSpace)) + u": " + std::u16string(what) + u" nested more than " + limitText(limit)
+            + u" deep" });
+    throw Fatal {};
+}
 
 void Parser::ChainGuard::link()
 {
     ++m_links;
     if (++m_parser.m_chainDepth > maximumChainDepth) {
-        m_parser.m_errors.push_back({ OutOfStackSpace, m_parser.here() });
+        m_parser.m_errors.push_back({ OutOfStackSpace, m_parser.here(),
+            std::u16string(errorDescription(OutOfStackSpace)) + u": more than " + limitText(maximumChainDepth)
+                + u" operators and members in one expression" });
         throw Fatal {};
     }
 }
@@ -92,6 +99,38 @@ bool Parser::atBlockEnd() const
         return true;
     case TokenKind::Identifier:
         return equalsFolded(next.text, u"property");
+    default:
+        return false;
+    }
+}
+
+bool Parser::startsStatement() const
+{
+    switch (kind()) {
+    case TokenKind::Identifier:
+    case TokenKind::Dot:
+    case TokenKind::Me:
+    case TokenKind::Public:
+    case TokenKind::Private:
+    case TokenKind::Sub:
+    case TokenKind::Function:
+    case TokenKind::Class:
+    case TokenKind::Dim:
+    case TokenKind::ReDim:
+    case TokenKind::Erase:
+    case TokenKind::Const:
+    case TokenKind::Set:
+    case TokenKind::Let:
+    case TokenKind::Call:
+    case TokenKind::If:
+    case TokenKind::Select:
+    case TokenKind::For:
+    case TokenKind::Do:
+    case TokenKind::While:
+    case TokenKind::Exit:
+    case TokenKind::With:
+    case TokenKind::On:
+        return true;
     default:
         return false;
     }
@@ -175,17 +214,18 @@ void Parser::declare(const std::u16string& name, bool constant, ErrorPosition po
         m_module->globals.push_back({ key, name, constant });
 }
 
-bool Parser::definedAtTopLevel(const std::u16string& key) const
+bool Parser::definedAtTopLevel(const std::u16string& key, Definitions which) const
 {
     auto named = [&](const auto& each) { return each.key == key; };
     auto keyed = [&](const auto& each) { return each->key == key; };
     return std::any_of(m_module->globals.begin(), m_module->globals.end(), named)
-        || std::any_of(m_module->procedures.begin(), m_module->procedures.end(), keyed)
+        || (which == Definitions::All && std::any_of(m_module->procedures.begin(), m_module->procedures.end(), keyed))
         || std::any_of(m_module->classes.begin(), m_module->classes.end(), keyed);
 }
 
 std::unique_ptr<Module> Parser::parse()
 {
+    m_stackRegion = &currentStackRegion();
     try {
         skipSeparators();
         if (at(TokenKind::Option)) {
@@ -226,7 +266,6 @@ bool Parser::endsProcedure() const
 
 StatementList Parser::parseBlock(Terminator terminator)
 {
-    NestingGuard guard(*this);
     StatementList statements;
     while (true) {
         skipSeparators();
@@ -253,7 +292,11 @@ StatementList Parser::parseBlock(Terminator terminator)
 
 StatementPointer Parser::parseStatement()
 {
-    NestingGuard guard(*this);
+    return nested(Nesting::Blocks, [&] { return parseStatementHere(); });
+}
+
+StatementPointer Parser::parseStatementHere()
+{
     ErrorPosition position = here();
     StatementPointer statement;
     switch (kind()) {
@@ -397,11 +440,14 @@ void Parser::parseTopLevelProcedure()
     auto procedure = parseProcedure(header);
     if (!procedure)
         return;
-    // One text defines a name once; a later text may define it again (it replaces the old one).
-    if (definedAtTopLevel(procedure->key)) {
+    // A procedure defined again replaces the earlier one, in one text as in a later one: every
+    // call, also one that comes before both, runs the last. A variable, constant or class of the
+    // name is "Name redefined".
+    if (definedAtTopLevel(procedure->key, Definitions::AllButProcedures)) {
         m_errors.push_back({ NameRedefined, procedure->position });
         return;
     }
+    std::erase_if(m_module->procedures, [&](const auto& earlier) { return earlier->key == procedure->key; });
     m_module->procedures.push_back(std::move(procedure));
 }
 
@@ -671,7 +717,9 @@ StatementPointer Parser::parseSelect()
         do {
             clause.tests.push_back(parseExpression());
         } while (accept(TokenKind::Comma));
-        if (!atEndOfStatement())
+        // A statement may follow the list on its line ("Case 1  x = 200" is "Case 1 : x = 200");
+        // what is no statement there ("Case 2 To 5") is an error.
+        if (!atEndOfStatement() && !startsStatement())
             fail(ExpectedEndOfStatement);
         clause.body = parseBlock(&Parser::endsSelectCase);
         clauses.push_back(std::move(clause));

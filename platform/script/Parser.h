@@ -10,6 +10,7 @@
 
 #include "platform/script/Lexer.h"
 #include "platform/script/Program.h"
+#include "platform/script/ScriptStack.h"
 
 #include <memory>
 #include <string_view>
@@ -26,16 +27,19 @@ private:
     struct Abort { }; // the current statement cannot be parsed further
     struct Fatal { }; // nesting too deep: parsing stops
 
-    // Deeper nesting than this (of blocks or parentheses) is refused rather than risking the stack.
-    static constexpr int maximumDepth = 200;
-    class NestingGuard {
-    public:
-        explicit NestingGuard(Parser& parser);
-        ~NestingGuard();
-
-    private:
-        Parser& m_parser;
-    };
+    // How deep blocks may nest (If, loops, Select, With, procedures; a statement of a one-line
+    // If lies in its block too) and expressions (parentheses, arguments, signs and Not). The
+    // syntax tree is walked recursively when it is parsed, run and freed, each going on on a new
+    // stack segment near the end of the stack it runs on (ScriptStack.h), so the thread's stack
+    // does not limit them; these depths bound the memory those walks take. Beyond them the text
+    // is refused with a compile error that names the nesting.
+    static constexpr int maximumBlockDepth = 1000;
+    static constexpr int maximumExpressionDepth = 1000;
+    enum class Nesting : uint8_t { Blocks, Expression };
+    // Runs `body` one level deeper in the nesting, with room on the stack.
+    template <class Body>
+    auto nested(Nesting nesting, Body&& body) -> decltype(body());
+    [[noreturn]] void failNesting(Nesting nesting);
     // Operator and member chains build trees as deep as they are long, which evaluation walks
     // recursively: their total length along one path is limited too.
     static constexpr int maximumChainDepth = 2000;
@@ -66,6 +70,8 @@ private:
     // on its line (X = 1 End Sub).
     bool atEndOfStatement() const;
     bool atBlockEnd() const;
+    // Whether the current token can begin a statement (the words and names parseStatement takes).
+    bool startsStatement() const;
     void skipToLineEnd();
     void skipSeparators();
     std::u16string expectName();
@@ -80,6 +86,7 @@ private:
     using Terminator = bool (Parser::*)() const;
     StatementList parseBlock(Terminator terminator);
     StatementPointer parseStatement();
+    StatementPointer parseStatementHere();
     struct ProcedureHeader {
         ProcedureKind kind = ProcedureKind::Sub;
         bool isPublic = true;
@@ -146,8 +153,9 @@ private:
     // is the compile error "Name redefined" at `position`.
     void declare(const std::u16string& name, bool constant, ErrorPosition position);
     // Whether the text defines that name at its top level already (variable, constant,
-    // procedure or class).
-    bool definedAtTopLevel(const std::u16string& key) const;
+    // procedure or class; or any of them but a procedure).
+    enum class Definitions : uint8_t { All, AllButProcedures };
+    bool definedAtTopLevel(const std::u16string& key, Definitions which = Definitions::All) const;
     void finishProcedureScope();
 
     std::vector<Token> m_tokens;
@@ -157,11 +165,27 @@ private:
     ProcedureScope* m_scope = nullptr;
     ClassDefinition* m_class = nullptr; // the class whose members are being parsed
     std::vector<NameExpression*> m_classNames; // names in its accepted methods that may name its members
-    int m_depth = 0;
+    const StackRegion* m_stackRegion = nullptr; // the parsing thread's
+    int m_blockDepth = 0; // statements being parsed, one in another
+    int m_expressionDepth = 0;
     int m_chainDepth = 0;
     int m_loopForDepth = 0;
     int m_loopDoDepth = 0;
     int m_singleLineIf = 0;
 };
+
+template <class Body>
+auto Parser::nested(Nesting nesting, Body&& body) -> decltype(body())
+{
+    int& depth = nesting == Nesting::Blocks ? m_blockDepth : m_expressionDepth;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave { ++depth };
+    // A statement at depth d lies in d - 1 blocks.
+    if (nesting == Nesting::Blocks ? depth - 1 > maximumBlockDepth : depth > maximumExpressionDepth)
+        failNesting(nesting);
+    return withStackRoom(*m_stackRegion, std::forward<Body>(body));
+}
 
 } // namespace plat::script

@@ -42,8 +42,7 @@ ExpressionList Parser::parseArgumentList()
 
 ExpressionPointer Parser::parseExpression()
 {
-    NestingGuard guard(*this);
-    return parseBinaryLevel(0);
+    return nested(Nesting::Expression, [&] { return parseBinaryLevel(0); });
 }
 
 namespace {
@@ -140,10 +139,11 @@ ExpressionPointer Parser::parseNot()
     if (at(TokenKind::Not)) {
         ErrorPosition position = here();
         ++m_index;
-        NestingGuard guard(*this);
-        auto node = std::make_unique<UnaryExpression>(UnaryOperator::Not, parseNot());
-        node->position = position;
-        return node;
+        return nested(Nesting::Expression, [&]() -> ExpressionPointer {
+            auto node = std::make_unique<UnaryExpression>(UnaryOperator::Not, parseNot());
+            node->position = position;
+            return node;
+        });
     }
     return parseBinaryLevel(6);
 }
@@ -170,10 +170,11 @@ ExpressionPointer Parser::parsePowerOperand()
         ErrorPosition position = here();
         UnaryOperator operation = at(TokenKind::Minus) ? UnaryOperator::Negate : UnaryOperator::Plus;
         ++m_index;
-        NestingGuard guard(*this);
-        auto node = std::make_unique<UnaryExpression>(operation, parsePowerOperand());
-        node->position = position;
-        return node;
+        return nested(Nesting::Expression, [&]() -> ExpressionPointer {
+            auto node = std::make_unique<UnaryExpression>(operation, parsePowerOperand());
+            node->position = position;
+            return node;
+        });
     }
     return parsePostfix(parsePrimary());
 }

@@ -330,7 +330,9 @@ HRESULT ScriptEngine::ParseScriptText(const char16_t* code, const char16_t* item
     std::shared_ptr<Module> module = Interpreter::compile(code ? std::u16string_view(code) : std::u16string_view(), int32_t(startLine));
     if (!module->errors.empty()) {
         const CompileError& first = module->errors.front();
-        ScriptError error(first.number);
+        ScriptError error = first.description.empty()
+            ? ScriptError(first.number)
+            : ScriptError(first.number, first.description, std::u16string(compileErrorSource));
         error.setPosition(first.position, int32_t(startLine), module->source->lineText(first.position.line));
         reportError(error);
         if (exception)
@@ -429,11 +431,18 @@ void ScriptEngine::reportInterruption(const ScriptError& error)
 {
     if (std::exchange(m_interruptionTold, true))
         return;
-    std::string line = "script interrupted";
-    if (error.hasPosition())
-        line += " at line " + std::to_string(error.position().line + error.startLine());
+    const uint32_t at = error.hasPosition() ? uint32_t(error.position().line + error.startLine()) : 0;
     // Not the engine's own interrupt: the program's end stopped the run.
-    if (!m_interruptFlag->load(std::memory_order_relaxed))
+    const bool programEnding = !m_interruptFlag->load(std::memory_order_relaxed);
+    // A site that knows what the stopped code was tells of it in its own words.
+    InterfacePtr<IActiveScriptSiteInterruption> told;
+    if (m_site && succeeded(m_site->QueryInterface(IActiveScriptSiteInterruption::iid, told.receiveVoid()))
+        && told && succeeded(told->OnScriptInterrupted(at, programEnding)))
+        return;
+    std::string line = "script interrupted";
+    if (at)
+        line += " at line " + std::to_string(at);
+    if (programEnding)
         line += ": the program is ending";
     line += '\n';
     std::fwrite(line.data(), 1, line.size(), stderr);

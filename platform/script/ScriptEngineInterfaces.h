@@ -61,6 +61,17 @@ struct IActiveScriptSite : IUnknown {
     virtual HRESULT OnLeaveScript() = 0;
 };
 
+// A site that tells of an interrupted run itself (the engine then writes no line of its own):
+// `line` is the one-based line, counted within the text the stopped code was parsed from, where
+// the run stopped (0: not known); `programEnding` is true when the program's end stopped it,
+// false for the engine's own interrupt (IScriptRunLimits).
+struct IActiveScriptSiteInterruption : IUnknown {
+    static constexpr Guid iid = makeGuid(0x6a3e81c1, 0x2f54, 0x4b0e, 0x9d, 0x11, 0x5c, 0x70, 0x21, 0x8e, 0x44, 0x07);
+    using Parent = IUnknown;
+
+    virtual HRESULT OnScriptInterrupted(uint32_t line, bool programEnding) = 0;
+};
+
 struct IActiveScriptSiteWindow : IUnknown {
     static constexpr Guid iid = makeGuid(0x6a3e81c1, 0x2f54, 0x4b0e, 0x9d, 0x11, 0x5c, 0x70, 0x21, 0x8e, 0x44, 0x03);
     using Parent = IUnknown;

@@ -72,6 +72,7 @@ struct ThreadStacks {
     {
         if (spare.mapping)
             munmap(spare.mapping, spare.size);
+        spare = {}; // a syntax tree freed later in the thread's exit maps a new one
     }
 };
 
@@ -104,7 +105,7 @@ void initialise(ThreadStacks& stacks)
     if (size_t(here - low) > segmentBytes)
         low = here - segmentBytes;
 #endif
-    stacks.region = { low, top, 0 };
+    stacks.region = { low, top, 0, low + reserveBytes };
     stacks.initialised = true;
 }
 
@@ -228,7 +229,7 @@ void runOnNewStackSegment(const std::function<void()>& body)
     const StackRegion saved = stacks.region;
     char* usable = segment.mapping + guardBytes;
     size_t usableSize = segment.size - guardBytes;
-    stacks.region = { usable, usable + usableSize, stackDepth(saved, VN_SCRIPT_STACK_POSITION()) };
+    stacks.region = { usable, usable + usableSize, stackDepth(saved, VN_SCRIPT_STACK_POSITION()), usable + reserveBytes };
     Switch state;
     state.body = &body;
     switchToSegment(state, usable, usableSize);

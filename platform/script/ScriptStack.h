@@ -4,10 +4,15 @@
 // new stack segment of the interpreter's own (memory mapped, touched only as far as it is used),
 // and the depth is measured over all segments. A thread's stack and its segments form one
 // measure, the thread's stack depth, which limits compare whatever thread runs the script.
+// Nested blocks and expressions recurse too, in the parser and when they run: they move to a
+// new segment in the same way (withStackRoom), so their depth is bounded by the parser's
+// limits alone, not by the thread's stack.
 #pragma once
 
 #include <cstddef>
 #include <functional>
+#include <optional>
+#include <type_traits>
 
 namespace plat::script {
 
@@ -16,6 +21,7 @@ struct StackRegion {
     const char* low = nullptr; // the lowest usable address
     const char* top = nullptr; // the address depths are counted from
     size_t depthAtTop = 0; // the depth of the thread's stack at `top`
+    const char* reserveTop = nullptr; // low + stackReserve(): a call below it goes on on a new segment
 };
 
 // The calling thread's current region.
@@ -42,5 +48,34 @@ size_t defaultScriptStackBytes();
 // Runs `body` on a new segment (the region is that segment meanwhile); what it throws is
 // thrown again here.
 void runOnNewStackSegment(const std::function<void()>& body);
+
+// Whether a call whose frame is at `position` lies within the reserve of `region` (the calling
+// thread's), so that it should go on on a new segment.
+inline bool needsNewSegment(const StackRegion& region, const char* position) { return position < region.reserveTop; }
+
+// Runs `body` on a new segment and answers what it answers (out of line: the hot paths only
+// test needsNewSegment).
+template <class Body>
+[[gnu::noinline]] auto onNewStackSegment(Body&& body) -> decltype(body())
+{
+    using Result = decltype(body());
+    if constexpr (std::is_void_v<Result>) {
+        runOnNewStackSegment(body);
+    } else {
+        std::optional<Result> result;
+        runOnNewStackSegment([&] { result.emplace(body()); });
+        return std::move(*result);
+    }
+}
+
+// Runs `body` here, or on a new segment when the caller's frame lies within the reserve of
+// `region`, and answers what it answers.
+template <class Body>
+auto withStackRoom(const StackRegion& region, Body&& body) -> decltype(body())
+{
+    if (!needsNewSegment(region, VN_SCRIPT_STACK_POSITION())) [[likely]]
+        return body();
+    return onNewStackSegment(std::forward<Body>(body));
+}
 
 } // namespace plat::script

@@ -135,6 +135,8 @@ char16_t upperCase(char16_t character)
         return character - 32;
     if (character >= 0xE0 && character <= 0xFE && character != 0xF7)
         return character - 32;
+    if (character == 0xFF) // y with diaeresis: its capital (U+0178) lies past Latin-1
+        return 0x178;
     if (character < 0x100)
         return character;
     return mappedUnit(character, towupper_l);

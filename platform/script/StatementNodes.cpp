@@ -44,6 +44,8 @@ Flow runOnceThenFail(const StatementList& body, Frame& frame, int32_t number)
 
 Flow executeBlock(const StatementList& statements, Frame& frame)
 {
+    // Blocks nest in the statements that hold them; those look for room on the stack as they
+    // start (needsNewStackSegment), not each pass of a loop.
     Interpreter& interpreter = frame.interpreter;
     for (const auto& statement : statements) {
         try {
@@ -281,6 +283,8 @@ Flow DeclarationStatement::execute(Frame& frame)
 
 Flow IfStatement::execute(Frame& frame)
 {
+    if (frame.interpreter.needsNewStackSegment()) [[unlikely]]
+        return onNewStackSegment([&] { return execute(frame); });
     for (const auto& branch : m_branches) {
         bool taken;
         try {
@@ -300,6 +304,8 @@ Flow IfStatement::execute(Frame& frame)
 
 Flow SelectStatement::execute(Frame& frame)
 {
+    if (frame.interpreter.needsNewStackSegment()) [[unlikely]]
+        return onNewStackSegment([&] { return execute(frame); });
     Value subject = primitive(m_subject->evaluate(frame));
     bool subjectLiteral = m_subject->isLiteral();
     for (const auto& clause : m_clauses) {
@@ -324,6 +330,8 @@ Flow SelectStatement::execute(Frame& frame)
 
 Flow ForStatement::execute(Frame& frame)
 {
+    if (frame.interpreter.needsNewStackSegment()) [[unlikely]]
+        return onNewStackSegment([&] { return execute(frame); });
     Value start;
     Value end;
     Value step;
@@ -368,6 +376,8 @@ Flow ForStatement::execute(Frame& frame)
 
 Flow ForEachStatement::execute(Frame& frame)
 {
+    if (frame.interpreter.needsNewStackSegment()) [[unlikely]]
+        return onNewStackSegment([&] { return execute(frame); });
     std::vector<Value> elements;
     try {
         Value collection = m_collection->evaluate(frame).deref();
@@ -421,6 +431,8 @@ bool LoopStatement::shouldContinue(Frame& frame)
 
 Flow LoopStatement::execute(Frame& frame)
 {
+    if (frame.interpreter.needsNewStackSegment()) [[unlikely]]
+        return onNewStackSegment([&] { return execute(frame); });
     Interpreter& interpreter = frame.interpreter;
     while (true) {
         if (m_test == Test::Before && !shouldContinue(frame))
@@ -439,6 +451,8 @@ Flow LoopStatement::execute(Frame& frame)
 
 Flow WithStatement::execute(Frame& frame)
 {
+    if (frame.interpreter.needsNewStackSegment()) [[unlikely]]
+        return onNewStackSegment([&] { return execute(frame); });
     Value object;
     try {
         object = m_object->evaluate(frame).deref();

@@ -6,6 +6,7 @@
 #include "platform/script/ScriptObject.h"
 #include "platform/script/ScriptText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -285,12 +286,29 @@ std::u16string toText(const Value& input)
     }
 }
 
+namespace {
+
+// The day a whole number's text stands for ("45000", "-1"): only digits, with a sign.
+std::optional<double> dayNumberText(std::u16string_view text)
+{
+    text = trimSpaces(text);
+    const size_t start = !text.empty() && (text[0] == u'+' || text[0] == u'-') ? 1 : 0;
+    if (start == text.size() || !std::all_of(text.begin() + start, text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }))
+        return std::nullopt;
+    return parseNumber(text);
+}
+
+} // namespace
+
 double toDateNumber(const Value& input)
 {
     const Value& value = input.deref();
     if (value.isString()) {
-        // A text is a date exactly when IsDate says so: a number's text ("45000") is none.
+        // A date text as IsDate reads it ("12.25" is a time), else a whole number's text as that
+        // day number ("45000" is 3/15/2023), which IsDate does not take for a date.
         auto date = parseDate(value.text());
+        if (!date)
+            date = dayNumberText(value.text());
         if (!date)
             throw ScriptError(TypeMismatch);
         return *date;

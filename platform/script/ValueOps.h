@@ -24,6 +24,7 @@ bool toBoolean(const Value& value);
 // The truth a text names ("True", "#FALSE#" ...), nothing for any other text.
 std::optional<bool> booleanText(std::u16string_view text);
 std::u16string toText(const Value& value);
+// A value as a date: a text as a date text (parseDate) or as a whole number's day ("45000").
 double toDateNumber(const Value& value);
 // A number's text as a Double: Type mismatch for a text that is no number, Overflow for one
 // beyond the Double range.

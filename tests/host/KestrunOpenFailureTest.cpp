@@ -128,7 +128,7 @@ TEST_F(KestrunWithPlayer, DocumentsThePlayerCannotOpenAreReported)
         // The lines of the fatal log first (a damaged document's detail), then the one line that
         // says why the project cannot be opened.
         EXPECT_EQ(run.errors, fatalLogCopy() + "kestrun: cannot open " + test.project + ": " + test.reason + "\n"
-            + "screenshot not written: " + screenshot() + "\n");
+            + "screenshot not written: " + screenshot() + ": no window to take\n");
         EXPECT_EQ(pngSize(screenshot()), (plat::Size {})) << "no window was left to take";
     }
 }

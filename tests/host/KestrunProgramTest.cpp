@@ -57,7 +57,8 @@ TEST_F(KestrunProgram, EmptyCommandLineIsReportedAndEndsTheProgram)
         SCOPED_TRACE(arguments);
         Run run = runKestrun(arguments);
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.errors, "[message box] Kestrun | No project specified in command line\n");
+        // The usage line for a person at a terminal, then the box.
+        EXPECT_EQ(run.errors, "usage: kestrun PROJECT\n[message box] Kestrun | No project specified in command line\n");
         // No player was made.
         EXPECT_EQ(run.playerLog, "");
     }
@@ -68,7 +69,13 @@ TEST_F(KestrunProgram, UnregisteredPlayerIsReportedAndEndsTheProgram)
     writeProject("project.tsk", "320 200");
     Run run = runKestrun("project.tsk");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.errors, "[message box] Kestrun | Unable to create the player control (error 0x80040154)\n");
+    // After the box, which registry file lacks the player and how to play with one that has it.
+    const std::string registry = folder() + "/registry.vnreg";
+    EXPECT_EQ(run.errors, "[message box] Kestrun | Unable to create the player control (error 0x80040154)\n"
+                          "kestrun: the player control is not registered in the registry file " + registry
+                              + " (named by VN_REGISTRY; there is no such file): play through ./run kestrun, whose registry "
+                                "holds the servers, or set VN_REGISTRY to a registry file into which regsvr -s registered "
+                                "them\n");
 }
 
 TEST_F(KestrunProgram, PlayerGetsTheProjectPathAndTheWindowFitsTheProjectSize)
@@ -128,7 +135,7 @@ TEST_F(KestrunProgram, ProjectThePlayerCannotOpenIsReportedAndLeavesNoWindow)
         EXPECT_EQ(run.playerLog, std::string("DocumentURL ") + test.url + "\n");
         // The one line, then the screenshot that found no window to take.
         EXPECT_EQ(run.errors, std::string("kestrun: cannot open ") + test.project + ": No such file or directory\n"
-            + "screenshot not written: " + screenshot() + "\n");
+            + "screenshot not written: " + screenshot() + ": no window to take\n");
         EXPECT_EQ(pngSize(screenshot()), (Size {}));
         EXPECT_EQ(run.output, "");
     }

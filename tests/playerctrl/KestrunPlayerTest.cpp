@@ -49,7 +49,7 @@ TEST_F(KestrunPlayer, PlaysAProjectInAWindowOfTheProjectsSize)
         // A project the player cannot open ends the program with its reason and no window.
         {hostPath("missing.tsk"), 1,
          "kestrun: cannot open " + hostPath("missing.tsk") + ": No such file or directory\n"
-         "screenshot not written: " + hostPath("shot.png") + "\n",
+         "screenshot not written: " + hostPath("shot.png") + ": no window to take\n",
          {}},
     };
     for (const Case& test : cases) {

@@ -1,7 +1,9 @@
 // A page script that never ends, played headless by kestrun with VN_EXIT_AFTER_MS: the exit
-// timer interrupts it (no On Error traps that), standard error says so in one line, and the
-// program ends as the timer ends it otherwise: its picture written, status 0. What the script
-// did before it looped stands; a finite loop before the endless one runs to its end.
+// timer interrupts it (no On Error traps that), standard error says so in one line that names
+// the handler and the line within it, and the program ends as the timer ends it otherwise: its
+// picture written, status 0. What the script did before it looped stands; a finite loop before
+// the endless one runs to its end. A document's OnLoadDocument stopped so ends the program
+// then: the start page is not entered (its handler's box never comes).
 #include "PlayerCtrlTestSupport.h"
 
 #include "tools/teskpack/ProjectSource.h"
@@ -38,6 +40,8 @@ std::string project(const std::string& where, const std::string& body)
     source += "page \"Spin\" start\n";
     if (where == "page")
         source += handler("OnEnteringPage", "  ");
+    else if (where == "document")
+        source += "  handler OnEnteringPage()\n    MsgBox \"entered\"\n  end handler\n";
     source += "  plugcompo Go 10 10 60 20\n    processor Starter\n    connect init -> Sink.sig\n  end plugcompo\n"
               "  plugcompo Sink 100 10 60 20\n    processor SignalScriptSink\n";
     if (where == "event")
@@ -55,11 +59,14 @@ TEST_F(RunawayScript, TheExitTimerInterruptsItAndTheProgramEndsAsItDoesOtherwise
         std::string errors;
     };
     const Case cases[] = {
-        {"document", "Do : Loop", "script interrupted at line 2: the program is ending\n"},
-        {"page", "On Error Resume Next\nWhile True : Wend", "script interrupted at line 3: the program is ending\n"},
+        {"document", "Do : Loop",
+         "script interrupted at line 2 of handler TeskDocument_OnLoadDocument: the program is ending\n"},
+        {"page", "On Error Resume Next\nWhile True : Wend",
+         "script interrupted at line 3 of handler TeskPage_OnEnteringPage on page Spin: the program is ending\n"},
         {"event",
          "For i = 1 To 100000 : n = n + 1 : Next\nMsgBox \"counted \" & n\nOn Error Resume Next\nDo : n = n + 1 : Loop",
-         "[message box] VBScript | counted 100000\nscript interrupted at line 5: the program is ending\n"},
+         "[message box] VBScript | counted 100000\n"
+         "script interrupted at line 5 of handler Sink_SendSignal: the program is ending\n"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.where);

@@ -29,4 +29,29 @@ TEST(LostCharacters, OnlyALineWithACharacterOutsideTheCodePageGetsTheWarning)
     }
 }
 
+// A handler's line names each lost character once, with the ChrW call that keeps it.
+TEST(LostCharacters, AHandlersLineNamesEachLostCharacterWithItsChrW)
+{
+    struct Case {
+        const char* line;
+        const char* warning; // null: none
+    };
+    const Case cases[] = {
+        {"MsgBox \"café 10€\"", nullptr},
+        {"MsgBox \"? stays ?\"", nullptr},
+        {"MsgBox \"Ωmega\"", "warning: a character outside Windows-1252 becomes '?' when Echo_SendText runs: write Ω as ChrW(937)"},
+        {"x = \"Ω✓Ω\" & \"✓\"", "warning: a character outside Windows-1252 becomes '?' when Echo_SendText runs: "
+                                "write Ω as ChrW(937) and ✓ as ChrW(10003)"},
+        {"MsgBox \"\xF0\x9F\x99\x82\"", "warning: a character outside Windows-1252 becomes '?' when Echo_SendText runs: "
+                                      "write \xF0\x9F\x99\x82 as ChrW(55357) & ChrW(56898)"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.line);
+        std::optional<std::string> warning = vn::tools::lostHandlerCharacterWarning(test.line, "Echo_SendText");
+        ASSERT_EQ(warning.has_value(), test.warning != nullptr);
+        if (test.warning)
+            EXPECT_EQ(*warning, test.warning);
+    }
+}
+
 } // namespace

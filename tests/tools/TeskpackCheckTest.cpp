@@ -145,16 +145,36 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"BooleanValueOnAnIntegerInput", 10, "    input a boolean true",
                 "Sum.a takes IntegerToken: write an integer, not a boolean"},
         Mistake{"SinkHandlerForAnEventItDoesNotFire", 30, "    handler SendText(Val)",
-                "handler SendText: Sink (IntegerScriptSink) fires SendInteger, not SendText"},
+                "handler Sink_SendText: Sink (IntegerScriptSink) fires SendInteger, not SendText"},
         Mistake{"HandlerOfAProcessorThatFiresNothing", 14, "    handler SendInteger(Val)\n    end handler\n    processor IntegerDisplay",
                 "Shown (IntegerDisplay) fires no events"},
         Mistake{"PageHandlerForADocumentEvent", 5, "  handler OnLoadDocument()",
-                "handler OnLoadDocument: a page fires OnEnteringPage, OnExitingPage or OnBeginPaint, not OnLoadDocument"},
+                "handler TeskPage_OnLoadDocument: a page fires OnEnteringPage, OnExitingPage or OnBeginPaint, not OnLoadDocument"},
         Mistake{"PageHandlerInTheWrongCase", 5, "  handler onEnteringPage()", "(the names count case here)"},
         Mistake{"DocumentHandlerForAPageEvent", 2, "handler OnEnteringPage()",
                 "the document fires OnLoadDocument or OnCloseDocument, not OnEnteringPage"},
-        Mistake{"SinkHandlerThatDoesNotCompile", 31, "      MsgBox (Val", "handler SendInteger: "},
-        Mistake{"PageHandlerThatDoesNotCompile", 6, "    MsgBox \"in", "handler OnEnteringPage: "},
+        Mistake{"SinkHandlerThatDoesNotCompile", 31, "      MsgBox (Val", "handler Sink_SendInteger: "},
+        Mistake{"PageHandlerThatDoesNotCompile", 6, "    MsgBox \"in", "handler TeskPage_OnEnteringPage: "},
+        // A handler takes the values its event gives, as the player calls it.
+        Mistake{"SinkHandlerTakingTooFew", 30, "    handler SendInteger()",
+                "handler Sink_SendInteger: SendInteger gives its handler one value (Val), not none; write handler SendInteger(Val)"},
+        Mistake{"SinkHandlerTakingTooMany", 30, "    handler SendInteger(Val, Extra)",
+                "handler Sink_SendInteger: SendInteger gives its handler one value (Val), not 2; write handler SendInteger(Val)"},
+        Mistake{"PageHandlerTakingAValue", 5, "  handler OnEnteringPage(Val)",
+                "handler TeskPage_OnEnteringPage: OnEnteringPage gives its handler no value, not 1; write handler OnEnteringPage()"},
+        Mistake{"DocumentHandlerTakingAValue", 2, "handler OnLoadDocument(a, b)",
+                "handler TeskDocument_OnLoadDocument: OnLoadDocument gives its handler no value, not 2"},
+        // A handler without its end is named at its first line, not found in what follows it.
+        Mistake{"SinkHandlerWithoutItsEnd", 32, "      MsgBox 2", "handler Sink_SendInteger has no \"end handler\"", 30},
+        Mistake{"PageHandlerWithoutItsEnd", 7, "    MsgBox 2", "handler TeskPage_OnEnteringPage has no \"end handler\"", 5},
+        Mistake{"DocumentHandlerWithoutItsEnd", 3, "  x = 1", "handler TeskDocument_OnLoadDocument has no \"end handler\"", 2},
+        // A value or a connection given twice is named with the first.
+        Mistake{"TwoInputValuesForOnePort", 10, "    input a integer 2\n    input a integer 3",
+                "a second input value for Sum.a (the first is at line 10)", 11},
+        Mistake{"TheSameConnectionTwice", 11, "    connect res -> Shown.val\n    connect res -> Shown.val",
+                "connect: Sum.res -> Shown.val is written twice (the first at line 11)", 12},
+        Mistake{"RealBeyondTheLargestFloat", 18, "    input b real 3.4028236e38",
+                "real 3.4028236e38 is beyond the 32-bit float range"},
         Mistake{"UnknownProjectDataAttribute", 36, "    data value=3", "unknown project data attribute 'value' ("},
         Mistake{"SequenceValueOnATextInput", 22, "    input val sequence \"[a | b]\"",
                 "Label.val takes TextToken: write a text, not a sequence"},
@@ -171,7 +191,7 @@ TEST(TeskpackChecks, ACompileErrorNamesTheSourceLineAndTheEnginesMessage)
 {
     Packed packed = pack(sourceWith(31, "      MsgBox Val\n      x = (1 +\n      MsgBox Val"));
     EXPECT_EQ(packed.run.status, 2);
-    EXPECT_EQ(packed.run.errors, packed.source + ":32: handler SendInteger: Expected expression\n");
+    EXPECT_EQ(packed.run.errors, packed.source + ":32: handler Sink_SendInteger: Expected expression\n");
 }
 
 // Every mistake is named, in line order, and none twice.
@@ -208,7 +228,7 @@ TEST(TeskpackChecks, AMistakeThatStopsTheReadingComesWithTheOnesBeforeIt)
     EXPECT_FALSE(packed.documentWritten);
     const std::vector<std::string> messages = linesOf(packed.run.errors);
     ASSERT_EQ(messages.size(), 2u) << packed.run.errors;
-    EXPECT_EQ(messages[0].rfind(packed.source + ":5: handler OnLoadDocument", 0), 0u) << messages[0];
+    EXPECT_EQ(messages[0].rfind(packed.source + ":5: handler TeskPage_OnLoadDocument", 0), 0u) << messages[0];
     EXPECT_EQ(messages[1], packed.source + ":26: connect: no object Nobody on this page");
 }
 
@@ -236,7 +256,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A control given by its class id is not looked into.
         Fine{"ControlByClassId", 39, "  object \"{00000000-0000-0000-0000-0000000000AA}\" Logo 150 10 20 20\n"
                                      "    handler Anything()\n    end handler\n  end object\nend page"},
-        Fine{"RealWrittenWithADExponent", 18, "    input b real 2.5d1"}),
+        Fine{"RealWrittenWithADExponent", 18, "    input b real 2.5d1"},
+        // The text that rounds to the largest float is that float.
+        Fine{"RealAtTheLargestFloat", 18, "    input b real 3.4028235e38"},
+        Fine{"NegativeRealAtTheLargestFloat", 18, "    input b real -3.4028235e38"},
+        // A handler's parameters may have any names.
+        Fine{"HandlerParametersOfOtherNames", 30, "    handler SendInteger(ByVal Count)"}),
     [](const ::testing::TestParamInfo<Fine>& info) { return std::string(info.param.name); });
 
 // An integer written for a real input is stored as that real, as the input's token type wants.
@@ -265,6 +290,46 @@ TEST(TeskpackChecks, ASequenceValueIsStoredAsItsToken)
     ASSERT_EQ(packed.run.status, 0) << packed.run.errors;
     EXPECT_NE(packed.document.find("NullTextSeqTk#1\r\n{\r\n  tSeq(TextSequence#1)\r\n}"), std::string::npos);
     EXPECT_NE(packed.document.find("  name<val>\r\n  val(NullTextSeqTk#1)\r\n"), std::string::npos);
+}
+
+// A byte-order mark, which some editors write at a source's start, is no part of the source.
+TEST(TeskpackChecks, AByteOrderMarkPacksAsTheSourceWithoutIt)
+{
+    Packed plain = pack(sourceWith(0, ""));
+    Packed marked = pack("\xEF\xBB\xBF" + sourceWith(0, ""));
+    ASSERT_EQ(marked.run.status, 0) << marked.run.errors;
+    EXPECT_EQ(marked.run.errors, "");
+    EXPECT_FALSE(plain.document.empty());
+    EXPECT_TRUE(marked.document == plain.document) << "the mark changed the document";
+}
+
+// A source with no document statement (an empty one, comments only, pages only) is most likely
+// not the file meant: a mistake, at its first line.
+TEST(TeskpackChecks, ASourceWithoutADocumentStatementIsAMistake)
+{
+    for (const char* text : {"", "\n\n", "# a comment\n  # another\n", "\xEF\xBB\xBF",
+                             "page \"One\" start\nend page\n"}) {
+        SCOPED_TRACE(text);
+        Packed packed = pack(text);
+        EXPECT_EQ(packed.run.status, 2);
+        EXPECT_FALSE(packed.documentWritten);
+        EXPECT_EQ(packed.run.errors,
+                  packed.source + ":1: no document statement (a source names its document: document \"NAME\")\n");
+    }
+}
+
+// The player runs handlers in Windows-1252: a character outside it is named, with the way to
+// keep it, and the document is made.
+TEST(TeskpackChecks, AHandlersCharacterOutsideWindows1252IsNamedWithTheWayToKeepIt)
+{
+    Packed packed = pack(sourceWith(31, "      MsgBox \"Ωmega\" & Val\n      MsgBox \"café\"\n      MsgBox \"✓ Ω ✓ ≠\""));
+    EXPECT_EQ(packed.run.status, 0);
+    EXPECT_TRUE(packed.documentWritten);
+    EXPECT_EQ(packed.run.errors,
+              packed.source + ":31: warning: a character outside Windows-1252 becomes '?' when Sink_SendInteger runs: "
+                              "write Ω as ChrW(937)\n"
+                  + packed.source + ":33: warning: a character outside Windows-1252 becomes '?' when Sink_SendInteger runs: "
+                                    "write ✓ as ChrW(10003), Ω as ChrW(937) and ≠ as ChrW(8800)\n");
 }
 
 #if defined(VN_KESTRUN)

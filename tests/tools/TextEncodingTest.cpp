@@ -153,6 +153,7 @@ TEST(TextEncoding, ACharacterOutsideWindows1252IsKeptInTheDocumentAndNamedWhereI
     ToolRun pack = bench.pack("omega", "document \"Omega\"\n"
                                        "handler OnLoadDocument()\n"
                                        "  MsgBox \"Ω = 1\"\n"
+                                       "  MsgBox AscW(ChrW(937)) & \" \" & AscW(\"Ω\")\n"
                                        "end handler\n"
                                        "page \"One\" start\n"
                                        "  plugcompo Shown 8 8 240 30\n"
@@ -162,14 +163,22 @@ TEST(TextEncoding, ACharacterOutsideWindows1252IsKeptInTheDocumentAndNamedWhereI
                                        "end page\n");
     EXPECT_EQ(pack.status, 0);
     EXPECT_EQ(pack.errors, bench.file("omega.tesk")
-                               + ":8: warning: a character outside Windows-1252 became '?' in the control's records\n");
+                               + ":3: warning: a character outside Windows-1252 becomes '?' when TeskDocument_OnLoadDocument "
+                                 "runs: write Ω as ChrW(937)\n"
+                               + bench.file("omega.tesk")
+                               + ":4: warning: a character outside Windows-1252 becomes '?' when TeskDocument_OnLoadDocument "
+                                 "runs: write Ω as ChrW(937)\n"
+                               + bench.file("omega.tesk")
+                               + ":9: warning: a character outside Windows-1252 became '?' in the control's records\n");
     // The handler's text is stored in UTF-16, the character with it.
     const std::string document = vn::test::readFile(bench.file("omega.tsk"));
     EXPECT_NE(document.find(utf16Bytes(u"MsgBox \"\u03A9 = 1\"")), std::string::npos);
-    // The player's texts are Windows-1252: there it is a question mark.
+    // The player's texts are Windows-1252: there it is a question mark (AscW 63). A script that
+    // makes it with ChrW, as the warning says, holds the character itself (a message box's text
+    // is Windows-1252 too, so the number shows it).
     ToolRun play = bench.play("omega");
     EXPECT_EQ(play.status, 0);
-    EXPECT_EQ(play.errors, "[message box] VBScript | ? = 1\n");
+    EXPECT_EQ(play.errors, "[message box] VBScript | ? = 1\n[message box] VBScript | 937 63\n");
 }
 
 #endif

@@ -182,6 +182,21 @@ TEST(Vnnet, MissingScriptOrArgumentsAreUsageErrors)
     EXPECT_EQ(missing.errors, std::vector<std::string>{"vnnet: cannot open '/nonexistent/script.vnnet'"});
 }
 
+// "-" reads the script from the standard input: a closed one is an error, not an empty script.
+TEST(Vnnet, AClosedStandardInputIsAnErrorNotAnEmptyScript)
+{
+    VnnetRun closed = runVnnet("- <&-");
+    EXPECT_EQ(closed.status, 2);
+    EXPECT_EQ(closed.errors, std::vector<std::string>{"vnnet: cannot read the standard input: it is closed"});
+    EXPECT_EQ(closed.out, std::vector<std::string>{});
+    VnnetRun empty = runVnnet("- </dev/null");
+    EXPECT_EQ(empty.status, 0);
+    EXPECT_EQ(empty.errors, std::vector<std::string>{});
+    VnnetRun piped = runVnnet("- <'" + (testsFolder / "tools/scripts/byte_order_mark.vnnet").string() + "'");
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.out, std::vector<std::string>{"e.out marked"});
+}
+
 TEST(Vnnet, HelpDescribesEveryCommandOfTheScriptLanguage)
 {
     VnnetRun run = runVnnet("--help");

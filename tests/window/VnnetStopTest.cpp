@@ -15,8 +15,8 @@
 namespace window_test {
 namespace {
 
-// The promise made to a person at a terminal.
-constexpr auto endBound = std::chrono::seconds(2);
+// The promise made to a person at a terminal, in the normal build.
+constexpr auto endBound = std::chrono::seconds(2) * buildSlowness;
 constexpr int runs = 20;
 
 const char* const tickingScript = "new t SimpleTimer\n"
@@ -85,7 +85,7 @@ TEST_P(VnnetStopsWhileTicking, EndsWithinTwoSecondsAtAnyMoment)
             m_x->closeWindow(page->id);
         auto end = program->waitForEnd(endBound);
         ASSERT_TRUE(end) << "run " << run << ", ended " << moment.count() << " ms after its window showed: vnnet "
-                         << "still runs 2 s after the " << ending.name << " (it hangs)";
+                         << "still runs " << endBound.count() << " s after the " << ending.name << " (it hangs)";
         ASSERT_TRUE(WIFEXITED(end->status)) << "run " << run << ": ended by signal " << WTERMSIG(end->status)
                                             << " instead of through its own end";
         EXPECT_EQ(WEXITSTATUS(end->status), ending.status) << "run " << run << ", errors: "
@@ -130,7 +130,7 @@ TEST_P(VnnetInterrupt, EndsWithStatusOneAndSaysSo)
         << "the script never reached its wait; output: " << vn::test::readFile(output());
     ASSERT_TRUE(program->signal(SIGINT));
     auto end = program->waitForEnd(endBound);
-    ASSERT_TRUE(end) << "vnnet still runs 2 s after Ctrl+C";
+    ASSERT_TRUE(end) << "vnnet still runs " << endBound.count() << " s after Ctrl+C";
     ASSERT_TRUE(WIFEXITED(end->status)) << "ended by signal " << WTERMSIG(end->status)
                                         << " instead of through its own end";
     EXPECT_EQ(WEXITSTATUS(end->status), 1);

@@ -66,6 +66,12 @@ bool waitFor(const std::function<bool()>& done, Clock::duration within)
 XServer* XServer::shared()
 {
     static std::unique_ptr<XServer> s_server = [] {
+        // The programs on this server (and this process) use no message bus session: none of
+        // the person's, and none started for the test's display. The message bus library's
+        // attempt to start one leaves memory behind, and a sanitizer build's leak checker, to
+        // match that against its suppressions, reads the debugging data of every library of the
+        // program at its end: seconds for each program.
+        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
         std::unique_ptr<XServer> server(new XServer);
         if (!server->start())
             server.reset();

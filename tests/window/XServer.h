@@ -25,8 +25,11 @@ struct ShownWindow {
 };
 
 using Clock = std::chrono::steady_clock;
+// How many times the normal build's time a program of this build may take to do something
+// (the sanitizer builds are several times slower); a time promised to a person holds at 1.
+constexpr int buildSlowness = VN_BUILD_SLOWNESS;
 // A generous bound for what should take a moment: a loaded machine may be slow, never stuck.
-constexpr std::chrono::seconds patience{30};
+constexpr std::chrono::seconds patience{30 * buildSlowness};
 
 class XServer {
 public:

@@ -31,7 +31,9 @@ std::optional<std::string> realTextProblem(const std::string& text, double* valu
     double number = 0;
     if (text.empty() || parseDecimalPrefix(text.c_str(), number, ExponentLetters::EOrD) != text.size())
         return "invalid real \"" + text + "\"";
-    if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max())
+    // A real travels as a float: the range is what rounds to a finite float. Halfway between
+    // the largest float and the next power of two (0x1.ffffffp127) already rounds to infinity.
+    if (!std::isfinite(number) || std::fabs(number) >= 0x1.ffffffp127)
         return "real " + text + " is beyond the 32-bit float range";
     if (value)
         *value = number;

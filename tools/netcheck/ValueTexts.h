@@ -17,7 +17,7 @@ namespace vn::tools {
 std::optional<std::string> integerTextProblem(const std::string& text, int32_t* value = nullptr);
 
 // A decimal number (optional sign, digits with an optional point, an exponent written with
-// e or d), finite and within the 32-bit float range. The problem is `invalid real "TEXT"` or
+// e or d) that rounds to a finite 32-bit float (3.4028235e38 rounds to the largest). The problem is `invalid real "TEXT"` or
 // `real TEXT is beyond the 32-bit float range`.
 std::optional<std::string> realTextProblem(const std::string& text, double* value = nullptr);
 

@@ -1,9 +1,16 @@
 #include "tools/teskpack/HandlerCheck.h"
 
+#include "control/PlugCompoIds.h"
 #include "core/Vandrel.h"
+#include "platform/com/TypeLibrary.h"
 #include "platform/script/ScriptEngineInterfaces.h"
 #include "platform/sys/CodePage.h"
 #include "player/ScriptItems.h"
+#include "tools/words/QuotedWords.h"
+
+#include <algorithm>
+#include <dlfcn.h>
+#include <map>
 
 namespace vn::teskpack {
 
@@ -55,6 +62,60 @@ std::vector<std::string> eventsFiredBy(const std::string& processorType)
         open = description.find('"', close + 1);
     }
     return events;
+}
+
+namespace {
+
+// The PlugCompo control's events by name, from the type library of the engine's library, which
+// this program has loaded (asked of that library itself: the player's library serves a type
+// library too, through an entry of the same name).
+std::map<std::string, std::vector<std::string>> plugCompoEvents()
+{
+    std::map<std::string, std::vector<std::string>> events;
+    void* engine = ::dlopen("libVNCore.so", RTLD_NOW | RTLD_NOLOAD);
+    using TypeLibraryEntry = HRESULT (*)(const Guid&, ITypeLib**);
+    auto entry = engine ? reinterpret_cast<TypeLibraryEntry>(::dlsym(engine, "DllGetTypeLibrary")) : nullptr;
+    InterfacePtr<ITypeLib> library;
+    if (entry && succeeded(entry(plugcompo::libraryId, library.receive()))) {
+        if (InterfacePtr<ITypeInfo> info = typeInfoOf(library.get(), plugcompo::eventsId)) {
+            const TypeAttributes* attributes = nullptr;
+            if (succeeded(info->GetTypeAttr(&attributes)) && attributes)
+                for (uint32_t i = 0; i < attributes->functionCount; ++i) {
+                    const FunctionDescription* function = nullptr;
+                    if (failed(info->GetFuncDesc(i, &function)) || !function)
+                        continue;
+                    std::vector<std::string>& parameters = events[utf8FromUtf16(function->name)];
+                    for (const ParameterDescription& parameter : function->parameters)
+                        parameters.push_back(utf8FromUtf16(parameter.name));
+                }
+        }
+    }
+    if (engine)
+        ::dlclose(engine);
+    if (events.empty())
+        throw std::runtime_error("the PlugCompo control's events cannot be read from the engine's library");
+    return events;
+}
+
+} // namespace
+
+std::optional<std::vector<std::string>> plugCompoEventParameters(const std::string& event)
+{
+    static const std::map<std::string, std::vector<std::string>> s_events = plugCompoEvents();
+    // The control calls its Subs by name, whatever the case.
+    for (const auto& [name, parameters] : s_events)
+        if (name.size() == event.size()
+            && std::equal(name.begin(), name.end(), event.begin(),
+                          [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); }))
+            return parameters;
+    return std::nullopt;
+}
+
+size_t parameterCount(const std::string& parameters)
+{
+    if (tools::trimBlanks(parameters).empty())
+        return 0;
+    return size_t(std::count(parameters.begin(), parameters.end(), ',')) + 1;
 }
 
 std::string eitherOf(const std::vector<std::string>& names)

@@ -28,6 +28,14 @@ const ItemEvents& documentEvents();
 // handler"). None for most processors.
 std::vector<std::string> eventsFiredBy(const std::string& processorType);
 
+// The parameters of a PlugCompo control's event (SendText: Val), as the control's own event
+// interface describes them: the player calls a handler with that many values. None for an
+// event the interface lacks. The events of pages and of the document carry no value.
+std::optional<std::vector<std::string>> plugCompoEventParameters(const std::string& event);
+
+// How many parameters a handler's parameter list names ("a, ByVal b" two, "" none).
+size_t parameterCount(const std::string& parameters);
+
 // "A", "A or B", "A, B or C".
 std::string eitherOf(const std::vector<std::string>& names);
 

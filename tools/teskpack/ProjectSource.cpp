@@ -8,15 +8,15 @@
 #include "tools/teskpack/HandlerCheck.h"
 #include "tools/teskpack/NetworkCheck.h"
 #include "tools/teskpack/PlugCompoState.h"
+#include "tools/teskpack/SourceFile.h"
 #include "tools/words/LostCharacters.h"
 #include "tools/words/QuotedWords.h"
+#include "tools/words/TextFile.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <optional>
@@ -25,9 +25,6 @@
 namespace vn::teskpack {
 
 namespace {
-
-// Source files beyond this size are refused rather than read.
-constexpr size_t maximumSourceSize = 64u << 20;
 
 struct Line {
     int number = 0;
@@ -46,6 +43,7 @@ struct Connect {
 struct HandlerEvent {
     int line = 0;
     std::string event;
+    std::string parameters;
 };
 
 struct PendingObject {
@@ -54,6 +52,7 @@ struct PendingObject {
     int line = 0;
     int processorLine = 0;
     std::vector<int> inputLines; // one per plug.inputs
+    std::map<std::string, int> inputLineByPort;
     std::vector<HandlerEvent> handlerEvents;
     PlugCompoRecord plug;
     int dataLine = 0;
@@ -87,7 +86,7 @@ public:
     Parser(std::string_view bytes, std::string fileName)
         : m_fileName(std::move(fileName))
     {
-        const std::string text = plat::utf8FromUserText(bytes);
+        const std::string text = plat::utf8FromUserText(tools::withoutByteOrderMark(bytes));
         int number = 0;
         size_t start = 0;
         while (start <= text.size()) {
@@ -114,6 +113,7 @@ public:
             if (keyword == "document") {
                 expectCount(*words, 2, "document \"NAME\"");
                 m_document.name = (*words)[1];
+                m_documentStatement = true;
             } else if (keyword == "version") {
                 expectCount(*words, 2, "version NUMBER");
                 double version = number((*words)[1], "version");
@@ -149,6 +149,9 @@ public:
                 fail("unknown statement \"" + keyword + "\" (expected document, version, window, handler, main or page)");
             }
         }
+        // An empty source, or one of comments only, is no document: most likely not the file meant.
+        if (!m_documentStatement)
+            fault(1, "no document statement (a source names its document: document \"NAME\")");
         // Documents of these versions always hold a main page; an empty one when none is given.
         if (m_document.version > 0.92 && !m_document.mainPage)
             m_document.mainPage = TeskPageRecord();
@@ -264,6 +267,30 @@ private:
         fail(std::string(what) + " opened here has no \"" + terminator + "\"", opened);
     }
 
+    // Whether a line of a handler's body is a statement of the source rather than script: the
+    // end of the object or page around it, or the start of another handler, object or page.
+    // Such a line means the handler lacks its "end handler" (none of them is a script statement
+    // an author writes: the words are the source's own, lower case).
+    static bool isSourceStatement(const std::string& line)
+    {
+        const std::string text = tools::trimBlanks(line);
+        for (const char* kind : {"plugcompo", "object", "page", "main", "text"})
+            if (text == std::string("end ") + kind)
+                return true;
+        const std::string first = text.substr(0, text.find_first_of(" \t"));
+        const std::string rest = tools::trimBlanks(text.substr(first.size()));
+        if (first == "plugcompo" || first == "object")
+            return !rest.empty();
+        if (first == "page" || first == "main" || first == "document")
+            return rest.rfind('"', 0) == 0;
+        if (first == "handler") {
+            const size_t open = rest.find('(');
+            return open != std::string::npos && isIdentifier(tools::trimBlanks(rest.substr(0, open)))
+                && tools::trimBlanks(rest).back() == ')';
+        }
+        return false;
+    }
+
     // "handler EVENT(PARAMETERS)" on the current line, then the body up to "end handler"; its Sub
     // (OWNER_EVENT) is compiled as the player compiles it, and a fault is named at its line.
     TeskHandler handler(const std::string& owner)
@@ -280,7 +307,19 @@ private:
         result.parameters = tools::trimBlanks(rest.substr(open + 1, close - open - 1));
         if (!isIdentifier(result.eventName))
             fail("handler event \"" + result.eventName + "\" is not a script identifier");
-        std::vector<std::string> lines = block("end handler", "handler");
+        const std::string name = owner + "_" + result.eventName;
+        std::vector<std::string> lines;
+        for (;;) {
+            if (m_next == m_lines.size() || isSourceStatement(m_lines[m_next].text))
+                fail("handler " + name + " has no \"end handler\"", opened);
+            const Line& line = m_lines[m_next++];
+            m_line = line.number;
+            if (tools::trimBlanks(line.text) == "end handler")
+                break;
+            if (std::optional<std::string> warning = tools::lostHandlerCharacterWarning(line.text, name))
+                m_warnings.push_back(m_fileName + ":" + std::to_string(line.number) + ": " + *warning);
+            lines.push_back(line.text);
+        }
         size_t indent = std::string::npos;
         for (const std::string& line : lines) {
             size_t first = line.find_first_not_of(" \t");
@@ -296,7 +335,7 @@ private:
                 result.body += tools::trimBlanks(lines[i]);
         }
         if (std::optional<HandlerCompiler::Fault> compiled = compiler().compile(owner, result))
-            fault(opened + int(compiled->line), "handler " + result.eventName + ": " + compiled->message);
+            fault(opened + int(compiled->line), "handler " + name + ": " + compiled->message);
         return result;
     }
 
@@ -305,16 +344,37 @@ private:
     {
         const int opened = m_line;
         TeskHandler result = handler(item.itemName);
-        if (std::find(item.events.begin(), item.events.end(), result.eventName) != item.events.end())
+        const std::string name = item.itemName + "_" + result.eventName;
+        if (std::find(item.events.begin(), item.events.end(), result.eventName) != item.events.end()) {
+            // The player runs these handlers by their Sub's name alone: they take no value.
+            checkParameters(opened, name, result.eventName, result.parameters, {});
             return result;
+        }
         std::string message =
-            "handler " + result.eventName + ": " + owner + " fires " + eitherOf(item.events) + ", not " + result.eventName;
+            "handler " + name + ": " + owner + " fires " + eitherOf(item.events) + ", not " + result.eventName;
         // The player finds these handlers by their exact names.
         if (std::any_of(item.events.begin(), item.events.end(),
                         [&](const std::string& event) { return sameIgnoringCase(event, result.eventName); }))
             message += " (the names count case here)";
         fault(opened, message);
         return result;
+    }
+
+    // A handler takes the values its event gives: the player calls its Sub with that many.
+    void checkParameters(int line, const std::string& name, const std::string& event, const std::string& parameters,
+                         const std::vector<std::string>& given)
+    {
+        const size_t taken = parameterCount(parameters);
+        if (taken == given.size())
+            return;
+        std::string values = given.empty() ? "no value" : given.size() == 1 ? "one value" : std::to_string(given.size()) + " values";
+        std::string names;
+        for (size_t i = 0; i < given.size(); ++i)
+            names += (i ? ", " : "") + given[i];
+        if (!given.empty())
+            values += " (" + names + ")";
+        fault(line, "handler " + name + ": " + event + " gives its handler " + values + ", not "
+                        + (taken ? std::to_string(taken) : std::string("none")) + "; write handler " + event + "(" + names + ")");
     }
 
     HandlerCompiler& compiler()
@@ -401,7 +461,8 @@ private:
             if (keyword == "handler") {
                 const int line = m_line;
                 object.record.handlers.push_back(handler(object.record.name));
-                object.handlerEvents.push_back({line, object.record.handlers.back().eventName});
+                object.handlerEvents.push_back(
+                    {line, object.record.handlers.back().eventName, object.record.handlers.back().parameters});
                 continue;
             }
             if (kind == "plugcompo")
@@ -424,7 +485,14 @@ private:
                 object.plug.layer = (*words)[1];
             } else if (kind == "plugcompo" && keyword == "input") {
                 expectCount(*words, 4, "input PORT integer|boolean|real|text|sequence|signal VALUE");
-                object.plug.inputs.push_back(input(*words));
+                StoredInput value = input(*words);
+                auto [first, isFirst] = object.inputLineByPort.emplace(value.port, m_line);
+                if (!isFirst) {
+                    fault(m_line, "a second input value for " + object.record.name + "." + value.port + " (the first is at line "
+                                      + std::to_string(first->second) + ")");
+                    continue;
+                }
+                object.plug.inputs.push_back(std::move(value));
                 object.inputLines.push_back(m_line);
             } else if (kind == "plugcompo" && keyword == "connect") {
                 if (words->size() != 4 || (*words)[2] != "->")
@@ -433,7 +501,16 @@ private:
                 size_t point = target.find('.');
                 if (point == std::string::npos || point == 0 || point + 1 == target.size())
                     fail("expected OBJECT.INPUT, found \"" + target + "\"");
-                object.connects.push_back({m_line, (*words)[1], target.substr(0, point), target.substr(point + 1)});
+                Connect connect{m_line, (*words)[1], target.substr(0, point), target.substr(point + 1)};
+                auto same = std::find_if(object.connects.begin(), object.connects.end(), [&](const Connect& other) {
+                    return other.output == connect.output && other.target == connect.target && other.input == connect.input;
+                });
+                if (same != object.connects.end()) {
+                    fault(m_line, "connect: " + object.record.name + "." + connect.output + " -> " + target
+                                      + " is written twice (the first at line " + std::to_string(same->line) + ")");
+                    continue;
+                }
+                object.connects.push_back(std::move(connect));
             } else if (kind == "plugcompo" && keyword == "text") {
                 if (words->size() != 2 || ((*words)[1] != "presentation" && (*words)[1] != "stored"))
                     fail("expected: text presentation|stored");
@@ -535,12 +612,17 @@ private:
             return;
         const std::vector<std::string> fired = eventsFiredBy(object.plug.processorType);
         for (const HandlerEvent& handler : object.handlerEvents) {
-            if (std::any_of(fired.begin(), fired.end(),
-                            [&](const std::string& event) { return sameIgnoringCase(event, handler.event); }))
+            const std::string name = object.record.name + "_" + handler.event;
+            auto event = std::find_if(fired.begin(), fired.end(),
+                                      [&](const std::string& event) { return sameIgnoringCase(event, handler.event); });
+            if (event != fired.end()) {
+                if (std::optional<std::vector<std::string>> given = plugCompoEventParameters(*event))
+                    checkParameters(handler.line, name, *event, handler.parameters, *given);
                 continue;
+            }
             const std::string fires = fired.empty() ? std::string("no events, so it never runs")
                                                     : eitherOf(fired) + ", not " + handler.event;
-            fault(handler.line, "handler " + handler.event + ": " + object.record.name + " ("
+            fault(handler.line, "handler " + name + ": " + object.record.name + " ("
                                     + object.plug.processorType + ") fires " + fires);
         }
     }
@@ -607,6 +689,7 @@ private:
 
     std::string m_fileName;
     std::vector<Line> m_lines;
+    bool m_documentStatement = false;
     size_t m_next = 0;
     int m_line = 0;
     TeskDocument m_document;
@@ -627,23 +710,18 @@ TeskDocument ProjectSource::parse(std::string_view text, const std::string& file
     return document;
 }
 
+std::string ProjectSource::readFile(const std::string& path)
+{
+    std::string problem;
+    std::optional<std::string> text = sourceFileText(path, problem);
+    if (!text)
+        throw ProjectSourceError(problem);
+    return std::move(*text);
+}
+
 TeskDocument ProjectSource::parseFile(const std::string& path, std::vector<std::string>* warnings)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        throw ProjectSourceError(path + ":1: cannot read the file (no such file, or not a plain file)");
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw ProjectSourceError(path + ":1: cannot read the file");
-    file.seekg(0, std::ios::end);
-    std::streamoff size = file.tellg();
-    if (size < 0 || size_t(size) > maximumSourceSize)
-        throw ProjectSourceError(path + ":1: the file is not a readable project source (too large or not a file)");
-    file.seekg(0);
-    std::string text(size_t(size), '\0');
-    if (!file.read(text.data(), size))
-        throw ProjectSourceError(path + ":1: cannot read the file");
-    return parse(text, path, warnings);
+    return parse(readFile(path), path, warnings);
 }
 
 std::string ProjectSource::plugCompoClassString() { return plugcompo::classId.text(); }

@@ -27,18 +27,21 @@
 //     handler ... end handler
 //
 // Words are separated by blanks; a word in double quotes may hold blanks (\" and \\ inside;
-// tools/words/QuotedWords.h). A source is UTF-8 (one that is not is taken as Windows-1252), and
-// so are the texts of the document made: the writer stores each in the code page when it holds
-// every character, else as a UTF-16 text. A PlugCompo control's records are engine texts
+// tools/words/QuotedWords.h). A source is UTF-8 (one that is not is taken as Windows-1252; a
+// leading byte-order mark is no part of it), and so are the texts of the document made: the
+// writer stores each in the code page when it holds every character, else as a UTF-16 text. A PlugCompo control's records are engine texts
 // (Windows-1252): a character the code page lacks becomes '?' there, and a warning names its
-// line. Object and event names are script identifiers.
+// line; so does a character of a handler's text, which the player runs in the code page (the
+// warning names the ChrW call that keeps it). Object and event names are script identifiers.
 //
 // The source is checked as it is read (NetworkCheck.h, HandlerCheck.h): a PlugCompo object's
 // processor type is registered, the ports its inputs and connections name exist, a value's kind
-// fits its input's token type, a connection joins ports of one token type and flow kind, each
-// handler is for an event its object fires (a control given by class id is not looked into) and
-// compiles as the player compiles it. A fault of the text itself stops the reading; the checks
-// name every mistake they find. Either is a ProjectSourceError whose message is one
+// fits its input's token type, a connection joins ports of one token type and flow kind, a port
+// gets one input value and a connection is written once, each handler is for an event its object
+// fires (a control given by class id is not looked into), takes the values that event gives, and
+// compiles as the player compiles it; the source has a document statement. A handler is named
+// as the player names its Sub (Echo_SendText). A fault of the text itself (a handler without its
+// "end handler" among them) stops the reading; the checks name every mistake they find. Either is a ProjectSourceError whose message is one
 // "FILE:LINE: message" line per mistake, in line order.
 #pragma once
 
@@ -62,7 +65,10 @@ public:
     // are UTF-8. `warnings` receives "FILE:LINE: warning: ..." lines.
     static TeskDocument parse(std::string_view text, const std::string& fileName,
                               std::vector<std::string>* warnings = nullptr);
-    // Reads the file first; a file that cannot be read is a ProjectSourceError too.
+    // The bytes of a source file; a ProjectSourceError whose message says why when it cannot be
+    // read ("cannot read PATH: REASON") or holds no text (a packed document, another binary file).
+    static std::string readFile(const std::string& path);
+    // Reads the file first (readFile).
     static TeskDocument parseFile(const std::string& path, std::vector<std::string>* warnings = nullptr);
 
     // The class string of PlugCompo objects: the control's class id text in upper case, so

@@ -16,10 +16,12 @@ const char* const usage =
     "(vnnet --palette lists them) and the ports that input values and connections name (vnnet\n"
     "--ports TYPE); that a connection joins ports of one token type and flow kind; that an input\n"
     "value's kind fits the input's token type; that each handler is for an event its object\n"
-    "fires; that each handler compiles, as the player compiles it. Each mistake is reported on\n"
-    "standard error as FILE:LINE: message, and then no document is written.\n"
+    "fires and takes the values the event gives; that each handler compiles, as the player\n"
+    "compiles it. Each mistake is reported on standard error as FILE:LINE: message, and then no\n"
+    "document is written: an existing OUTPUT stays as it was unless the pack succeeds.\n"
     "\n"
     "Exit status: 0 when the document was written, 1 when it cannot be written, 2 for a faulty\n"
-    "source or wrong arguments.\n";
+    "source, a source that cannot be read, or wrong arguments (an OUTPUT that is a folder or\n"
+    "the source itself).\n";
 
 } // namespace vn::teskpack

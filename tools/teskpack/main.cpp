@@ -1,18 +1,47 @@
 // teskpack SOURCE OUTPUT: makes the Tesk project document OUTPUT from the readable project
 // source SOURCE (UTF-8). A faulty source is reported as FILE:LINE: message (every mistake the
 // checks find, one a line), with exit status 2; a line whose character became '?' is named as
-// FILE:LINE: warning: ..., and the document is made. --help (-h) prints the usage (Usage.cpp).
-#include "tools/teskpack/TeskDocumentWriter.h"
-#include "tools/teskpack/ProjectSource.h"
+// FILE:LINE: warning: ..., and the document is made. An output that is a folder or the source
+// itself, and a source that cannot be read or is no text, are refused with one line and status
+// 2; a document that cannot be written is status 1, with the system's reason. Nothing of the
+// author's changes unless the pack succeeds (OutputFile.h). --help (-h) prints the usage.
+//
+// The program itself holds no engine: it checks its arguments and reads the source, then loads
+// the packing module (PackModule.h) with no registry for the engine to open.
+#include "tools/teskpack/OutputFile.h"
+#include "tools/teskpack/PackModule.h"
+#include "tools/teskpack/SourceFile.h"
 #include "tools/teskpack/Usage.h"
 
-#include "platform/sys/PathMapping.h"
-
+#include <climits>
 #include <cstdio>
-#include <exception>
+#include <cstdlib>
+#include <dlfcn.h>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <unistd.h>
+
+namespace {
+
+// The packing module, beside the program.
+vn::teskpack::PackEntry loadPackEntry(std::string& problem)
+{
+    char self[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string folder = length > 0 ? std::string(self, size_t(length)) : std::string();
+    folder = folder.substr(0, folder.rfind('/') + 1);
+    // A path that cannot name a file: the engine's class lookups find nothing and touch nothing.
+    ::setenv("VN_REGISTRY", "/dev/null/no registry for teskpack", 1);
+    void* module = ::dlopen((folder + vn::teskpack::kPackModule).c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+        const char* error = ::dlerror();
+        problem = error ? error : "cannot load " + folder + vn::teskpack::kPackModule;
+        return nullptr;
+    }
+    return reinterpret_cast<vn::teskpack::PackEntry>(::dlsym(module, vn::teskpack::kPackEntry));
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -24,25 +53,32 @@ int main(int argc, char** argv)
         std::fputs(vn::teskpack::usage, stderr);
         return 2;
     }
+    const std::string source = argv[1];
     const std::string output = argv[2];
-    std::remove(output.c_str()); // a failed run leaves no stale document behind
-    try {
-        std::vector<std::string> warnings;
-        vn::TeskDocument document = vn::teskpack::ProjectSource::parseFile(argv[1], &warnings);
-        for (const std::string& warning : warnings)
-            std::fprintf(stderr, "%s\n", warning.c_str());
-        if (document.storageMode != vn::TeskDocument::allInOne
-            || !vn::teskpack::TeskDocumentWriter::writeFiles(document, plat::platformPathFromHost(output))) {
-            std::remove(output.c_str());
-            std::fprintf(stderr, "teskpack: cannot write %s\n", output.c_str());
-            return 1;
-        }
-    } catch (const vn::teskpack::ProjectSourceError& error) {
-        std::fprintf(stderr, "%s\n", error.what());
+    if (std::optional<std::string> refusal = vn::teskpack::outputRefusal(source, output)) {
+        std::fprintf(stderr, "teskpack: %s\n", refusal->c_str());
         return 2;
-    } catch (const std::exception& error) {
-        std::remove(output.c_str());
-        std::fprintf(stderr, "teskpack: %s\n", error.what());
+    }
+    std::string problem;
+    std::optional<std::string> text = vn::teskpack::sourceFileText(source, problem);
+    if (!text) {
+        std::fprintf(stderr, "teskpack: %s\n", problem.c_str());
+        return 2;
+    }
+    vn::teskpack::PackEntry pack = loadPackEntry(problem);
+    if (!pack) {
+        std::fprintf(stderr, "teskpack: %s\n", problem.c_str());
+        return 1;
+    }
+    vn::teskpack::PackResult result;
+    pack(*text, source, result);
+    for (const std::string& line : result.lines)
+        std::fprintf(stderr, "%s\n", line.c_str());
+    if (result.status != 0)
+        return result.status;
+    std::string reason;
+    if (!vn::teskpack::replaceFile(output, result.document, reason)) {
+        std::fprintf(stderr, "teskpack: cannot write %s: %s\n", output.c_str(), reason.c_str());
         return 1;
     }
     return 0;

@@ -2,12 +2,9 @@
 
 #include "platform/sys/CodePage.h"
 #include "tools/words/LostCharacters.h"
+#include "tools/words/TextFile.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 
 namespace vnnet {
 
@@ -16,18 +13,6 @@ using namespace vn;
 namespace {
 
 constexpr size_t maximumScriptSize = 16u << 20;
-
-bool isTextByte(unsigned char byte) { return byte >= 0x20 || byte == '\t' || (byte >= '\n' && byte <= '\r'); }
-
-// At most one byte past the limit, so that a larger input is known as such.
-std::string readAll(std::istream& in)
-{
-    std::string bytes;
-    char buffer[65536];
-    while (bytes.size() <= maximumScriptSize && in.read(buffer, sizeof buffer).gcount() > 0)
-        bytes.append(buffer, size_t(in.gcount()));
-    return bytes;
-}
 
 // A line of a UTF-8 script with a character the code page lacks: a warning that names it. A
 // comment is no engine text, and one in Windows-1252 bytes loses nothing.
@@ -55,39 +40,20 @@ void warnOfLostCharacters(std::string_view script)
 
 std::optional<std::string> readScript(const std::string& path, std::string& error)
 {
-    const bool standardInput = path == "-";
-    const std::string name = standardInput ? "the standard input" : "'" + path + "'";
-    std::error_code status;
-    if (!standardInput && std::filesystem::is_directory(path, status)) {
-        error = "vnnet: " + name + " is a folder, not a script";
-        return std::nullopt;
+    const std::string name = path == "-" ? "the standard input" : "'" + path + "'";
+    tools::TextFile file = tools::readTextFile(path, maximumScriptSize);
+    switch (file.fault) {
+    case tools::TextFile::Fault::none:
+        warnOfLostCharacters(file.bytes);
+        return plat::ansiFromUserText(file.bytes);
+    case tools::TextFile::Fault::folder: error = "vnnet: " + name + " is a folder, not a script"; break;
+    case tools::TextFile::Fault::cannotOpen: error = "vnnet: cannot open " + name; break;
+    case tools::TextFile::Fault::cannotRead: error = "vnnet: cannot read " + name; break;
+    case tools::TextFile::Fault::closedInput: error = "vnnet: cannot read the standard input: it is closed"; break;
+    case tools::TextFile::Fault::tooLarge: error = "vnnet: " + name + " is not a script (larger than 16 MB)"; break;
+    case tools::TextFile::Fault::binary: error = "vnnet: " + name + " is not a script (it holds binary data)"; break;
     }
-    std::ifstream file;
-    if (!standardInput) {
-        file.open(path, std::ios::binary);
-        if (!file) {
-            error = "vnnet: cannot open " + name;
-            return std::nullopt;
-        }
-    }
-    std::istream& in = standardInput ? std::cin : file;
-    std::string bytes = readAll(in);
-    if (in.bad()) {
-        error = "vnnet: cannot read " + name;
-        return std::nullopt;
-    }
-    if (bytes.size() > maximumScriptSize) {
-        error = "vnnet: " + name + " is not a script (larger than 16 MB)";
-        return std::nullopt;
-    }
-    if (!std::all_of(bytes.begin(), bytes.end(), [](char c) { return isTextByte(static_cast<unsigned char>(c)); })) {
-        error = "vnnet: " + name + " is not a script (it holds binary data)";
-        return std::nullopt;
-    }
-    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0)
-        bytes.erase(0, 3);
-    warnOfLostCharacters(bytes);
-    return plat::ansiFromUserText(bytes);
+    return std::nullopt;
 }
 
 } // namespace vnnet

@@ -1,9 +1,10 @@
-// Reading a vnnet script: a file, or the standard input for "-". A script is a text in UTF-8
-// (a leading byte-order mark is skipped); bytes that are not UTF-8 are taken as Windows-1252,
-// and either way the script becomes an engine text. Each line of a UTF-8 script (comments
-// aside) that holds a character the code page lacks, which becomes '?', gets a warning on
-// standard error that names it. A file that holds control characters other than tabs, line
-// and page breaks (a project document, a picture) or passes 16 MB is no script.
+// Reading a vnnet script: a file, or the standard input for "-" (a closed one is an error, not
+// an empty script). A script is a text in UTF-8 (a leading byte-order mark is skipped); bytes
+// that are not UTF-8 are taken as Windows-1252, and either way the script becomes an engine
+// text. Each line of a UTF-8 script (comments aside) that holds a character the code page
+// lacks, which becomes '?', gets a warning on standard error that names it. A file that holds
+// control characters other than tabs, line and page breaks (a project document, a picture) or
+// passes 16 MB is no script (tools/words/TextFile.h).
 #pragma once
 
 #include <optional>

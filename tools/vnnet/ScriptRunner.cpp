@@ -16,11 +16,14 @@
 #include "tools/netcheck/ValueTexts.h"
 #include "tools/words/QuotedWords.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <optional>
 #include <ostream>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 namespace vnnet {
 
@@ -95,8 +98,8 @@ std::string printable(const Str& text) { return plat::utf8FromAnsi(text.c_str())
 // Prints every token an output emits.
 class ScriptRunner::Watcher : public IOutputTap {
 public:
-    Watcher(std::string label, std::ostream& out, const Ref<OutputPort>& port)
-        : m_label(std::move(label)), m_out(out), m_port(port.get())
+    Watcher(std::string label, ScriptRunner& runner, const Ref<OutputPort>& port)
+        : m_label(std::move(label)), m_runner(runner), m_port(port.get())
     {
         port->setTap(this);
     }
@@ -108,12 +111,13 @@ public:
     void tokenEmitted(OutputPort*, const Ref<Token>& token) override
     {
         // Out at once: a reader of a pipe sees each line while the page stays open.
-        m_out << m_label << ' ' << printable(tokenToText(token)) << std::endl;
+        m_runner.m_out << m_label << ' ' << printable(tokenToText(token)) << std::endl;
+        m_runner.noteOutputState();
     }
 
 private:
     std::string m_label; // UTF-8
-    std::ostream& m_out;
+    ScriptRunner& m_runner;
     WeakRef<OutputPort> m_port;
 };
 
@@ -161,6 +165,11 @@ int ScriptRunner::run(std::string_view script)
             return 1;
         }
         m_out.flush();
+        noteOutputState();
+        if (m_outputFailed) {
+            reportOutputFailure();
+            return 1;
+        }
         // The page's window closed: the script ends there, as the user asked.
         if (pageClosed())
             return 0;
@@ -171,6 +180,26 @@ int ScriptRunner::run(std::string_view script)
         }
     }
     return 0;
+}
+
+void ScriptRunner::noteOutputState()
+{
+    if (m_outputFailed || m_out)
+        return;
+    m_outputFailed = true;
+    m_outputError = errno;
+}
+
+bool ScriptRunner::reportOutputFailure()
+{
+    m_out.flush();
+    noteOutputState();
+    if (!m_outputFailed)
+        return false;
+    if (!std::exchange(m_outputFailureTold, true))
+        m_errors << "vnnet: cannot write the output: "
+                 << (m_outputError ? std::strerror(m_outputError) : "the stream failed") << '\n';
+    return true;
 }
 
 void ScriptRunner::execute(std::string_view line, int lineNumber)
@@ -210,7 +239,7 @@ void ScriptRunner::execute(std::string_view line, int lineNumber)
         if (path.empty() || !rest.empty())
             throw ScriptError{"usage: watch NAME.PORT"};
         Ref<OutputPort> output = outputNamed(path);
-        m_watchers.push_back(std::make_unique<Watcher>(plat::utf8FromAnsi(path), m_out, output));
+        m_watchers.push_back(std::make_unique<Watcher>(plat::utf8FromAnsi(path), *this, output));
     } else if (command == "link") {
         if (!rest.empty())
             throw ScriptError{"usage: link"};

@@ -26,7 +26,9 @@
 // (unknown command, type, processor or port, wrong arguments, an unreadable value, a connection
 // refused; the checks teskpack shares, tools/netcheck) is reported on the error stream
 // with its line number and answers 2; an engine exception while running answers 1; a script that
-// ran to its end, or whose page was closed, answers 0; a quit request (Ctrl+C) answers 1.
+// ran to its end, or whose page was closed, answers 0; a quit request (Ctrl+C) answers 1; so
+// does an output that cannot be written (a closed standard output, a full disk): the script
+// stops after the line whose output failed, and one line gives the system's reason.
 #pragma once
 
 #include "core/Processor.h"
@@ -49,6 +51,10 @@ public:
 
     // Runs the script (an engine text) line by line.
     int run(std::string_view script);
+
+    // Whether the output could not be written (flushed now): the line that says so is written
+    // on the error stream the first time (run() writes it for a failure while it runs).
+    bool reportOutputFailure();
 
     // The page that shows the script's processors; null before the first new.
     ScriptPage* page() const { return m_page.get(); }
@@ -80,6 +86,8 @@ private:
     };
 
     void execute(std::string_view line, int lineNumber);
+    // Notes the system's reason when the output stream has just failed.
+    void noteOutputState();
     void makeProcessor(const std::string& name, const std::string& type, std::string_view place);
     void inject(const std::string& path, std::string_view text, bool hasText, int lineNumber);
     void wait(int milliseconds);
@@ -100,6 +108,9 @@ private:
     // The work screen and its views, made by the first new.
     std::unique_ptr<ScriptPage> m_page;
     std::unique_ptr<vn::IStateMan> m_stateMan;
+    int m_outputError = 0;       // errno of the first failed write of the output; 0: none
+    bool m_outputFailed = false;
+    bool m_outputFailureTold = false;
 };
 
 } // namespace vnnet

@@ -41,8 +41,9 @@ const char* const usage =
     "VN_EXIT_AFTER_MS is over); any other ends with its last line. Closing the window ends vnnet\n"
     "at once, during a wait too; Ctrl+C stops the script.\n"
     "Exit status: 0 when the script ran to its end or its window was closed, 1 for an engine\n"
-    "error or Ctrl+C while it ran, 2 for an error in the script, a file that is no script or\n"
-    "wrong arguments.\n"
+    "error, Ctrl+C while it ran, an output that cannot be written or a display that cannot be\n"
+    "opened, 2 for an error in the script, a file that is no script, wrong arguments or a\n"
+    "VN_EXIT_AFTER_MS that is not a whole number of milliseconds from 1 to 2147483647.\n"
     "Environment: VN_DISPLAY (sdl or headless), VN_EXIT_AFTER_MS (how long the page stays at\n"
     "most; headless, it stays only then), VN_SCREENSHOT (a PNG of the page written at the end),\n"
     "VN_FATAL_LOG (the log of failures, whose every line also goes to standard error).\n";

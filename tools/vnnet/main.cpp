@@ -11,33 +11,53 @@
 
 #include "core/Vandrel.h"
 #include "platform/gui/Display.h"
+#include "platform/gui/ExitDeadline.h"
 #include "platform/gui/QuitRequest.h"
 #include "platform/gui/Screenshot.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/FatalLog.h"
 
-#include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <iostream>
 #include <string_view>
+#include <unistd.h>
 
 namespace {
 
-// How long the page stays after the script: VN_EXIT_AFTER_MS when set (0 when not).
-uint32_t exitAfterMilliseconds()
+// A standard output closed when vnnet starts keeps its number taken (by /dev/null, opened for
+// reading only), so that no file vnnet opens later lands there and receives the output: what
+// is written there fails as it would have.
+void keepClosedOutputClosed()
 {
-    const char* after = std::getenv("VN_EXIT_AFTER_MS");
-    const long milliseconds = after ? std::strtol(after, nullptr, 10) : 0;
-    return milliseconds > 0 ? uint32_t(std::min(milliseconds, 0x7FFFFFFFL)) : 0;
+    if (::fcntl(STDOUT_FILENO, F_GETFD) != -1 || errno != EBADF)
+        return;
+    const int placeholder = ::open("/dev/null", O_RDONLY);
+    if (placeholder >= 0 && placeholder != STDOUT_FILENO) {
+        ::dup2(placeholder, STDOUT_FILENO);
+        ::close(placeholder);
+    }
+}
+
+// The status after the output was written out: 1, with one line, when it could not be.
+int afterOutput(int status)
+{
+    std::cout.flush();
+    if (std::cout)
+        return status;
+    const int error = errno;
+    std::cerr << "vnnet: cannot write the output: " << std::strerror(error) << '\n';
+    return 1;
 }
 
 // After a script that ran to its end and placed a widget, the page stays while a window shows
 // it (until closed or VN_EXIT_AFTER_MS), or headless for VN_EXIT_AFTER_MS when that is set.
 // The screenshot is taken then, while the page and its processors still exist.
-void showPage(vnnet::ScriptPage& page, bool ranToItsEnd)
+void showPage(vnnet::ScriptPage& page, bool ranToItsEnd, uint32_t milliseconds)
 {
-    const uint32_t milliseconds = exitAfterMilliseconds();
     const bool stays = ranToItsEnd && page.showsViews() && (milliseconds > 0 || plat::display().name() != "headless");
     if (stays)
         page.run(milliseconds);
@@ -63,18 +83,19 @@ int usageError(const std::string& line)
 int main(int argc, char** argv)
 {
     plat::copyFatalLogToStandardError(true);
+    keepClosedOutputClosed();
     const std::string_view argument = argc >= 2 ? argv[1] : "";
     if (argc == 2 && (argument == "--help" || argument == "-h")) {
         std::cout << vnnet::usage;
-        return 0;
+        return afterOutput(0);
     }
     if (argc == 2 && argument == "--view-commands") {
         vnnet::ScriptRunner::printViewCommands(std::cout);
-        return 0;
+        return afterOutput(0);
     }
     if (argc == 2 && argument == "--palette") {
         vnnet::ScriptRunner::printPalette(std::cout);
-        return 0;
+        return afterOutput(0);
     }
     if (argument == "--ports") {
         if (argc != 3)
@@ -84,13 +105,21 @@ int main(int argc, char** argv)
                       << '\n';
             return 2;
         }
-        return 0;
+        return afterOutput(0);
     }
     // "-" alone is the standard input; any other word starting with '-' is an option.
     if (argument.size() > 1 && argument[0] == '-')
         return usageError("vnnet: unknown option " + std::string(argument));
     if (argc != 2)
         return usageError("");
+    // Refused settings and a display that cannot be opened end vnnet before the script runs.
+    const plat::ExitAfterSetting exitAfter = plat::exitAfterSetting();
+    if (!exitAfter.refusal.empty()) {
+        std::cerr << "vnnet: " << exitAfter.refusal << '\n';
+        return 2;
+    }
+    if (!plat::startDisplay())
+        return 1;
     std::string error;
     std::optional<std::string> script = vnnet::readScript(argv[1], error);
     if (!script) {
@@ -101,13 +130,16 @@ int main(int argc, char** argv)
     // ends, the rest is not run, and vnnet says so and ends with status 1.
     plat::endOnQuitSignals();
     int status;
+    bool outputTold = false;
     {
         vnnet::ScriptRunner runner(std::cout, std::cerr);
         status = runner.run(*script);
         if (vnnet::ScriptPage* page = runner.page())
-            showPage(*page, status == 0);
+            showPage(*page, status == 0, exitAfter.milliseconds.value_or(0));
+        // The lines a page that stayed printed too: the runner tells of a failure once.
+        outputTold = runner.reportOutputFailure();
     }
-    std::cout.flush();
+    status = outputTold ? 1 : afterOutput(status);
     vn::Vandrel::destroy();
     return status;
 }

@@ -67,6 +67,10 @@ INSTANTIATE_TEST_SUITE_P(Statements, ParserDump,
             "(block (if a (block (callsub x)) b (block (callsub y)) else (block (callsub z))))" },
         DumpCase { u"Select Case v\nCase 1, a + 2, \"t\"\nx\nCase Else\ny\nEnd Select",
             "(block (select v (case %1 (+ a %2) \"t\" (block (callsub x))) (else (block (callsub y)))))" },
+        // A statement may follow a Case list on its line without a colon.
+        DumpCase { u"Select Case v\nCase 1  x = 200\nCase 2, 3 Foo : y = 1\nCase Else x = 500\nEnd Select",
+            "(block (select v (case %1 (block (assign x %200))) (case %2 %3 (block (callsub Foo) (assign y %1))) "
+            "(else (block (assign x %500)))))" },
         DumpCase { u"For i = 1 To 10 Step 2\nNext", "(block (for i %1 %10 step %2 (block)))" },
         DumpCase { u"For Each e In list : Next", "(block (foreach e list (block)))" },
         DumpCase { u"Do Until a\nLoop", "(block (do before until a (block)))" },
@@ -126,11 +130,12 @@ INSTANTIATE_TEST_SUITE_P(Errors, ParserErrors,
         ErrorCase { u"x = #13/45/2000#", { { SyntaxError, { 1, 5 } } } },
         ErrorCase { u"Sub S()\nSelect Case 1\nCase Else\nx\nCase Else\ny\nEnd Select\nEnd Sub",
             { { SyntaxError, { 5, 10 } }, { ExpectedStatement, { 7, 1 } } } },
-        // A name declared twice in one scope of one text is "Name redefined"; a procedure's
-        // own names are another scope.
+        // A variable declared twice in one scope of one text is "Name redefined"; a procedure's
+        // own names are another scope. A procedure defined again replaces the earlier one.
         ErrorCase { u"Dim q : Dim q", { { NameRedefined, { 1, 13 } } } },
         ErrorCase { u"Dim a, b, A", { { NameRedefined, { 1, 11 } } } },
-        ErrorCase { u"Sub Twice\nEnd Sub\nSub Twice\nEnd Sub", { { NameRedefined, { 3, 5 } } } },
+        ErrorCase { u"Sub Twice\nEnd Sub\nSub Twice\nEnd Sub", {} },
+        ErrorCase { u"Sub F\nEnd Sub\nFunction F()\nEnd Function\nFunction f(a)\nEnd Function", {} },
         ErrorCase { u"Const k = 1\nDim k", { { NameRedefined, { 2, 5 } } } },
         ErrorCase { u"Dim F\nFunction F()\nEnd Function", { { NameRedefined, { 2, 10 } } } },
         ErrorCase { u"Class C\nEnd Class\nSub C\nEnd Sub", { { NameRedefined, { 3, 5 } } } },
@@ -138,11 +143,15 @@ INSTANTIATE_TEST_SUITE_P(Errors, ParserErrors,
         ErrorCase { u"Sub S(p)\nDim p\nEnd Sub", { { NameRedefined, { 2, 5 } } } },
         ErrorCase { u"Sub S()\nDim x\nIf 1 Then\nConst x = 2\nEnd If\nEnd Sub", { { NameRedefined, { 4, 7 } } } },
         ErrorCase { u"Dim x\nSub S()\nDim x\nEnd Sub\nSub T(x)\nEnd Sub", {} },
-        // Case takes a list of expressions: no ranges, no Is.
+        // Case takes a list of expressions: no ranges, no Is. What follows the list on its line
+        // there is no statement.
         ErrorCase { u"Select Case v\nCase 1 To 10\nx\nEnd Select",
             { { ExpectedEndOfStatement, { 2, 8 } }, { ExpectedStatement, { 4, 1 } } } },
         ErrorCase { u"Select Case v\nCase Is > 4\nx\nEnd Select",
-            { { ExpectedExpression, { 2, 6 } }, { ExpectedStatement, { 4, 1 } } } }));
+            { { ExpectedExpression, { 2, 6 } }, { ExpectedStatement, { 4, 1 } } } },
+        ErrorCase { u"Select Case v\nCase 2 To 5 x = 1\nEnd Select", { { ExpectedEndOfStatement, { 2, 8 } }, { ExpectedStatement, { 3, 1 } } } },
+        ErrorCase { u"Select Case v\nCase 0\nCase Is < 0 x = 1\nEnd Select",
+            { { ExpectedExpression, { 3, 6 } }, { ExpectedStatement, { 4, 1 } } } }));
 
 TEST(Parser, DeepNestingIsRefusedNotOverflowingTheStack)
 {
@@ -170,7 +179,7 @@ TEST(Parser, VeryLongOperatorChainsAreRefusedNotOverflowingTheStack)
     EXPECT_TRUE(accepted.parse()->errors.empty());
 }
 
-TEST(Parser, ProceduresAreCollectedAndEachNameDefinedOncePerText)
+TEST(Parser, ProceduresAreCollectedAndTheLastDefinitionOfANameKept)
 {
     Parser parser(u"Sub A()\nx = 1\nEnd Sub\nSub B(p)\nEnd Sub\nb = 2");
     auto module = parser.parse();
@@ -178,12 +187,12 @@ TEST(Parser, ProceduresAreCollectedAndEachNameDefinedOncePerText)
     ASSERT_EQ(module->procedures.size(), 2u);
     EXPECT_EQ(module->procedures[1]->parameters.size(), 1u);
     EXPECT_EQ(module->statements.size(), 1u);
-    // The same name again in the same text (in any letter case) is "Name redefined".
+    // The same name again in the same text (in any letter case) replaces the earlier procedure.
     Parser twice(u"Sub A()\nx = 1\nEnd Sub\nSub a(p)\nEnd Sub\nb = 2");
     auto again = twice.parse();
-    EXPECT_EQ(again->errors, (std::vector<CompileError> { { NameRedefined, { 4, 5 } } }));
+    EXPECT_TRUE(again->errors.empty());
     ASSERT_EQ(again->procedures.size(), 1u);
-    EXPECT_TRUE(again->procedures[0]->parameters.empty());
+    EXPECT_EQ(again->procedures[0]->parameters.size(), 1u);
 }
 
 } // namespace

@@ -114,7 +114,7 @@ std::vector<std::string> runScriptCase(const std::string& source, uint64_t maxim
         if (!module->errors.empty()) {
             const auto& first = module->errors.front();
             host.lines.push_back("compile error " + std::to_string(first.number) + " line " + std::to_string(first.position.line)
-                + " col " + std::to_string(first.position.column));
+                + " col " + std::to_string(first.position.column) + (first.description.empty() ? "" : ": " + toUtf8(first.description)));
         } else {
             try {
                 interpreter.run(*module);

@@ -1,5 +1,6 @@
 // Runs a script the way the case files are run and answers what it showed: one line per
-// MsgBox, "compile error N line L col C" for the first syntax error, "error N line L" for an
+// MsgBox, "compile error N line L col C" for the first syntax error (with ": DESCRIPTION" when
+// the parser says more than the number's text), "error N line L" for an
 // error that ended the run, "reported N" for an error the host was told of (one raised in a
 // Class_Terminate). The interpreter is closed before the lines are answered, so what the
 // script's objects show as they terminate at the end is there too. The host offers "Bag", an

@@ -259,15 +259,35 @@ TEST_F(ScriptEngineTest, ALaterTextDefinesANameAgainWhereOneTextMayNot)
     ASSERT_EQ(parse(u"Twice : Set x = New A : Say x.Id"), S_OK);
     EXPECT_EQ(log, std::vector<std::string>({ "2", "2" }));
     EXPECT_TRUE(site->errors.empty());
-    // Within one text: the compile error "Name redefined" at the second name, and nothing runs.
+    // Within one text a procedure may be defined again too: the text runs, with the last one.
+    ASSERT_EQ(parse(u"Twice\r\nSub Twice()\r\nSay 3\r\nEnd Sub\r\nSub Twice()\r\nSay 4\r\nEnd Sub"), S_OK);
+    EXPECT_EQ(log, std::vector<std::string>({ "2", "2", "4" }));
+    // A variable declared twice in one text: the compile error "Name redefined" at the second
+    // name, and nothing runs.
     ExcepInfo exception;
-    EXPECT_EQ(parse(u"Say 3\r\nSub Twice()\r\nEnd Sub\r\nSub Twice()\r\nEnd Sub", &exception), DISP_E_EXCEPTION);
+    EXPECT_EQ(parse(u"Say 3\r\nDim w\r\nSub Twice()\r\nEnd Sub\r\n   Dim w", &exception), DISP_E_EXCEPTION);
     ASSERT_EQ(site->errors.size(), 1u);
     EXPECT_EQ(site->errors[0].code, int32_t(0x800A0411));
     EXPECT_EQ(site->errors[0].description, "Name redefined");
-    EXPECT_EQ(site->errors[0].line, 3u);
-    EXPECT_EQ(site->errors[0].column, 4);
-    EXPECT_EQ(log, std::vector<std::string>({ "2", "2" }));
+    EXPECT_EQ(site->errors[0].line, 4u);
+    EXPECT_EQ(site->errors[0].column, 7);
+    EXPECT_EQ(log, std::vector<std::string>({ "2", "2", "4" }));
+}
+
+TEST_F(ScriptEngineTest, BlocksNestedTooDeeplyAreACompileErrorThatNamesTheNesting)
+{
+    std::u16string text;
+    for (int level = 0; level < 1001; ++level)
+        text += u"If True Then\r\n";
+    text += u"Say 1\r\n";
+    for (int level = 0; level < 1001; ++level)
+        text += u"End If\r\n";
+    EXPECT_EQ(parse(text), DISP_E_EXCEPTION);
+    ASSERT_EQ(site->errors.size(), 1u);
+    EXPECT_EQ(site->errors[0].code, int32_t(0x800A001C));
+    EXPECT_EQ(site->errors[0].description, "Out of stack space: blocks nested more than 1000 deep");
+    EXPECT_EQ(site->errors[0].line, 1001u);
+    EXPECT_TRUE(log.empty());
 }
 
 TEST_F(ScriptEngineTest, RunTimeErrorIsReportedWithLineAndColumn)

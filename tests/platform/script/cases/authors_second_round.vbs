@@ -1,6 +1,6 @@
-' What page authors met, against the language's reference. A text is a date for IsDate exactly
-' when CDate reads it (US English): commas may part month, day and year, a dot hours and minutes,
-' and a number's text alone is no date.
+' What page authors met, against the language's reference. IsDate and CDate read date texts
+' alike (US English): commas may part month, day and year, a dot hours and minutes. A number's
+' text alone is no date for IsDate; CDate reads a whole number's as its day number.
 On Error Resume Next
 For Each t In Array("6,1,2002", "12.25", "13.50", "12.25.30", "12/31/1999", "Jan 5, 2004", "3", "45000", "1,000", "-5", "25.70", "hello")
     Err.Clear
@@ -14,10 +14,10 @@ Next
 ' expect: 12.25.30: True 12:25:30 PM 0
 ' expect: 12/31/1999: True 12/31/1999 0
 ' expect: Jan 5, 2004: True 1/5/2004 0
-' expect: 3: False error 13
-' expect: 45000: False error 13
+' expect: 3: False 1/2/1900 0
+' expect: 45000: False 3/15/2023 0
 ' expect: 1,000: False error 13
-' expect: -5: False error 13
+' expect: -5: False 12/25/1899 0
 ' expect: 25.70: False error 13
 ' expect: hello: False error 13
 Err.Clear
