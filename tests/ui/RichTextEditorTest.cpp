@@ -124,8 +124,17 @@ TEST_F(RichTextEditorTest, CreatedOverTheParentWithTheTableStyles)
     EXPECT_FALSE(style & plat::ws::border);
     style = plat::windowStyle(many->handle());
     EXPECT_TRUE(style & plat::es::multiLine);
-    EXPECT_TRUE(style & plat::ws::verticalScroll);
     EXPECT_FALSE(style & plat::es::readOnly);
+    // The table's bars show once the text needs them: more lines than fit, a line too wide.
+    EXPECT_FALSE(style & (plat::ws::verticalScroll | plat::ws::horizontalScroll));
+    Ref<TextSequence> lines = makeObj<TextSequence>();
+    lines->append(Str(std::string(60, 'W').c_str()));
+    for (int i = 0; i < 9; ++i)
+        lines->append(Str("line"));
+    many->setLines(lines);
+    style = plat::windowStyle(many->handle());
+    EXPECT_TRUE(style & plat::ws::verticalScroll);
+    EXPECT_TRUE(style & plat::ws::horizontalScroll);
     EXPECT_EQ(plat::sendMessage(one->handle(), plat::em::getEventMask, 0, 0) & 0x401, 0x401);
     EXPECT_EQ(one->tabDistance(), 3000);
 }

@@ -19,7 +19,8 @@ bool isWordCharacter(char c) { return c != ' ' && c != '\t' && c != '\r' && c !=
 
 EditControl::EditControl(WindowHandle window, EditKind kind)
     : NativeControl(window, ControlFont::Text), m_rich(kind == EditKind::Rich),
-      m_limit(m_rich ? defaultRichEditTextLimit : defaultEditTextLimit)
+      m_limit(m_rich ? defaultRichEditTextLimit : defaultEditTextLimit),
+      m_barsMadeWith(m_rich ? windowStyle(window) & (ws::verticalScroll | ws::horizontalScroll) : 0)
 {
     std::string initial = windowText(window);
     m_text = initial.substr(0, size_t(m_limit));

@@ -5,7 +5,9 @@
 // Change notification: every change made by typing, deleting, cutting, pasting or
 // em::replaceSelection sends en::change; a text set through wm::setText sends it from a
 // one-line control and not from a multi-line one. The rich edit control sends it only while
-// its event mask holds enm::change. The rich edit control adds the event mask, a default
+// its event mask holds enm::change. The rich edit control shows the frame's scroll bars of its
+// style only while the text needs them (more lines or a wider line than it shows), and never a
+// bar that would leave less than one whole line of text. It adds the event mask, a default
 // character format (text colour), a background colour, tab stops from a paragraph format (in
 // twips) and range selection messages; its formats apply to the whole text.
 //
@@ -83,6 +85,13 @@ private:
     // The lines in view at least in part (a last one may be cut by the text area's bottom).
     int32_t linesInSight() const;
     Rect textArea() const;
+    // Where the text lies in a client rectangle of that size.
+    Rect textAreaIn(const Rect& client) const;
+    // A rich edit control shows the frame's bars it was made with only while its text needs
+    // them, and leaves out a bar that would leave no whole line of text above or beside it.
+    void fitFrameBars();
+    // Fits the frame's bars, scrolls back a first line that leaves room below the last, and
+    // gives the bars the text's range and position.
     void updateScrollBars();
     void scrollTo(int32_t firstLine, int32_t xOffset);
     void ensureCaretVisible(Scroll scroll = Scroll::ToCaret);
@@ -127,6 +136,9 @@ private:
     int32_t m_firstLine = 0;
     int32_t m_xOffset = 0;
     FrameScrollBars m_bars;
+    uint32_t m_barsMadeWith = 0; // the frame's bars of a rich edit control's first style
+    bool m_sized = false;        // the bars fit the text from the first wm::size on
+    bool m_fittingBars = false;
     bool m_selecting = false;
     bool m_focused = false;
 };

@@ -44,6 +44,7 @@ std::optional<LResult> EditControl::windowMessage(MessageId message, WParam wPar
             destroyCaret();
         return 0;
     case wm::size:
+        m_sized = true;
         updateScrollBars();
         ensureCaretVisible();
         placeCaret();

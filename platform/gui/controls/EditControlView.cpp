@@ -4,6 +4,7 @@
 #include "platform/draw/FontFace.h"
 #include "platform/gui/Input.h"
 #include "platform/gui/MessageQueue.h"
+#include "platform/gui/Metrics.h"
 #include "platform/gui/Paint.h"
 #include "platform/gui/SystemColors.h"
 
@@ -66,6 +67,11 @@ Rect EditControl::textArea() const
 {
     Rect client;
     clientRect(m_window, client);
+    return textAreaIn(client);
+}
+
+Rect EditControl::textAreaIn(const Rect& client) const
+{
     // The text keeps the margin from the sides; from a frame above and below too, when the
     // window is high enough for a line and both margins. A frameless window (the text widgets
     // draw their frame around it) puts the text's top on its top edge.
@@ -89,8 +95,53 @@ int32_t EditControl::linesInSight() const
     return std::max((textArea().height() + lineHeight() - 1) / lineHeight(), 1);
 }
 
+void EditControl::fitFrameBars()
+{
+    constexpr uint32_t bothBars = ws::verticalScroll | ws::horizontalScroll;
+    if (!m_barsMadeWith || !m_sized || m_fittingBars)
+        return;
+    Rect place;
+    if (!windowPlacement(m_window, place))
+        return;
+    const uint32_t style = windowStyle(m_window);
+    const FrameInsets frame = frameInsets(style & ~bothBars, windowExStyle(m_window));
+    const int32_t width = place.width() - frame.left - frame.right;
+    const int32_t height = place.height() - frame.top - frame.bottom;
+    const int32_t barWidth = systemMetric(sm::cxVerticalScroll);
+    const int32_t barHeight = systemMetric(sm::cyHorizontalScroll);
+    auto area = [&](bool vertical, bool horizontal) {
+        return textAreaIn({0, 0, std::max(width - (vertical ? barWidth : 0), 0), std::max(height - (horizontal ? barHeight : 0), 0)});
+    };
+    // A bar needs room: a whole line above the horizontal one, the bar's own width of text
+    // beside the vertical one.
+    const bool roomBelow = (m_barsMadeWith & ws::horizontalScroll) && area(false, true).height() >= lineHeight();
+    const bool roomBeside = (m_barsMadeWith & ws::verticalScroll) && area(true, false).width() >= barWidth;
+    // Each bar takes room from the other's direction: a bar once needed stays needed, so two
+    // rounds settle.
+    bool vertical = false;
+    bool horizontal = false;
+    for (int round = 0; round < 2; ++round) {
+        vertical = roomBeside && lineCount() > std::max(area(vertical, horizontal).height() / lineHeight(), 1);
+        horizontal = roomBelow && m_widestLine >= area(vertical, horizontal).width();
+    }
+    const uint32_t wanted = (vertical ? ws::verticalScroll : 0) | (horizontal ? ws::horizontalScroll : 0);
+    if ((style & bothBars) == wanted)
+        return;
+    // The new frame sends wm::size, which comes back here while the bars are being set.
+    m_fittingBars = true;
+    modifyStyle(m_window, bothBars & ~wanted, wanted, swp::frameChanged);
+    m_fittingBars = false;
+}
+
 void EditControl::updateScrollBars()
 {
+    fitFrameBars();
+    // No line stays scrolled out above while there is room below the last one.
+    if (const int32_t lastFirst = std::max(lineCount() - visibleLines(), 0); multiLine() && m_firstLine > lastFirst) {
+        m_firstLine = lastFirst;
+        placeCaret();
+        invalidate();
+    }
     Rect area = textArea();
     m_bars.vertical.info = {0, std::max(lineCount() - 1, 0), uint32_t(visibleLines()), m_firstLine, m_firstLine};
     m_bars.vertical.normalise();

@@ -55,6 +55,8 @@ protected:
         return view;
     }
     void pump() { loop.pumpUntilIdle(); }
+    // The host of the controls placed from now on.
+    void setHostRect(const plat::Rect& rect) { m_hostRect = rect; }
 
     plat::WindowHandle screen;
     ide_test::FakeStateMan stateMan;

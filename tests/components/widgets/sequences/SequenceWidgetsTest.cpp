@@ -1,6 +1,7 @@
 // Sequence and dictionary widgets: palette rows and ports; displays showing arriving sequences
 // and dictionaries as lines; editors sending the window read back after typed changes and after
-// setVal; constants' text kept across save and reload and sent again on load.
+// setVal; constants' text kept across save and reload and sent again on load; the displays and
+// editors at small heights, a whole line inside their border.
 #include "components/widgets/sequences/DicoWidgets.h"
 #include "components/widgets/sequences/SequenceWidgets.h"
 
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vn::testing {
@@ -406,6 +408,113 @@ TEST_F(ListDisplayTest, AClickInADisplayThatHoldsAllItsLinesScrollsNothing)
     plat::injectMouseButton(plat::MouseButton::Left, plat::Press::Up, below);
     pump();
     EXPECT_GT(plat::sendMessage(window, plat::em::getFirstVisibleLine), 0);
+}
+
+// --- at small heights ----------------------------------------------------------------------------
+
+// The multi-line widgets in the default edit style (a client edge of 3 pixels around text of 20
+// pixel lines): from 26 pixels up a line fits inside the border.
+class MultiLineHeightsTest : public SequenceWidgetsScreenTest {
+protected:
+    struct Kind {
+        const char* type;
+        const char* watched;   // the watcher's input for its val; none for a display
+    };
+    static constexpr Kind kinds[] = {
+        {"TextSeqEdit", "texts"}, {"BoolSeqEdit", "booleans"}, {"TextSeqDisplay", nullptr}, {"DicoEdit", "dico"}};
+
+    // A control in the default edit style on a host of that place.
+    Ref<ProcessorView> placeStyled(const char* type, const plat::Rect& place)
+    {
+        setHostRect(place);
+        Ref<ProcessorView> view = SequenceWidgetsScreenTest::place(type);
+        processorOf(view)->feedDefaultTokens();
+        pump();
+        return view;
+    }
+    void clickMiddleOf(plat::WindowHandle host)
+    {
+        plat::Rect client;
+        plat::clientRect(host, client);
+        plat::Point at{client.width() / 2, client.height() / 2};
+        plat::clientToScreen(host, at);
+        plat::injectMouseButton(plat::MouseButton::Left, plat::Press::Down, at);
+        plat::injectMouseButton(plat::MouseButton::Left, plat::Press::Up, at);
+        pump();
+    }
+};
+
+TEST_F(MultiLineHeightsTest, EveryHeightThatHoldsALineShowsItWholeTakesTheClickAndSends)
+{
+    // The editor that has the keyboard before each click.
+    Ref<ProcessorView> before = placeStyled("TextSeqEdit", {10, 250, 150, 350});
+    // More lines than fit and one wider than the editor: text that would want both bars.
+    const Ref<TextSequence> lines = textSeq({"True", std::string(60, 'T'), "True", "True", "True"});
+    int32_t x = 10;
+    for (const Kind& kind : kinds) {
+        int32_t y = 10;
+        // The text area's height: the border's inside, less a horizontal bar only where a
+        // whole line stays above it.
+        const std::pair<int32_t, int32_t> rows[] = {{26, 20}, {30, 24}, {39, 33}, {60, 54 - 16}};
+        for (auto [height, textHeight] : rows) {
+            SCOPED_TRACE(std::string(kind.type) + " " + std::to_string(height) + " px");
+            Ref<ProcessorView> view = placeStyled(kind.type, {x, y, x + 140, y + height});
+            y += height + 6;
+            RichTextEditor* editor = editorOf(view);
+            ASSERT_TRUE(editor);
+            editor->setLines(lines);
+            pump();
+            // The editor fills the border's inside, and its text area holds a whole line.
+            plat::Rect placed;
+            ASSERT_TRUE(plat::windowPlacement(editor->handle(), placed));
+            EXPECT_EQ(placed, (plat::Rect{3, 3, 137, height - 3}));
+            plat::Rect client;
+            ASSERT_TRUE(plat::clientRect(editor->handle(), client));
+            ASSERT_EQ(editor->font().metrics().height, 20);
+            EXPECT_EQ(client.height(), textHeight);
+            EXPECT_GE(client.height(), 20) << "less than a whole line";
+            EXPECT_EQ(client.width(), 134 - 16) << "the vertical bar";
+
+            // A click in the middle takes the keyboard from the editor that had it; a key
+            // changes the text and an editor sends it.
+            Ref<SequenceWatcher> seen = kind.watched ? watch(processorOf(view), kind.watched) : Ref<SequenceWatcher>();
+            ASSERT_TRUE(processorOf(before)->setFocus());
+            clickMiddleOf(hosts.back()->handle());
+            EXPECT_EQ(plat::focusWindow(), editor->handle());
+            typeKeys("x");
+            pump();
+            EXPECT_EQ(shown(before), "");
+            if (seen) {
+                EXPECT_NE(shown(view).find('x'), std::string::npos);
+                EXPECT_EQ(seen->seen.size(), 1u);
+            } else {
+                EXPECT_EQ(shown(view).find('x'), std::string::npos) << "a display is read-only";
+            }
+        }
+        x += 145;
+    }
+}
+
+TEST_F(MultiLineHeightsTest, TwoTypedLinesStayInViewWhereTwoLinesFit)
+{
+    int32_t x = 10;
+    for (const Kind& kind : kinds) {
+        if (!kind.watched)
+            continue;
+        SCOPED_TRACE(kind.type);
+        Ref<ProcessorView> view = placeStyled(kind.type, {x, 10, x + 140, 70});
+        x += 145;
+        RichTextEditor* editor = editorOf(view);
+        ASSERT_TRUE(editor);
+        ASSERT_TRUE(processorOf(view)->setFocus());
+        typeKeys("alpha");
+        plat::pressKey(plat::vk::returnKey);
+        typeKeys("beta");
+        pump();
+        EXPECT_EQ(shown(view), "alpha\r\nbeta");
+        EXPECT_EQ(plat::sendMessage(editor->handle(), plat::em::getFirstVisibleLine), 0) << "the first line scrolled away";
+        EXPECT_EQ(plat::windowStyle(editor->handle()) & (plat::ws::verticalScroll | plat::ws::horizontalScroll), 0u);
+    }
 }
 
 } // namespace

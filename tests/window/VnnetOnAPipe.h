@@ -1,0 +1,43 @@
+// vnnet on a script in a window of the test's X server, its standard output a pipe that the
+// test reads line by line while the window stays open.
+#pragma once
+
+#include "WindowTestSupport.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace window_test {
+
+class VnnetOnAPipe : public OnXServer {
+protected:
+    ~VnnetOnAPipe() override;
+
+    // Starts vnnet on the script and waits for its window to take the keyboard.
+    void start(const std::string& script);
+
+    // Reads the pipe until the lines read so far end with `lines` (those before them aside);
+    // false when they do not come within the time.
+    bool waitForLines(const std::vector<std::string>& lines, Clock::duration within = patience);
+
+    // One read of what the pipe holds, waiting at most that long; false at its end or when
+    // nothing came.
+    bool readSome(int milliseconds);
+
+    // The root point at the middle of a place of the page.
+    plat::Point middleOf(const plat::Rect& place) const;
+
+    // Closes the window; vnnet ends with status 0 and the pipe with it.
+    void closeAndExpectTheEnd();
+
+    ProgramSetting m_setting;
+    std::unique_ptr<WindowedProgram> m_program;
+    std::optional<ShownWindow> m_page;
+    int m_pipe = -1;
+    std::vector<std::string> m_lines;
+    std::string m_partial;
+};
+
+} // namespace window_test
