@@ -133,6 +133,36 @@ TEST_F(RefreshRestTest, TicksBackToBackNeverFindTheProgramAtRest)
     ASSERT_TRUE(rest());
 }
 
+TEST_F(RefreshRestTest, OneRefreshMessageAtMostWaitsWhileTheThreadTakesNothing)
+{
+    ASSERT_TRUE(rest());
+    m_manager->requestRepaint();   // wakes the timer, with a tick at once
+    ASSERT_TRUE(m_manager->isRefreshTicking());
+    // Periods go by while the thread takes nothing, as during a long pass: the ticks merge.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20 * Vandrel::refreshPeriodMilliseconds));
+    int waiting = 0;
+    plat::Message message;
+    while (plat::peekMessage(message)) {
+        if (message.window == m_manager->messageWindow() && message.message == Vandrel::refreshMessage)
+            ++waiting;
+        else
+            plat::dispatchMessage(message);
+    }
+    EXPECT_EQ(waiting, 1);
+    // Taken, the next tick posts again.
+    tick();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20 * Vandrel::refreshPeriodMilliseconds));
+    waiting = 0;
+    while (plat::peekMessage(message)) {
+        if (message.window == m_manager->messageWindow() && message.message == Vandrel::refreshMessage)
+            ++waiting;
+        else
+            plat::dispatchMessage(message);
+    }
+    EXPECT_LE(waiting, 1);
+    ASSERT_TRUE(rest());
+}
+
 TEST_F(RefreshRestTest, EverySignOfLifeWakesTheRestingTimer)
 {
     Ref<IntSource> source = makeObj<IntSource>();
