@@ -7,6 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace plat {
 
 namespace {
@@ -113,29 +116,63 @@ bool readRows(std::FILE* file, Surface& surface)
 
 } // namespace
 
+namespace {
+
+// Writes the picture into an open file; false with errno telling why.
+bool writeInto(std::FILE* opened, const Surface& surface)
+{
+    FilePointer file(opened);
+    errno = 0;
+    bool written = writeRows(file.get(), surface);
+    written = std::fflush(file.get()) == 0 && written;
+    int error = errno;
+    written = std::fclose(file.release()) == 0 && written;
+    if (!written)
+        errno = error ? error : errno;
+    return written;
+}
+
+} // namespace
+
+// A file (or no file yet) is replaced only by a whole picture: the picture goes to a new file
+// beside it, renamed over it once written. Anything else the path names (a device, a pipe) is
+// written into and never removed.
 bool writePng(const Surface& surface, const std::string& path)
 {
     if (surface.isEmpty())
         return false;
-    bool written = false;
-    int error = 0;
-    {
-        errno = 0;
-        FilePointer file(std::fopen(path.c_str(), "wb"));
-        if (!file)
-            return false;
-        written = writeRows(file.get(), surface);
-        written = std::fflush(file.get()) == 0 && written;
-        error = errno;
-        written = std::fclose(file.release()) == 0 && written;
-        if (!written && !error)
-            error = errno;
+    struct stat status {};
+    const bool exists = ::stat(path.c_str(), &status) == 0;
+    if (exists && S_ISDIR(status.st_mode)) {
+        errno = EISDIR;
+        return false;
     }
-    if (!written) {
-        std::remove(path.c_str());
+    if (exists && !S_ISREG(status.st_mode)) {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        return file && writeInto(file, surface);
+    }
+    std::string temporary = path + ".XXXXXX";
+    const int descriptor = ::mkstemp(temporary.data());
+    if (descriptor < 0)
+        return false;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(descriptor, exists ? (status.st_mode & 07777) : (0666 & ~mask));
+    std::FILE* file = ::fdopen(descriptor, "wb");
+    if (!file) {
+        const int error = errno;
+        ::close(descriptor);
+        ::unlink(temporary.c_str());
         errno = error;
+        return false;
     }
-    return written;
+    if (!writeInto(file, surface) || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        errno = error;
+        return false;
+    }
+    return true;
 }
 
 bool readPng(const std::string& path, Surface& surface)

@@ -78,6 +78,9 @@ TEST(VnnetScreenshot, ThatCannotBeWrittenSaysWhereAndWhy)
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.errors, "screenshot not written: " + test.path + ": " + test.reason + "\n");
     }
+    struct stat device {};
+    EXPECT_TRUE(::stat("/dev/full", &device) == 0 && S_ISCHR(device.st_mode)) << "the device is left where it was";
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 2) << "no file left beside";
     ::chmod(locked.c_str(), 0755);
 }
 
