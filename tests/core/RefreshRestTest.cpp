@@ -140,26 +140,23 @@ TEST_F(RefreshRestTest, OneRefreshMessageAtMostWaitsWhileTheThreadTakesNothing)
     ASSERT_TRUE(m_manager->isRefreshTicking());
     // Periods go by while the thread takes nothing, as during a long pass: the ticks merge.
     std::this_thread::sleep_for(std::chrono::milliseconds(20 * Vandrel::refreshPeriodMilliseconds));
-    int waiting = 0;
-    plat::Message message;
-    while (plat::peekMessage(message)) {
-        if (message.window == m_manager->messageWindow() && message.message == Vandrel::refreshMessage)
-            ++waiting;
-        else
-            plat::dispatchMessage(message);
-    }
-    EXPECT_EQ(waiting, 1);
+    // Takes what waits in the queue: the refresh messages counted, the others handled.
+    auto refreshesWaiting = [&] {
+        int waiting = 0;
+        plat::Message message;
+        while (plat::peekMessage(message)) {
+            if (message.window == m_manager->messageWindow() && message.message == Vandrel::refreshMessage)
+                ++waiting;
+            else
+                plat::dispatchMessage(message);
+        }
+        return waiting;
+    };
+    EXPECT_EQ(refreshesWaiting(), 1);
     // Taken, the next tick posts again.
     tick();
     std::this_thread::sleep_for(std::chrono::milliseconds(20 * Vandrel::refreshPeriodMilliseconds));
-    waiting = 0;
-    while (plat::peekMessage(message)) {
-        if (message.window == m_manager->messageWindow() && message.message == Vandrel::refreshMessage)
-            ++waiting;
-        else
-            plat::dispatchMessage(message);
-    }
-    EXPECT_LE(waiting, 1);
+    EXPECT_LE(refreshesWaiting(), 1);
     ASSERT_TRUE(rest());
 }
 

@@ -2,6 +2,7 @@
 // that names the nesting, never a crash: the same on the test's own thread and on a thread with a
 // small stack, where parsing, running and freeing the deep tree go on on the interpreter's own
 // stack segments.
+#include "StackThread.h"
 #include "ScriptCaseRunner.h"
 
 #include <gtest/gtest.h>
@@ -92,22 +93,6 @@ std::vector<NestingCase> nestingCases()
         { "ChainBeyondTheLimit", "x = 1" + repeated(" + 1", chainLimit),
             { compileError(1, 6 + 4 * (chainLimit - 1) + 1, "Out of stack space: more than 2000 operators and members in one expression") } },
     };
-}
-
-// Runs `body` on a new thread with a stack of `stackBytes` and waits for it.
-void runOnThread(size_t stackBytes, const std::function<void()>& body)
-{
-    pthread_attr_t attributes;
-    ASSERT_EQ(pthread_attr_init(&attributes), 0);
-    ASSERT_EQ(pthread_attr_setstacksize(&attributes, stackBytes), 0);
-    pthread_t thread;
-    auto entry = [](void* argument) -> void* {
-        (*static_cast<const std::function<void()>*>(argument))();
-        return nullptr;
-    };
-    ASSERT_EQ(pthread_create(&thread, &attributes, entry, const_cast<std::function<void()>*>(&body)), 0);
-    pthread_join(thread, nullptr);
-    pthread_attr_destroy(&attributes);
 }
 
 class Nesting : public ::testing::TestWithParam<NestingCase> { };

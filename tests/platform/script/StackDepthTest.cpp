@@ -1,6 +1,7 @@
 // Deep recursion does not depend on the thread that runs the script: the same depth is reached
 // on a thread with a small stack as on one with a large stack, and past it the script gets
 // "Out of stack space" (trappable), never a crash.
+#include "StackThread.h"
 #include "platform/script/Interpreter.h"
 #include "platform/script/ScriptText.h"
 #include "platform/script/ValueOps.h"
@@ -13,22 +14,6 @@
 
 namespace plat::script {
 namespace {
-
-// Runs `body` on a new thread with a stack of `stackBytes` and waits for it.
-void runOnThread(size_t stackBytes, const std::function<void()>& body)
-{
-    pthread_attr_t attributes;
-    ASSERT_EQ(pthread_attr_init(&attributes), 0);
-    ASSERT_EQ(pthread_attr_setstacksize(&attributes, stackBytes), 0);
-    pthread_t thread;
-    auto entry = [](void* argument) -> void* {
-        (*static_cast<const std::function<void()>*>(argument))();
-        return nullptr;
-    };
-    ASSERT_EQ(pthread_create(&thread, &attributes, entry, const_cast<std::function<void()>*>(&body)), 0);
-    pthread_join(thread, nullptr);
-    pthread_attr_destroy(&attributes);
-}
 
 struct Outcome {
     int32_t deepest = 0; // the deepest level the recursion reached
