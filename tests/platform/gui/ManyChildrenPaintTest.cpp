@@ -24,6 +24,22 @@ std::vector<WindowHandle> paintedInOrder(const MessageLog& log)
     return painted;
 }
 
+// The i-th place of a grid: 30 px squares 40 px apart, twenty to a row.
+Rect gridPlace(int i)
+{
+    const int32_t x = (i % 20) * 40, y = (i / 20) * 40;
+    return {x, y, x + 30, y + 30};
+}
+
+// `count` shown children of `top`, the i-th at place(i).
+std::vector<WindowHandle> makeChildren(MessageLog* log, WindowHandle top, int count, Rect (*place)(int))
+{
+    std::vector<WindowHandle> children;
+    for (int i = 0; i < count; ++i)
+        children.push_back(makeWindow(log, childStyle, place(i), top));
+    return children;
+}
+
 // Counts small enough to go through every child, and past the filing count.
 const int childCounts[] = {3, 40, 300};
 
@@ -32,17 +48,12 @@ TEST_F(ManyChildrenPaintTest, AnInvalidationReachesExactlyTheChildrenUnderIt)
     for (int count : childCounts) {
         SCOPED_TRACE(count);
         WindowHandle top = makeWindow(&log, ws::popup | ws::visible | ws::clipChildren, {0, 0, 800, 800});
-        std::vector<WindowHandle> children;
-        for (int i = 0; i < count; ++i) {
-            const int32_t x = (i % 20) * 40, y = (i / 20) * 40;
-            children.push_back(makeWindow(&log, childStyle, {x, y, x + 30, y + 30}, top));
-        }
+        std::vector<WindowHandle> children = makeChildren(&log, top, count, gridPlace);
         pump();
         const Rect area{35, 35, 125, 75}; // meets columns 1 to 3 of rows 1 (and 0 at its edge: no)
         redrawWindow(top, &area, nullptr, rdw::invalidate | rdw::erase | rdw::allChildren);
         for (int i = 0; i < count; ++i) {
-            const int32_t x = (i % 20) * 40, y = (i / 20) * 40;
-            const bool under = !Rect{x, y, x + 30, y + 30}.intersect(area).isEmpty();
+            const bool under = !gridPlace(i).intersect(area).isEmpty();
             EXPECT_EQ(waits(children[size_t(i)]), under) << i;
         }
         pump();
@@ -57,9 +68,7 @@ TEST_F(ManyChildrenPaintTest, ChildrenPaintedSinceAreReachedAgainByTheSameInvali
     for (int count : childCounts) {
         SCOPED_TRACE(count);
         WindowHandle top = makeWindow(&log, ws::popup | ws::visible | ws::clipChildren, {0, 0, 200, 200});
-        std::vector<WindowHandle> children;
-        for (int i = 0; i < count; ++i)
-            children.push_back(makeWindow(&log, childStyle, {10, 10, 90, 50}, top));
+        std::vector<WindowHandle> children = makeChildren(&log, top, count, [](int) { return Rect{10, 10, 90, 50}; });
         const Rect area{0, 0, 100, 100};
         redrawWindow(top, &area, nullptr, rdw::invalidate | rdw::erase | rdw::allChildren);
         for (WindowHandle child : children)
@@ -86,9 +95,8 @@ TEST_F(ManyChildrenPaintTest, ChildrenPaintLowestFirstAfterRestacking)
     for (int count : childCounts) {
         SCOPED_TRACE(count);
         WindowHandle top = makeWindow(&log, ws::popup | ws::visible, {0, 0, 200, 200});
-        std::vector<WindowHandle> children;
-        for (int i = 0; i < count; ++i)
-            children.push_back(makeWindow(&log, childStyle, {i % 7 * 5, i % 5 * 5, i % 7 * 5 + 60, i % 5 * 5 + 60}, top));
+        std::vector<WindowHandle> children = makeChildren(
+            &log, top, count, [](int i) { return Rect{i % 7 * 5, i % 5 * 5, i % 7 * 5 + 60, i % 5 * 5 + 60}; });
         pump();
         // Some to the top, one to the bottom, one just below another.
         setWindowPosition(children[0], insertAtTop, {}, swp::noMove | swp::noSize);
@@ -111,11 +119,7 @@ TEST_F(ManyChildrenPaintTest, APaintPassPaintsOnlyWhatWaitsAndTheSearchFindsTheL
     for (int count : childCounts) {
         SCOPED_TRACE(count);
         WindowHandle top = makeWindow(&log, ws::popup | ws::visible | ws::clipChildren, {0, 0, 800, 800});
-        std::vector<WindowHandle> children;
-        for (int i = 0; i < count; ++i) {
-            const int32_t x = (i % 20) * 40, y = (i / 20) * 40;
-            children.push_back(makeWindow(&log, childStyle, {x, y, x + 30, y + 30}, top));
-        }
+        std::vector<WindowHandle> children = makeChildren(&log, top, count, gridPlace);
         pump();
         log.clear();
         // Two children wait; the later made lies lower and is painted first, by a pass as by the
