@@ -1,11 +1,9 @@
 // Where teskpack puts the document it makes. Nothing of the author's is touched unless the pack
-// succeeds: the document is written to a file of its own beside the output and renamed over
-// the output once it is whole, so the output is at every moment the old document or the new
-// one. The file has no name while it is written (an unnamed file, linked in at the end, where
-// the file system has them); a named one is ".NAME.teskpack-PID", which an interrupt, a
-// termination or a hang-up removes, and which the next run into the folder removes when the
-// process that wrote it is gone (a kill that nothing can catch). An output that is no plain
-// file (/dev/null, a pipe) is written straight into.
+// succeeds: the document replaces the output whole (platform/sys/FileReplacement.h), so the
+// output is at every moment the old document or the new one; a temporary named
+// ".NAME.teskpack-PID" is removed by an interrupt, a termination or a hang-up, and by the next
+// run into the folder when the process that wrote it is gone. An output that is no plain file
+// (/dev/null, a pipe) is written straight into.
 #pragma once
 
 #include <cstdint>

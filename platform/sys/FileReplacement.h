@@ -1,0 +1,56 @@
+// Replacing a file whole, for every program that writes a file a person keeps (documents,
+// registry, writers' files, pictures). Nothing of the old file is touched unless the new one is
+// whole: the bytes go to a file of their own beside the old one, which is renamed over it once
+// written and on the disk, so the path names at every moment the old file or the new one. The
+// new file has no name while it is written (an unnamed file, linked in at the end, where the
+// file system has them); a named one is ".NAME.PROGRAM-PID", which the next replacement of the
+// same file by the same program removes when the process that wrote it is gone (a kill that
+// nothing can catch), and which removeTemporaryOnEndingSignals() removes on an interrupt.
+//
+// The file replaced is the one the path leads to: through symbolic links, their target (made
+// when the last link leads nowhere yet). It keeps its permissions. A file the user may not
+// write is refused, as a write into it would be ("Permission denied"); so is a folder. A
+// device or a pipe holds no file to keep: it is written into, or refused when the caller says
+// so ("not a regular file").
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+struct ReplaceOptions {
+    // A device or a pipe at the path is written into; false refuses it.
+    bool writeIntoDevices = true;
+    // What the temporary's name carries besides the file's ("PROGRAM"); empty: the program's
+    // name.
+    std::string temporaryTag;
+};
+
+// Makes `bytes` the whole content of the file at the host path; false, the file left as it
+// was, with the system's reason ("No space left on device") when it cannot (errno keeps its
+// number).
+bool replaceFile(const std::string& path, std::string_view bytes, std::string& reason,
+                 const ReplaceOptions& options = {});
+bool replaceFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& reason,
+                 const ReplaceOptions& options = {});
+
+// The file a replacement of the path replaces: the path with its symbolic links followed, to
+// where the last one leads also when nothing is there yet; the path itself when it is no link.
+std::string replacedFile(const std::string& path);
+
+// An interrupt, a termination or a hang-up removes the named temporary being written, then ends
+// the program as the signal does. For programs that handle none of these signals otherwise.
+void removeTemporaryOnEndingSignals();
+
+// Test hook, asked at each step of a replacement: it answers the error number the step fails
+// with, 0 to let it go on. At writeTemporary `allowed` is the count of bytes written before the
+// step fails (all of them unless the hook lowers it).
+enum class ReplaceStep { createTemporary, writeTemporary, renameTemporary };
+void setReplaceHookForTesting(std::function<int(ReplaceStep step, std::size_t& allowed)> hook);
+
+} // namespace plat
