@@ -42,6 +42,11 @@ bool CPlayerHostApp::initInstance()
         return false;
     }
 
+    if (const std::string refusal = documentRefusal(path); !refusal.empty()) {
+        std::fprintf(stderr, "kestrun: cannot open %s: %s\n", path.c_str(), refusal.c_str());
+        return false;
+    }
+
     m_frame = std::make_unique<CPlayerFrame>();
     if (!m_frame->createFrame()) {
         m_frame.reset();
@@ -56,7 +61,9 @@ bool CPlayerHostApp::initInstance()
         m_frame->destroy();
         m_frame.reset();
         plat::messageBox({}, text, applicationName, plat::mb::ok);
-        if (status == plat::REGDB_E_CLASSNOTREG)
+        // A registry file that cannot be read has said why ("registry: cannot read ..."); the
+        // control may be registered in it all the same.
+        if (status == plat::REGDB_E_CLASSNOTREG && plat::Registry::process().readProblem().empty())
             std::fputs(unregisteredPlayerLine(plat::Registry::process().filePath()).c_str(), stderr);
         return false;
     }

@@ -1,6 +1,7 @@
 #include "platform/gui/ExitDeadline.h"
 
 #include "platform/gui/QuitRequest.h"
+#include "platform/sys/EndingWaits.h"
 
 #include <cstdlib>
 #include <optional>
@@ -73,6 +74,9 @@ void ExitDeadline::watch()
             m_changed.wait_until(lock, limit);
             continue;
         }
+        // The program is due to end: nothing of the platform waits any more.
+        if (!startedBefore)
+            endWaits();
         const ScriptRuns runs = scriptRuns();
         if (startedBefore && runs.running && runs.started == *startedBefore) {
             if (m_starting && !quitRequested())

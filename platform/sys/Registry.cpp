@@ -90,6 +90,7 @@ const char* describe(RegistryResult result)
     case RegistryResult::nameTooLong: return "name too long";
     case RegistryResult::moreData: return "more data than the buffer holds";
     case RegistryResult::noMoreItems: return "no more items";
+    case RegistryResult::cannotRead: return "the registry file cannot be read";
     case RegistryResult::cannotWrite: return "the registry file cannot be written";
     case RegistryResult::keyDeleted: return "the key has been deleted";
     case RegistryResult::keyTooDeep: return "keys nested too deeply";
@@ -116,6 +117,8 @@ void Registry::useProcessFile(std::string filePath)
     registry.m_tree = RegistryTree();
     registry.m_stamp = {};
     registry.m_loaded = false;
+    registry.m_readProblem.clear();
+    registry.m_toldReadProblem.clear();
     registry.m_handles.clear();
 }
 
@@ -139,6 +142,12 @@ std::string Registry::filePath() const
 {
     std::lock_guard lock(m_mutex);
     return m_file.path();
+}
+
+std::string Registry::readProblem() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_readProblem;
 }
 
 RegistryResult Registry::resolve(RegistryKey key, Handle& handle) const
@@ -193,9 +202,12 @@ void Registry::adoptLoaded(RegistryFile::Stamp stamp)
 
 void Registry::refresh()
 {
-    if (m_loaded && m_file.currentStamp() == m_stamp)
+    if (m_loaded && m_readProblem.empty() && m_file.currentStamp() == m_stamp)
         return;
-    adoptLoaded(m_file.load(m_tree, false));
+    adoptLoaded(m_file.load(m_tree, false, m_readProblem));
+    if (!m_readProblem.empty() && m_readProblem != m_toldReadProblem)
+        std::fprintf(stderr, "registry: cannot read %s: %s\n", m_file.path().c_str(), m_readProblem.c_str());
+    m_toldReadProblem = m_readProblem;
 }
 
 RegistryKey Registry::addHandle(Handle handle)
@@ -212,19 +224,21 @@ RegistryResult Registry::save()
 {
     std::vector<uint8_t> bytes = m_tree.serialize();
     std::string error;
-    RegistryResult result = RegistryResult::success;
     if (bytes.size() > registryLimits::maxFileSize) {
-        result = RegistryResult::dataTooLarge;
-    } else if (!m_file.replace(bytes, error)) {
-        std::fprintf(stderr, "registry: cannot save %s: %s\n", m_file.path().c_str(), error.c_str());
-        result = RegistryResult::cannotWrite;
-    }
-    if (result != RegistryResult::success) {
         m_loaded = false;  // the tree holds a change the file does not: read the file again
-        return result;
+        return RegistryResult::dataTooLarge;
     }
+    if (!m_file.replace(bytes, error))
+        return refuseWrite(error);
     m_stamp = m_file.currentStamp();
-    return result;
+    return RegistryResult::success;
+}
+
+RegistryResult Registry::refuseWrite(const std::string& reason)
+{
+    m_loaded = false;  // the tree may hold a change the file does not: read the file again
+    std::fprintf(stderr, "registry: cannot write %s: %s\n", m_file.path().c_str(), reason.c_str());
+    return RegistryResult::cannotWrite;
 }
 
 // Runs `apply(handle, node, changed)` on the freshest tree under the write lock, and saves
@@ -239,8 +253,10 @@ RegistryResult Registry::change(RegistryKey key, Change&& apply)
         return RegistryResult::accessDenied;
     RegistryFile::WriteLock lock(m_file.path());
     if (!lock.held())
-        return RegistryResult::cannotWrite;
-    adoptLoaded(m_file.load(m_tree, true));
+        return refuseWrite(lock.problem());
+    adoptLoaded(m_file.load(m_tree, true, m_readProblem));
+    if (!m_readProblem.empty())
+        return refuseWrite(m_readProblem);
     RegistryNode* node = find(handle);
     if (!node)
         return RegistryResult::keyDeleted;
@@ -263,6 +279,8 @@ RegistryResult Registry::openKey(RegistryKey parent, std::string_view subKey, Re
     if (RegistryResult r = splitPath(subKey, names, nullptr); r != RegistryResult::success)
         return r;
     refresh();
+    if (!m_readProblem.empty())
+        return RegistryResult::cannotRead;
     if (!find(handle))
         return RegistryResult::keyDeleted;
     handle.path.insert(handle.path.end(), names.begin(), names.end());
@@ -353,6 +371,8 @@ RegistryResult Registry::queryValue(RegistryKey key, std::string_view name, Regi
     if (!hasAccess(handle.access, RegistryAccess::read))
         return RegistryResult::accessDenied;
     refresh();
+    if (!m_readProblem.empty())
+        return RegistryResult::cannotRead;
     RegistryNode* node = find(handle);
     if (!node)
         return RegistryResult::keyDeleted;
@@ -408,6 +428,8 @@ RegistryResult Registry::enumerateKey(RegistryKey key, uint32_t index, std::stri
     if (!hasAccess(handle.access, RegistryAccess::read))
         return RegistryResult::accessDenied;
     refresh();
+    if (!m_readProblem.empty())
+        return RegistryResult::cannotRead;
     RegistryNode* node = find(handle);
     if (!node)
         return RegistryResult::keyDeleted;
@@ -428,6 +450,8 @@ RegistryResult Registry::enumerateValue(RegistryKey key, uint32_t index, std::st
     if (!hasAccess(handle.access, RegistryAccess::read))
         return RegistryResult::accessDenied;
     refresh();
+    if (!m_readProblem.empty())
+        return RegistryResult::cannotRead;
     RegistryNode* node = find(handle);
     if (!node)
         return RegistryResult::keyDeleted;

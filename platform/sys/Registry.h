@@ -10,7 +10,11 @@
 //
 // Every read first picks up a newer file written by another process. Every change re-reads the
 // file under the write lock, applies itself and replaces the file before it answers success;
-// when the file cannot be written the change is not made and the answer is cannotWrite.
+// when the file cannot be written the change is not made and the answer is cannotWrite. A file
+// that cannot be read (RegistryFile.h) answers cannotRead to reads and cannotWrite to changes,
+// and is never written over. Each says why in one line on standard error ("registry: cannot
+// read PATH: REASON" once until the file can be read again, "registry: cannot write PATH:
+// REASON" for each change refused).
 // The store is safe to use from several threads.
 #pragma once
 
@@ -36,6 +40,7 @@ enum class RegistryResult : int32_t {
     nameTooLong = 206,       // key name over 255 bytes, value name over 16383
     moreData = 234,          // the buffer is too small; the size needed is answered
     noMoreItems = 259,       // enumeration index past the end
+    cannotRead = 1012,       // the registry file cannot be read
     cannotWrite = 1013,      // the registry file could not be replaced
     keyDeleted = 1018,       // the key of an open handle no longer exists
     keyTooDeep = 0x20000001, // more than 128 levels
@@ -71,6 +76,8 @@ public:
     static std::string defaultFilePath();
 
     std::string filePath() const;
+    // Why the file could not be read at the last look; empty when it could (or does not exist).
+    std::string readProblem() const;
 
     RegistryResult openKey(RegistryKey parent, std::string_view subKey, RegistryAccess access, RegistryKey& opened);
     // Opens the key, creating it and any missing key above it.
@@ -115,6 +122,7 @@ private:
     void adoptLoaded(RegistryFile::Stamp stamp);
     RegistryKey addHandle(Handle handle);
     RegistryResult save();
+    RegistryResult refuseWrite(const std::string& reason);
     template <typename Change>
     RegistryResult change(RegistryKey key, Change&& apply);
 
@@ -123,6 +131,8 @@ private:
     RegistryTree m_tree;
     RegistryFile::Stamp m_stamp;
     bool m_loaded = false;
+    std::string m_readProblem;       // why the file could not be read; empty when it could
+    std::string m_toldReadProblem;   // the last read problem said on standard error
     std::map<uint32_t, Handle> m_handles;
     uint32_t m_nextHandle = 1;
 };

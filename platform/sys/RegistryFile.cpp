@@ -1,5 +1,9 @@
 #include "platform/sys/RegistryFile.h"
 
+#include "platform/sys/EndingWaits.h"
+#include "platform/sys/FileReplacement.h"
+
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,19 +19,8 @@ namespace plat {
 
 namespace {
 
-std::mutex s_hookMutex;
-std::function<bool(RegistryFile::WriteStep)> s_writeHook;
+std::atomic<int64_t> s_lockWaitMilliseconds{RegistryFile::lockWait.count()};
 
-bool stepAllowed(RegistryFile::WriteStep step)
-{
-    std::lock_guard lock(s_hookMutex);
-    return !s_writeHook || s_writeHook(step);
-}
-
-std::string systemError(const char* what)
-{
-    return std::string(what) + ": " + std::strerror(errno);
-}
 
 RegistryFile::Stamp stampOf(const struct stat& st)
 {
@@ -58,30 +51,25 @@ void makeParentFolders(const std::string& path)
     }
 }
 
-bool writeAll(int descriptor, const uint8_t* bytes, size_t size)
-{
-    while (size > 0) {
-        ssize_t written = ::write(descriptor, bytes, size);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
 }  // namespace
 
 RegistryFile::RegistryFile(std::string path) : m_path(std::move(path)) {}
 
 void RegistryFile::setWriteHookForTesting(std::function<bool(WriteStep)> hook)
 {
-    std::lock_guard lock(s_hookMutex);
-    s_writeHook = std::move(hook);
+    if (!hook) {
+        setReplaceHookForTesting(nullptr);
+        return;
+    }
+    setReplaceHookForTesting([hook = std::move(hook)](ReplaceStep step, std::size_t&) {
+        const WriteStep asked = step == ReplaceStep::createTemporary ? WriteStep::createTemporary
+            : step == ReplaceStep::writeTemporary                    ? WriteStep::writeTemporary
+                                                                     : WriteStep::renameTemporary;
+        return hook(asked) ? 0 : EIO;
+    });
 }
+
+void RegistryFile::setLockWaitForTesting(std::chrono::milliseconds wait) { s_lockWaitMilliseconds = wait.count(); }
 
 RegistryFile::Stamp RegistryFile::currentStamp() const
 {
@@ -91,20 +79,28 @@ RegistryFile::Stamp RegistryFile::currentStamp() const
     return stampOf(st);
 }
 
-RegistryFile::Stamp RegistryFile::load(RegistryTree& tree, bool lockHeld) const
+RegistryFile::Stamp RegistryFile::load(RegistryTree& tree, bool lockHeld, std::string& problem) const
 {
     tree = RegistryTree();
-    int descriptor = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        return {};  // no file yet: an empty store
+    problem.clear();
+    // Not blocking: a pipe named as the registry is refused, not waited on.
+    int descriptor = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        // No file there (nor, for ENOTDIR, the folder it would be in): an empty store.
+        if (errno != ENOENT && errno != ENOTDIR)
+            problem = std::strerror(errno);
+        return {};
+    }
     struct stat st;
     std::string error;
     std::vector<uint8_t> bytes;
     Stamp stamp;
     if (::fstat(descriptor, &st) != 0) {
-        error = systemError("cannot examine the file");
+        problem = std::strerror(errno);
+    } else if (S_ISDIR(st.st_mode)) {
+        problem = std::strerror(EISDIR);
     } else if (!S_ISREG(st.st_mode)) {
-        error = "not a regular file";
+        problem = "not a regular file";
     } else if (static_cast<uint64_t>(st.st_size) > registryLimits::maxFileSize) {
         error = "larger than " + std::to_string(registryLimits::maxFileSize) + " bytes";
     } else {
@@ -115,18 +111,27 @@ RegistryFile::Stamp RegistryFile::load(RegistryTree& tree, bool lockHeld) const
             ssize_t got = ::read(descriptor, bytes.data() + done, bytes.size() - done);
             if (got < 0 && errno == EINTR)
                 continue;
+            if (got < 0)
+                problem = std::strerror(errno);
             if (got <= 0)
                 break;
             done += static_cast<size_t>(got);
         }
-        if (done != bytes.size())
+        if (problem.empty() && done != bytes.size())
             error = "cannot read the whole file";
     }
     ::close(descriptor);
+    if (!problem.empty())
+        return {};
     if (error.empty() && tree.parse(bytes.data(), bytes.size(), error))
         return stamp;
 
     tree = RegistryTree();
+    // A damaged file the user may not write stays where it is, as it is.
+    if (::faccessat(AT_FDCWD, m_path.c_str(), W_OK, AT_EACCESS) != 0) {
+        problem = "damaged (" + error + ")";
+        return {};
+    }
     if (lockHeld) {
         setAside(error);
         return {};
@@ -138,17 +143,18 @@ RegistryFile::Stamp RegistryFile::load(RegistryTree& tree, bool lockHeld) const
             error.c_str());
         return {};
     }
-    return load(tree, true);
+    return load(tree, true, problem);
 }
 
 void RegistryFile::setAside(const std::string& reason) const
 {
-    std::string aside = m_path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    const std::string file = replacedFile(m_path);  // through a link, the damaged file itself
+    std::string aside = file + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
     std::string candidate = aside;
     struct stat st;
     for (int n = 1; ::lstat(candidate.c_str(), &st) == 0; ++n)
         candidate = aside + "-" + std::to_string(n);
-    if (::rename(m_path.c_str(), candidate.c_str()) == 0) {
+    if (::rename(file.c_str(), candidate.c_str()) == 0) {
         std::fprintf(stderr, "registry: %s is damaged (%s); kept as %s, starting an empty registry\n",
             m_path.c_str(), reason.c_str(), candidate.c_str());
     } else {
@@ -159,62 +165,39 @@ void RegistryFile::setAside(const std::string& reason) const
 
 bool RegistryFile::replace(const std::vector<uint8_t>& bytes, std::string& error) const
 {
-    makeParentFolders(m_path);
-    std::string temporary = m_path + ".tmp";
-    if (!stepAllowed(WriteStep::createTemporary)) {
-        error = "cannot create the temporary file";
-        return false;
-    }
-    int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (descriptor < 0) {
-        error = systemError("cannot create the temporary file");
-        return false;
-    }
-    errno = 0;
-    bool written = stepAllowed(WriteStep::writeTemporary) && writeAll(descriptor, bytes.data(), bytes.size())
-        && ::fsync(descriptor) == 0;
-    if (!written)
-        error = errno ? systemError("cannot write the temporary file") : "cannot write the temporary file";
-    if (::close(descriptor) != 0 && written) {
-        written = false;
-        error = systemError("cannot close the temporary file");
-    }
-    if (!written) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    if (!stepAllowed(WriteStep::renameTemporary)) {
-        error = "cannot rename the temporary file";
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    if (::rename(temporary.c_str(), m_path.c_str()) != 0) {
-        error = systemError("cannot rename the temporary file");
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    // Make the rename itself durable.
-    int folder = ::open(directoryOf(m_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
-    return true;
+    makeParentFolders(replacedFile(m_path));
+    ReplaceOptions options;
+    options.writeIntoDevices = false;
+    return replaceFile(m_path, bytes, error, options);
 }
 
 RegistryFile::WriteLock::WriteLock(const std::string& registryPath)
 {
-    makeParentFolders(registryPath);
-    std::string lockPath = registryPath + ".lock";
+    // Beside the file a link leads to: every name of one registry shares one lock.
+    const std::string file = replacedFile(registryPath);
+    makeParentFolders(file);
+    const std::string lockPath = file + ".lock";
     m_descriptor = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (m_descriptor < 0)
+    if (m_descriptor < 0) {
+        m_problem = std::strerror(errno);
         return;
-    while (::flock(m_descriptor, LOCK_EX) != 0) {
-        if (errno != EINTR) {
+    }
+    const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(s_lockWaitMilliseconds.load());
+    while (::flock(m_descriptor, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
+            m_problem = std::strerror(errno);
+        else if (waitsEnded())
+            m_problem = "the registry is locked by another program, and this one is ending";
+        else if (std::chrono::steady_clock::now() >= due)
+            m_problem = "the registry is locked by another program";
+        if (!m_problem.empty()) {
             ::close(m_descriptor);
             m_descriptor = -1;
             return;
         }
+        pauseUnlessEnded(std::chrono::milliseconds(10));
     }
 }
 

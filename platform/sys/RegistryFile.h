@@ -1,19 +1,27 @@
 // The registry file on disk: loading, replacing it whole, and the lock that serialises the
 // read-modify-write cycles of several processes.
 //
-// A write goes to "<file>.tmp", is flushed to disk and then renamed over the file, so a reader
-// or a crash sees either the old file or the new one, never a mix. Writers hold an exclusive
-// flock on "<file>.lock" (the file itself cannot carry the lock, since the rename replaces it)
-// and re-read the file under it before changing anything. A file that cannot be read as a
-// registry is renamed aside ("<file>.corrupt-<seconds>") with a message on standard error,
-// and the store starts empty.
+// A write replaces the file whole (FileReplacement.h): a reader or a crash sees either the old
+// file or the new one, never a mix; the file keeps its permissions, and through a symbolic link
+// its target is the file replaced. Writers hold an exclusive flock on "<file>.lock" beside that
+// target (the file itself cannot carry the lock, since the rename replaces it) and re-read the
+// file under it before changing anything. The lock is waited for a few seconds at most, and not
+// at all once the program is ending (EndingWaits.h).
+//
+// Only a missing file means an empty registry. A file that cannot be read (no permission, too
+// many open files, a read error) or that is no regular file (a folder, a device, a pipe) is a
+// problem: the file stays as it is, and no change is written over it. A regular file whose
+// content is no registry is renamed aside ("<file>.corrupt-<seconds>") with a message on
+// standard error, and the store starts empty.
 #pragma once
 
 #include "platform/sys/RegistryTree.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -36,14 +44,16 @@ public:
 
     // Loads the file into `tree` (empty when there is none) and answers the stamp of what was
     // read. `lockHeld` says whether the caller holds the write lock; setting a damaged file
-    // aside takes it otherwise.
-    Stamp load(RegistryTree& tree, bool lockHeld) const;
+    // aside takes it otherwise. A file that cannot be read leaves the tree empty and `problem`
+    // the system's reason; `problem` is emptied otherwise.
+    Stamp load(RegistryTree& tree, bool lockHeld, std::string& problem) const;
 
     // Replaces the file with `bytes`; false with `error` set when any step fails, in which
     // case the old file is untouched.
     bool replace(const std::vector<uint8_t>& bytes, std::string& error) const;
 
-    // The exclusive write lock, held for the object's life.
+    // The exclusive write lock, held for the object's life; when it cannot be had, problem()
+    // says why ("the registry is locked by another program").
     class WriteLock {
     public:
         explicit WriteLock(const std::string& registryPath);
@@ -51,10 +61,16 @@ public:
         WriteLock(const WriteLock&) = delete;
         WriteLock& operator=(const WriteLock&) = delete;
         bool held() const { return m_descriptor >= 0; }
+        const std::string& problem() const { return m_problem; }
 
     private:
         int m_descriptor = -1;
+        std::string m_problem;
     };
+
+    // How long a write waits for the lock that another process holds.
+    static constexpr std::chrono::milliseconds lockWait{3000};
+    static void setLockWaitForTesting(std::chrono::milliseconds wait);
 
     // Test hook called at each step of `replace`; answering false makes that step fail.
     enum class WriteStep { createTemporary, writeTemporary, renameTemporary };

@@ -347,7 +347,7 @@ TEST_F(RegistryTest, FailedWriteLeavesTheOldFileAndTheOldValues)
         EXPECT_EQ(registry.setText(acme, "Name", "Changed"), RegistryResult::cannotWrite);
         RegistryKey created;
         EXPECT_EQ(registry.createKey(acme, "New", RegistryAccess::all, created), RegistryResult::cannotWrite);
-        EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot save"), std::string::npos);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot write"), std::string::npos);
         RegistryFile::setWriteHookForTesting(nullptr);
 
         EXPECT_EQ(readFile(m_path), before);
@@ -390,7 +390,12 @@ TEST_F(RegistryTest, CrashBeforeRenameLeavesTheOldFile)
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 3);  // it did die in mid-write
-    EXPECT_TRUE(fs::exists(m_path + ".tmp"));
+    // The new file, whole, beside the old one under a name of its own.
+    std::vector<fs::path> beside;
+    for (const auto& entry : fs::directory_iterator(m_folder))
+        if (entry.path().filename().string().rfind(".registry.vnreg.", 0) == 0)
+            beside.push_back(entry.path());
+    EXPECT_EQ(beside.size(), 1u);
     EXPECT_EQ(readFile(m_path), before);
     EXPECT_EQ(readText("SOFTWARE\\Acme", "Name"), "Tool");
 

@@ -1,0 +1,18 @@
+// The end of a program as the platform's longer waits see it (the registry's wait for its
+// lock): once the program is asked to end (a quit request, its exit time), every such wait ends
+// at once, then and afterwards, so that nothing keeps a program that is ending.
+#pragma once
+
+#include <chrono>
+
+namespace plat {
+
+// Ends the waits under way and every later one; callable from any thread.
+void endWaits();
+bool waitsEnded();
+// Pauses for that time, or less when the waits end meanwhile; false once they have ended.
+bool pauseUnlessEnded(std::chrono::milliseconds time);
+// The waits last again (tests that ended them).
+void resumeWaitsForTesting();
+
+} // namespace plat

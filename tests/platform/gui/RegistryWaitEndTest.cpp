@@ -1,0 +1,82 @@
+// A registry write that waits for the lock another process holds (a stopped program) ends at
+// once when the program is asked to end (a quit request: Ctrl+C, kill, a hang-up) or is due to
+// end (the exit timer of VN_EXIT_AFTER_MS), however long the wait could last otherwise: the
+// write is refused with one line, and the registry stays as it was.
+#include "platform/gui/ExitDeadline.h"
+#include "platform/gui/QuitRequest.h"
+#include "platform/sys/Registry.h"
+
+#include "support/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <thread>
+
+namespace plat {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string bytesOf(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct EndingCase {
+    const char* name;
+    // Starts the program's end; what it answers lives until the write has returned.
+    std::function<std::shared_ptr<void>()> end;
+};
+
+TEST(RegistryLockWait, EndsAtOnceWhenTheProgramEnds)
+{
+    char pattern[] = "/tmp/vnregwaitXXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    const std::string path = folder + "/registry.vnreg";
+    {
+        Registry registry(path);
+        ASSERT_EQ(registry.setDword(RegistryKey::localMachine, "Level", 7), RegistryResult::success);
+    }
+    const std::string before = bytesOf(path);
+    const EndingCase cases[] = {
+        {"a quit request", [] { requestQuit(); return std::shared_ptr<void>(); }},
+        {"the exit time", [] { return std::shared_ptr<void>(std::make_shared<ExitDeadline>(1)); }},
+    };
+    for (const EndingCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        vn::testing::FileLockHolder holder(path + ".lock");
+        ASSERT_TRUE(holder.held());
+        vn::testing::ChildSetting setting;
+        setting.errorsPath = folder + "/errors.txt";
+        // In a process of its own: the end of a program stays there.
+        const int status = vn::testing::runInChild(setting, [&] {
+            ::alarm(60); // a wait the end does not cut fails the case instead of lasting ten minutes
+            RegistryFile::setLockWaitForTesting(std::chrono::minutes(10));
+            RegistryResult result = RegistryResult::success;
+            std::thread writer([&] {
+                Registry registry(path);
+                result = registry.setDword(RegistryKey::localMachine, "Level", 8);
+            });
+            // Whether the write waits already or not yet, the end ends its wait.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::shared_ptr<void> ending = test.end();
+            writer.join();
+            return result == RegistryResult::cannotWrite ? 0 : 1;
+        });
+        EXPECT_EQ(status, 0) << "the write was not refused at once (-1: it still waited a minute later)";
+        EXPECT_EQ(bytesOf(setting.errorsPath), "registry: cannot write " + path
+                                                   + ": the registry is locked by another program, and this one is ending\n");
+        EXPECT_EQ(bytesOf(path), before);
+    }
+    fs::remove_all(folder);
+}
+
+} // namespace
+} // namespace plat
