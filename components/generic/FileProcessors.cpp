@@ -12,9 +12,18 @@
 
 namespace vn {
 
+namespace {
+
+std::string fileFailureLine(const Obj& processor, const char* what, const Str& name)
+{
+    return std::string(processor.getType()->name()) + " : " + what + " " + plat::hostPathText(name.c_str());
+}
+
+} // namespace
+
 void logFileFailure(const Obj& processor, const char* what, const Str& name)
 {
-    fatalLog((std::string(processor.getType()->name()) + " : " + what + " " + plat::hostPathText(name.c_str())).c_str());
+    fatalLog(fileFailureLine(processor, what, name).c_str());
 }
 
 // --- Writer ------------------------------------------------------------------------------------
@@ -39,13 +48,25 @@ void Writer::write(Ref<Token> token, const Str& fileName)
 {
     std::ostringstream text;
     saveObj(Ref<Obj>(token.get()), text);   // CR LF line ends already
-    std::unique_ptr<plat::File> file = plat::File::open(fileName.c_str(), "wb");
-    if (!file) {
-        logFileFailure(*this, "cannot write", fileName);
+    store(fileName, text.str(), false);
+}
+
+void Writer::store(const Str& fileName, std::string_view bytes, bool textMode)
+{
+    std::string reason;
+    if (plat::replaceFileContent(fileName.c_str(), bytes, textMode, reason))
+        m_loggedFailure.clear();
+    else
+        logWriteFailure(fileName, reason);
+}
+
+void Writer::logWriteFailure(const Str& fileName, const std::string& reason)
+{
+    std::string line = fileFailureLine(*this, "cannot write", fileName) + ": " + reason;
+    if (line == m_loggedFailure)
         return;
-    }
-    if (!file->write(text.str()) || !file->flush())
-        logFileFailure(*this, "cannot write all of", fileName);   // the file holds what reached it
+    fatalLog(line.c_str());
+    m_loggedFailure = std::move(line);
 }
 
 // --- Reader ------------------------------------------------------------------------------------

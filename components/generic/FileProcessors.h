@@ -1,18 +1,23 @@
 // The generic file bases: one token as a text object file (saveObj, loadObj). Other families
 // derive their own readers and writers and replace only read or write.
 //   Writer  keeps the last token of data val; each text at event fileName writes it to that
-//           file, the name used as it stands (not resolved against the base path); created or
-//           truncated, CR LF line ends
+//           file, the name used as it stands (not resolved against the base path); the whole
+//           text is made first and replaces the file only once it is written whole beside it
+//           (an old file stays as it was when the write fails; its permissions are kept, a link
+//           is written through, a device or a pipe written into), CR LF line ends
 //   Reader  each text at event fileName is resolved against the engine manager's base path and
 //           read; a token read is emitted on event val, whatever its kind, and not kept
 // An empty file name asks for nothing. A file that cannot be used writes or emits nothing and
-// leaves one line in the fatal log: a writer's file that cannot be opened or written whole; a
-// reader's file that is missing, empty or unreadable, or that yields no object or one that is
-// not a token (dropped).
+// leaves one line in the fatal log: a writer's file that cannot be written, with the system's
+// reason (the same line once until a write succeeds); a reader's file that is missing, empty or
+// unreadable, or that yields no object or one that is not a token (dropped).
 #pragma once
 
 #include "core/StdProcessor.h"
 #include "tokens/BasicTokens.h"
+
+#include <string>
+#include <string_view>
 
 namespace vn {
 
@@ -32,6 +37,15 @@ public:
 
 protected:
     explicit Writer(const Ref<TypeRef>& tokenType);
+
+    // Makes the bytes the whole file (in text mode with CR LF line ends); a failure is logged.
+    void store(const Str& fileName, std::string_view bytes, bool textMode);
+    // "CLASS : cannot write PATH: REASON" in the fatal log, unless it is the line logged last
+    // and no write succeeded since.
+    void logWriteFailure(const Str& fileName, const std::string& reason);
+
+private:
+    std::string m_loggedFailure;   // the last failure logged; empty after a write succeeded
 };
 
 class Reader : public StdProcessor {

@@ -121,21 +121,17 @@ void TovekWriter::write(Ref<Token> token, const Str& fileName)
     if (!universe || fileName.isEmpty())
         return;
     WaitCursor wait;
-    // Text mode: the file gets CR LF line ends.
-    std::unique_ptr<plat::File> file = plat::File::open(fileName.c_str(), "wt");
-    if (!file) {
-        logFileFailure(*this, "cannot write", fileName);
-        return;
-    }
+    // The whole text first: the file is replaced only by a whole universe.
     char* text = nullptr;
     std::size_t size = 0;
     std::FILE* memory = open_memstream(&text, &size);
-    const bool written = memory && e3d::writeUniverseText(memory, universe, true, false) == 0;
+    const bool made = memory && e3d::writeUniverseText(memory, universe, true, false) == 0;
     if (memory)
         std::fclose(memory);
-    // What was made reaches the file, also after a failure.
-    if (!(text && file->write(text, size) == size && file->flush() && written))
-        logFileFailure(*this, "cannot write all of", fileName);
+    if (made && text)
+        store(fileName, std::string_view(text, size), true);   // text mode: CR LF line ends
+    else
+        logWriteFailure(fileName, "the universe's text could not be made");
     std::free(text);
 }
 

@@ -3,7 +3,8 @@
 //                a universe; emits the name and " - " on "curFileName", then the universe, owned
 //                by its UniTk, on "val"
 //   TovekWriter  keeps the last universe token at "val"; each file name at "fileName" (as it
-//                stands, relative to the current folder) writes that universe there
+//                stands, relative to the current folder) writes that universe there, its whole
+//                text made first and replacing the file as the generic writers do
 //   TovekMan     each text at "setTexturesPath" becomes the process-wide folder in which picture
 //                entries of universes look for their image files
 // A file that cannot be read or written gives no output and no message; it leaves one line in

@@ -1,14 +1,15 @@
 #include "platform/draw/PngWriter.h"
 
+#include "platform/sys/FileReplacement.h"
+
 #include <png.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <new>
+#include <string>
 #include <vector>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace plat {
 
@@ -28,7 +29,24 @@ void pngError(png_structp png, png_const_charp)
 
 void pngWarning(png_structp, png_const_charp) {}
 
-bool writeRows(std::FILE* file, const Surface& surface)
+// No exception may cross libpng: a failure to grow the bytes is its error.
+void appendBytes(png_structp png, png_bytep data, png_size_t size)
+{
+    auto* bytes = static_cast<std::string*>(png_get_io_ptr(png));
+    bool appended = true;
+    try {
+        bytes->append(reinterpret_cast<const char*>(data), size);
+    } catch (...) {
+        appended = false;
+    }
+    if (!appended)
+        png_error(png, "out of memory");
+}
+
+void noFlush(png_structp) {}
+
+// The whole PNG file of the surface, made in memory.
+bool encode(const Surface& surface, std::string& bytes)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
     if (!png)
@@ -43,7 +61,7 @@ bool writeRows(std::FILE* file, const Surface& surface)
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, &bytes, appendBytes, noFlush);
     png_set_IHDR(png, info, png_uint_32(surface.width()), png_uint_32(surface.height()), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -116,63 +134,26 @@ bool readRows(std::FILE* file, Surface& surface)
 
 } // namespace
 
-namespace {
-
-// Writes the picture into an open file; false with errno telling why.
-bool writeInto(std::FILE* opened, const Surface& surface)
-{
-    FilePointer file(opened);
-    errno = 0;
-    bool written = writeRows(file.get(), surface);
-    written = std::fflush(file.get()) == 0 && written;
-    int error = errno;
-    written = std::fclose(file.release()) == 0 && written;
-    if (!written)
-        errno = error ? error : errno;
-    return written;
-}
-
-} // namespace
-
-// A file (or no file yet) is replaced only by a whole picture: the picture goes to a new file
-// beside it, renamed over it once written. Anything else the path names (a device, a pipe) is
-// written into and never removed.
+// The picture is made whole in memory first; it then replaces the file at the path whole
+// (platform/sys/FileReplacement.h), or goes into the device or pipe there.
 bool writePng(const Surface& surface, const std::string& path)
 {
     if (surface.isEmpty())
         return false;
-    struct stat status {};
-    const bool exists = ::stat(path.c_str(), &status) == 0;
-    if (exists && S_ISDIR(status.st_mode)) {
-        errno = EISDIR;
+    std::string bytes;
+    bool made = false;
+    try {
+        made = encode(surface, bytes);
+    } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
         return false;
     }
-    if (exists && !S_ISREG(status.st_mode)) {
-        std::FILE* file = std::fopen(path.c_str(), "wb");
-        return file && writeInto(file, surface);
-    }
-    std::string temporary = path + ".XXXXXX";
-    const int descriptor = ::mkstemp(temporary.data());
-    if (descriptor < 0)
-        return false;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(descriptor, exists ? (status.st_mode & 07777) : (0666 & ~mask));
-    std::FILE* file = ::fdopen(descriptor, "wb");
-    if (!file) {
-        const int error = errno;
-        ::close(descriptor);
-        ::unlink(temporary.c_str());
-        errno = error;
+    if (!made) {
+        errno = 0;
         return false;
     }
-    if (!writeInto(file, surface) || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        errno = error;
-        return false;
-    }
-    return true;
+    std::string reason;
+    return replaceFile(path, bytes, reason);
 }
 
 bool readPng(const std::string& path, Surface& surface)

@@ -1,6 +1,10 @@
 #include "platform/sys/File.h"
 
+#include "platform/sys/FileReplacement.h"
 #include "platform/sys/PathMapping.h"
+
+#include <cerrno>
+#include <cstring>
 
 #include <filesystem>
 #include <sys/stat.h>
@@ -170,6 +174,26 @@ bool File::atEnd()
         return true;
     std::ungetc(c, m_stream);
     return false;
+}
+
+bool replaceFileContent(std::string_view path, std::string_view data, bool text, std::string& reason)
+{
+    createDriveFolder(path);
+    const std::string host = mapPath(path);
+    if (host.empty()) {
+        reason = std::strerror(ENOENT);
+        return false;
+    }
+    if (!text)
+        return replaceFile(host, data, reason);
+    std::string lines;
+    lines.reserve(data.size() + data.size() / 16);
+    for (char c : data) {
+        if (c == '\n')
+            lines += '\r';
+        lines += c;
+    }
+    return replaceFile(host, lines, reason);
 }
 
 bool fileExists(std::string_view path)

@@ -49,6 +49,12 @@ private:
     bool m_text;
 };
 
+// Makes `data` the whole content of the file at the path, replacing what is there only once the
+// new content is whole (FileReplacement.h: through links, permissions kept, a device or a pipe
+// written into); in text mode each line end is written as CR LF. The folder of the path's drive
+// is made as opening for writing makes it. False, with the system's reason, when it cannot be.
+bool replaceFileContent(std::string_view path, std::string_view data, bool text, std::string& reason);
+
 // Whether the path names an existing file or folder.
 bool fileExists(std::string_view path);
 bool removeFile(std::string_view path);

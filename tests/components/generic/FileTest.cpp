@@ -139,11 +139,12 @@ TEST_F(GenericFiles, AFileAWriterCannotUseIsLoggedAndTheTokenStaysHeld)
     vn::testing::FatalLogCapture log;
     std::vector<const char*> names = {"", "no-folder\\x.txt", "data"};
     // Each path is named in the host's form.
-    std::vector<std::string> expected = {"IntegerWriter : cannot write " + host("cwd/no-folder/x.txt").string(),
-                                         "IntegerWriter : cannot write " + host("cwd/data").string()};
+    std::vector<std::string> expected = {"IntegerWriter : cannot write " + host("cwd/no-folder/x.txt").string()
+                                             + ": No such file or directory",
+                                         "IntegerWriter : cannot write " + host("cwd/data").string() + ": Is a directory"};
     if (fs::exists("/dev/full")) {   // opens, but nothing can be written to it
         names.push_back("/dev/full");
-        expected.push_back("IntegerWriter : cannot write all of /dev/full");
+        expected.push_back("IntegerWriter : cannot write /dev/full: No space left on device");
     }
     GenericNetwork network;
     Ref<Processor> writer = network.add("IntegerWriter");

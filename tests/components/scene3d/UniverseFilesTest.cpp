@@ -342,7 +342,8 @@ TEST_F(UniverseFiles, WriterWritesNothingWithoutAUniverseOrAName)
     EXPECT_TRUE(fs::is_empty(host("cwd")));
     write(universeToken(new e3d::Universe()), {"D:\\no such folder\\x.uni"});
     EXPECT_FALSE(fs::exists(host("d/no such folder")));
-    EXPECT_EQ(log.lines(), std::vector<std::string>{"TovekWriter : cannot write " + host("d/no such folder/x.uni").string()});
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"TovekWriter : cannot write " + host("d/no such folder/x.uni").string()
+                                                    + ": No such file or directory"});
 }
 
 TEST_F(UniverseFiles, TheWriterUsesTheCurrentFolderAndTheReaderTheBasePath)
