@@ -13,6 +13,8 @@
 #include "ui/Picture24.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <cmath>
 #include <exception>
 #include <string>
@@ -51,7 +53,13 @@ void workOnJobs(JobList& jobs, int workerIndex)
         while (Job* job = jobs.pop())
             job->run(workerIndex);
     } catch (const std::exception& error) {
-        fatalLog((std::string("runJobs : a job failed, the render is abandoned: ") + error.what()).c_str());
+        // Said without allocating: the failure may be a lack of memory.
+        char line[512];
+        std::snprintf(line, sizeof line, "runJobs : a job failed, the render is abandoned: %s", error.what());
+        fatalLog(line);
+        jobs.abandon();
+    } catch (...) {
+        fatalLog("runJobs : a job failed, the render is abandoned: Unknown failure");
         jobs.abandon();
     }
 }
@@ -63,16 +71,27 @@ void runJobs(JobList& jobs, int workerCount, int firstWorkerIndex, bool setIdeal
     crew.reserve(std::size_t(std::max(workerCount, 0)));   // the one allocation that may fail, before any worker runs
     JobCall call(jobs);
     int refused = -1;
+    int refusedCount = 0;
     for (int i = 0; i < workerCount; ++i) {
         const int index = firstWorkerIndex + i;
         RenderWorker* worker = RenderWorker::take();
         if (!worker) {
-            fatalLog("runJobs : a render worker could not be started");
             refused = index;
+            ++refusedCount;
             continue;
         }
         worker->serve(call, index, setIdealProcessor, priority);
         crew.push_back(worker);
+    }
+    // One line while workers are short, not one per worker and render.
+    static std::atomic<bool> s_told{false};
+    if (refusedCount == 0) {
+        s_told = false;
+    } else if (!s_told.exchange(true)) {
+        char line[160];
+        std::snprintf(line, sizeof line, "runJobs : %d of %d render workers could not be started; rendering with fewer",
+                      refusedCount, workerCount);
+        fatalLog(line);
     }
     call.waitForWorkers();
     for (RenderWorker* worker : crew)

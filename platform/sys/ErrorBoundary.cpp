@@ -15,12 +15,15 @@ std::string currentFailureText()
     }
 }
 
+// The text as the failure holds it: logging must not need memory, which may be what failed.
 void logCurrentFailure() noexcept
 {
     try {
-        fatalLog(currentFailureText().c_str());
+        throw;
+    } catch (const std::exception& failure) {
+        fatalLog(failure.what());
     } catch (...) {
-        // Nothing more can be done about a failure while logging a failure.
+        fatalLog("Unknown failure");
     }
 }
 

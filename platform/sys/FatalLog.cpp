@@ -5,10 +5,17 @@
 #include "platform/sys/PathMapping.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace plat {
 
@@ -17,6 +24,11 @@ namespace {
 std::mutex s_logLock;
 bool s_firstLineWritten = false;
 std::atomic<bool> s_copyToStandardError{false};
+std::atomic<bool> s_fileRefused{false};
+// The host path of the log as last mapped, and the setting it was mapped from: the line of a
+// program short of memory goes there without anything being allocated.
+char s_hostPath[4096];
+std::string* s_mappedFrom = new std::string; // kept for the whole process
 
 // The log's path in the platform's form: VN_FATAL_LOG, else the system's own default.
 std::string storedPath()
@@ -25,33 +37,160 @@ std::string storedPath()
     return setting && *setting ? setting : "c:\\Fatal.lst";
 }
 
+// Maps the setting when it changed (under the log's lock).
+void mapSetting(const std::string& stored)
+{
+    if (stored == *s_mappedFrom)
+        return;
+    const std::string host = mapPath(stored);
+    s_hostPath[0] = '\0';
+    if (host.size() < sizeof s_hostPath)
+        std::memcpy(s_hostPath, host.c_str(), host.size() + 1);
+    *s_mappedFrom = stored;
+}
+
+void writeAll(int descriptor, const char* bytes, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(descriptor, bytes, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;
+        bytes += written;
+        size -= std::size_t(written);
+    }
+}
+
+// The line through the system's calls alone, each line end as CR LF: nothing is allocated.
+void writeWithoutMemory(const char* line, bool truncate)
+{
+    if (!s_hostPath[0])
+        return;
+    const int descriptor =
+        ::open(s_hostPath, O_WRONLY | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : O_APPEND), 0666);
+    if (descriptor < 0)
+        return;
+    for (const char* start = line;;) {
+        const char* end = std::strchr(start, '\n');
+        writeAll(descriptor, start, end ? std::size_t(end - start) : std::strlen(start));
+        if (!end)
+            break;
+        writeAll(descriptor, "\r\n", 2);
+        start = end + 1;
+    }
+    writeAll(descriptor, "\r\n", 2);
+    ::close(descriptor);
+    s_firstLineWritten = true;
+}
+
+void copyToStandardError(const char* line)
+{
+    bool copied = false;
+    try {
+        const std::string copy = "[fatal log] " + utf8FromAnsi(std::string(line) + '\n');
+        copied = std::fwrite(copy.data(), 1, copy.size(), stderr) == copy.size();
+        std::fflush(stderr);
+    } catch (...) {
+        copied = false;
+    }
+    if (!copied) {
+        // As it stands: converting it needs memory.
+        writeAll(STDERR_FILENO, "[fatal log] ", 12);
+        writeAll(STDERR_FILENO, line, std::strlen(line));
+        writeAll(STDERR_FILENO, "\n", 1);
+    }
+}
+
+// A fatal log names an existing file that a run may write over only when the file is a log:
+// text whose every line ends in CR LF, as the log writes them, and none of the system's own
+// stored files (a universe file's "Palette:" line, a text object file's header line).
+bool looksLikeLog(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    char bytes[65536];
+    const std::size_t size = std::fread(bytes, 1, sizeof bytes, file);
+    const bool whole = std::feof(file);
+    char last[2] = {'\r', '\n'};
+    if (!whole && std::fseek(file, -2, SEEK_END) == 0 && std::fread(last, 1, 2, file) != 2)
+        last[0] = 0;
+    std::fclose(file);
+    if (size == 0)
+        return true;
+    if (whole && size >= 2) {
+        last[0] = bytes[size - 2];
+        last[1] = bytes[size - 1];
+    }
+    if (last[0] != '\r' || last[1] != '\n')
+        return false;
+    std::size_t firstEnd = size;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (bytes[i] == '\0' || (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')))
+            return false;
+        if (bytes[i] == '\n' && firstEnd == size)
+            firstEnd = i - 1;
+    }
+    const std::string first(bytes, firstEnd);
+    if (strcasecmp(first.c_str(), "palette:") == 0)
+        return false;
+    // "CLASS#NUMBER *": the header of a text object file.
+    const std::size_t hash = first.find('#');
+    return !(hash != std::string::npos && hash > 0 && first.size() > hash + 3
+             && first.compare(first.size() - 2, 2, " *") == 0
+             && first.find_first_not_of("0123456789", hash + 1) == first.size() - 2);
+}
+
 } // namespace
 
 std::string fatalLogPath() { return mapPath(storedPath()); }
 
 void copyFatalLogToStandardError(bool copy) { s_copyToStandardError = copy; }
 
-void fatalLog(const char* text)
+void fatalLog(const char* text) noexcept
 {
     std::lock_guard<std::mutex> lock(s_logLock);
-    std::string line = text ? text : "";
-    line += '\n';   // text mode: written as CR LF
-    if (s_copyToStandardError) {
-        const std::string copy = "[fatal log] " + utf8FromAnsi(line);
-        std::fwrite(copy.data(), 1, copy.size(), stderr);
-        std::fflush(stderr);
-    }
-    std::unique_ptr<File> file = File::open(storedPath(), s_firstLineWritten ? "at" : "wt");
-    if (!file)
+    const char* line = text ? text : "";
+    if (s_copyToStandardError)
+        copyToStandardError(line);
+    if (s_fileRefused)
         return;
-    file->write(line);
-    s_firstLineWritten = true;
+    try {
+        mapSetting(storedPath());
+        std::string withEnd = line;
+        withEnd += '\n'; // text mode: written as CR LF
+        std::unique_ptr<File> file = File::open(*s_mappedFrom, s_firstLineWritten ? "at" : "wt");
+        if (!file)
+            return;
+        file->write(withEnd);
+        s_firstLineWritten = true;
+    } catch (...) {
+        // Short of memory: the line all the same, to the path mapped last.
+        writeWithoutMemory(line, !s_firstLineWritten);
+    }
+}
+
+std::string fatalLogRefusal()
+{
+    std::lock_guard<std::mutex> lock(s_logLock);
+    const std::string stored = storedPath();
+    mapSetting(stored);
+    const std::string host = s_hostPath;
+    struct stat status;
+    if (host.empty() || ::stat(host.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || looksLikeLog(host))
+        return {};
+    s_fileRefused = true;
+    return "VN_FATAL_LOG=\"" + stored + "\" names a file that is no fatal log" + (host == stored ? "" : " (" + host + ")")
+        + ": it is left as it is";
 }
 
 void restartFatalLogForTest()
 {
     std::lock_guard<std::mutex> lock(s_logLock);
     s_firstLineWritten = false;
+    s_fileRefused = false;
+    mapSetting(storedPath());
 }
 
 } // namespace plat

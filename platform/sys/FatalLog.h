@@ -2,7 +2,8 @@
 // (default "c:\Fatal.lst", a stored path mapped to the host like every other). The first line
 // written by a process truncates the file; later ones append. The file is opened and closed
 // for every line, so a crash never loses what was logged before it. Every failure that is
-// swallowed leaves its line here (see ErrorBoundary.h).
+// swallowed leaves its line here (see ErrorBoundary.h). Logging never fails: a program short of
+// memory still gets its line, written to the path mapped last without anything allocated.
 #pragma once
 
 #include <string>
@@ -11,7 +12,14 @@ namespace plat {
 
 // Appends text and a line end; nothing happens when the file cannot be opened. A program that
 // asked for it also finds the line on standard error.
-void fatalLog(const char* text);
+void fatalLog(const char* text) noexcept;
+
+// Why the programs must not start with the log where VN_FATAL_LOG (or the default) puts it: an
+// existing file that is no fatal log (its lines not all ended by CR LF, or one of the system's
+// own stored files), which the first line would empty. Empty when the log may go there: no file
+// yet, a log, a device or a pipe (written into), a folder (nothing is written). When refused, no
+// line goes to that file from then on.
+std::string fatalLogRefusal();
 
 // From now on every line also goes to standard error, as "[fatal log] TEXT" in UTF-8 (the
 // programs people run from a terminal ask for this; the file gets its line all the same).
@@ -20,7 +28,8 @@ void copyFatalLogToStandardError(bool copy);
 // The host path the next line goes to.
 std::string fatalLogPath();
 
-// Makes the next line truncate the file again, as at the start of a process (tests only).
+// Makes the next line truncate the file again, as at the start of a process, and maps the
+// setting as it is now (tests only).
 void restartFatalLogForTest();
 
 } // namespace plat
