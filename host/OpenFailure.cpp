@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace vn {
 
@@ -31,6 +32,14 @@ std::string readFailure(const std::string& hostPath)
 }
 
 } // namespace
+
+std::string documentRefusal(const std::string& hostPath)
+{
+    struct stat status;
+    if (::stat(hostPath.c_str(), &status) != 0 || S_ISREG(status.st_mode) || S_ISDIR(status.st_mode))
+        return {};
+    return "a project document must be a regular file, not a pipe or a device";
+}
 
 std::string openFailureReason(const std::string& path)
 {

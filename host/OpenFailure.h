@@ -13,4 +13,9 @@ namespace vn {
 // document".
 std::string openFailureReason(const std::string& path);
 
+// Why the file at the host path is not even tried as a project: a pipe or a device (a document
+// is read more than once, from places all over it, which only a regular file allows). Empty for
+// anything else, which the player tries.
+std::string documentRefusal(const std::string& hostPath);
+
 } // namespace vn

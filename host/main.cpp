@@ -1,12 +1,16 @@
 // kestrun PROJECT: plays a Tesk project; the command line is the arguments joined by spaces.
 // kestrun --help prints the usage; an unknown option prints it on standard error. Every line
 // of the fatal log is copied to standard error, where a person running the program looks.
+// Ctrl+C, kill and a hang-up end it as closing its window does, with a window and without; a
+// program short of memory says so in one line and ends with status 1.
 #include "host/CPlayerHostApp.h"
 #include "host/CommandLine.h"
 
+#include "platform/gui/QuitRequest.h"
 #include "platform/sys/FatalLog.h"
 
 #include <cstdio>
+#include <new>
 
 int main(int argc, char** argv)
 {
@@ -21,6 +25,12 @@ int main(int argc, char** argv)
     case vn::HostRequest::play:
         break;
     }
-    vn::CPlayerHostApp application;
-    return application.runProgram(argc, argv);
+    plat::endOnQuitSignals();
+    try {
+        vn::CPlayerHostApp application;
+        return application.runProgram(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("kestrun: out of memory\n", stderr);
+        return 1;
+    }
 }

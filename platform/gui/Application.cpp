@@ -51,6 +51,10 @@ int32_t Application::runProgram(int argc, char** argv)
         std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, exitAfter.refusal.c_str());
         return 2;
     }
+    if (const std::string refusal = writtenFilesRefusal(); !refusal.empty()) {
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, refusal.c_str());
+        return 2;
+    }
     if (!startDisplay())
         return 1;
     setQuitThread();

@@ -1,6 +1,7 @@
 // The application object: one per program, reached through current(). runProgram() keeps the
 // platform's order: command line, initInstance, the message loop (idle through onIdle), then
-// exitInstance; a VN_EXIT_AFTER_MS it refuses (status 2) or a display that cannot be opened
+// exitInstance; a VN_EXIT_AFTER_MS it refuses, a VN_SCREENSHOT or VN_FATAL_LOG that names a
+// file they must not write over (status 2, Screenshot.h) or a display that cannot be opened
 // (status 1) end it before initInstance. The loop ends when the main window is destroyed or a
 // quit arrives; with VN_EXIT_AFTER_MS it also ends that many milliseconds after it began (a
 // script still running then is interrupted, see ExitDeadline.h), and with VN_SCREENSHOT the main

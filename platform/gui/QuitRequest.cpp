@@ -2,6 +2,7 @@
 
 #include "platform/gui/Display.h"
 #include "platform/gui/ThreadQueue.h"
+#include "platform/sys/EndingWaits.h"
 #include "platform/sys/FatalLog.h"
 
 #include <atomic>
@@ -84,14 +85,15 @@ void endOnQuitSignals()
     action.sa_handler = onQuitSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART | SA_RESETHAND;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(signal, &action, nullptr);
 }
 
 void requestQuit()
 {
     s_requested = true;
     interruptScripts();
+    endWaits();
     std::shared_ptr<detail::ThreadQueue> queue;
     {
         std::lock_guard lock(targetMutex());

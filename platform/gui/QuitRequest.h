@@ -1,16 +1,17 @@
-// Ending a program from outside its windows: Ctrl+C and kill (SIGINT, SIGTERM) under a window
-// system, and the window system's close of a main window that a modal loop holds disabled.
+// Ending a program from outside its windows: Ctrl+C, kill and a hang-up (SIGINT, SIGTERM,
+// SIGHUP), and the window system's close of a main window that a modal loop holds disabled.
 // A quit request ends the user-interface thread's loops as a close of the main window would
 // end the program: every modal loop there ends with its cancel answer and none starts any
-// more, the outermost message loop ends, and Application::run closes the main window. Without
-// a window system the signals keep their default action (the program ends at once).
+// more, the outermost message loop ends, and Application::run closes the main window; the
+// platform's longer waits end too (EndingWaits.h). The programs take the signals so with a
+// window system and without.
 #pragma once
 
 #include <cstdint>
 
 namespace plat {
 
-// Installs SIGINT and SIGTERM handlers whose quit request goes to the calling thread (the
+// Installs SIGINT, SIGTERM and SIGHUP handlers whose quit request goes to the calling thread (the
 // user-interface thread). A second signal of the same kind takes its default action, so a
 // program that does not end can still be stopped.
 void endOnQuitSignals();

@@ -3,6 +3,7 @@
 #include "platform/draw/PngWriter.h"
 #include "platform/gui/MessageLoop.h"
 #include "platform/gui/Window.h"
+#include "platform/sys/FatalLog.h"
 
 #include <atomic>
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -32,6 +34,22 @@ bool writeScreenshot(WindowHandle window, const std::string& path)
 namespace {
 std::atomic<bool> s_screenshotTaken{false};
 
+// Whether a screenshot may replace what the path names: anything but a file that holds
+// something other than a PNG picture.
+bool takesScreenshot(const char* path)
+{
+    struct stat status;
+    if (::stat(path, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size == 0)
+        return true;
+    static constexpr unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    unsigned char head[8] = {};
+    std::FILE* file = std::fopen(path, "rb");
+    const bool read = file && std::fread(head, 1, sizeof head, file) == sizeof head;
+    if (file)
+        std::fclose(file);
+    return read && std::memcmp(head, signature, sizeof head) == 0;
+}
+
 struct Preparers {
     std::mutex mutex;
     std::vector<std::pair<int32_t, std::shared_ptr<const std::function<void()>>>> list;
@@ -49,6 +67,22 @@ bool screenshotAsked()
 {
     const char* path = std::getenv("VN_SCREENSHOT");
     return path && *path;
+}
+
+std::string screenshotRefusal()
+{
+    if (!screenshotAsked())
+        return {};
+    const char* path = std::getenv("VN_SCREENSHOT");
+    if (takesScreenshot(path))
+        return {};
+    return "VN_SCREENSHOT=\"" + std::string(path) + "\" names a file that is no PNG picture: it is left as it is";
+}
+
+std::string writtenFilesRefusal()
+{
+    std::string refusal = screenshotRefusal();
+    return refusal.empty() ? fatalLogRefusal() : refusal;
 }
 
 int32_t addScreenshotPreparer(std::function<void()> prepare)
@@ -108,6 +142,10 @@ bool writeScreenshotIfAsked(WindowHandle window)
     }
     if (!windowSurface(window)) {
         std::fprintf(stderr, "screenshot not written: %s: no window to take\n", path);
+        return false;
+    }
+    if (!takesScreenshot(path)) {
+        std::fprintf(stderr, "screenshot not written: %s: the file there is no PNG picture\n", path);
         return false;
     }
     errno = 0;

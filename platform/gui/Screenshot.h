@@ -17,6 +17,15 @@ bool writeScreenshot(WindowHandle window, const std::string& path);
 bool writeScreenshotIfAsked(WindowHandle window = {});
 // Whether VN_SCREENSHOT names a file.
 bool screenshotAsked();
+// Why the programs must not start with VN_SCREENSHOT as it is: it names an existing file that
+// is no PNG picture (a document, a universe, a picture of another kind, any other file), which
+// the screenshot would replace. Empty when it may be written there: no file yet, an empty file
+// or a PNG picture (replaced), a device or a pipe (written into), a folder (the screenshot then
+// says it cannot be written). writeScreenshotIfAsked holds to the same rule when it writes.
+std::string screenshotRefusal();
+// What a program refuses to start with (status 2, the text on one line): screenshotRefusal(),
+// else fatalLogRefusal() (platform/sys/FatalLog.h).
+std::string writtenFilesRefusal();
 
 // Drawing that a layer above does on passes of its own (the engine redraws stale widgets on
 // its refresh ticks) is due before a picture is taken: such a layer registers its pass here.

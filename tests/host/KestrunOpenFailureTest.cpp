@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -131,6 +132,35 @@ TEST_F(KestrunWithPlayer, DocumentsThePlayerCannotOpenAreReported)
             + "screenshot not written: " + screenshot() + ": no window to take\n");
         EXPECT_EQ(pngSize(screenshot()), (plat::Size {})) << "no window was left to take";
     }
+}
+
+// A document read through a pipe (kestrun <(cat doc.tsk)) is no regular file: kestrun says so,
+// not that a sound document is damaged.
+TEST_F(KestrunWithPlayer, ADocumentThroughAPipeIsRefusedAsNoRegularFile)
+{
+    write("small.tsk", TeskDocumentWriter::compoundFile(contents()));
+    const std::string errors = folder() + "/stderr.txt";
+    const int status = runCommand("cd '" + folder() + "' && VN_DISPLAY=headless VN_EXIT_AFTER_MS=1 VN_FATAL_LOG=/dev/null bash -c '"
+                                  + std::string(KESTRUN_PROGRAM) + " <(cat small.tsk)' 2>'" + errors + "'");
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(readFile(errors).find(": a project document must be a regular file, not a pipe or a device\n"), std::string::npos)
+        << readFile(errors);
+}
+
+// A registry file that cannot be read says so and why; kestrun does not claim that its player
+// is not registered.
+TEST_F(KestrunWithPlayer, ARegistryThatCannotBeReadIsSaidWithItsReason)
+{
+    write("small.tsk", TeskDocumentWriter::compoundFile(contents()));
+    ASSERT_EQ(runCommand("mkdir '" + folder() + "/registry-folder'"), 0);
+    const std::string errors = folder() + "/stderr.txt";
+    const int status = runCommand("cd '" + folder() + "' && VN_DISPLAY=headless VN_EXIT_AFTER_MS=1 VN_FATAL_LOG=/dev/null VN_REGISTRY='"
+                                  + folder() + "/registry-folder' " + KESTRUN_PROGRAM + " small.tsk 2>'" + errors + "'");
+    EXPECT_EQ(status, 1);
+    const std::string said = readFile(errors);
+    EXPECT_NE(said.find("registry: cannot read " + folder() + "/registry-folder: Is a directory\n"), std::string::npos) << said;
+    EXPECT_EQ(said.find("not registered"), std::string::npos) << said;
+    EXPECT_TRUE(std::filesystem::is_directory(folder() + "/registry-folder")) << "the folder was moved aside";
 }
 
 } // namespace

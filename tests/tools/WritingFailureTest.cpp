@@ -48,6 +48,38 @@ TEST(VnnetOutput, ThatCannotBeWrittenEndsWithStatusOneAndTheSystemsReason)
     }
 }
 
+// An output that goes during a long wait ends the wait there: a line printed during it that
+// fails, or a reader that went away while nothing was printed. The wait would last ten minutes;
+// the shell's timeout ends a vnnet that does not notice, and the case fails then.
+TEST(VnnetOutput, ThatGoesDuringAWaitEndsItThere)
+{
+    struct WaitCase {
+        const char* name;
+        const char* script;
+        const char* redirection; // of vnnet's output
+        const char* reason;
+    };
+    const WaitCase cases[] = {
+        {"closed output, a line printed during the wait",
+         "new t SimpleTimer\ndefault t.Period 0.05\nwatch t.Tic\nlink\ninject t.Start\nwait 600000\n", ">&-",
+         "Bad file descriptor"},
+        {"a pipe whose reader went, nothing printed",
+         "new shown TextDisplay at 10 10 200 24\nlink\nwait 600000\n", "| true", "Broken pipe"},
+    };
+    vn::testing::ScratchFolder folder;
+    for (const WaitCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::string script = folder.path().string() + "/waiting.vnnet";
+        ASSERT_TRUE(writeFile(script, test.script));
+        const std::string errors = folder.path().string() + "/errors.txt";
+        const std::string status = folder.path().string() + "/status.txt";
+        vn::test::runCommand("{ VN_DISPLAY=headless timeout 60 '" + std::string(VNNET_PATH) + "' '" + script + "' 2>'" + errors
+                             + "'; echo $? >'" + status + "'; } " + test.redirection);
+        EXPECT_EQ(vn::test::readFile(status), "1\n") << "124: the wait ran on";
+        EXPECT_EQ(vn::test::readFile(errors), std::string("vnnet: cannot write the output: ") + test.reason + "\n");
+    }
+}
+
 struct ScreenshotCase {
     const char* name;
     std::string path;

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <optional>
 #include <ostream>
+#include <poll.h>
 #include <sstream>
 #include <thread>
 #include <utility>
@@ -325,7 +326,19 @@ void ScriptRunner::wait(int milliseconds)
     do {
         loop.pumpUntilIdle(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    } while (std::chrono::steady_clock::now() < end && !plat::quitRequested() && !pageClosed());
+    } while (std::chrono::steady_clock::now() < end && !plat::quitRequested() && !pageClosed() && !outputEnded());
+}
+
+bool ScriptRunner::outputEnded()
+{
+    if (m_outputFailed || m_outputDescriptor < 0)
+        return m_outputFailed;
+    pollfd output{m_outputDescriptor, 0, 0};
+    if (::poll(&output, 1, 0) == 1 && (output.revents & (POLLERR | POLLHUP))) {
+        m_outputFailed = true;
+        m_outputError = EPIPE;
+    }
+    return m_outputFailed;
 }
 
 // After a command that may have linked views: each value injected before its view was linked

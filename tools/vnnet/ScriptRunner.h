@@ -55,6 +55,9 @@ public:
     // Whether the output could not be written (flushed now): the line that says so is written
     // on the error stream the first time (run() writes it for a failure while it runs).
     bool reportOutputFailure();
+    // The descriptor the output goes to: a wait ends as soon as it is closed at its other end
+    // (a pipe whose reader went), as it ends when a line printed during it fails.
+    void watchOutputDescriptor(int descriptor) { m_outputDescriptor = descriptor; }
 
     // The page that shows the script's processors; null before the first new.
     ScriptPage* page() const { return m_page.get(); }
@@ -88,6 +91,8 @@ private:
     void execute(std::string_view line, int lineNumber);
     // Notes the system's reason when the output stream has just failed.
     void noteOutputState();
+    // Whether the output failed or its descriptor was closed at the other end (noted then).
+    bool outputEnded();
     void makeProcessor(const std::string& name, const std::string& type, std::string_view place);
     void inject(const std::string& path, std::string_view text, bool hasText, int lineNumber);
     void wait(int milliseconds);
@@ -109,6 +114,7 @@ private:
     std::unique_ptr<ScriptPage> m_page;
     std::unique_ptr<vn::IStateMan> m_stateMan;
     int m_outputError = 0;       // errno of the first failed write of the output; 0: none
+    int m_outputDescriptor = -1; // watched during waits; -1: none
     bool m_outputFailed = false;
     bool m_outputFailureTold = false;
 };

@@ -18,11 +18,13 @@
 #include "platform/sys/FatalLog.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <iostream>
+#include <new>
 #include <string_view>
 #include <unistd.h>
 
@@ -78,9 +80,7 @@ int usageError(const std::string& line)
     return 2;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int runVnnet(int argc, char** argv)
 {
     plat::copyFatalLogToStandardError(true);
     keepClosedOutputClosed();
@@ -118,6 +118,10 @@ int main(int argc, char** argv)
         std::cerr << "vnnet: " << exitAfter.refusal << '\n';
         return 2;
     }
+    if (const std::string refusal = plat::writtenFilesRefusal(); !refusal.empty()) {
+        std::cerr << "vnnet: " << refusal << '\n';
+        return 2;
+    }
     if (!plat::startDisplay())
         return 1;
     std::string error;
@@ -133,6 +137,7 @@ int main(int argc, char** argv)
     bool outputTold = false;
     {
         vnnet::ScriptRunner runner(std::cout, std::cerr);
+        runner.watchOutputDescriptor(STDOUT_FILENO);
         status = runner.run(*script);
         if (vnnet::ScriptPage* page = runner.page())
             showPage(*page, status == 0, exitAfter.milliseconds.value_or(0));
@@ -142,4 +147,17 @@ int main(int argc, char** argv)
     status = outputTold ? 1 : afterOutput(status);
     vn::Vandrel::destroy();
     return status;
+}
+
+} // namespace
+
+// A program short of memory says so in one line and ends with status 1.
+int main(int argc, char** argv)
+{
+    try {
+        return runVnnet(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("vnnet: out of memory\n", stderr);
+        return 1;
+    }
 }
