@@ -58,6 +58,7 @@ enum ErrorNumber : int32_t {
     ExpectedWhileOrUntil = 1027,
     ExpectedWhileUntilOrEnd = 1028,
     ExpectedWith = 1029,
+    IdentifierTooLong = 1030,
     InvalidNumber = 1031,
     InvalidCharacter = 1032,
     UnterminatedString = 1033,
