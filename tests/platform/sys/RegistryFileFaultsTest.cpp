@@ -182,7 +182,10 @@ TEST_F(RegistryFaults, AFileThatCannotBeUsedIsRefusedWithItsReasonAndLeftAsItWas
             EXPECT_EQ(bytesOf(errorsPath), expected == RegistryResult::success ? "" : line);
 
             struct stat after {};
-            ASSERT_EQ(::lstat(file.c_str(), &after), 0) << "the file is gone";
+            if (::lstat(file.c_str(), &after) != 0) {
+                ADD_FAILURE() << "the file is gone";
+                continue;
+            }
             EXPECT_EQ(after.st_mode, before.st_mode) << "its type and permissions changed";
             EXPECT_EQ(after.st_rdev, before.st_rdev);
             if (test.throughLink) {
