@@ -4,6 +4,7 @@
 #include "core/Collection.h"
 #include "core/FatalLog.h"
 #include "core/Type.h"
+#include "platform/sys/File.h"
 
 #include <cstdint>
 #include <istream>
@@ -120,13 +121,7 @@ void writeBlock(std::string& out, Obj* object, bool isMain)
 // Writes the text with CR LF line ends, as the engine's text files have them.
 void writeWithCrLf(std::ostream& out, const std::string& text)
 {
-    std::string converted;
-    converted.reserve(text.size() + text.size() / 16);
-    for (char c : text) {
-        if (c == '\n')
-            converted += '\r';
-        converted += c;
-    }
+    const std::string converted = plat::withCrLfLineEnds(text);
     out.write(converted.data(), static_cast<std::streamsize>(converted.size()));
 }
 

@@ -184,16 +184,19 @@ bool replaceFileContent(std::string_view path, std::string_view data, bool text,
         reason = std::strerror(ENOENT);
         return false;
     }
-    if (!text)
-        return replaceFile(host, data, reason);
+    return text ? replaceFile(host, withCrLfLineEnds(data), reason) : replaceFile(host, data, reason);
+}
+
+std::string withCrLfLineEnds(std::string_view text)
+{
     std::string lines;
-    lines.reserve(data.size() + data.size() / 16);
-    for (char c : data) {
+    lines.reserve(text.size() + text.size() / 16);
+    for (char c : text) {
         if (c == '\n')
             lines += '\r';
         lines += c;
     }
-    return replaceFile(host, lines, reason);
+    return lines;
 }
 
 bool fileExists(std::string_view path)

@@ -55,6 +55,9 @@ private:
 // is made as opening for writing makes it. False, with the system's reason, when it cannot be.
 bool replaceFileContent(std::string_view path, std::string_view data, bool text, std::string& reason);
 
+// The text with each line end ('\n') written as CR LF, as text mode writes it.
+std::string withCrLfLineEnds(std::string_view text);
+
 // Whether the path names an existing file or folder.
 bool fileExists(std::string_view path);
 bool removeFile(std::string_view path);

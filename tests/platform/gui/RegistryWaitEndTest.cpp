@@ -7,13 +7,12 @@
 #include "platform/sys/Registry.h"
 
 #include "support/ChildProcess.h"
+#include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <thread>
 
@@ -21,12 +20,6 @@ namespace plat {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string bytesOf(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 struct EndingCase {
     const char* name;
@@ -44,7 +37,7 @@ TEST(RegistryLockWait, EndsAtOnceWhenTheProgramEnds)
         Registry registry(path);
         ASSERT_EQ(registry.setDword(RegistryKey::localMachine, "Level", 7), RegistryResult::success);
     }
-    const std::string before = bytesOf(path);
+    const std::string before = vn::test::readFile(path);
     const EndingCase cases[] = {
         {"a quit request", [] { requestQuit(); return std::shared_ptr<void>(); }},
         {"the exit time", [] { return std::shared_ptr<void>(std::make_shared<ExitDeadline>(1)); }},
@@ -71,9 +64,9 @@ TEST(RegistryLockWait, EndsAtOnceWhenTheProgramEnds)
             return result == RegistryResult::cannotWrite ? 0 : 1;
         });
         EXPECT_EQ(status, 0) << "the write was not refused at once (-1: it still waited a minute later)";
-        EXPECT_EQ(bytesOf(setting.errorsPath), "registry: cannot write " + path
+        EXPECT_EQ(vn::test::readFile(setting.errorsPath), "registry: cannot write " + path
                                                    + ": the registry is locked by another program, and this one is ending\n");
-        EXPECT_EQ(bytesOf(path), before);
+        EXPECT_EQ(vn::test::readFile(path), before);
     }
     fs::remove_all(folder);
 }

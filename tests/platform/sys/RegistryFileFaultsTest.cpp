@@ -7,14 +7,13 @@
 #include "platform/sys/Registry.h"
 
 #include "support/ChildProcess.h"
+#include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -28,12 +27,6 @@ namespace plat {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string bytesOf(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // A registry with localMachine\SOFTWARE\Acme\Level = 7 at the path.
 void writeRegistry(const std::string& path)
@@ -152,7 +145,7 @@ TEST_F(RegistryFaults, AFileThatCannotBeUsedIsRefusedWithItsReasonAndLeftAsItWas
             const std::string file = test.throughLink ? m_folder + "/real.vnreg" : path;
             struct stat before {};
             ASSERT_EQ(::lstat(file.c_str(), &before), 0);
-            const std::string bytesBefore = S_ISREG(before.st_mode) ? bytesOf(file) : "";
+            const std::string bytesBefore = S_ISREG(before.st_mode) ? vn::test::readFile(file) : "";
             std::set<std::string> namesBefore;
             for (const auto& entry : fs::directory_iterator(m_folder))
                 if (entry.path().extension() != ".lock")
@@ -179,7 +172,7 @@ TEST_F(RegistryFaults, AFileThatCannotBeUsedIsRefusedWithItsReasonAndLeftAsItWas
             EXPECT_EQ(status, int(expected) & 0xFF);
             const std::string verb = operation == Operation::load ? "read " : "write ";
             const std::string line = *test.reason ? "registry: cannot " + verb + path + ": " + test.reason + "\n" : "";
-            EXPECT_EQ(bytesOf(errorsPath), expected == RegistryResult::success ? "" : line);
+            EXPECT_EQ(vn::test::readFile(errorsPath), expected == RegistryResult::success ? "" : line);
 
             struct stat after {};
             if (::lstat(file.c_str(), &after) != 0) {
@@ -193,11 +186,11 @@ TEST_F(RegistryFaults, AFileThatCannotBeUsedIsRefusedWithItsReasonAndLeftAsItWas
                 ASSERT_EQ(::lstat(path.c_str(), &link), 0);
                 EXPECT_TRUE(S_ISLNK(link.st_mode)) << "the link was replaced by a file";
                 if (operation == Operation::write)
-                    EXPECT_NE(bytesOf(file), bytesBefore) << "the value did not reach the link's target";
+                    EXPECT_NE(vn::test::readFile(file), bytesBefore) << "the value did not reach the link's target";
                 else
-                    EXPECT_EQ(bytesOf(file), bytesBefore);
+                    EXPECT_EQ(vn::test::readFile(file), bytesBefore);
             } else if (S_ISREG(before.st_mode)) {
-                EXPECT_EQ(bytesOf(file), bytesBefore) << "the file changed";
+                EXPECT_EQ(vn::test::readFile(file), bytesBefore) << "the file changed";
             }
             // Nothing set aside, nothing left beside; only the lock file a write makes.
             std::set<std::string> namesAfter;
