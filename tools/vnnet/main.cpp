@@ -130,8 +130,8 @@ int runVnnet(int argc, char** argv)
         std::cerr << error << '\n';
         return 2;
     }
-    // Ctrl+C and kill stop the script the same way with or without a window: the line being run
-    // ends, the rest is not run, and vnnet says so and ends with status 1.
+    // Ctrl+C, kill and a hang-up stop the script the same way with or without a window: the line
+    // being run ends, the rest is not run, and vnnet says so and ends with status 1.
     plat::endOnQuitSignals();
     int status;
     bool outputTold = false;
