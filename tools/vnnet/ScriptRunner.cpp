@@ -61,6 +61,8 @@ std::string textArgument(std::string_view rest)
 
 // The largest coordinate or side of a place on the page.
 constexpr int maximumPlace = 4096;
+const std::string placeUsage = "usage: new NAME TYPE [at X Y W H], X and Y from 0 to " + std::to_string(maximumPlace)
+    + ", W and H from 1 to " + std::to_string(maximumPlace);
 
 bool parseCount(const std::string& text, int& value)
 {
@@ -278,7 +280,7 @@ void ScriptRunner::makeProcessor(const std::string& name, const std::string& typ
     if (!place.empty())
         where = parsePlace(place);
     if (name.empty() || type.empty() || (!place.empty() && !where))
-        throw ScriptError{"usage: new NAME TYPE [at X Y W H]"};
+        throw ScriptError{placeUsage};
     if (name.find('.') != std::string::npos)
         throw ScriptError{"a processor name holds no '.': '" + name + "'"};
     if (m_placed.count(name))
