@@ -293,8 +293,10 @@ void ScriptRunner::makeProcessor(const std::string& name, const std::string& typ
         m_stateMan = std::make_unique<UntrackedState>();
     }
     const std::string stored = "PlugObjSD#1 *\r\n{\r\n  typeName<" + type + ">\r\n}\r\n\r\n";
+    // The fatal log names the control as the script does.
+    const ControlPlace named{Str(), Str(name.c_str())};
     Ref<ProcessorView> view =
-        makeObj<ProcessorView>(m_page->addHost(), m_stateMan.get(), nullptr, Str(), Str(stored.c_str()));
+        makeObj<ProcessorView>(m_page->addHost(), m_stateMan.get(), nullptr, Str(), Str(stored.c_str()), named);
     m_page->place(view, where);
     m_views.push_back(view);
     m_placed[name] = {refCast<Processor>(view->getProcessor()), view};
@@ -322,6 +324,8 @@ void ScriptRunner::inject(const std::string& path, std::string_view text, bool h
 // Pumps messages until the time is over, the page was closed or a quit was requested.
 void ScriptRunner::wait(int milliseconds)
 {
+    if (m_page)
+        m_page->fit();
     plat::MessageLoop loop;
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     do {
