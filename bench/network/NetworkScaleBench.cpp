@@ -15,7 +15,6 @@
 //                        first idle pass and the teardown's are counted apart too
 #include "tools/teskpack/ProjectSource.h"
 #include "tools/teskpack/TeskDocumentWriter.h"
-#include "tools/vnnet/ScriptPage.h"
 #include "tools/vnnet/ScriptRunner.h"
 
 #include "core/Vandrel.h"
@@ -89,9 +88,6 @@ void runScript(benchmark::State& state, const std::string& script)
             state.SkipWithError(("the script failed: " + errors.str()).c_str());
             return;
         }
-        // As vnnet shows the page at the end (its screenshot).
-        if (vnnet::ScriptPage* page = runner.page())
-            page->settle();
         out.str("");
     }
     perProcessor(state);
