@@ -149,13 +149,14 @@ public:
                 m_document.handlers.push_back(itemHandler(documentEvents(), "the document", m_documentHandlers));
             } else if (keyword == "main") {
                 expectCount(*words, 2, "main \"NAME\"");
-                const bool first = once(m_mainLine, "main page");
+                if (m_mainLine)
+                    fail("a second main page (the first is at line " + std::to_string(m_mainLine) + ")");
+                m_mainLine = m_line;
                 TeskPageRecord page;
                 page.name = (*words)[1];
                 noteStoredName(page.name, "the main page's name");
                 pageBody(page, "main");
-                if (first)
-                    m_document.mainPage = std::move(page);
+                m_document.mainPage = std::move(page);
             } else if (keyword == "page") {
                 if (words->size() != 2 && !(words->size() == 3 && (*words)[2] == "start"))
                     fail("expected: page \"NAME\" [start]");
@@ -168,11 +169,10 @@ public:
                 // GotoPage finds a page by its exact name: names that differ in case are two.
                 auto [named, isFirst] = m_pageLines.emplace(page.name, m_line);
                 if (!isFirst)
-                    fault(m_line, "a second page named \"" + page.name + "\" (the first is at line " + std::to_string(named->second) + ")");
+                    fail("a second page named \"" + page.name + "\" (the first is at line " + std::to_string(named->second) + ")");
                 noteStoredName(page.name, "the page name");
                 pageBody(page, "page");
-                if (isFirst)
-                    m_document.pages.push_back(std::move(page));
+                m_document.pages.push_back(std::move(page));
             } else {
                 fail("unknown statement \"" + keyword + "\" (expected document, version, window, handler, main or page)");
             }
@@ -531,17 +531,14 @@ private:
     void addObject(std::vector<PendingObject>& objects, PendingObject object)
     {
         for (const PendingObject& other : objects) {
-            if (other.record.name == object.record.name) {
-                fault(object.line, "a second object named " + object.record.name + " on this page (the first is at line "
-                                       + std::to_string(other.line) + ")");
-                break;
-            }
-            if (sameIgnoringCase(other.record.name, object.record.name)) {
-                fault(object.line, "a second object named " + object.record.name + " on this page: " + other.record.name
-                                       + " at line " + std::to_string(other.line)
-                                       + " differs only in case, and scripts reach both by either name");
-                break;
-            }
+            if (other.record.name == object.record.name)
+                fail("a second object named " + object.record.name + " on this page (the first is at line "
+                         + std::to_string(other.line) + ")",
+                     object.line);
+            if (sameIgnoringCase(other.record.name, object.record.name))
+                fail("a second object named " + object.record.name + " on this page: " + other.record.name + " at line "
+                         + std::to_string(other.line) + " differs only in case, and scripts reach both by either name",
+                     object.line);
         }
         objects.push_back(std::move(object));
     }
@@ -797,7 +794,7 @@ private:
     int m_documentLine = 0;
     int m_versionLine = 0;
     int m_windowLine = 0;
-    int m_mainLine = 0;
+    int m_mainLine = 0; // a second main page stops the reading
     int m_startLine = 0;
     std::map<std::string, int> m_pageLines; // by name
     std::map<std::string, int> m_documentHandlers; // by event, in lower case
