@@ -49,6 +49,9 @@ public:
     virtual void wake() = 0;
     virtual void cursorChanged(const Cursor* cursor, bool visible) = 0;
     virtual void cursorMoved(Point screen) = 0;
+    // Whether typed characters come from the window system's text input (injectCharacter, under
+    // the user's keyboard layout) rather than from the keys (translateMessage).
+    virtual bool bringsTypedText() const { return false; }
     // A full-screen display mode of that size is in force (none: the desktop's again); a
     // shown popup covering the mode's whole screen is then shown over the whole display.
     virtual void setDisplayMode(std::optional<Size> mode) { (void)mode; }
