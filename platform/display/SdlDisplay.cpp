@@ -6,6 +6,7 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/Input.h"
 #include "platform/gui/MessageQueue.h"
+#include "platform/gui/QuitCause.h"
 #include "platform/gui/QuitRequest.h"
 #include "platform/gui/Window.h"
 #include "platform/gui/controls/DialogWindow.h"
@@ -625,7 +626,7 @@ bool SdlDisplay::pollEvents()
                 if (isWindowEnabled(w))
                     postMessage(w, wm::close);
                 else if (!ownerOf(w))
-                    requestQuit();
+                    requestQuitFor(QuitCause::MainWindowClosed);
             } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
                 if (auto surface = windowSurface(w)) {
                     std::lock_guard lock(surface->mutex);

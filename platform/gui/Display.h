@@ -1,7 +1,8 @@
 // The display backend: what shows the top-level windows' surfaces and brings input in. One
-// backend per process, chosen on first use by VN_DISPLAY: "headless" (surfaces in memory,
-// input only from calls; the default of tests) or "sdl" (a native window per top-level
-// window); unset, "sdl" when a display exists, else "headless".
+// backend per process, chosen on first use by VN_DISPLAY (DisplaySetting.h): "headless"
+// (surfaces in memory, input only from calls; the default of tests) or "sdl" (a native window
+// per top-level window); unset, "sdl" when a display exists, else "headless"; another value
+// starts none.
 #pragma once
 
 #include "platform/draw/Geometry.h"
