@@ -71,6 +71,8 @@ TEST_F(KeyboardReturn, NoKeyIsLostAfterAltTabAwayAndBack)
             ASSERT_TRUE(other.isOpen());
             other.altTab(*m_x, other.window());
             ASSERT_TRUE(waitFor([&] { return m_x->focusWindow() == other.window(); }));
+            m_x->pressKey("x");
+            ASSERT_TRUE(waitFor([&] { return other.tookAKey(); })) << "the other window never had the keyboard";
 
             switch (back.by) {
             case Back::By::AltTab: other.altTab(*m_x, typing.page().id); break;
