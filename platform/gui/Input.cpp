@@ -242,13 +242,11 @@ void injectMouseButton(MouseButton button, Press press, Point screen)
         queueRawInput(threadOf(target), raw);
 }
 
-void injectMouseWheel(int32_t delta, Point screen)
+namespace {
+
+// Input for the window with the keyboard: the focus window, else the active one.
+void queueForKeyboard(const RawInput& raw)
 {
-    RawInput raw;
-    raw.kind = RawInput::Kind::MouseWheel;
-    raw.wheel = delta;
-    raw.screen = screen;
-    raw.time = messageTickCount();
     WindowHandle target;
     {
         std::lock_guard lock(state().mutex);
@@ -256,6 +254,18 @@ void injectMouseWheel(int32_t delta, Point screen)
     }
     if (target)
         queueRawInput(threadOf(target), raw);
+}
+
+} // namespace
+
+void injectMouseWheel(int32_t delta, Point screen)
+{
+    RawInput raw;
+    raw.kind = RawInput::Kind::MouseWheel;
+    raw.wheel = delta;
+    raw.screen = screen;
+    raw.time = messageTickCount();
+    queueForKeyboard(raw);
 }
 
 void injectKey(uint8_t virtualKey, Press press, ScanCode scan)
@@ -286,13 +296,7 @@ void injectCharacter(uint8_t character)
     raw.character = character;
     raw.time = messageTickCount();
     raw.screen = cursorPosition();
-    WindowHandle target;
-    {
-        std::lock_guard lock(state().mutex);
-        target = state().focus ? state().focus : state().active;
-    }
-    if (target)
-        queueRawInput(threadOf(target), raw);
+    queueForKeyboard(raw);
 }
 
 void takeKeyStates(WindowHandle window, const std::vector<HeldKey>& held)
