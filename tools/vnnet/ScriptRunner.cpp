@@ -6,6 +6,7 @@
 #include "core/Vandrel.h"
 #include "ide/WorkScreenContainer.h"
 #include "platform/gui/MessageLoop.h"
+#include "platform/gui/QuitCause.h"
 #include "platform/gui/QuitRequest.h"
 #include "platform/gui/Window.h"
 #include "platform/sys/CodePage.h"
@@ -175,8 +176,15 @@ int ScriptRunner::run(std::string_view script)
         // The page's window closed: the script ends there, as the user asked.
         if (pageClosed())
             return 0;
-        // Ctrl+C or kill in a window: the rest of the script is not run.
+        // Ctrl+C or kill in a window, the window closed while a box held it, or the exit time:
+        // the rest of the script is not run.
         if (plat::quitRequested()) {
+            if (plat::quitCause() == plat::QuitCause::MainWindowClosed)
+                return 0;
+            if (plat::quitCause() == plat::QuitCause::ExitTime) {
+                m_errors << "vnnet: line " << lineNumber << ": ended by VN_EXIT_AFTER_MS\n";
+                return 0;
+            }
             m_errors << "vnnet: line " << lineNumber << ": stopped by a quit request\n";
             return 1;
         }

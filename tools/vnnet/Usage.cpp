@@ -40,13 +40,16 @@ const char* const usage =
     "\n"
     "A script that placed a widget keeps its page in a window until the window is closed (or\n"
     "VN_EXIT_AFTER_MS is over); any other ends with its last line. Closing the window ends vnnet\n"
-    "at once, during a wait too; Ctrl+C stops the script.\n"
-    "Exit status: 0 when the script ran to its end or its window was closed, 1 for an engine\n"
-    "error, Ctrl+C while it ran, an output that cannot be written or a display that cannot be\n"
-    "opened, 2 for an error in the script, a file that is no script, wrong arguments or a\n"
-    "VN_EXIT_AFTER_MS that is not a whole number of milliseconds from 1 to 2147483647.\n"
-    "Environment: VN_DISPLAY (sdl or headless), VN_EXIT_AFTER_MS (how long the page stays at\n"
-    "most; headless, it stays only then), VN_SCREENSHOT (a PNG of the page written at the end),\n"
+    "at once, during a wait or a message box too; Ctrl+C stops the script.\n"
+    "Exit status: 0 when the script ran to its end, its window was closed or VN_EXIT_AFTER_MS\n"
+    "ended it, 1 for an engine error, Ctrl+C while it ran, an output that cannot be written or a\n"
+    "display that cannot be opened, 2 for an error in the script, a file that is no script,\n"
+    "wrong arguments, a VN_DISPLAY other than sdl or headless, or a VN_EXIT_AFTER_MS that is\n"
+    "not a whole number of milliseconds from 1 to 2147483647.\n"
+    "Environment: VN_DISPLAY (sdl or headless, in any letter case), VN_EXIT_AFTER_MS (bounds\n"
+    "the whole run: a line still waiting that long after the start, a wait or a message box,\n"
+    "ends there and the rest is not run; a page that stays after the script stays that long at\n"
+    "most, and headless only then), VN_SCREENSHOT (a PNG of the page written at the end),\n"
     "VN_FATAL_LOG (the log of failures, whose every line also goes to standard error).\n";
 
 } // namespace vnnet
