@@ -3,7 +3,6 @@
 #include "platform/draw/PngWriter.h"
 #include "platform/gui/MessageLoop.h"
 #include "platform/gui/Window.h"
-#include "platform/sys/FatalLog.h"
 
 #include <atomic>
 #include <cerrno>
@@ -77,12 +76,6 @@ std::string screenshotRefusal()
     if (takesScreenshot(path))
         return {};
     return "VN_SCREENSHOT=\"" + std::string(path) + "\" names a file that is no PNG picture: it is left as it is";
-}
-
-std::string writtenFilesRefusal()
-{
-    std::string refusal = screenshotRefusal();
-    return refusal.empty() ? fatalLogRefusal() : refusal;
 }
 
 int32_t addScreenshotPreparer(std::function<void()> prepare)

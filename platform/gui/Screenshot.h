@@ -23,9 +23,6 @@ bool screenshotAsked();
 // or a PNG picture (replaced), a device or a pipe (written into), a folder (the screenshot then
 // says it cannot be written). writeScreenshotIfAsked holds to the same rule when it writes.
 std::string screenshotRefusal();
-// What a program refuses to start with (status 2, the text on one line): screenshotRefusal(),
-// else fatalLogRefusal() (platform/sys/FatalLog.h).
-std::string writtenFilesRefusal();
 
 // Drawing that a layer above does on passes of its own (the engine redraws stale widgets on
 // its refresh ticks) is due before a picture is taken: such a layer registers its pass here.

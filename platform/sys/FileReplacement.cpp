@@ -22,9 +22,14 @@ namespace {
 // Kept only once the handler is installed (one thread writes then: the programs that ask for it).
 char s_temporary[4096];
 std::atomic<bool> s_cleanOnSignals{false};
+// Set once a replacement is in place: the program's work has succeeded, and a signal no longer
+// ends it.
+volatile sig_atomic_t s_replaced = 0;
 
 extern "C" void removeTemporaryAndEnd(int signal)
 {
+    if (s_replaced)
+        return;
     if (s_temporary[0])
         ::unlink(s_temporary);
     ::signal(signal, SIG_DFL);
@@ -271,9 +276,23 @@ bool replaceFile(const std::string& path, std::string_view bytes, std::string& r
             return false;
         }
     }
-    int injected = injectedFailure(ReplaceStep::renameTemporary, all);
-    if (injected || ::renameat(folder.value, temporary.c_str(), folder.value, name.c_str()) != 0) {
-        const int error = injected ? injected : errno;
+    const int injected = injectedFailure(ReplaceStep::renameTemporary, all);
+    // With the signals' handler installed, they wait while the rename is made: once it is, the
+    // program's work has succeeded.
+    const bool holdSignals = s_cleanOnSignals.load();
+    sigset_t signals, before;
+    sigemptyset(&signals);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&signals, signal);
+    if (holdSignals)
+        ::sigprocmask(SIG_BLOCK, &signals, &before);
+    const bool renamed = !injected && ::renameat(folder.value, temporary.c_str(), folder.value, name.c_str()) == 0;
+    const int error = injected ? injected : errno;
+    if (holdSignals) {
+        s_replaced = renamed;
+        ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    }
+    if (!renamed) {
         ::unlinkat(folder.value, temporary.c_str(), 0);
         noteTemporary("");
         return fail(reason, error);
@@ -298,8 +317,12 @@ void removeTemporaryOnEndingSignals()
     struct sigaction action {};
     action.sa_handler = removeTemporaryAndEnd;
     sigemptyset(&action.sa_mask);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP})
-        ::sigaction(signal, &action, nullptr);
+    // A signal the program was started to ignore (a background job's interrupt) stays ignored.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction old {};
+        if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler != SIG_IGN)
+            ::sigaction(signal, &action, nullptr);
+    }
 }
 
 void setReplaceHookForTesting(std::function<int(ReplaceStep, std::size_t&)> hook)

@@ -44,7 +44,10 @@ bool replaceFile(const std::string& path, const std::vector<uint8_t>& bytes, std
 std::string replacedFile(const std::string& path);
 
 // An interrupt, a termination or a hang-up removes the named temporary being written, then ends
-// the program as the signal does. For programs that handle none of these signals otherwise.
+// the program as the signal does; one the program was started to ignore stays ignored. For
+// programs whose work is one replacement and that handle none of these signals otherwise: the
+// signals wait while the new file is renamed into place, and once it is there the work has
+// succeeded and such a signal no longer ends the program.
 void removeTemporaryOnEndingSignals();
 
 // Test hook, asked at each step of a replacement: it answers the error number the step fails
