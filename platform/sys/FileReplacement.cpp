@@ -235,9 +235,12 @@ bool replaceFile(const std::string& path, std::string_view bytes, std::string& r
         errno = EINVAL;
         return false;
     }
-    // A file the user may not write is not the user's to replace.
+    // A file the user may not write is not the user's to replace; nor is one that nobody may
+    // write (mode 0444), root's too: its owner keeps it as it is.
     if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
         return fail(reason, errno);
+    if (exists && (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return fail(reason, EACCES);
 
     const std::string folderPath = folderOf(target);
     const std::size_t slash = target.rfind('/');

@@ -9,9 +9,9 @@
 //
 // The file replaced is the one the path leads to: through symbolic links, their target (made
 // when the last link leads nowhere yet). It keeps its permissions. A file the user may not
-// write is refused, as a write into it would be ("Permission denied"); so is a folder. A
-// device or a pipe holds no file to keep: it is written into, or refused when the caller says
-// so ("not a regular file").
+// write is refused, as a write into it would be ("Permission denied"), and so is one nobody may
+// write (mode 0444), whoever replaces; so is a folder. A device or a pipe holds no file to
+// keep: it is written into, or refused when the caller says so ("not a regular file").
 #pragma once
 
 #include <cstddef>

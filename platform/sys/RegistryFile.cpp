@@ -127,8 +127,9 @@ RegistryFile::Stamp RegistryFile::load(RegistryTree& tree, bool lockHeld, std::s
         return stamp;
 
     tree = RegistryTree();
-    // A damaged file the user may not write stays where it is, as it is.
-    if (::faccessat(AT_FDCWD, m_path.c_str(), W_OK, AT_EACCESS) != 0) {
+    // A damaged file the user may not write, or nobody may (mode 0444), stays where it is, as it is.
+    if (::faccessat(AT_FDCWD, m_path.c_str(), W_OK, AT_EACCESS) != 0
+        || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
         problem = "damaged (" + error + ")";
         return {};
     }

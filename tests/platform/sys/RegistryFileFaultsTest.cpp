@@ -8,6 +8,7 @@
 
 #include "support/ChildProcess.h"
 #include "support/ProgramRun.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,10 @@ std::vector<FaultCase> faultCases()
          RegistryResult::cannotRead, RegistryResult::cannotWrite, "Permission denied"},
         {"read-only (mode 0444)", true, [](const std::string& f) { return makeRegistryWithMode(f, 0444); },
          RegistryResult::success, RegistryResult::cannotWrite, "Permission denied"},
+        // Nobody may write it: root, who could, leaves it as it is too.
+        {"read-only (mode 0444), as whoever runs the test", false,
+         [](const std::string& f) { return makeRegistryWithMode(f, 0444); }, RegistryResult::success,
+         RegistryResult::cannotWrite, "Permission denied"},
         {"a folder", false, replaceWith([](const std::string& p) { return fs::create_directory(p); }),
          RegistryResult::cannotRead, RegistryResult::cannotWrite, "Is a directory"},
         {"a device", false, replaceWith([](const std::string& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; }),
@@ -113,27 +118,22 @@ class RegistryFaults : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/vnregfaultsXXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_top = pattern;
-        ASSERT_EQ(::chmod(m_top.c_str(), 0755), 0);
-        m_folder = m_top + "/reg";
+        // An ordinary user reaches the folder and may make files in it: nothing but the
+        // registry's own permissions keeps it from being replaced.
+        ASSERT_EQ(::chmod(m_top.path().c_str(), 0755), 0);
         ASSERT_TRUE(fs::create_directory(m_folder));
-        // An ordinary user may make files here: nothing but the registry's own permissions
-        // keeps it from being replaced.
         ASSERT_EQ(::chmod(m_folder.c_str(), 0777), 0);
     }
-    void TearDown() override { fs::remove_all(m_top); }
 
-    std::string m_top;
-    std::string m_folder;
+    vn::testing::ScratchFolder m_top{"vnregfaults"};
+    const std::string m_folder = m_top.file("reg");
 };
 
 TEST_F(RegistryFaults, AFileThatCannotBeUsedIsRefusedWithItsReasonAndLeftAsItWas)
 {
     RegistryFile::setLockWaitForTesting(std::chrono::milliseconds(200));
     const std::string path = m_folder + "/registry.vnreg";
-    const std::string errorsPath = m_top + "/errors.txt";
+    const std::string errorsPath = m_top.file("errors.txt");
     for (const FaultCase& test : faultCases()) {
         for (Operation operation : {Operation::load, Operation::write}) {
             SCOPED_TRACE(std::string(test.name) + (operation == Operation::load ? ", load" : ", one value written"));
