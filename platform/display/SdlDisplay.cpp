@@ -1,6 +1,7 @@
 #include "platform/display/SdlDisplay.h"
 #include "platform/display/X11Errors.h"
 #include "platform/display/X11Placement.h"
+#include "platform/display/X11Tooltip.h"
 
 #include "platform/gui/Application.h"
 #include "platform/gui/Input.h"
@@ -307,7 +308,9 @@ void SdlDisplay::keepAbove(WindowHandle window)
     auto at = std::find(order.begin(), order.end(), window);
     for (auto above = std::make_reverse_iterator(at); above != order.rend(); ++above) {
         auto* native = static_cast<SDL_Window*>(nativeWindow(*above));
-        if (native && (SDL_GetWindowFlags(native) & SDL_WINDOW_SHOWN))
+        if (native && isTooltipWindow(*above))
+            raiseTooltipWindow(native);
+        else if (native && (SDL_GetWindowFlags(native) & SDL_WINDOW_SHOWN))
             SDL_RaiseWindow(native);
     }
 }
@@ -424,6 +427,9 @@ void SdlDisplay::windowChanged(WindowHandle window, DisplayChange change)
             flags |= SDL_WINDOW_BORDERLESS;
         if (style & ws::thickFrame)
             flags |= SDL_WINDOW_RESIZABLE;
+        const bool tooltip = isTooltipStyle(style, windowExStyle(window));
+        if (tooltip)
+            flags |= SDL_WINDOW_TOOLTIP | SDL_WINDOW_SKIP_TASKBAR;
         auto surface = windowSurface(window);
         Point origin;
         bool placedBySystem = false;
@@ -435,6 +441,11 @@ void SdlDisplay::windowChanged(WindowHandle window, DisplayChange change)
         SDL_Window* created = SDL_CreateWindow(titleText(windowText(window)).c_str(), origin.x, origin.y, 1, 1, flags);
         if (!created)
             return;
+        // A tooltip that this window system cannot show as one is not shown at all.
+        if (tooltip && !makeTooltipWindow(created)) {
+            SDL_DestroyWindow(created);
+            return;
+        }
         if (placedBySystem)
             leavePlaceToWindowManager(created);
         m_windows[window] = created;
@@ -447,7 +458,10 @@ void SdlDisplay::windowChanged(WindowHandle window, DisplayChange change)
         break;
     }
     case DisplayChange::Shown:
-        if (native) {
+        if (native && isTooltipWindow(window)) {
+            placeNative(window);
+            showTooltipWindow(native, true);
+        } else if (native) {
             placeNative(window);
             SDL_ShowWindow(native);
             updateFullScreen(window);
@@ -457,7 +471,9 @@ void SdlDisplay::windowChanged(WindowHandle window, DisplayChange change)
         }
         break;
     case DisplayChange::Hidden:
-        if (native) {
+        if (native && isTooltipWindow(window)) {
+            showTooltipWindow(native, false);
+        } else if (native) {
             updateFullScreen(window);
             SDL_HideWindow(native);
         }
@@ -473,7 +489,9 @@ void SdlDisplay::windowChanged(WindowHandle window, DisplayChange change)
         }
         break;
     case DisplayChange::Stacking:
-        if (native && (SDL_GetWindowFlags(native) & SDL_WINDOW_SHOWN)) {
+        if (native && isTooltipWindow(window)) {
+            raiseTooltipWindow(native);
+        } else if (native && (SDL_GetWindowFlags(native) & SDL_WINDOW_SHOWN)) {
             SDL_RaiseWindow(native);
             keepAbove(window);
         }
@@ -645,6 +663,12 @@ bool SdlDisplay::pollEvents()
                 // Under a modal dialog the loss is the dialog's own doing.
                 if (activeWindow() == w && !DialogWindow::active())
                     deactivateApplication();
+            } else if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
+                // The pointer left the program's window for a place that no event of ours
+                // reports: the cursor is known to be there.
+                Point at;
+                SDL_GetGlobalMouseState(&at.x, &at.y);
+                injectMouseMove(at);
             } else if (event.window.event == SDL_WINDOWEVENT_MOVED && !m_fullScreen.count(w)) {
                 followNativeMove(w, {event.window.data1, event.window.data2});
             } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !m_fullScreen.count(w)) {

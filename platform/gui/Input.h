@@ -91,6 +91,9 @@ void injectMouseButton(MouseButton button, Press press, Point screen);
 void injectMouseWheel(int32_t delta, Point screen);
 // scan {0, false}: the key's standard scan code.
 void injectKey(uint8_t virtualKey, Press press, ScanCode scan = {});
+// How many mouse-button presses came in so far: two readings that differ tell of a press in
+// between, however soon its release followed.
+uint64_t mouseButtonPresses();
 
 // --- key state ----------------------------------------------------------------------------
 // The calling thread's view as of the last key message it retrieved: 0xFF80 (negative) when
