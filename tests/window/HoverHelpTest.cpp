@@ -169,40 +169,46 @@ TEST_F(HoverHelp, AHintShowsWhereThePointerRestsAndGoesWhenItLeavesAtAClickAndWi
         ProgramSetting setting;
         ASSERT_NO_FATAL_FAILURE(start(program, setting));
 
+        // Each row on its own: a hint that never comes fails its row (restOn says so) and the
+        // next row goes on.
         for (const Spot& spot : {label, button, translated, door}) {
             SCOPED_TRACE(spot.what);
             // Gone when the pointer leaves the program's window.
             std::optional<ShownWindow> hint = restOn(spot);
-            ASSERT_TRUE(hint);
+            if (!hint)
+                continue;
             m_x->movePointer(away());
             EXPECT_TRUE(m_x->waitUntilGone(hint->id)) << "still there after the pointer left: " << stackingText(*m_x);
-            // Gone at a click on the widget, and not back while the pointer stays.
+            // Gone at a click on the widget.
             hint = restOn(spot);
-            ASSERT_TRUE(hint);
+            if (!hint)
+                continue;
             m_x->click(onPage(spot.at));
             EXPECT_TRUE(m_x->waitUntilGone(hint->id)) << "still there after a click: " << stackingText(*m_x);
         }
 
         // Across the icon's regions the hint follows the region under the pointer; onto the
         // widget without a hint it goes, and none comes there.
-        ASSERT_TRUE(restOn(window));
-        m_x->movePointer(onPage(door.at));
-        std::optional<ShownWindow> hint = hintWindow(door.hint);
-        ASSERT_TRUE(hint) << "the hint stayed that of the other region: " << stackingText(*m_x);
+        if (restOn(window)) {
+            m_x->movePointer(onPage(door.at));
+            std::optional<ShownWindow> hint = hintWindow(door.hint);
+            EXPECT_TRUE(hint) << "the hint stayed that of the other region: " << stackingText(*m_x);
+            m_x->movePointer(onPage(plain.at));
+            if (hint)
+                EXPECT_TRUE(m_x->waitUntilGone(hint->id)) << stackingText(*m_x);
+        }
         m_x->movePointer(onPage(plain.at));
-        EXPECT_TRUE(m_x->waitUntilGone(hint->id)) << stackingText(*m_x);
         // Four times the rest: a hint that came there would be shown by now (a loaded machine
         // may only let this pass when it should not, never fail it).
         std::this_thread::sleep_for(std::chrono::milliseconds(2000 * buildSlowness));
         EXPECT_TRUE(others().empty()) << "a window over a widget without a hint: " << stackingText(*m_x);
 
-        if (program.hasPages) {
-            // Any key moves to the next page: the hint of the page left goes with it.
-            hint = restOn(label);
-            ASSERT_TRUE(hint);
-            m_x->pressKey("x");
-            EXPECT_TRUE(m_x->waitUntilGone(hint->id)) << "still there on the next page: " << stackingText(*m_x);
-        }
+        // Any key moves to the next page: the hint of the page left goes with it.
+        if (program.hasPages)
+            if (std::optional<ShownWindow> hint = restOn(label)) {
+                m_x->pressKey("x");
+                EXPECT_TRUE(m_x->waitUntilGone(hint->id)) << "still there on the next page: " << stackingText(*m_x);
+            }
         m_program.reset();
         ASSERT_TRUE(m_x->waitUntilGone(m_page->id));
     }
