@@ -71,6 +71,21 @@ void CScript::close()
         m_engine->Close();
     m_engine.reset();
     m_parser.reset();
+    m_textNames.clear();
+    m_textContexts.clear();
+}
+
+uint64_t CScript::textContext(const std::u16string& handler, bool add)
+{
+    if (handler.empty())
+        return 0;
+    auto found = m_textContexts.find(handler);
+    if (found != m_textContexts.end())
+        return found->second;
+    if (!add)
+        return 0;
+    m_textNames.push_back(handler);
+    return m_textContexts[handler] = m_textNames.size();
 }
 
 bool CScript::addScriptText(std::u16string_view text)
@@ -80,7 +95,11 @@ bool CScript::addScriptText(std::u16string_view text)
         return false;
     std::u16string code(text);
     ExcepInfo exception;
-    HRESULT result = m_parser->ParseScriptText(code.c_str(), u"TeskForm", nullptr, nullptr, 0, 0, 0, nullptr, &exception);
+    // The text is marked with its handler, so that an error in a procedure it defines names it
+    // wherever the procedure is called from.
+    const uint64_t context = textContext(ScriptHandlerScope::innermostName(), true);
+    HRESULT result
+        = m_parser->ParseScriptText(code.c_str(), u"TeskForm", nullptr, nullptr, context, 0, 0, nullptr, &exception);
     if (result == DISP_E_EXCEPTION) {
         m_lastError.description = std::u16string(bstrView(exception.description));
         m_lastError.code = exception.scode ? exception.scode : exception.code;
@@ -173,27 +192,59 @@ HRESULT CScript::GetItemInfo(const char16_t* name, uint32_t returnMask, IUnknown
     return S_OK;
 }
 
+ScriptPlace CScript::placeOf(IActiveScriptError* error)
+{
+    ScriptPlace place;
+    uint64_t context = 0;
+    // A handler's text begins with its Sub line, the engine's line 0: the engine's zero-based
+    // line is the line within the handler's body.
+    place.known = error->GetSourcePosition(&context, &place.line, &place.column) == S_OK;
+    const std::u16string running = ScriptHandlerScope::innermostName();
+    place.handler = context > 0 && context <= m_textNames.size() ? m_textNames[context - 1] : running;
+    if (running.empty() || place.handler == running)
+        return place;
+    // A procedure of another handler's text: the call that the handler being run made.
+    place.caller = running;
+    const uint64_t runningContext = textContext(running, false);
+    auto callers = InterfacePtr<IActiveScriptErrorCallers>::query(error);
+    uint32_t count = 0;
+    if (!runningContext || !callers || failed(callers->GetCallerCount(&count)))
+        return place;
+    for (uint32_t index = 0; index < count; ++index) {
+        uint64_t callerContext = 0;
+        uint32_t line = 0;
+        if (callers->GetCallerPosition(index, &callerContext, &line, nullptr) == S_OK && callerContext == runningContext) {
+            place.callerLine = line;
+            break;
+        }
+    }
+    return place;
+}
+
 HRESULT CScript::OnScriptError(IActiveScriptError* error)
 {
     if (!error)
         return E_POINTER;
-    uint64_t sourceContext = 0;
     ScriptErrorInfo info;
-    error->GetSourcePosition(&sourceContext, &info.line, &info.column);
+    static_cast<ScriptPlace&>(info) = placeOf(error);
     ExcepInfo exception;
     error->GetExceptionInfo(&exception);
     info.description = std::u16string(bstrView(exception.description));
     info.code = exception.scode ? exception.scode : exception.code;
     m_lastError = info;
     WindowHandle owner = m_pageManager ? m_pageManager->window() : WindowHandle();
-    messageBox(owner, ansiFromUtf16(scriptErrorText(info, ScriptHandlerScope::innermostName())), scriptErrorCaption,
-        mb::ok);
+    messageBox(owner, ansiFromUtf16(scriptErrorText(info)), scriptErrorCaption, mb::ok);
     return S_OK;
 }
 
-HRESULT CScript::OnScriptInterrupted(uint32_t line, bool programEnding)
+HRESULT CScript::OnScriptInterrupted(IActiveScriptError* where, bool programEnding)
 {
-    const std::string text = scriptInterruptionLine(line, ScriptHandlerScope::innermostName(), programEnding);
+    ScriptPlace place;
+    if (where)
+        place = placeOf(where);
+    else
+        place.handler = ScriptHandlerScope::innermostName();
+    const std::string text = scriptInterruptionLine(place, programEnding);
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
     return S_OK;
@@ -229,7 +280,7 @@ std::u16string ScriptHandlerScope::innermostName()
     return t_innermostHandler ? t_innermostHandler->m_name : std::u16string();
 }
 
-std::u16string scriptErrorText(const ScriptErrorInfo& error, std::u16string_view handler)
+std::u16string scriptErrorText(const ScriptErrorInfo& error)
 {
     char numbers[3][16];
     std::snprintf(numbers[0], sizeof numbers[0], "%i", static_cast<int>(error.code));
@@ -237,18 +288,29 @@ std::u16string scriptErrorText(const ScriptErrorInfo& error, std::u16string_view
     std::snprintf(numbers[2], sizeof numbers[2], "%i", static_cast<int>(error.column));
     std::u16string text = u"Error\t" + utf8ToUtf16(numbers[0]) + u"\nDescr\t" + error.description + u"\nPos\tLine "
         + utf8ToUtf16(numbers[1]) + u", Col " + utf8ToUtf16(numbers[2]);
-    if (!handler.empty())
-        text += u"\nHandler\t" + std::u16string(handler);
+    if (!error.handler.empty())
+        text += u"\nHandler\t" + error.handler;
+    if (!error.caller.empty()) {
+        text += u"\nCalled from\t" + error.caller;
+        if (error.callerLine)
+            text += u", Line " + utf8ToUtf16(std::to_string(*error.callerLine));
+    }
     return text;
 }
 
-std::string scriptInterruptionLine(uint32_t line, std::u16string_view handler, bool programEnding)
+std::string scriptInterruptionLine(const ScriptPlace& place, bool programEnding)
 {
     std::string text = "script interrupted";
-    if (line)
-        text += " at line " + std::to_string(line);
-    if (!handler.empty())
-        text += (line ? " of handler " : " in handler ") + utf8FromUtf16(handler);
+    if (place.known)
+        text += " at line " + std::to_string(place.line);
+    if (!place.handler.empty())
+        text += (place.known ? " of handler " : " in handler ") + utf8FromUtf16(place.handler);
+    if (!place.caller.empty()) {
+        text += ", called from ";
+        if (place.callerLine)
+            text += "line " + std::to_string(*place.callerLine) + " of ";
+        text += "handler " + utf8FromUtf16(place.caller);
+    }
     if (programEnding)
         text += ": the program is ending";
     return text + "\n";

@@ -6,15 +6,29 @@
 #include "platform/script/ScriptEngineInterfaces.h"
 #include "player/ScriptHostContext.h"
 
+#include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace vn {
 
-struct ScriptErrorInfo {
-    std::u16string description;
-    plat::HRESULT code = plat::S_OK;
+// Where an error happened or a run stopped, in the handlers' terms: the line and column within
+// the handler whose text holds them, and, when that is not the handler being run (a procedure
+// that another handler's text defines, called from the one being run), the handler being run
+// and the line of the call within it.
+struct ScriptPlace {
     uint32_t line = 0;
     int32_t column = 0;
+    bool known = false; // the engine knew the line
+    std::u16string handler;
+    std::u16string caller;
+    std::optional<uint32_t> callerLine;
+};
+
+struct ScriptErrorInfo : ScriptPlace {
+    std::u16string description;
+    plat::HRESULT code = plat::S_OK;
 };
 
 class CScript : public plat::ComObject<plat::IDispatch, plat::IActiveScriptSite, plat::IActiveScriptSiteWindow,
@@ -60,9 +74,16 @@ public:
     plat::HRESULT EnableModeless(bool) override { return plat::S_OK; }
 
     // IActiveScriptSiteInterruption: one line on standard error (scriptInterruptionLine).
-    plat::HRESULT OnScriptInterrupted(uint32_t line, bool programEnding) override;
+    plat::HRESULT OnScriptInterrupted(plat::IActiveScriptError* where, bool programEnding) override;
 
 private:
+    // The source context of the texts added for a handler (in its ScriptHandlerScope): one for
+    // each handler's name, 0 for texts added outside every handler.
+    uint64_t textContext(const std::u16string& handler, bool add);
+    ScriptPlace placeOf(plat::IActiveScriptError* error);
+
+    std::vector<std::u16string> m_textNames; // a context's handler is at its number less one
+    std::unordered_map<std::u16string, uint64_t> m_textContexts;
     ScriptHostContext* m_pageManager = nullptr;
     plat::InterfacePtr<plat::IActiveScript> m_engine;
     plat::InterfacePtr<plat::IActiveScriptParse> m_parser;
@@ -91,14 +112,15 @@ private:
 // The caption of the script error box: what the platform's boxes show when given none.
 constexpr const char* scriptErrorCaption = "Error";
 
-// The text of the script error box; a handler line ends it when one is named.
-std::u16string scriptErrorText(const ScriptErrorInfo& error, std::u16string_view handler = {});
+// The text of the script error box: the error's code, description and place, then a line that
+// names the handler when one is known and a line with the handler it was called from.
+std::u16string scriptErrorText(const ScriptErrorInfo& error);
 
 // The line (UTF-8, with its line break) that tells of a run stopped from outside: "script
-// interrupted at line 2 of handler TeskDocument_OnLoadDocument: the program is ending". The
-// line counts within the handler's text, whose first line is the Sub's own (as the error box
-// counts); without a line or a handler those parts are left out, and without the program's
-// end the reason.
-std::string scriptInterruptionLine(uint32_t line, std::u16string_view handler, bool programEnding);
+// interrupted at line 1 of handler TeskDocument_OnLoadDocument: the program is ending", and
+// ", called from line 2 of handler Ready_SendSignal" before the reason as for the error box;
+// without a line or a handler those parts are left out, and without the program's end the
+// reason.
+std::string scriptInterruptionLine(const ScriptPlace& place, bool programEnding);
 
 } // namespace vn

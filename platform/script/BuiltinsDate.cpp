@@ -66,10 +66,8 @@ Value dateSerialFunction(Interpreter&, std::span<Value> a)
 
 Value timeSerialFunction(Interpreter&, std::span<Value> a)
 {
-    double time = timeFromParts(toLong(a[0]), toLong(a[1]), toLong(a[2]));
-    // Whole days carried over stay in the date part.
-    double days = std::floor(time);
-    return checkedDate(combineDateTime(days, time - days));
+    // Whole days carried over, also backwards past midnight, move the day.
+    return checkedDate(dateOfMoment(timeFromParts(toLong(a[0]), toLong(a[1]), toLong(a[2]))));
 }
 
 Value dateValueFunction(Interpreter&, std::span<Value> a)
@@ -124,6 +122,9 @@ Value dateAddFunction(Interpreter&, std::span<Value> a)
     double date = toDateNumber(primitive(a[2]));
     DateParts parts = dateParts(date);
     double time = timeFromParts(parts.hour, parts.minute, parts.second);
+    // Days, hours ... move the date's moment, so that a time goes back past midnight into the
+    // day before, also before day 0.
+    auto moved = [&](double days) { return checkedDate(dateOfMoment(dateMoment(date) + days)); };
     switch (interval) {
     case Interval::Year:
     case Interval::Quarter:
@@ -138,15 +139,15 @@ Value dateAddFunction(Interpreter&, std::span<Value> a)
         return checkedDate(combineDateTime(day, time));
     }
     case Interval::Day:
-        return checkedDate(date + count);
+        return moved(count);
     case Interval::Week:
-        return checkedDate(date + count * 7);
+        return moved(count * 7);
     case Interval::Hour:
-        return checkedDate(date + count / 24.0);
+        return moved(count / 24.0);
     case Interval::Minute:
-        return checkedDate(date + count / 1440.0);
+        return moved(count / 1440.0);
     case Interval::Second:
-        return checkedDate(date + count / 86400.0);
+        return moved(count / 86400.0);
     }
     return {};
 }
@@ -155,10 +156,8 @@ Value dateDiffFunction(Interpreter&, std::span<Value> a)
 {
     bool weekdayUnit = false;
     Interval interval = intervalOf(a[0], &weekdayUnit);
-    double first = toDateNumber(primitive(a[1]));
-    double second = toDateNumber(primitive(a[2]));
-    DateParts from = dateParts(first);
-    DateParts to = dateParts(second);
+    DateParts from = partsOf(a[1]);
+    DateParts to = partsOf(a[2]);
     // The first day of the week: 1 (Sunday, the default and the system's, 0) to 7 (Saturday).
     std::optional<int32_t> firstDay;
     if (given(a, 3) && !a[3].isNull()) {
@@ -172,15 +171,20 @@ Value dateDiffFunction(Interpreter&, std::span<Value> a)
         if (firstWeek < 0 || firstWeek > 3)
             throw ScriptError(InvalidProcedureCall);
     }
+    // Both dates as whole seconds on one line, and their days.
+    auto seconds = [](const DateParts& parts) {
+        return dateFromParts(parts.year, parts.month, parts.day) * 86400.0 + parts.hour * 3600.0 + parts.minute * 60.0
+            + parts.second;
+    };
+    const double secondsFrom = seconds(from);
+    const double secondsTo = seconds(to);
+    const double dayFrom = std::floor(secondsFrom / 86400.0);
+    const double dayTo = std::floor(secondsTo / 86400.0);
     // Days of the week `day` from one date to the other, the later counted, the earlier not.
     auto daysCrossed = [&](int32_t day) {
-        double startFrom = std::floor(first) - double((from.weekday - day + 7) % 7);
-        double startTo = std::floor(second) - double((to.weekday - day + 7) % 7);
+        double startFrom = dayFrom - double((from.weekday - day + 7) % 7);
+        double startTo = dayTo - double((to.weekday - day + 7) % 7);
         return (startTo - startFrom) / 7;
-    };
-    auto seconds = [](double date) {
-        DateParts parts = dateParts(date);
-        return std::trunc(date) * 86400.0 + (date < 0 ? -1 : 1) * (parts.hour * 3600.0 + parts.minute * 60.0 + parts.second);
     };
     double result = 0;
     switch (interval) {
@@ -194,7 +198,7 @@ Value dateDiffFunction(Interpreter&, std::span<Value> a)
         result = (to.year * 12 + to.month) - (from.year * 12 + from.month);
         break;
     case Interval::Day:
-        result = std::floor(second) - std::floor(first);
+        result = dayTo - dayFrom;
         // "w": whole weeks, the days of the first date's week day crossed; with a first day of
         // the week given, the days of that one.
         if (weekdayUnit)
@@ -205,13 +209,13 @@ Value dateDiffFunction(Interpreter&, std::span<Value> a)
         result = daysCrossed(firstDay.value_or(1));
         break;
     case Interval::Hour:
-        result = std::floor(seconds(second) / 3600.0) - std::floor(seconds(first) / 3600.0);
+        result = std::floor(secondsTo / 3600.0) - std::floor(secondsFrom / 3600.0);
         break;
     case Interval::Minute:
-        result = std::floor(seconds(second) / 60.0) - std::floor(seconds(first) / 60.0);
+        result = std::floor(secondsTo / 60.0) - std::floor(secondsFrom / 60.0);
         break;
     case Interval::Second:
-        result = seconds(second) - seconds(first);
+        result = secondsTo - secondsFrom;
         break;
     }
     if (std::fabs(result) <= 2147483647.0)
@@ -273,11 +277,16 @@ Value datePartFunction(Interpreter&, std::span<Value> a)
         result = (parts.weekday - firstDay + 7) % 7 + 1;
         break;
     case Part::Week: {
-        // A day before week 1 belongs to the last week of the year before.
+        // A day before week 1 belongs to the last week of the year before. With weeks of four
+        // days or more (ISO weeks from Monday), a late-December day may lie in week 1 of the
+        // next year; a week counted from 1 January stays in the year of its day.
         double day = dateFromParts(parts.year, parts.month, parts.day);
         double start = firstWeekStart(parts.year, firstDay, firstWeek);
         if (day < start)
             start = firstWeekStart(parts.year - 1, firstDay, firstWeek);
+        else if (firstWeek == 2 && parts.month == 12 && parts.year < 9999
+            && day >= firstWeekStart(parts.year + 1, firstDay, firstWeek))
+            start = firstWeekStart(parts.year + 1, firstDay, firstWeek);
         result = int32_t(std::floor((day - start) / 7)) + 1;
         break;
     }

@@ -63,6 +63,18 @@ double combineDateTime(double datePart, double timePart)
     return datePart + timePart;
 }
 
+double dateMoment(double date)
+{
+    double day = std::trunc(date);
+    return day + std::fabs(date - day);
+}
+
+double dateOfMoment(double moment)
+{
+    double day = std::floor(moment);
+    return combineDateTime(day, moment - day);
+}
+
 DateParts dateParts(double date)
 {
     if (!isValidDate(date))
@@ -72,9 +84,9 @@ DateParts dateParts(double date)
     double fraction = std::fabs(date - whole);
     int64_t seconds = int64_t(std::llround(fraction * 86400.0));
     int64_t days = int64_t(whole);
-    if (seconds >= 86400) {
+    if (seconds >= 86400) { // the time counts forward from the day, also before day 0
         seconds -= 86400;
-        days += date < 0 ? -1 : 1;
+        days += 1;
     }
     civilFromDays(days - epochOffset, parts.year, parts.month, parts.day);
     parts.hour = int32_t(seconds / 3600);

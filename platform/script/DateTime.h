@@ -26,6 +26,12 @@ double dateFromParts(int64_t year, int64_t month, int64_t day);
 double timeFromParts(int64_t hour, int64_t minute, int64_t second);
 // Combines a date part and a time part the way the number form stores negative dates.
 double combineDateTime(double datePart, double timePart);
+// A date as a point on one line, on which date arithmetic works: its day plus the time of day.
+// A stored negative date's fraction counts forward from its day (-1.25 is 29 December 1899,
+// 6:00), so its moment is -0.75. dateOfMoment is the way back: the day the moment falls in and
+// the time since its midnight, stored as combineDateTime stores them.
+double dateMoment(double date);
+double dateOfMoment(double moment);
 // The calendar parts of a date; a number outside the dates the language knows is an Overflow error.
 DateParts dateParts(double date);
 // The date's text in one of FormatDateTime's forms; General is what CStr gives.

@@ -108,9 +108,9 @@ std::shared_ptr<const ClassDefinition> Interpreter::findClass(const std::u16stri
     return found == m_classes.end() ? nullptr : found->second;
 }
 
-std::unique_ptr<Module> Interpreter::compile(std::u16string_view text, int32_t startLine)
+std::unique_ptr<Module> Interpreter::compile(std::u16string_view text, int32_t startLine, uint64_t context)
 {
-    Parser parser(text, startLine);
+    Parser parser(text, startLine, context);
     return parser.parse();
 }
 
@@ -271,7 +271,12 @@ Value Interpreter::callProcedureHere(const std::shared_ptr<Procedure>& procedure
         else
             frame.slots[index] = argument.deref().copyForAssignment();
     }
-    executeBlock(procedure->body, frame);
+    try {
+        executeBlock(procedure->body, frame);
+    } catch (ScriptError& error) {
+        error.leaveProcedure();
+        throw;
+    }
     if (procedure->resultSlot < 0)
         return {};
     return frame.slots[size_t(procedure->resultSlot)].deref();

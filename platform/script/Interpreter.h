@@ -104,7 +104,9 @@ public:
     Interpreter(const Interpreter&) = delete;
     Interpreter& operator=(const Interpreter&) = delete;
 
-    static std::unique_ptr<Module> compile(std::u16string_view text, int32_t startLine = 0);
+    // `startLine` and `context` are the host's number of the text's first line and its mark of
+    // the text, which errors report (ScriptError::position, sourceContext).
+    static std::unique_ptr<Module> compile(std::u16string_view text, int32_t startLine = 0, uint64_t context = 0);
     // Defines the module's procedures and globals, then runs its top-level statements.
     // Throws ScriptError with the position where it happened.
     void run(const Module& module);

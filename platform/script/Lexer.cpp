@@ -362,7 +362,7 @@ void Lexer::lexWord(Token& token, bool memberName)
         advance();
     }
     if (token.text.size() > maximumNameLength)
-        addError(ExpectedIdentifier, token.line, token.column);
+        addError(IdentifierTooLong, token.line, token.column);
     std::u16string folded = foldCase(token.text);
     if (folded == u"rem" && !memberName) {
         skipToLineEnd();

@@ -36,12 +36,13 @@ void Parser::ChainGuard::link()
 
 Parser::ChainGuard::~ChainGuard() { m_parser.m_chainDepth -= m_links; }
 
-Parser::Parser(std::u16string_view text, int32_t startLine)
+Parser::Parser(std::u16string_view text, int32_t startLine, uint64_t context)
     : m_module(std::make_unique<Module>())
 {
     auto source = std::make_shared<SourceText>();
     source->text = std::u16string(text);
     source->startLine = startLine;
+    source->context = context;
     m_module->source = source;
     Lexer lexer(source->text);
     m_tokens = lexer.tokenize();

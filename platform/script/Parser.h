@@ -20,7 +20,7 @@ namespace plat::script {
 
 class Parser {
 public:
-    Parser(std::u16string_view text, int32_t startLine = 0);
+    Parser(std::u16string_view text, int32_t startLine = 0, uint64_t context = 0);
     std::unique_ptr<Module> parse();
 
 private:

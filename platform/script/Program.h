@@ -18,6 +18,7 @@ namespace plat::script {
 struct SourceText {
     std::u16string text;
     int32_t startLine = 0; // the host's number of the text's first line
+    uint64_t context = 0; // the host's mark of the text (the source context it was parsed with)
 
     // The characters of a 1-based line, without its line break.
     std::u16string lineText(int32_t line) const;

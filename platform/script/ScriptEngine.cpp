@@ -18,19 +18,47 @@ std::mutex s_presenterMutex;
 MessageBoxPresenter s_presenter;
 InputBoxPresenter s_inputPresenter;
 
-// What the site is given for an error: code, description, source and position.
-class ErrorReport : public ComObject<IActiveScriptError> {
+// A place as the site is given it: zero-based, the text's first line being the parse call's
+// start line.
+struct ReportedPlace {
+    explicit ReportedPlace(const TextPosition& place)
+        : context(place.context)
+        , line(place.position.line > 0 ? uint32_t(place.position.line - 1 + place.startLine) : uint32_t(place.startLine))
+        , column(place.position.column > 0 ? place.position.column - 1 : 0)
+        , known(place.position.line > 0)
+    {
+    }
+
+    HRESULT give(uint64_t* sourceContext, uint32_t* lineOut, int32_t* columnOut) const
+    {
+        if (sourceContext)
+            *sourceContext = context;
+        if (lineOut)
+            *lineOut = line;
+        if (columnOut)
+            *columnOut = column;
+        return known ? S_OK : S_FALSE;
+    }
+
+    uint64_t context;
+    uint32_t line;
+    int32_t column;
+    bool known;
+};
+
+// What the site is given for an error: code, description, source, place and the calls it came
+// out of.
+class ErrorReport : public ComObject<IActiveScriptError, IActiveScriptErrorCallers> {
 public:
     ErrorReport(const ScriptError& error)
         : m_scode(error.hresult())
         , m_description(error.reportText())
         , m_source(error.source())
         , m_lineText(error.lineText())
+        , m_place(error.place())
     {
-        // Reported zero-based: the text's first line is the parse call's start line.
-        ErrorPosition position = error.position();
-        m_line = position.line > 0 ? uint32_t(position.line - 1 + error.startLine()) : uint32_t(error.startLine());
-        m_column = position.column > 0 ? position.column - 1 : 0;
+        for (const TextPosition& caller : error.callers())
+            m_callers.emplace_back(caller);
     }
 
     HRESULT GetExceptionInfo(ExcepInfo* exception) override
@@ -45,13 +73,7 @@ public:
     }
     HRESULT GetSourcePosition(uint64_t* sourceContext, uint32_t* line, int32_t* column) override
     {
-        if (sourceContext)
-            *sourceContext = 0;
-        if (line)
-            *line = m_line;
-        if (column)
-            *column = m_column;
-        return S_OK;
+        return m_place.give(sourceContext, line, column);
     }
     HRESULT GetSourceLineText(BSTR* text) override
     {
@@ -60,14 +82,27 @@ public:
         *text = bstrFromText(m_lineText);
         return S_OK;
     }
+    HRESULT GetCallerCount(uint32_t* count) override
+    {
+        if (!count)
+            return E_POINTER;
+        *count = uint32_t(m_callers.size());
+        return S_OK;
+    }
+    HRESULT GetCallerPosition(uint32_t index, uint64_t* sourceContext, uint32_t* line, int32_t* column) override
+    {
+        if (index >= m_callers.size())
+            return E_INVALIDARG;
+        return m_callers[index].give(sourceContext, line, column);
+    }
 
 private:
     HRESULT m_scode;
     std::u16string m_description;
     std::u16string m_source;
     std::u16string m_lineText;
-    uint32_t m_line = 0;
-    int32_t m_column = 0;
+    ReportedPlace m_place;
+    std::vector<ReportedPlace> m_callers;
 };
 
 // The script's procedures and globals as a dispatch object.
@@ -314,8 +349,8 @@ HRESULT ScriptEngine::GetScriptDispatch(const char16_t* itemName, IDispatch** di
     return S_OK;
 }
 
-HRESULT ScriptEngine::ParseScriptText(const char16_t* code, const char16_t* itemName, IUnknown*, const char16_t*, uint64_t,
-    uint32_t startLine, uint32_t, Variant* result, ExcepInfo* exception)
+HRESULT ScriptEngine::ParseScriptText(const char16_t* code, const char16_t* itemName, IUnknown*, const char16_t*,
+    uint64_t sourceContext, uint32_t startLine, uint32_t, Variant* result, ExcepInfo* exception)
 {
     if (!m_interpreter || m_state == ScriptState::Closed)
         return E_UNEXPECTED;
@@ -327,13 +362,14 @@ HRESULT ScriptEngine::ParseScriptText(const char16_t* code, const char16_t* item
                 item.context = true;
         }
     }
-    std::shared_ptr<Module> module = Interpreter::compile(code ? std::u16string_view(code) : std::u16string_view(), int32_t(startLine));
+    std::shared_ptr<Module> module
+        = Interpreter::compile(code ? std::u16string_view(code) : std::u16string_view(), int32_t(startLine), sourceContext);
     if (!module->errors.empty()) {
         const CompileError& first = module->errors.front();
         ScriptError error = first.description.empty()
             ? ScriptError(first.number)
             : ScriptError(first.number, first.description, std::u16string(compileErrorSource));
-        error.setPosition(first.position, int32_t(startLine), module->source->lineText(first.position.line));
+        error.setPosition(first.position, int32_t(startLine), module->source->lineText(first.position.line), sourceContext);
         reportError(error);
         if (exception)
             fillException(error, *exception);
@@ -431,14 +467,14 @@ void ScriptEngine::reportInterruption(const ScriptError& error)
 {
     if (std::exchange(m_interruptionTold, true))
         return;
-    const uint32_t at = error.hasPosition() ? uint32_t(error.position().line + error.startLine()) : 0;
     // Not the engine's own interrupt: the program's end stopped the run.
     const bool programEnding = !m_interruptFlag->load(std::memory_order_relaxed);
     // A site that knows what the stopped code was tells of it in its own words.
     InterfacePtr<IActiveScriptSiteInterruption> told;
-    if (m_site && succeeded(m_site->QueryInterface(IActiveScriptSiteInterruption::iid, told.receiveVoid()))
-        && told && succeeded(told->OnScriptInterrupted(at, programEnding)))
+    if (m_site && succeeded(m_site->QueryInterface(IActiveScriptSiteInterruption::iid, told.receiveVoid())) && told
+        && succeeded(told->OnScriptInterrupted(makeObject<ErrorReport>(error).get(), programEnding)))
         return;
+    const uint32_t at = error.hasPosition() ? uint32_t(error.position().line + error.startLine()) : 0;
     std::string line = "script interrupted";
     if (at)
         line += " at line " + std::to_string(at);

@@ -41,9 +41,22 @@ struct IActiveScriptError : IUnknown {
 
     // Code (scode), description and source of the error.
     virtual HRESULT GetExceptionInfo(ExcepInfo* exception) = 0;
-    // Zero-based line (counted from the parse call's start line) and zero-based column.
+    // The source context of the text that holds the line (as the parse call gave it), the
+    // zero-based line (counted from that call's start line) and zero-based column. S_FALSE when
+    // the place is not known (line: the start line).
     virtual HRESULT GetSourcePosition(uint64_t* sourceContext, uint32_t* line, int32_t* column) = 0;
     virtual HRESULT GetSourceLineText(BSTR* text) = 0;
+};
+
+// What an error report of this engine tells besides: the procedure calls the error came out of,
+// innermost first, each as the place of the statement that made it (counted as GetSourcePosition
+// counts). An error in a procedure that another text defined so names both texts.
+struct IActiveScriptErrorCallers : IUnknown {
+    static constexpr Guid iid = makeGuid(0x6a3e81c1, 0x2f54, 0x4b0e, 0x9d, 0x11, 0x5c, 0x70, 0x21, 0x8e, 0x44, 0x08);
+    using Parent = IUnknown;
+
+    virtual HRESULT GetCallerCount(uint32_t* count) = 0;
+    virtual HRESULT GetCallerPosition(uint32_t index, uint64_t* sourceContext, uint32_t* line, int32_t* column) = 0;
 };
 
 struct IActiveScriptSite : IUnknown {
@@ -62,14 +75,14 @@ struct IActiveScriptSite : IUnknown {
 };
 
 // A site that tells of an interrupted run itself (the engine then writes no line of its own):
-// `line` is the one-based line, counted within the text the stopped code was parsed from, where
-// the run stopped (0: not known); `programEnding` is true when the program's end stopped it,
-// false for the engine's own interrupt (IScriptRunLimits).
+// `where` is the place the run stopped, given as an error's place is (GetSourcePosition, and
+// the calls through IActiveScriptErrorCallers); `programEnding` is true when the program's end
+// stopped it, false for the engine's own interrupt (IScriptRunLimits).
 struct IActiveScriptSiteInterruption : IUnknown {
     static constexpr Guid iid = makeGuid(0x6a3e81c1, 0x2f54, 0x4b0e, 0x9d, 0x11, 0x5c, 0x70, 0x21, 0x8e, 0x44, 0x07);
     using Parent = IUnknown;
 
-    virtual HRESULT OnScriptInterrupted(uint32_t line, bool programEnding) = 0;
+    virtual HRESULT OnScriptInterrupted(IActiveScriptError* where, bool programEnding) = 0;
 };
 
 struct IActiveScriptSiteWindow : IUnknown {

@@ -70,6 +70,7 @@ constexpr ErrorText s_errorTexts[] = {
     { 1027, u"Expected 'While' or 'Until'" },
     { 1028, u"Expected 'While', 'Until' or end of statement" },
     { 1029, u"Expected 'With'" },
+    { 1030, u"Identifier too long" },
     { 1031, u"Invalid number" },
     { 1032, u"Invalid character" },
     { 1033, u"Unterminated string constant" },

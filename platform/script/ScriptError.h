@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plat::script {
 
@@ -58,6 +59,7 @@ enum ErrorNumber : int32_t {
     ExpectedWhileOrUntil = 1027,
     ExpectedWhileUntilOrEnd = 1028,
     ExpectedWith = 1029,
+    IdentifierTooLong = 1030,
     InvalidNumber = 1031,
     InvalidCharacter = 1032,
     UnterminatedString = 1033,
@@ -102,6 +104,14 @@ struct ErrorPosition {
     int32_t column = 0; // 1-based column
 };
 
+// A place in one of the host's texts: the position, the host's number of the text's first line
+// and its mark of the text (the source context it was parsed with).
+struct TextPosition {
+    ErrorPosition position;
+    int32_t startLine = 0;
+    uint64_t context = 0;
+};
+
 // A run-time or compile error travelling up to the nearest On Error Resume Next or the host.
 class ScriptError : public std::exception {
 public:
@@ -128,18 +138,29 @@ public:
     // The HRESULT to report: an error raised with a full HRESULT keeps it.
     int32_t hresult() const;
 
-    bool hasPosition() const { return m_position.line > 0; }
-    const ErrorPosition& position() const { return m_position; }
-    // Where the error happened: the position, the host's number of the text's first line and
-    // the text of the line.
-    void setPosition(ErrorPosition position, int32_t startLine, std::u16string lineText)
+    bool hasPosition() const { return m_place.position.line > 0; }
+    const ErrorPosition& position() const { return m_place.position; }
+    // Where the error happened: the position, the host's number of the text's first line, the
+    // text of the line and the host's mark of the text.
+    void setPosition(ErrorPosition position, int32_t startLine, std::u16string lineText, uint64_t context = 0)
     {
-        m_position = position;
-        m_startLine = startLine;
+        m_place = { position, startLine, context };
         m_lineText = std::move(lineText);
     }
-    int32_t startLine() const { return m_startLine; }
+    const TextPosition& place() const { return m_place; }
+    int32_t startLine() const { return m_place.startLine; }
     const std::u16string& lineText() const { return m_lineText; }
+    uint64_t sourceContext() const { return m_place.context; }
+    // The calls the error came out of, innermost first: as it leaves a procedure
+    // (leaveProcedure), the next statement it passes is the call and is kept (passStatement).
+    void leaveProcedure() { m_leftProcedure = true; }
+    void passStatement(const TextPosition& statement)
+    {
+        if (m_leftProcedure)
+            m_callers.push_back(statement);
+        m_leftProcedure = false;
+    }
+    const std::vector<TextPosition>& callers() const { return m_callers; }
     bool isCompileError() const { return m_number >= 1000 && m_number < 1100; }
     // The loop guard's error: On Error Resume Next does not catch it.
     static ScriptError stop();
@@ -155,9 +176,10 @@ private:
     std::u16string m_source;
     std::u16string m_helpFile;
     int32_t m_helpContext = 0;
-    ErrorPosition m_position;
-    int32_t m_startLine = 0;
+    TextPosition m_place;
     std::u16string m_lineText;
+    std::vector<TextPosition> m_callers;
+    bool m_leftProcedure = false;
     bool m_stop = false;
 };
 

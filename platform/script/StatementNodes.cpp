@@ -12,7 +12,7 @@ namespace {
 void setErrorPosition(ScriptError& error, ErrorPosition position, const Frame& frame)
 {
     if (frame.source)
-        error.setPosition(position, frame.source->startLine, frame.source->lineText(position.line));
+        error.setPosition(position, frame.source->startLine, frame.source->lineText(position.line), frame.source->context);
     else
         error.setPosition(position, 0, {});
 }
@@ -56,6 +56,8 @@ Flow executeBlock(const StatementList& statements, Frame& frame)
         } catch (ScriptError& error) {
             if (!error.hasPosition())
                 setErrorPosition(error, statement->position, frame);
+            else if (frame.source)
+                error.passStatement({ statement->position, frame.source->startLine, frame.source->context });
             if (error.isStop() || !frame.resumeNext)
                 throw;
             interpreter.recordError(error);

@@ -1,5 +1,7 @@
 // The text of the script error box and the handler it names: scopes nest, the innermost is
-// named, and leaving one names the one around it again.
+// named, and leaving one names the one around it again. An error in another handler's procedure
+// names that handler and, after it, the one it was called from; the line of an interrupted run
+// says the same.
 #include "player/ScriptHost.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +22,37 @@ ScriptErrorInfo divisionByZero()
 TEST(ScriptErrorText, KeepsItsLinesAndEndsWithTheHandler)
 {
     const std::u16string lines = u"Error\t-2146828277\nDescr\tDivision by zero\nPos\tLine 2, Col 4";
-    EXPECT_EQ(scriptErrorText(divisionByZero()), lines);
-    EXPECT_EQ(scriptErrorText(divisionByZero(), u"Btn1_Click"), lines + u"\nHandler\tBtn1_Click");
+    ScriptErrorInfo error = divisionByZero();
+    EXPECT_EQ(scriptErrorText(error), lines);
+    error.handler = u"Btn1_Click";
+    EXPECT_EQ(scriptErrorText(error), lines + u"\nHandler\tBtn1_Click");
+    error.handler = u"TeskDocument_OnLoadDocument";
+    error.caller = u"Ready_SendSignal";
+    EXPECT_EQ(scriptErrorText(error), lines + u"\nHandler\tTeskDocument_OnLoadDocument\nCalled from\tReady_SendSignal");
+    error.callerLine = 3;
+    EXPECT_EQ(scriptErrorText(error),
+        lines + u"\nHandler\tTeskDocument_OnLoadDocument\nCalled from\tReady_SendSignal, Line 3");
     EXPECT_STREQ(scriptErrorCaption, "Error");
+}
+
+TEST(ScriptInterruptionLine, NamesThePlaceAsTheErrorBoxDoes)
+{
+    struct Row {
+        ScriptPlace place;
+        bool ending;
+        std::string line;
+    };
+    const Row rows[] = {
+        {{}, false, "script interrupted\n"},
+        {{0, 0, false, u"Btn1_Click", {}, {}}, true, "script interrupted in handler Btn1_Click: the program is ending\n"},
+        {{1, 0, true, u"TeskDocument_OnLoadDocument", {}, {}}, true,
+            "script interrupted at line 1 of handler TeskDocument_OnLoadDocument: the program is ending\n"},
+        {{7, 2, true, u"TeskDocument_OnLoadDocument", u"Ready_SendSignal", 2u}, false,
+            "script interrupted at line 7 of handler TeskDocument_OnLoadDocument, called from line 2 of handler "
+            "Ready_SendSignal\n"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(scriptInterruptionLine(row.place, row.ending), row.line);
 }
 
 TEST(ScriptHandlerScope, TheInnermostScopeNamesTheHandler)

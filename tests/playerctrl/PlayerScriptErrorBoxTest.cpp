@@ -1,6 +1,8 @@
 // The box a failing script shows on a real player page: the caption "Error", the error's code,
 // description and position, and a last line naming the handler whose script failed, whether it
-// failed to compile, failed while its page was entered or failed in a control's event.
+// failed to compile, failed while its page was entered or failed in a control's event. An error
+// in a procedure that another handler's text defines names that handler and the line within
+// it, then the handler that called it with the line of the call.
 #include "PlayerCtrlTestSupport.h"
 
 using namespace plat;
@@ -61,6 +63,30 @@ TEST_F(PlayerScriptErrorBox, NamesTheHandlerWhoseScriptFailed)
         EXPECT_EQ(text.substr(text.size() - handlerLine.size()), handlerLine);
         EXPECT_EQ(text.find('\n', position + 1), text.size() - handlerLine.size()) << "one handler line, last";
     }
+}
+
+TEST_F(PlayerScriptErrorBox, AProcedureOfAnotherHandlerNamesItsHandlerThenTheCaller)
+{
+    // OnLoadDocument's body ends its Sub, defines Ratio (dividing at the body's line 7) and opens
+    // a Sub that the handler's own end closes; Ready's three-line handler calls Ratio at line 2.
+    const std::vector<PlugCompoEntry> controls = {
+        {"Go", "Starter", {}, {}},
+        {"Ready", "SignalScriptSink", {}, {handler("SendSignal", "Dim x\r\nx = Ratio(1, 0)\r\nMsgBox x")}},
+    };
+    TeskDocument project = document({plugCompoPage("One", controls, {{"Go", "init", "Ready", "sig"}})});
+    project.handlers = {handler("OnLoadDocument", "Randomize 1\r\nEnd Sub\r\n\r\nFunction Ratio(a, b)\r\n    Dim r\r\n"
+                                                  "    r = a\r\n    Ratio = r / b\r\nEnd Function\r\n"
+                                                  "Sub TeskDocument_Helpers()")};
+    open(project);
+
+    std::vector<std::string> boxes;
+    for (const std::string& line : m_log.take())
+        if (line.rfind("box ", 0) == 0)
+            boxes.push_back(line);
+    const std::vector<std::string> expected = {
+        "box Error | Error\t-2146828277\nDescr\tDivision by zero\nPos\tLine 7, Col 4\n"
+        "Handler\tTeskDocument_OnLoadDocument\nCalled from\tReady_SendSignal, Line 2"};
+    EXPECT_EQ(boxes, expected);
 }
 
 } // namespace

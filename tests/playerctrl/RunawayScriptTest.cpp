@@ -1,7 +1,8 @@
 // A page script that never ends, played headless by kestrun with VN_EXIT_AFTER_MS: the exit
 // timer interrupts it (no On Error traps that), standard error says so in one line that names
-// the handler and the line within it, and the program ends as the timer ends it otherwise: its
-// picture written, status 0. What the script did before it looped stands; a finite loop before
+// the handler and the line within it (counted from the handler's first line), and the program
+// ends as the timer ends it otherwise: its picture written, status 0. A loop in a procedure that
+// OnLoadDocument's text defines is named there, with the handler that called it. What the script did before it looped stands; a finite loop before
 // the endless one runs to its end. A document's OnLoadDocument stopped so ends the program
 // then: the start page is not entered (its handler's box never comes).
 #include "PlayerCtrlTestSupport.h"
@@ -19,7 +20,7 @@ using RunawayScript = PlayerTest;
 
 // A project whose `where` handler runs `body`: "document" (OnLoadDocument), "page"
 // (OnEnteringPage) or "event" (the SendSignal event of a sink that a Starter signals at the
-// page's first idle pass).
+// page's first idle pass); "helper" has `body` in OnLoadDocument and the sink's event calls Spin.
 std::string project(const std::string& where, const std::string& body)
 {
     auto handler = [&](const std::string& event, const std::string& indent) {
@@ -35,7 +36,7 @@ std::string project(const std::string& where, const std::string& body)
         return text + indent + "end handler\n";
     };
     std::string source = "document \"Runaway\"\nwindow 320 200\n";
-    if (where == "document")
+    if (where == "document" || where == "helper")
         source += handler("OnLoadDocument", "");
     source += "page \"Spin\" start\n";
     if (where == "page")
@@ -46,6 +47,8 @@ std::string project(const std::string& where, const std::string& body)
               "  plugcompo Sink 100 10 60 20\n    processor SignalScriptSink\n";
     if (where == "event")
         source += handler("SendSignal", "    ");
+    else if (where == "helper")
+        source += "    handler SendSignal()\n      Spin\n    end handler\n";
     source += "  end plugcompo\nend page\n";
     return source;
 }
@@ -60,13 +63,16 @@ TEST_F(RunawayScript, TheExitTimerInterruptsItAndTheProgramEndsAsItDoesOtherwise
     };
     const Case cases[] = {
         {"document", "Do : Loop",
-         "script interrupted at line 2 of handler TeskDocument_OnLoadDocument: the program is ending\n"},
+         "script interrupted at line 1 of handler TeskDocument_OnLoadDocument: the program is ending\n"},
         {"page", "On Error Resume Next\nWhile True : Wend",
-         "script interrupted at line 3 of handler TeskPage_OnEnteringPage on page Spin: the program is ending\n"},
+         "script interrupted at line 2 of handler TeskPage_OnEnteringPage on page Spin: the program is ending\n"},
         {"event",
          "For i = 1 To 100000 : n = n + 1 : Next\nMsgBox \"counted \" & n\nOn Error Resume Next\nDo : n = n + 1 : Loop",
          "[message box] VBScript | counted 100000\n"
-         "script interrupted at line 5 of handler Sink_SendSignal: the program is ending\n"},
+         "script interrupted at line 4 of handler Sink_SendSignal: the program is ending\n"},
+        {"helper", "End Sub\nSub Spin()\n  Do : Loop\nEnd Sub\nSub TeskDocument_Helpers()",
+         "script interrupted at line 3 of handler TeskDocument_OnLoadDocument, called from line 1 of handler "
+         "Sink_SendSignal: the program is ending\n"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.where);

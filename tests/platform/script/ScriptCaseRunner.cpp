@@ -102,6 +102,47 @@ public:
 
 } // namespace
 
+namespace {
+
+// A case's texts: the lines before the first "' text: NAME" line, then one text for each such
+// line, named by it.
+struct CaseText {
+    std::string name;
+    std::string source;
+};
+
+std::vector<CaseText> caseTexts(const std::string& source)
+{
+    const std::string marker = "' text: ";
+    std::vector<CaseText> texts(1);
+    size_t start = 0;
+    while (start < source.size()) {
+        size_t end = source.find('\n', start);
+        end = end == std::string::npos ? source.size() : end + 1;
+        std::string line = source.substr(start, end - start);
+        if (line.rfind(marker, 0) == 0) {
+            std::string name = line.substr(marker.size());
+            while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
+                name.pop_back();
+            texts.push_back({ name, {} });
+        } else {
+            texts.back().source += line;
+        }
+        start = end;
+    }
+    return texts;
+}
+
+// " of NAME" for a named text's mark (its index plus one), nothing for the first text's.
+std::string ofText(const std::vector<CaseText>& texts, uint64_t context)
+{
+    if (context == 0 || context > texts.size() || texts[context - 1].name.empty())
+        return {};
+    return " of " + texts[context - 1].name;
+}
+
+} // namespace
+
 std::vector<std::string> runScriptCase(const std::string& source, uint64_t maximumStatements)
 {
     RecordingHost host;
@@ -110,16 +151,25 @@ std::vector<std::string> runScriptCase(const std::string& source, uint64_t maxim
         ScriptLimits limits;
         limits.maximumStatements = maximumStatements;
         interpreter.setLimits(limits);
-        auto module = Interpreter::compile(toUtf16(source));
-        if (!module->errors.empty()) {
-            const auto& first = module->errors.front();
-            host.lines.push_back("compile error " + std::to_string(first.number) + " line " + std::to_string(first.position.line)
-                + " col " + std::to_string(first.position.column) + (first.description.empty() ? "" : ": " + toUtf8(first.description)));
-        } else {
+        const std::vector<CaseText> texts = caseTexts(source);
+        for (size_t index = 0; index < texts.size(); ++index) {
+            auto module = Interpreter::compile(toUtf16(texts[index].source), 0, index + 1);
+            if (!module->errors.empty()) {
+                const auto& first = module->errors.front();
+                host.lines.push_back("compile error " + std::to_string(first.number) + " line " + std::to_string(first.position.line)
+                    + " col " + std::to_string(first.position.column) + ofText(texts, index + 1)
+                    + (first.description.empty() ? "" : ": " + toUtf8(first.description)));
+                continue;
+            }
             try {
                 interpreter.run(*module);
             } catch (const ScriptError& error) {
-                host.lines.push_back("error " + std::to_string(error.number()) + " line " + std::to_string(error.position().line));
+                std::string line = "error " + std::to_string(error.number()) + " line " + std::to_string(error.position().line)
+                    + ofText(texts, error.sourceContext());
+                if (texts.size() > 1)
+                    for (const TextPosition& caller : error.callers())
+                        line += ", called from line " + std::to_string(caller.position.line) + ofText(texts, caller.context);
+                host.lines.push_back(line);
             }
         }
     }

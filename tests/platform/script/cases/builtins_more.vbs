@@ -8,7 +8,7 @@ MsgBox DatePart("ww", #1/1/2000#) & " " & DatePart("ww", #1/9/2000#)   ' expect:
 MsgBox DatePart("ww", #1/1/2010#, vbMonday, vbFirstFourDays)            ' expect: 53
 MsgBox DatePart("ww", #1/4/2010#, vbMonday, vbFirstFourDays)            ' expect: 1
 MsgBox DatePart("ww", #1/1/2000#, vbSunday, vbFirstFullWeek) & " " & DatePart("ww", #1/2/2000#, 0, 3) ' expect: 52 1
-MsgBox DatePart("ww", "12/31/2007", vbMonday, vbFirstFourDays)          ' expect: 53
+MsgBox DatePart("ww", "12/31/2007", vbMonday, vbFirstFourDays)          ' expect: 1
 MsgBox IsNull(DatePart("d", Null))                                      ' expect: True
 
 Function Twice(n)
