@@ -210,8 +210,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadSource{"# c\nhandler OnLoadDocument()\n  MsgBox 1\n", "2: handler TeskDocument_OnLoadDocument has no \"end handler\""},
         BadSource{"page \"A\"\n", "1: page opened here has no \"end page\""},
         BadSource{"page \"A\"\nend main\n", "2: expected: end page"},
-        BadSource{"page \"A\"\nend page\npage \"A\"\nend page\n", "3: a second page named \"A\""},
-        BadSource{"main \"M\"\nend main\nmain \"N\"\nend main\n", "3: a second main page"},
+        BadSource{"page \"A\"\nend page\npage \"A\"\nend page\n", "3: a second page named \"A\" (the first is at line 1)"},
+        BadSource{"main \"M\"\nend main\nmain \"N\"\nend main\n", "3: a second main page (the first is at line 1)"},
         BadSource{"page \"A\" first\nend page\n", "1: expected: page \"NAME\" [start]"},
         BadSource{"page \"A\"\n  button X 1 2 3 4\nend page\n",
                   "2: unknown statement \"button\" in a page (expected handler, object, plugcompo or end page)"},
@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadSource{"page \"A\"\n  object \"{X}\" X 0 0 1 1\n    state 012\n  end object\nend page\n",
                   "3: state bytes are pairs of hexadecimal digits"},
         BadSource{"page \"A\"\n  object \"{X}\" X 0 0 1 1\n  end object\n  object \"{Y}\" X 0 0 1 1\n  end object\nend page\n",
-                  "4: a second object named X on this page"},
+                  "4: a second object named X on this page (the first is at line 2)"},
         BadSource{"page \"A\"\n  plugcompo P 0 0 1 1\n  end plugcompo\nend page\n", "2: plugcompo P names no processor"},
         BadSource{"page \"A\"\n  plugcompo P 0 0 1 1\n    processor IntAdd\n    connect res Q.a\n  end plugcompo\nend page\n",
                   "4: expected: connect OUTPUT -> OBJECT.INPUT"},
@@ -277,14 +277,17 @@ TEST(Teskpack, ReportsAFaultySourceWithItsLineAndFails)
     std::string output = (folder / "bad.tsk").string();
     std::string messages = (folder / "messages.txt").string();
     std::ofstream(source) << "document \"x\"\npage \"A\"\n  frobnicate\nend page\n";
-    std::ofstream(output) << "stale";
+    // An older document in the output's place.
+    std::ofstream(source) << "document \"old\"\npage \"A\" start\nend page\n";
+    ASSERT_EQ(runCommand(std::string(VN_TESKPACK) + " " + source + " " + output), 0);
+    const std::string old = vn::test::readFile(output);
+    std::ofstream(source, std::ios::trunc) << "document \"x\"\npage \"A\"\n  frobnicate\nend page\n";
     EXPECT_EQ(runCommand(std::string(VN_TESKPACK) + " " + source + " " + output + " 2>" + messages), 2);
     std::ifstream read(messages);
     std::string line;
     std::getline(read, line);
     EXPECT_EQ(line, source + ":3: unknown statement \"frobnicate\" in a page (expected handler, object, plugcompo or end page)");
-    std::ifstream kept(output);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "stale") << "a failed pack leaves the output as it was";
+    EXPECT_TRUE(vn::test::readFile(output) == old) << "a failed pack leaves the output as it was";
 
     EXPECT_EQ(runCommand(std::string(VN_TESKPACK) + " " + (folder / "missing.tesk").string() + " " + output + " 2>" + messages), 2);
     EXPECT_EQ(runCommand(std::string(VN_TESKPACK) + " " + folder.string() + " " + output + " 2>" + messages), 2)

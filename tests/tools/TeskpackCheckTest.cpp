@@ -107,8 +107,9 @@ struct Mistake {
     const char* name;
     int line;
     const char* text;
-    const char* says; // a part of the message after "FILE:LINE: "
-    int at = 0;       // the line named, when the text adds lines before it
+    const char* says;   // a part of the message after "FILE:LINE: "
+    int at = 0;         // the line named, when the text adds lines before it
+    bool whole = false; // `says` is the whole message
 };
 
 class TeskpackMistake : public ::testing::TestWithParam<Mistake> {};
@@ -124,7 +125,25 @@ TEST_P(TeskpackMistake, StopsWithOneMessageNamingItsLine)
     const std::string start = packed.source + ":" + std::to_string(mistake.at ? mistake.at : mistake.line) + ": ";
     EXPECT_EQ(lines[0].rfind(start, 0), 0u) << lines[0];
     EXPECT_NE(lines[0].find(mistake.says), std::string::npos) << lines[0];
+    if (mistake.whole) {
+        EXPECT_EQ(lines[0], start + mistake.says);
+    }
 }
+
+// An object (given by class id, so not looked into) named NAME with one handler for EVENT.
+std::string objectWithHandler(const std::string& name, const std::string& event)
+{
+    return "  object \"{00000000-0000-0000-0000-0000000000AA}\" " + name + " 150 10 20 20\n    handler " + event
+        + "()\n    end handler\n  end object\nend page";
+}
+
+const std::string kLongName(300, 'S');
+const std::string kLongEvent(256, 'E');
+const std::string kObjectWithALongName = objectWithHandler(kLongName, "Anything");
+const std::string kObjectNameMessage = "object name " + kLongName.substr(0, 32) + "... has 300 characters; a script name has at most 255";
+const std::string kHandlerWithALongEvent = objectWithHandler("Logo", kLongEvent);
+const std::string kHandlerNameMessage =
+    "handler Logo_" + kLongEvent.substr(0, 27) + "...: the name of its Sub has 261 characters; a script name has at most 255";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TeskpackMistake,
@@ -183,7 +202,61 @@ INSTANTIATE_TEST_SUITE_P(
                 "List.val takes TextSeqToken: write a sequence (input PORT sequence \"[a | b]\"), not a text", 41},
         Mistake{"SequenceWithoutBrackets", 39,
                 "  plugcompo List 150 50 60 60\n    processor TextSeqDisplay\n    input val sequence \"a | b\"\n  end plugcompo\nend page",
-                "invalid sequence \"a | b\" for List.val", 41}),
+                "invalid sequence \"a | b\" for List.val", 41},
+        // Scripts reach objects by name whatever the case: the first of the page would take both.
+        Mistake{"ObjectNamesDifferingOnlyInCase", 39,
+                "  plugcompo sink 150 10 40 20\n    processor IntegerDisplay\n  end plugcompo\nend page",
+                "a second object named sink on this page: Sink at line 28 differs only in case, and scripts reach both by "
+                "either name",
+                39, true},
+        Mistake{"ObjectNameGivenTwice", 39, "  plugcompo Sink 150 10 40 20\n    processor IntegerDisplay\n  end plugcompo\nend page",
+                "a second object named Sink on this page (the first is at line 28)", 39, true},
+        // A constant's value is read as an input value of its type is.
+        Mistake{"IntegerConstantOfAWord", 36, "    data str=seven", "invalid integer \"seven\" for Step (IntegerConstant)", 36,
+                true},
+        Mistake{"IntegerConstantWithALetterAfterItsDigits", 36, "    data str=7x",
+                "invalid integer \"7x\" for Step (IntegerConstant)", 36, true},
+        Mistake{"IntegerConstantBeyond32Bits", 36, "    data str=99999999999",
+                "integer 99999999999 is out of range -2147483648 to 2147483647 for Step (IntegerConstant)", 36, true},
+        Mistake{"RealConstantWithADecimalComma", 39,
+                "  plugcompo Rate 150 10 40 20\n    processor RealConstant\n    data str=0,5\n  end plugcompo\nend page",
+                "invalid real \"0,5\" for Rate (RealConstant)", 41, true},
+        Mistake{"RealThatBecomesZeroAsAFloat", 18, "    input b real 1e-50",
+                "real 1e-50 is too close to 0 for a 32-bit float: it would be 0", 18, true},
+        // A statement the last of which would win is given once.
+        Mistake{"SecondHandlerOfAnObjectForOneEvent", 32, "    end handler\n    handler sendInteger(Val)\n      MsgBox 2\n    end handler",
+                "a second handler Sink_sendInteger (the first is at line 30)", 33, true},
+        Mistake{"SecondHandlerOfAPageForOneEvent", 7, "  end handler\n  handler OnEnteringPage()\n  end handler",
+                "a second handler TeskPage_OnEnteringPage (the first is at line 5)", 8, true},
+        Mistake{"SecondHandlerOfTheDocumentForOneEvent", 3, "end handler\nhandler OnLoadDocument()\nend handler",
+                "a second handler TeskDocument_OnLoadDocument (the first is at line 2)", 4, true},
+        Mistake{"SecondStartPage", 39, "end page\npage \"Two\" start\nend page", "a second start page (the first is at line 4)", 40,
+                true},
+        Mistake{"SecondDocumentStatement", 1, "document \"Checks\"\ndocument \"Again\"",
+                "a second document statement (the first is at line 1)", 2, true},
+        Mistake{"SecondWindowStatement", 1, "document \"Checks\"\nwindow 640 480\nwindow 800 600",
+                "a second window statement (the first is at line 2)", 3, true},
+        Mistake{"SecondProcessorLine", 9, "    processor IntAdd\n    processor IntSub",
+                "a second processor line in plugcompo Sum (the first is at line 9)", 10, true},
+        // A closing line is named where it stands, with what was expected there.
+        Mistake{"EndHandlerInCapitals", 32, "    End Handler",
+                "\"End Handler\" does not end handler Sink_SendInteger: write \"end handler\" (statement words are lower "
+                "case, one blank between them)",
+                32, true},
+        Mistake{"EndHandlerInOneWord", 32, "    endhandler",
+                "\"endhandler\" does not end handler Sink_SendInteger: write \"end handler\" (statement words are lower "
+                "case, one blank between them)",
+                32, true},
+        Mistake{"EndHandlerWithTwoBlanks", 32, "    end  handler",
+                "\"end  handler\" does not end handler Sink_SendInteger: write \"end handler\" (statement words are lower "
+                "case, one blank between them)",
+                32, true},
+        Mistake{"EndPageInCapitals", 39, "End Page",
+                "write \"end page\", not \"End Page\" (statement words are lower case, one blank between them)", 39, true},
+        // The script engine takes names of at most 255 characters: the name is named at its line.
+        Mistake{"ObjectNameBeyondTheScriptLimit", 39, kObjectWithALongName.c_str(), kObjectNameMessage.c_str(), 39, true},
+        Mistake{"HandlerNameBeyondTheScriptLimit", 39, kHandlerWithALongEvent.c_str(), kHandlerNameMessage.c_str(), 40,
+                true}),
     [](const ::testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
 
 // The engine's message reaches the author with the line of the fault inside the handler.
@@ -261,8 +334,82 @@ INSTANTIATE_TEST_SUITE_P(
         Fine{"RealAtTheLargestFloat", 18, "    input b real 3.4028235e38"},
         Fine{"NegativeRealAtTheLargestFloat", 18, "    input b real -3.4028235e38"},
         // A handler's parameters may have any names.
-        Fine{"HandlerParametersOfOtherNames", 30, "    handler SendInteger(ByVal Count)"}),
+        Fine{"HandlerParametersOfOtherNames", 30, "    handler SendInteger(ByVal Count)"},
+        // A comment never runs: what it holds is not lost.
+        Fine{"CommentAfterCodeHoldingACharacterOutsideWindows1252", 31, "      MsgBox Val ' ω"},
+        Fine{"CommentLineHoldingACharacterOutsideWindows1252", 31, "      ' Ω\n      MsgBox Val"},
+        Fine{"RemHoldingACharacterOutsideWindows1252", 31, "      MsgBox Val : Rem ω\n      rem Ω"},
+        Fine{"CommentAfterAStringHoldingAQuote", 31, "      MsgBox \"it's \" & Val ' ω"},
+        // GotoPage finds a page by its exact name: two names that differ in case are two pages.
+        Fine{"PageNamesDifferingOnlyInCase", 39, "end page\npage \"one\"\nend page"},
+        // The smallest float is a float.
+        Fine{"RealAtTheSmallestFloat", 18, "    input b real 1.4e-45"},
+        Fine{"RealZeroWithAnExponent", 18, "    input b real -0e-50"},
+        Fine{"IntegerConstantAtTheSmallestInteger", 36, "    data str=-2147483648"}),
     [](const ::testing::TestParamInfo<Fine>& info) { return std::string(info.param.name); });
+
+// The player reads the document's names and texts in Windows-1252: a name or text that loses a
+// character is named at its line, and the document is made. A handler's text that equals such a
+// name is kept as written, which still matches it (ChrW would not).
+struct Warned {
+    const char* name;
+    int line;
+    const char* text;
+    const char* warnings; // standard error, {f} standing for the source
+};
+
+class TeskpackWarning : public ::testing::TestWithParam<Warned> {};
+
+TEST_P(TeskpackWarning, PacksNamingTheLine)
+{
+    const Warned& warned = GetParam();
+    Packed packed = pack(sourceWith(warned.line, warned.text));
+    EXPECT_EQ(packed.run.status, 0);
+    EXPECT_TRUE(packed.documentWritten);
+    std::string expected = warned.warnings;
+    for (size_t at; (at = expected.find("{f}")) != std::string::npos;)
+        expected.replace(at, 3, packed.source);
+    EXPECT_EQ(packed.run.errors, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TeskpackWarning,
+    ::testing::Values(
+        Warned{"PageName", 4, "page \"Grüße ω\" start",
+               "{f}:4: warning: a character outside Windows-1252 became '?' in the page name (the player reads \"Grüße ?\")\n"},
+        Warned{"DocumentName", 1, "document \"Ωmega\"",
+               "{f}:1: warning: a character outside Windows-1252 became '?' in the document name (the player reads "
+               "\"?mega\")\n"},
+        Warned{"ClassString", 39,
+               "  object \"Prog.Ωmega\" Logo 150 10 20 20\n  end object\nend page",
+               "{f}:39: warning: a character outside Windows-1252 became '?' in the class string (the player reads "
+               "\"Prog.?mega\")\n"},
+        Warned{"HandlerTextEqualToThatPageName", 4, "page \"Grüße ω\" start\n  handler OnExitingPage()\n"
+                                                   "    TeskDocument.GotoPage \"Grüße ω\"\n  end handler",
+               "{f}:4: warning: a character outside Windows-1252 became '?' in the page name (the player reads \"Grüße ?\")\n"
+               "{f}:6: warning: a character outside Windows-1252 becomes '?' when TeskPage_OnExitingPage runs: \"Grüße ω\" "
+               "still matches the page name at line 4, which loses it too (keep it as it is written)\n"},
+        Warned{"HandlerTextEqualToThatPageNameAndAnother", 4,
+               "page \"Grüße ω\" start\n  handler OnExitingPage()\n    If TeskDocument.Name <> \"Ω\" Then "
+               "TeskDocument.GotoPage \"Grüße ω\"\n  end handler",
+               "{f}:4: warning: a character outside Windows-1252 became '?' in the page name (the player reads \"Grüße ?\")\n"
+               "{f}:6: warning: a character outside Windows-1252 becomes '?' when TeskPage_OnExitingPage runs: \"Grüße ω\" "
+               "still matches the page name at line 4, which loses it too (keep it as it is written); write Ω as "
+               "ChrW(937)\n"}),
+    [](const ::testing::TestParamInfo<Warned>& info) { return std::string(info.param.name); });
+
+// A source whose lines end with CR alone (as some editors write) is the same source.
+TEST(TeskpackChecks, LinesEndingWithCarriageReturnsPackAsTheSource)
+{
+    std::string text = sourceWith(0, "");
+    Packed plain = pack(text);
+    std::replace(text.begin(), text.end(), '\n', '\r');
+    Packed ended = pack(text);
+    ASSERT_EQ(ended.run.status, 0) << ended.run.errors;
+    EXPECT_EQ(ended.run.errors, "");
+    EXPECT_FALSE(plain.document.empty());
+    EXPECT_TRUE(ended.document == plain.document) << "the line ends changed the document";
+}
 
 // An integer written for a real input is stored as that real, as the input's token type wants.
 TEST(TeskpackChecks, AnIntegerForARealInputIsStoredAsAReal)
@@ -437,6 +584,30 @@ TEST(TeskpackChecks, EveryExampleAndFixturePacksInSilence)
     }
 }
 
+// The sources that examples/README.md shows (its blocks that begin with a document statement)
+// are sources as they stand: copied into a file, each packs in silence.
+TEST(TeskpackChecks, TheReadmesSourcesPackInSilence)
+{
+    const std::string readme = vn::test::readFile((fs::path(VN_SOURCE_DIR) / "examples/README.md").string());
+    std::vector<std::string> sources;
+    for (size_t open = readme.find("```\n"); open != std::string::npos;) {
+        const size_t close = readme.find("\n```", open + 4);
+        if (close == std::string::npos)
+            break;
+        const std::string block = readme.substr(open + 4, close + 1 - (open + 4));
+        if (block.rfind("document ", 0) == 0 || block.rfind("# ", 0) == 0)
+            sources.push_back(block);
+        open = readme.find("```\n", close + 4);
+    }
+    EXPECT_GE(sources.size(), 2u) << "the README shows whole sources";
+    for (const std::string& source : sources) {
+        SCOPED_TRACE(source);
+        Packed packed = pack(source);
+        EXPECT_EQ(packed.run.status, 0);
+        EXPECT_EQ(packed.run.errors, "");
+    }
+}
+
 TEST(TeskpackUsage, HelpPrintsTheUsageAndWhereTheFormatIsDescribed)
 {
     for (const char* option : {"--help", "-h"}) {
@@ -452,6 +623,36 @@ TEST(TeskpackUsage, HelpPrintsTheUsageAndWhereTheFormatIsDescribed)
     EXPECT_EQ(wrong.status, 2);
     EXPECT_EQ(wrong.out, "");
     EXPECT_EQ(wrong.errors.rfind("usage: teskpack SOURCE OUTPUT", 0), 0u);
+}
+
+// --help anywhere among the options prints the usage; "--" ends the options, so that a name may
+// begin with '-'; another option is named.
+TEST(TeskpackUsage, HelpAnywhereAmongTheOptionsAndTheirEnd)
+{
+    const vn::testing::ScratchFolder folder("teskpack-options");
+    ASSERT_TRUE(writeFile(folder.file("-a.tesk"), sourceWith(0, "")));
+    const std::string source = "'" + folder.file("-a.tesk") + "'";
+    for (const std::string& arguments : {"--help " + source, source + " --help", source + " -h x.tsk"}) {
+        SCOPED_TRACE(arguments);
+        ToolRun run = runTool(VN_TESKPACK_PATH, arguments);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.errors, "");
+        EXPECT_EQ(run.out.rfind("usage: teskpack SOURCE OUTPUT", 0), 0u) << run.out;
+    }
+    EXPECT_FALSE(fs::exists("x.tsk"));
+    // In the folder, by names that begin with '-'.
+    auto inFolder = [&](const std::string& arguments) {
+        return runTool("/bin/sh", "-c \"cd '" + folder.path().string() + "' && exec '" VN_TESKPACK_PATH "' " + arguments + "\"");
+    };
+    ToolRun ended = inFolder("-- -a.tesk -a.tsk");
+    EXPECT_EQ(ended.status, 0) << ended.errors;
+    EXPECT_EQ(ended.out, "");
+    EXPECT_EQ(ended.errors, "");
+    EXPECT_TRUE(fs::exists(folder.file("-a.tsk")));
+    ToolRun unknown = inFolder("-a.tesk -b.tsk");
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.errors, "teskpack: unknown option -a.tesk (teskpack --help shows the usage; -- ends the options)\n");
+    EXPECT_FALSE(fs::exists(folder.file("-b.tsk")));
 }
 
 } // namespace

@@ -95,6 +95,15 @@ protected:
                                                      "    processor IntegerDisplayer\n  end plugcompo\nend page\n"));
         ASSERT_TRUE(writeFile(file("empty.tesk"), ""));
         ASSERT_TRUE(writeFile(file("picture.png"), std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20)));
+        ASSERT_TRUE(writeFile(file("another.tesk"), "# another project\n" + goodSource(9)));
+        ASSERT_TRUE(writeFile(file("notes.txt"), "what the project is for\n"));
+        // A source saved in UTF-16, with its byte-order mark.
+        std::string utf16 = "\xFF\xFE";
+        for (char c : goodSource(3))
+            utf16 += std::string(1, c) + '\0';
+        ASSERT_TRUE(writeFile(file("utf16.tesk"), utf16));
+        fs::copy_file(file("old.tsk"), file("readonly.tsk"));
+        fs::permissions(file("readonly.tsk"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         fs::create_directory(file("folder"));
         fs::create_directory(file("locked"));
         fs::permissions(file("locked"), fs::perms::owner_read | fs::perms::owner_exec);
@@ -114,6 +123,7 @@ struct FailingRun {
     int status;
     const char* line;      // the start of the one line on standard error
     bool permissionCheck = false; // passes for root, whom no permission stops
+    bool whole = false;           // `line` is the whole line
 };
 
 TEST_F(TeskpackOutput, AFailingRunLeavesEveryFileAsItWasAndSaysWhy)
@@ -140,6 +150,24 @@ TEST_F(TeskpackOutput, AFailingRunLeavesEveryFileAsItWasAndSaysWhy)
         {"an empty source", "{d}/empty.tesk {d}/old.tsk", 2, "{d}/empty.tesk:1: no document statement"},
         {"no such source", "{d}/missing.tesk {d}/old.tsk", 2, "teskpack: cannot read {d}/missing.tesk: No such file or directory"},
         {"a folder as the source", "{d}/folder {d}/old.tsk", 2, "teskpack: cannot read {d}/folder: it is a folder"},
+        // Only a packed document is replaced: another file is the author's.
+        {"another project source as the output", "{d}/good.tesk {d}/another.tesk", 2,
+         "teskpack: {d}/another.tesk is a project source, not a packed Tesk document: teskpack replaces only a document "
+         "(name another OUTPUT)",
+         false, true},
+        {"a picture as the output", "{d}/good.tesk {d}/picture.png", 2,
+         "teskpack: {d}/picture.png is a PNG picture, not a packed Tesk document: teskpack replaces only a document (name "
+         "another OUTPUT)",
+         false, true},
+        {"a text as the output", "{d}/good.tesk {d}/notes.txt", 2,
+         "teskpack: {d}/notes.txt is a text, not a packed Tesk document: teskpack replaces only a document (name another "
+         "OUTPUT)",
+         false, true},
+        // Made read-only, a document is kept as it is, whoever packs.
+        {"a read-only document", "{d}/good.tesk {d}/readonly.tsk", 1, "teskpack: cannot write {d}/readonly.tsk: read-only",
+         false, true},
+        {"a source in UTF-16", "{d}/utf16.tesk {d}/old.tsk", 2,
+         "teskpack: {d}/utf16.tesk is a text in UTF-16: save it as UTF-8, the encoding of a project source", false, true},
     };
     // Devices are written into, never replaced: a run is given one only while it is a device.
     auto isDevice = [](const char* path) {
@@ -164,6 +192,9 @@ TEST_F(TeskpackOutput, AFailingRunLeavesEveryFileAsItWasAndSaysWhy)
         const std::vector<std::string> lines = linesOf(ran.errors);
         ASSERT_EQ(lines.size(), 1u) << ran.errors;
         EXPECT_EQ(lines[0].rfind(replaced(run.line, folder()), 0), 0u) << lines[0];
+        if (run.whole) {
+            EXPECT_EQ(lines[0], replaced(run.line, folder()));
+        }
         EXPECT_TRUE(contentsOf(folder()) == before) << "a file of the folder changed, came or went";
         if (arguments.find("/dev/full") != std::string::npos)
             EXPECT_TRUE(isDevice("/dev/full")) << "the device is left a device";
@@ -299,6 +330,105 @@ TEST(TeskpackKilled, AKilledPackLeavesTheOldDocumentOrTheNewOneWholeAndNothingEl
     for (const auto& [outcome, count] : outcomes)
         RecordProperty(outcome, count);
 }
+
+#if defined(VN_RAISE_AT_RENAME)
+
+// Runs teskpack on the words with `moment` ("before" or "after") telling the preloaded library
+// when to raise an interrupt: as the new document is renamed into place, or just after. The
+// interrupt is ignored as it starts, or not. Its exit status, -1 when a signal ended it; its
+// standard error into `errors`.
+int packWithInterruptAtRename(const std::vector<std::string>& words, const char* moment, bool interruptIgnored,
+                              const std::string& errors)
+{
+    std::vector<std::string> environment = {std::string("VN_RAISE_AT_RENAME=") + moment};
+    std::string preload = VN_RAISE_AT_RENAME;
+    std::string sanitizer = "verify_asan_link_order=0"; // the library comes before the sanitizer's
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string setting = *entry;
+        if (setting.rfind("LD_PRELOAD=", 0) == 0)
+            preload += ":" + setting.substr(11);
+        else if (setting.rfind("ASAN_OPTIONS=", 0) == 0)
+            sanitizer = setting.substr(13) + ":" + sanitizer;
+        else
+            environment.push_back(setting);
+    }
+    environment.push_back("LD_PRELOAD=" + preload);
+    environment.push_back("ASAN_OPTIONS=" + sanitizer);
+    std::vector<char*> settings;
+    for (std::string& setting : environment)
+        settings.push_back(setting.data());
+    settings.push_back(nullptr);
+    std::vector<std::string> arguments = {VN_TESKPACK_PATH};
+    arguments.insert(arguments.end(), words.begin(), words.end());
+    std::vector<char*> argv;
+    for (std::string& word : arguments)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t interrupt;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    struct sigaction before {};
+    if (interruptIgnored) {
+        // A child keeps the signals its parent ignores.
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGINT, &ignore, &before);
+    } else {
+        posix_spawnattr_setsigdefault(&attributes, &interrupt);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    }
+    pid_t process = -1;
+    const int spawned = posix_spawn(&process, VN_TESKPACK_PATH, &actions, &attributes, argv.data(), settings.data());
+    if (interruptIgnored)
+        ::sigaction(SIGINT, &before, nullptr);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -2;
+    int status = 0;
+    if (::waitpid(process, &status, 0) != process)
+        return -2;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Once the new document is in place the pack has succeeded: an interrupt that comes just after
+// the rename ends nothing (status 0). An interrupt the program was started to ignore (a
+// background job's) stays ignored, also as the document is renamed. Either way the new
+// document is there and nothing else.
+TEST_F(TeskpackOutput, AnInterruptAtTheRenameEndsAPackThatSucceeded)
+{
+    ASSERT_EQ(runTool(VN_TESKPACK_PATH, "'" + file("good.tesk") + "' '" + file("folder/new.tsk") + "'").status, 0);
+    const std::string newDocument = vn::test::readFile(file("folder/new.tsk"));
+    fs::remove(file("folder/new.tsk"));
+    const std::string oldDocument = vn::test::readFile(file("old.tsk"));
+    ASSERT_NE(newDocument, oldDocument);
+    struct Moment {
+        const char* name;
+        const char* moment;
+        bool ignored;
+    };
+    for (const Moment& moment : {Moment{"just after the rename", "after", false},
+                                 Moment{"ignored, as the document is renamed", "before", true}}) {
+        SCOPED_TRACE(moment.name);
+        const std::string document = file("folder/doc.tsk");
+        ASSERT_TRUE(writeFile(document, oldDocument));
+        const std::string errors = file("errors");
+        EXPECT_EQ(packWithInterruptAtRename({file("good.tesk"), document}, moment.moment, moment.ignored, errors), 0);
+        EXPECT_EQ(vn::test::readFile(errors), "");
+        fs::remove(errors);
+        EXPECT_TRUE(vn::test::readFile(document) == newDocument) << "the new document is in place";
+        EXPECT_EQ(namesIn(file("folder")), std::vector<std::string>{"doc.tsk"});
+        fs::remove(document);
+    }
+}
+
+#endif
 
 // A full disk, where a small file system can be made (as root, in a mount namespace of the
 // test's own): status 1, the reason, the old document as it was and nothing else.

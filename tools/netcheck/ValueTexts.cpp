@@ -35,6 +35,9 @@ std::optional<std::string> realTextProblem(const std::string& text, double* valu
     // the largest float and the next power of two (0x1.ffffffp127) already rounds to infinity.
     if (!std::isfinite(number) || std::fabs(number) >= 0x1.ffffffp127)
         return "real " + text + " is beyond the 32-bit float range";
+    // Nor may a number that is not 0 become 0 (below half the smallest float, 0x1p-150).
+    if (number != 0 && static_cast<float>(number) == 0)
+        return "real " + text + " is too close to 0 for a 32-bit float: it would be 0";
     if (value)
         *value = number;
     return std::nullopt;
@@ -48,6 +51,17 @@ std::optional<std::string> booleanTextProblem(const std::string& text, bool* val
         return "invalid Boolean \"" + text + "\" (True or False)";
     if (value)
         *value = lower == "true";
+    return std::nullopt;
+}
+
+std::optional<std::string> constantTextProblem(const std::string& type, const std::string& text)
+{
+    if (type == "IntegerConstant")
+        return integerTextProblem(text);
+    if (type == "RealConstant")
+        return realTextProblem(text);
+    if (type == "BooleanConstant")
+        return booleanTextProblem(text);
     return std::nullopt;
 }
 

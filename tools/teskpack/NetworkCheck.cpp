@@ -1,5 +1,6 @@
 #include "tools/teskpack/NetworkCheck.h"
 
+#include "core/Attribute.h"
 #include "core/InputPort.h"
 #include "core/OutputPort.h"
 #include "platform/sys/CodePage.h"
@@ -9,6 +10,7 @@
 #include "tokens/TokenText.h"
 #include "tools/netcheck/ProcessorCatalogue.h"
 #include "tools/netcheck/ProjectDataText.h"
+#include "tools/netcheck/ValueTexts.h"
 
 #include <sstream>
 
@@ -150,6 +152,10 @@ std::optional<std::string> NetworkCheck::projectData(const std::string& object, 
         return object + " (" + type + ") keeps no project data";
     if (std::optional<std::string> problem = tools::applyProjectData(*data, plat::ansiFromUtf8(text)))
         return userText(*problem);
+    // A constant's value is read as an input value of its type is.
+    if (AtomicAttribute* value = data->findAtomicAttribute("str"))
+        if (std::optional<std::string> problem = tools::constantTextProblem(type, userText(value->toText().c_str())))
+            return *problem + " for " + object + " (" + type + ")";
     std::ostringstream out;
     saveObj(data, out);
     objectFile = userText(out.str());

@@ -17,9 +17,13 @@ namespace {
 // The named temporary of this run, for the signal handler: a path that is always either empty,
 // a name that may exist, or a name that no longer does (unlinking it then does nothing).
 char s_temporary[4096];
+// Set once the new document is in place: the pack has succeeded, and a signal no longer ends it.
+volatile sig_atomic_t s_renamed = 0;
 
 extern "C" void removeTemporaryAndEnd(int signal)
 {
+    if (s_renamed)
+        return;
     if (s_temporary[0])
         ::unlink(s_temporary);
     ::signal(signal, SIG_DFL);
@@ -31,8 +35,12 @@ void removeTemporaryOnSignals()
     struct sigaction action {};
     action.sa_handler = removeTemporaryAndEnd;
     sigemptyset(&action.sa_mask);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP})
-        ::sigaction(signal, &action, nullptr);
+    // A signal the program was started to ignore (a background job's interrupt) stays ignored.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction old {};
+        if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler != SIG_IGN)
+            ::sigaction(signal, &action, nullptr);
+    }
 }
 
 // Set before the name can exist, cleared once it cannot any more.
@@ -233,8 +241,17 @@ bool replaceFile(const std::string& output, const std::vector<uint8_t>& bytes, s
             return false;
         }
     }
-    if (::renameat(folder.value, temporary.c_str(), folder.value, name.c_str()) != 0) {
-        const int error = errno;
+    // The signals wait while the rename is made: once it is, the pack has succeeded.
+    sigset_t signals, before;
+    sigemptyset(&signals);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&signals, signal);
+    ::sigprocmask(SIG_BLOCK, &signals, &before);
+    const bool renamed = ::renameat(folder.value, temporary.c_str(), folder.value, name.c_str()) == 0;
+    const int error = errno;
+    s_renamed = renamed;
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (!renamed) {
         ::unlinkat(folder.value, temporary.c_str(), 0);
         noteTemporary("");
         return fail(reason, error);

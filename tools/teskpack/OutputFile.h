@@ -4,8 +4,10 @@
 // one. The file has no name while it is written (an unnamed file, linked in at the end, where
 // the file system has them); a named one is ".NAME.teskpack-PID", which an interrupt, a
 // termination or a hang-up removes, and which the next run into the folder removes when the
-// process that wrote it is gone (a kill that nothing can catch). An output that is no plain
-// file (/dev/null, a pipe) is written straight into.
+// process that wrote it is gone (a kill that nothing can catch). Once the new document is in
+// place the pack has succeeded, and such a signal no longer ends the run; one the program was
+// started to ignore stays ignored. An output that is no plain file (/dev/null, a pipe) is
+// written straight into.
 #pragma once
 
 #include <cstdint>

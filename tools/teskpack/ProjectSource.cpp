@@ -6,9 +6,11 @@
 #include "platform/sys/NumberText.h"
 #include "tools/netcheck/ValueTexts.h"
 #include "tools/teskpack/HandlerCheck.h"
+#include "tools/teskpack/LostCharacterNotes.h"
 #include "tools/teskpack/NetworkCheck.h"
 #include "tools/teskpack/PlugCompoState.h"
 #include "tools/teskpack/SourceFile.h"
+#include "tools/teskpack/StatementWords.h"
 #include "tools/words/LostCharacters.h"
 #include "tools/words/QuotedWords.h"
 #include "tools/words/TextFile.h"
@@ -54,6 +56,8 @@ struct PendingObject {
     std::vector<int> inputLines; // one per plug.inputs
     std::map<std::string, int> inputLineByPort;
     std::vector<HandlerEvent> handlerEvents;
+    std::map<std::string, int> handlerLines; // by event, in lower case
+    int layerLine = 0;
     PlugCompoRecord plug;
     int dataLine = 0;
     std::optional<std::string> data; // the project data text
@@ -61,6 +65,19 @@ struct PendingObject {
     std::optional<std::string> stored;
     std::vector<Connect> connects;
 };
+
+// The longest name the script engine takes (an object's, a handler Sub's).
+constexpr size_t kScriptNameLimit = 255;
+
+std::string lowerCase(std::string_view text)
+{
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return lower;
+}
+
+// A name as a message shows it: a long one by its start.
+std::string shortened(const std::string& name) { return name.size() <= 40 ? name : name.substr(0, 32) + "..."; }
 
 bool sameIgnoringCase(std::string_view a, std::string_view b)
 {
@@ -87,19 +104,15 @@ public:
         : m_fileName(std::move(fileName))
     {
         const std::string text = plat::utf8FromUserText(tools::withoutByteOrderMark(bytes));
+        // A line ends with LF, CR LF or CR alone (as some editors still write).
         int number = 0;
         size_t start = 0;
-        while (start <= text.size()) {
-            size_t end = text.find('\n', start);
-            if (end == std::string_view::npos)
-                end = text.size();
-            std::string line(text.substr(start, end - start));
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            m_lines.push_back({++number, std::move(line)});
-            if (end == text.size())
+        for (;;) {
+            const size_t end = text.find_first_of("\r\n", start);
+            m_lines.push_back({++number, text.substr(start, end == std::string::npos ? std::string::npos : end - start)});
+            if (end == std::string::npos)
                 break;
-            start = end + 1;
+            start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
         }
     }
 
@@ -112,26 +125,36 @@ public:
             const std::string& keyword = (*words)[0];
             if (keyword == "document") {
                 expectCount(*words, 2, "document \"NAME\"");
-                m_document.name = (*words)[1];
+                if (once(m_documentLine, "document statement")) {
+                    m_document.name = (*words)[1];
+                    noteStoredName(m_document.name, "the document name");
+                }
                 m_documentStatement = true;
             } else if (keyword == "version") {
                 expectCount(*words, 2, "version NUMBER");
                 double version = number((*words)[1], "version");
                 if (!(version > 0.0) || version > 100.0)
                     fail("version must be a positive number such as 0.96");
-                m_document.version = version;
+                if (once(m_versionLine, "version statement"))
+                    m_document.version = version;
             } else if (keyword == "window") {
                 expectCount(*words, 3, "window WIDTH HEIGHT");
-                m_document.windowWidth = integer((*words)[1], "window width", 1, 32767);
-                m_document.windowHeight = integer((*words)[2], "window height", 1, 32767);
+                const int32_t width = integer((*words)[1], "window width", 1, 32767);
+                const int32_t height = integer((*words)[2], "window height", 1, 32767);
+                if (once(m_windowLine, "window statement")) {
+                    m_document.windowWidth = width;
+                    m_document.windowHeight = height;
+                }
             } else if (keyword == "handler") {
-                m_document.handlers.push_back(itemHandler(documentEvents(), "the document"));
+                m_document.handlers.push_back(itemHandler(documentEvents(), "the document", m_documentHandlers));
             } else if (keyword == "main") {
                 expectCount(*words, 2, "main \"NAME\"");
-                if (m_document.mainPage)
-                    fail("a second main page");
+                if (m_mainLine)
+                    fail("a second main page (the first is at line " + std::to_string(m_mainLine) + ")");
+                m_mainLine = m_line;
                 TeskPageRecord page;
                 page.name = (*words)[1];
+                noteStoredName(page.name, "the main page's name");
                 pageBody(page, "main");
                 m_document.mainPage = std::move(page);
             } else if (keyword == "page") {
@@ -140,9 +163,14 @@ public:
                 TeskPageRecord page;
                 page.name = (*words)[1];
                 page.startFlag = words->size() == 3 ? 1 : 0;
-                for (const TeskPageRecord& other : m_document.pages)
-                    if (other.name == page.name)
-                        fail("a second page named \"" + page.name + "\"");
+                // The player takes the last start page; a second one is a slip.
+                if (page.startFlag && !once(m_startLine, "start page"))
+                    page.startFlag = 0;
+                // GotoPage finds a page by its exact name: names that differ in case are two.
+                auto [named, isFirst] = m_pageLines.emplace(page.name, m_line);
+                if (!isFirst)
+                    fail("a second page named \"" + page.name + "\" (the first is at line " + std::to_string(named->second) + ")");
+                noteStoredName(page.name, "the page name");
                 pageBody(page, "page");
                 m_document.pages.push_back(std::move(page));
             } else {
@@ -158,10 +186,19 @@ public:
         else if (m_document.version <= 0.92)
             m_document.mainPage.reset();
         reportFaults();
+        warnOfLostCharacters();
         return std::move(m_document);
     }
 
-    const std::vector<std::string>& warnings() const { return m_warnings; }
+    std::vector<std::string> warnings() const
+    {
+        std::vector<std::pair<int, std::string>> sorted = m_warnings;
+        std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<std::string> lines;
+        for (const auto& [line, warning] : sorted)
+            lines.push_back(m_fileName + ":" + std::to_string(line) + ": " + warning);
+        return lines;
+    }
 
 private:
     // A mistake that stops the reading; it is reported with the ones found before it.
@@ -197,7 +234,28 @@ private:
     void noteEngineText(const std::string& text, int line)
     {
         if (std::optional<std::string> warning = tools::lostCharacterWarning(text, "in the control's records"))
-            m_warnings.push_back(m_fileName + ":" + std::to_string(line) + ": " + *warning);
+            m_warnings.emplace_back(line, *warning);
+    }
+
+    // A name the document stores, read by the player in the code page.
+    void noteStoredName(const std::string& name, const std::string& what) { m_lost.name(m_line, name, what); }
+
+    void warnOfLostCharacters()
+    {
+        for (auto& warning : m_lost.warnings())
+            m_warnings.push_back(std::move(warning));
+    }
+
+    // A statement that may be written once (the last would win): true the first time, with
+    // `first` set to its line; a mistake naming both lines after.
+    bool once(int& first, const std::string& what)
+    {
+        if (!first) {
+            first = m_line;
+            return true;
+        }
+        fault(m_line, "a second " + what + " (the first is at line " + std::to_string(first) + ")");
+        return false;
     }
 
     // The next line that is not blank nor a comment, split in words; none at the end.
@@ -209,7 +267,10 @@ private:
             std::string text = tools::trimBlanks(line.text);
             if (text.empty() || text[0] == '#')
                 continue;
-            return split(text);
+            std::vector<std::string> words = split(text);
+            if (std::optional<std::string> mistake = statementWordMistake(words))
+                fail(*mistake);
+            return words;
         }
         m_line = m_lines.empty() ? 1 : m_lines.back().number;
         return std::nullopt;
@@ -262,6 +323,8 @@ private:
             m_line = line.number;
             if (tools::trimBlanks(line.text) == terminator)
                 return lines;
+            if (std::optional<std::string> mistake = closingLineMistake(line.text, terminator, std::string("the ") + what))
+                fail(*mistake);
             lines.push_back(line.text);
         }
         fail(std::string(what) + " opened here has no \"" + terminator + "\"", opened);
@@ -293,7 +356,7 @@ private:
 
     // "handler EVENT(PARAMETERS)" on the current line, then the body up to "end handler"; its Sub
     // (OWNER_EVENT) is compiled as the player compiles it, and a fault is named at its line.
-    TeskHandler handler(const std::string& owner)
+    TeskHandler handler(const std::string& owner, std::map<std::string, int>& handlerLines)
     {
         const int opened = m_line;
         const std::string& text = m_lines[m_next - 1].text;
@@ -308,6 +371,16 @@ private:
         if (!isIdentifier(result.eventName))
             fail("handler event \"" + result.eventName + "\" is not a script identifier");
         const std::string name = owner + "_" + result.eventName;
+        // The script keeps the last Sub of a name, whatever its case: the first would never run.
+        auto [first, isFirst] = handlerLines.emplace(lowerCase(result.eventName), opened);
+        if (!isFirst)
+            fault(opened, "a second handler " + name + " (the first is at line " + std::to_string(first->second) + ")");
+        // A name too long for the script is named at its line: the owner's at the owner's.
+        const bool nameFits = owner.size() <= kScriptNameLimit && name.size() <= kScriptNameLimit;
+        if (owner.size() <= kScriptNameLimit && !nameFits)
+            fault(opened, "handler " + shortened(name) + ": the name of its Sub has " + std::to_string(name.size())
+                              + " characters; a script name has at most " + std::to_string(kScriptNameLimit));
+        m_lost.text(opened, result.parameters, "the parameters of " + name);
         std::vector<std::string> lines;
         for (;;) {
             if (m_next == m_lines.size() || isSourceStatement(m_lines[m_next].text))
@@ -316,8 +389,9 @@ private:
             m_line = line.number;
             if (tools::trimBlanks(line.text) == "end handler")
                 break;
-            if (std::optional<std::string> warning = tools::lostHandlerCharacterWarning(line.text, name))
-                m_warnings.push_back(m_fileName + ":" + std::to_string(line.number) + ": " + *warning);
+            if (std::optional<std::string> mistake = closingLineMistake(line.text, "end handler", "handler " + name))
+                fail(*mistake);
+            m_lost.handlerLine(line.number, line.text, name);
             lines.push_back(line.text);
         }
         size_t indent = std::string::npos;
@@ -334,16 +408,18 @@ private:
             else
                 result.body += tools::trimBlanks(lines[i]);
         }
+        if (!nameFits)
+            return result;
         if (std::optional<HandlerCompiler::Fault> compiled = compiler().compile(owner, result))
             fault(opened + int(compiled->line), "handler " + name + ": " + compiled->message);
         return result;
     }
 
     // A handler of the document or of a page, whose events the player's items list.
-    TeskHandler itemHandler(const ItemEvents& item, const std::string& owner)
+    TeskHandler itemHandler(const ItemEvents& item, const std::string& owner, std::map<std::string, int>& handlerLines)
     {
         const int opened = m_line;
-        TeskHandler result = handler(item.itemName);
+        TeskHandler result = handler(item.itemName, handlerLines);
         const std::string name = item.itemName + "_" + result.eventName;
         if (std::find(item.events.begin(), item.events.end(), result.eventName) != item.events.end()) {
             // The player runs these handlers by their Sub's name alone: they take no value.
@@ -397,6 +473,7 @@ private:
     {
         int opened = m_line;
         std::vector<PendingObject> objects;
+        std::map<std::string, int> handlerLines;
         while (auto words = nextStatement()) {
             const std::string& keyword = (*words)[0];
             if (keyword == "end") {
@@ -406,7 +483,7 @@ private:
                 return;
             }
             if (keyword == "handler") {
-                page.handlers.push_back(itemHandler(pageEvents(), "a page"));
+                page.handlers.push_back(itemHandler(pageEvents(), "a page", handlerLines));
             } else if (keyword == "object") {
                 expectCount(*words, 7, "object CLASS NAME X Y WIDTH HEIGHT");
                 PendingObject object;
@@ -414,7 +491,9 @@ private:
                 object.record.classString = (*words)[1];
                 if (object.record.classString.empty())
                     fail("empty class string");
+                m_lost.text(m_line, object.record.classString, "the class string");
                 object.record.name = (*words)[2];
+                checkObjectName(object.record.name);
                 object.record.rectangle = rectangle(*words, 3);
                 objectBody(object, "object");
                 addObject(objects, std::move(object));
@@ -425,6 +504,7 @@ private:
                 object.plugCompo = true;
                 object.record.classString = ProjectSource::plugCompoClassString();
                 object.record.name = (*words)[1];
+                checkObjectName(object.record.name);
                 object.record.rectangle = rectangle(*words, 2);
                 objectBody(object, "plugcompo");
                 if (object.plug.processorType.empty() && !object.stored)
@@ -437,13 +517,29 @@ private:
         fail(kind + " opened here has no \"end " + kind + "\"", opened);
     }
 
+    // An object's name, at its line: the scripts reach the object and name its handlers' Subs by it.
+    void checkObjectName(const std::string& name)
+    {
+        if (!isIdentifier(name))
+            fail("object name \"" + name + "\" is not a script identifier");
+        if (name.size() > kScriptNameLimit)
+            fault(m_line, "object name " + shortened(name) + " has " + std::to_string(name.size())
+                              + " characters; a script name has at most " + std::to_string(kScriptNameLimit));
+    }
+
+    // Scripts reach an object by its name whatever its case, the first of the page that has it.
     void addObject(std::vector<PendingObject>& objects, PendingObject object)
     {
-        if (!isIdentifier(object.record.name))
-            fail("object name \"" + object.record.name + "\" is not a script identifier", object.line);
-        for (const PendingObject& other : objects)
+        for (const PendingObject& other : objects) {
             if (other.record.name == object.record.name)
-                fail("a second object named " + object.record.name + " on this page", object.line);
+                fail("a second object named " + object.record.name + " on this page (the first is at line "
+                         + std::to_string(other.line) + ")",
+                     object.line);
+            if (sameIgnoringCase(other.record.name, object.record.name))
+                fail("a second object named " + object.record.name + " on this page: " + other.record.name + " at line "
+                         + std::to_string(other.line) + " differs only in case, and scripts reach both by either name",
+                     object.line);
+        }
         objects.push_back(std::move(object));
     }
 
@@ -460,7 +556,7 @@ private:
             }
             if (keyword == "handler") {
                 const int line = m_line;
-                object.record.handlers.push_back(handler(object.record.name));
+                object.record.handlers.push_back(handler(object.record.name, object.handlerLines));
                 object.handlerEvents.push_back(
                     {line, object.record.handlers.back().eventName, object.record.handlers.back().parameters});
                 continue;
@@ -472,17 +568,16 @@ private:
                     appendHex(object.record.state, (*words)[i]);
             } else if (kind == "plugcompo" && keyword == "processor") {
                 expectCount(*words, 2, "processor TYPE");
-                object.plug.processorType = (*words)[1];
-                object.processorLine = m_line;
+                if (once(object.processorLine, "processor line in plugcompo " + object.record.name))
+                    object.plug.processorType = (*words)[1];
             } else if (kind == "plugcompo" && keyword == "data") {
                 expectCount(*words, 2, "data ATTRIBUTE=VALUE[;ATTRIBUTE=VALUE...]");
-                if (object.data)
-                    fail("a second data statement in plugcompo " + object.record.name);
-                object.data = (*words)[1];
-                object.dataLine = m_line;
+                if (once(object.dataLine, "data statement in plugcompo " + object.record.name))
+                    object.data = (*words)[1];
             } else if (kind == "plugcompo" && keyword == "layer") {
                 expectCount(*words, 2, "layer NAME");
-                object.plug.layer = (*words)[1];
+                if (once(object.layerLine, "layer line in plugcompo " + object.record.name))
+                    object.plug.layer = (*words)[1];
             } else if (kind == "plugcompo" && keyword == "input") {
                 expectCount(*words, 4, "input PORT integer|boolean|real|text|sequence|signal VALUE");
                 StoredInput value = input(*words);
@@ -648,7 +743,7 @@ private:
         }
         std::map<std::string, size_t> byName;
         for (size_t i = 0; i < objects.size(); ++i) {
-            byName[objects[i].record.name] = i;
+            byName.emplace(objects[i].record.name, i); // the first of a name, as the player finds it
             if (objects[i].plugCompo)
                 objects[i].plug.id = stableViewId(m_document.name + "\n" + page.name + "\n" + objects[i].record.name);
         }
@@ -693,7 +788,16 @@ private:
     size_t m_next = 0;
     int m_line = 0;
     TeskDocument m_document;
-    std::vector<std::string> m_warnings;
+    std::vector<std::pair<int, std::string>> m_warnings; // by line
+    LostCharacterNotes m_lost;
+    // The lines of the statements a source gives once.
+    int m_documentLine = 0;
+    int m_versionLine = 0;
+    int m_windowLine = 0;
+    int m_mainLine = 0; // a second main page stops the reading
+    int m_startLine = 0;
+    std::map<std::string, int> m_pageLines; // by name
+    std::map<std::string, int> m_documentHandlers; // by event, in lower case
     std::vector<std::pair<int, std::string>> m_faults;
     NetworkCheck m_network;
     std::unique_ptr<HandlerCompiler> m_compiler; // made with the first handler

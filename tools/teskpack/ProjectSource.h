@@ -27,21 +27,26 @@
 //     handler ... end handler
 //
 // Words are separated by blanks; a word in double quotes may hold blanks (\" and \\ inside;
-// tools/words/QuotedWords.h). A source is UTF-8 (one that is not is taken as Windows-1252; a
-// leading byte-order mark is no part of it), and so are the texts of the document made: the
-// writer stores each in the code page when it holds every character, else as a UTF-16 text. A PlugCompo control's records are engine texts
-// (Windows-1252): a character the code page lacks becomes '?' there, and a warning names its
-// line; so does a character of a handler's text, which the player runs in the code page (the
-// warning names the ChrW call that keeps it). Object and event names are script identifiers.
+// tools/words/QuotedWords.h). Statement words are lower case, and a closing line is "end", one
+// blank and what it closes (StatementWords.h). Lines end with LF, CR LF or CR. A source is UTF-8
+// (one that is not is taken as Windows-1252; a leading byte-order mark is no part of it), and so
+// are the texts of the document made: the writer stores each in the code page when it holds
+// every character, else as a UTF-16 text. The player reads them in the code page, where a
+// character it lacks becomes '?': a warning names the line of each name, record or handler's
+// code that loses one (LostCharacterNotes.h). Object and event names are script identifiers of
+// at most 255 characters.
 //
 // The source is checked as it is read (NetworkCheck.h, HandlerCheck.h): a PlugCompo object's
 // processor type is registered, the ports its inputs and connections name exist, a value's kind
-// fits its input's token type, a connection joins ports of one token type and flow kind, a port
-// gets one input value and a connection is written once, each handler is for an event its object
-// fires (a control given by class id is not looked into), takes the values that event gives, and
-// compiles as the player compiles it; the source has a document statement. A handler is named
-// as the player names its Sub (Echo_SendText). A fault of the text itself (a handler without its
-// "end handler" among them) stops the reading; the checks name every mistake they find. Either is a ProjectSourceError whose message is one
+// fits its input's token type (a basic constant's value too), a connection joins ports of one
+// token type and flow kind, what a source gives once is given once (a port's input value, a
+// connection, the document, version, window, main and start page statements, a page or an
+// object of a name, an object's processor, data and layer, an owner's handler for an event),
+// each handler is for an event its object fires (a control given by class id is not looked
+// into), takes the values that event gives, and compiles as the player compiles it; the source
+// has a document statement. A handler is named as the player names its Sub (Echo_SendText). A
+// fault of the text itself (a handler without its "end handler" among them) stops the reading;
+// the checks name every mistake they find. Either is a ProjectSourceError whose message is one
 // "FILE:LINE: message" line per mistake, in line order.
 #pragma once
 

@@ -25,6 +25,7 @@ std::optional<std::string> sourceFileText(const std::string& path, std::string& 
     case tools::TextFile::Fault::binary:
         problem = path
             + (file.packedDocument ? " is a packed Tesk document, not a project source (teskpack SOURCE OUTPUT)"
+               : file.utf16        ? " is a text in UTF-16: save it as UTF-8, the encoding of a project source"
                                    : " is not a project source: it holds binary data");
         break;
     }

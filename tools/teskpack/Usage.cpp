@@ -5,7 +5,8 @@ namespace vn::teskpack {
 const char* const usage =
     "usage: teskpack SOURCE OUTPUT   make the Tesk project document OUTPUT from the project\n"
     "                                source SOURCE\n"
-    "       teskpack --help | -h     show this text\n"
+    "       teskpack --help | -h     show this text (anywhere among the options)\n"
+    "       teskpack -- SOURCE OUTPUT   -- ends the options: names may then begin with '-'\n"
     "\n"
     "A project source is a UTF-8 text of one statement a line: a document, its pages, their\n"
     "controls (PlugCompo controls carry the palette's processors) and the VBScript handlers.\n"
@@ -18,10 +19,12 @@ const char* const usage =
     "value's kind fits the input's token type; that each handler is for an event its object\n"
     "fires and takes the values the event gives; that each handler compiles, as the player\n"
     "compiles it. Each mistake is reported on standard error as FILE:LINE: message, and then no\n"
-    "document is written: an existing OUTPUT stays as it was unless the pack succeeds.\n"
+    "document is written: an existing OUTPUT stays as it was unless the pack succeeds. OUTPUT is\n"
+    "a new file or a packed document to replace; any other file is refused, as is a document\n"
+    "no one may write (read-only).\n"
     "\n"
     "Exit status: 0 when the document was written, 1 when it cannot be written, 2 for a faulty\n"
-    "source, a source that cannot be read, or wrong arguments (an OUTPUT that is a folder or\n"
-    "the source itself).\n";
+    "source, a source that cannot be read, or wrong arguments (an OUTPUT that is a folder, the\n"
+    "source itself or a file that is no packed document).\n";
 
 } // namespace vn::teskpack

@@ -1,13 +1,15 @@
 // teskpack SOURCE OUTPUT: makes the Tesk project document OUTPUT from the readable project
 // source SOURCE (UTF-8). A faulty source is reported as FILE:LINE: message (every mistake the
 // checks find, one a line), with exit status 2; a line whose character became '?' is named as
-// FILE:LINE: warning: ..., and the document is made. An output that is a folder or the source
-// itself, and a source that cannot be read or is no text, are refused with one line and status
-// 2; a document that cannot be written is status 1, with the system's reason. Nothing of the
-// author's changes unless the pack succeeds (OutputFile.h). --help (-h) prints the usage.
+// FILE:LINE: warning: ..., and the document is made. An output that is a folder, the source
+// itself or another file than a packed document (ExistingOutput.h), and a source that cannot be
+// read or is no text, are refused with one line and status 2; a document that cannot be written
+// (made read-only among them) is status 1, with the reason. Nothing of the author's changes
+// unless the pack succeeds (OutputFile.h). --help (-h) prints the usage; -- ends the options.
 //
 // The program itself holds no engine: it checks its arguments and reads the source, then loads
 // the packing module (PackModule.h) with no registry for the engine to open.
+#include "tools/teskpack/ExistingOutput.h"
 #include "tools/teskpack/OutputFile.h"
 #include "tools/teskpack/PackModule.h"
 #include "tools/teskpack/SourceFile.h"
@@ -20,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -45,16 +48,33 @@ vn::teskpack::PackEntry loadPackEntry(std::string& problem)
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+    // --help (-h) anywhere among the options; "--" ends them, so that a file may begin with '-'.
+    std::vector<std::string> operands;
+    bool options = true;
+    bool help = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (options && argument == "--") {
+            options = false;
+        } else if (options && (argument == "--help" || argument == "-h")) {
+            help = true;
+        } else if (options && argument.size() > 1 && argument[0] == '-') {
+            std::fprintf(stderr, "teskpack: unknown option %s (teskpack --help shows the usage; -- ends the options)\n", argv[i]);
+            return 2;
+        } else {
+            operands.emplace_back(argument);
+        }
+    }
+    if (help) {
         std::fputs(vn::teskpack::usage, stdout);
         return 0;
     }
-    if (argc != 3) {
+    if (operands.size() != 2) {
         std::fputs(vn::teskpack::usage, stderr);
         return 2;
     }
-    const std::string source = argv[1];
-    const std::string output = argv[2];
+    const std::string& source = operands[0];
+    const std::string& output = operands[1];
     if (std::optional<std::string> refusal = vn::teskpack::outputRefusal(source, output)) {
         std::fprintf(stderr, "teskpack: %s\n", refusal->c_str());
         return 2;
@@ -64,6 +84,11 @@ int main(int argc, char** argv)
     if (!text) {
         std::fprintf(stderr, "teskpack: %s\n", problem.c_str());
         return 2;
+    }
+    // Swapped arguments are named by the source's line above; another file is kept here.
+    if (std::optional<vn::teskpack::Refusal> refusal = vn::teskpack::existingOutputRefusal(output)) {
+        std::fprintf(stderr, "teskpack: %s\n", refusal->line.c_str());
+        return refusal->status;
     }
     vn::teskpack::PackEntry pack = loadPackEntry(problem);
     if (!pack) {

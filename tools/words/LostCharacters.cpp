@@ -36,20 +36,25 @@ std::string chrW(char32_t character)
 
 } // namespace
 
+std::string chrWAdvice(const std::u32string& lost)
+{
+    std::string advice = "write ";
+    for (size_t i = 0; i < lost.size(); ++i) {
+        if (i)
+            advice += i + 1 == lost.size() ? " and " : ", ";
+        plat::appendUtf8(advice, lost[i]);
+        advice += " as " + chrW(lost[i]);
+    }
+    return advice;
+}
+
 std::optional<std::string> lostHandlerCharacterWarning(std::string_view utf8Line, std::string_view handlerName)
 {
     const std::u32string lost = lostCharacters(utf8Line);
     if (lost.empty())
         return std::nullopt;
-    std::string warning = "warning: a character outside Windows-1252 becomes '?' when ";
-    warning.append(handlerName).append(" runs: write ");
-    for (size_t i = 0; i < lost.size(); ++i) {
-        if (i)
-            warning += i + 1 == lost.size() ? " and " : ", ";
-        plat::appendUtf8(warning, lost[i]);
-        warning += " as " + chrW(lost[i]);
-    }
-    return warning;
+    return std::string("warning: a character outside Windows-1252 becomes '?' when ").append(handlerName).append(" runs: ")
+        + chrWAdvice(lost);
 }
 
 } // namespace vn::tools

@@ -22,4 +22,7 @@ std::u32string lostCharacters(std::string_view utf8);
 // A script builds such a character with ChrW, which keeps it whole where texts are UTF-16.
 std::optional<std::string> lostHandlerCharacterWarning(std::string_view utf8Line, std::string_view handlerName);
 
+// "write Ω as ChrW(937)", each character so, joined by ", " and " and".
+std::string chrWAdvice(const std::u32string& lost);
+
 } // namespace vn::tools

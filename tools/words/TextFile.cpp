@@ -32,6 +32,27 @@ bool holdsBinaryData(std::string_view bytes)
     return !std::all_of(bytes.begin(), bytes.end(), [](char c) { return isTextByte(static_cast<unsigned char>(c)); });
 }
 
+bool isCompoundFile(std::string_view bytes) { return bytes.rfind(kCompoundFileSignature, 0) == 0; }
+
+bool isUtf16Text(std::string_view bytes)
+{
+    if (bytes.rfind("\xFF\xFE", 0) == 0 || bytes.rfind("\xFE\xFF", 0) == 0)
+        return true;
+    // The first characters (up to 64), in either byte order.
+    const size_t units = std::min<size_t>(bytes.size() / 2, 64);
+    if (units == 0)
+        return false;
+    for (size_t high : {size_t(0), size_t(1)}) {
+        bool all = true;
+        for (size_t i = 0; i < units && all; ++i)
+            all = bytes[2 * i + high] == '\0' && bytes[2 * i + 1 - high] != '\0'
+                && isTextByte(static_cast<unsigned char>(bytes[2 * i + 1 - high]));
+        if (all)
+            return true;
+    }
+    return false;
+}
+
 std::string_view withoutByteOrderMark(std::string_view bytes)
 {
     return bytes.substr(bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0);
@@ -78,7 +99,8 @@ TextFile readTextFile(const std::string& path, size_t maximumSize)
         return failure(TextFile::Fault::tooLarge);
     if (holdsBinaryData(file.bytes)) {
         TextFile binary = failure(TextFile::Fault::binary);
-        binary.packedDocument = file.bytes.rfind(kCompoundFileSignature, 0) == 0;
+        binary.packedDocument = isCompoundFile(file.bytes);
+        binary.utf16 = isUtf16Text(file.bytes);
         return binary;
     }
     file.bytes.erase(0, file.bytes.size() - withoutByteOrderMark(file.bytes).size());

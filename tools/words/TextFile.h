@@ -24,6 +24,7 @@ struct TextFile {
     Fault fault = Fault::none;
     std::string reason;
     bool packedDocument = false; // binary, and a compound file: a packed Tesk document
+    bool utf16 = false;          // binary, and a text in UTF-16
     std::string bytes;           // the text, without its byte-order mark
 };
 
@@ -31,6 +32,11 @@ TextFile readTextFile(const std::string& path, size_t maximumSize);
 
 // Whether the bytes hold a control character other than a tab, a line or a page break.
 bool holdsBinaryData(std::string_view bytes);
+// Whether the bytes start as a compound file, the container of a packed Tesk document.
+bool isCompoundFile(std::string_view bytes);
+// Whether the bytes are a text in UTF-16: a byte-order mark of UTF-16, or (as some editors write
+// none) their first characters are text characters whose every other byte is 0.
+bool isUtf16Text(std::string_view bytes);
 // The bytes after a leading UTF-8 byte-order mark (all of them when there is none).
 std::string_view withoutByteOrderMark(std::string_view bytes);
 
