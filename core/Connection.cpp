@@ -40,7 +40,7 @@ void Connection::beforeDestroy()
     // Out of delivery first; both ends remember when, so that destroying them waits for the
     // emissions that may still deliver over this connection.
     OutputPort* port = output();
-    const uint64_t epoch = port ? port->publishTargets(this) : emissions::advance();
+    const uint64_t epoch = port ? port->removeTarget(this) : emissions::advance();
     if (port)
         port->markCut(epoch);
     if (InputPort* end = input())
@@ -59,6 +59,24 @@ ProViewContainer* containerOf(Port* port)
         return nullptr;
     Ref<IProView> view = processor->getView();
     return view ? view->getContainer() : nullptr;
+}
+
+// The connection from the output to the input, when there is one: looked for in the output's
+// clients and the input's suppliers side by side, so that the search costs the shorter list (one
+// supplier of a data input among thousands of clients of a fan-out).
+Connection* connectionBetween(OutputPort& output, InputPort& input)
+{
+    auto client = output.clientConnections.begin();
+    auto supplier = input.supplierConnections.begin();
+    const auto clientsEnd = output.clientConnections.end();
+    const auto suppliersEnd = input.supplierConnections.end();
+    for (; client != clientsEnd && supplier != suppliersEnd; ++client, ++supplier) {
+        if (Connection* connection = *client; connection && connection->input() == &input)
+            return connection;
+        if (Connection* connection = *supplier; connection && connection->output() == &output)
+            return connection;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -81,9 +99,8 @@ Ref<Connection> connectPorts(const Ref<OutputPort>& output, const Ref<InputPort>
 {
     if (!canConnectPorts(output, input, outputContainer, inputContainer))
         return Ref<Connection>();
-    for (Connection* existing : output->clientConnections)
-        if (existing->input() == input.get())
-            return Ref<Connection>(existing);
+    if (Connection* existing = connectionBetween(*output, *input))
+        return Ref<Connection>(existing);
     if (!output->isSharable())
         output->disconnectAll();
     if (input->isDataInput())
@@ -95,7 +112,7 @@ Ref<Connection> connectPorts(const Ref<OutputPort>& output, const Ref<InputPort>
     connection->m_input = input.get();
     output->clientConnections.append(connection);
     input->supplierConnections.append(connection);
-    output->publishTargets();
+    output->addTarget(connection.get());
     if (IOutputManager* observer = output->getObserver())
         observer->clientConnected(output);
     Ref<Token> current = output->getCurrentToken();

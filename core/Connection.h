@@ -38,12 +38,14 @@ class Connection : public virtual Obj {
     uint64_t serial() const { return m_serial; }
 
 private:
+    friend class DeliveryTargets;
     friend Ref<Connection> connectPorts(const Ref<OutputPort>&, const Ref<InputPort>&, ProViewContainer*,
                                         ProViewContainer*);
     // The ends as their own classes, valid while from and to hold them.
     OutputPort* m_output = nullptr;
     InputPort* m_input = nullptr;
     uint64_t m_serial;
+    uint32_t m_targetSlot = 0;   // its entry among the output's delivery targets
 };
 
 // Same container (two null containers count as the same) and no port mismatch (core/PortMatch.h).

@@ -1,6 +1,7 @@
 #include "core/Emissions.h"
 
 #include "core/Activity.h"
+#include "core/DeepDelivery.h"
 
 #include "platform/gui/MessageQueue.h"
 
@@ -189,6 +190,7 @@ Scope::Scope()
 Scope::~Scope()
 {
     t_emitting = false;
+    deepDelivery::t_told = false;   // the next emission tells of its own refusal
     Slot* slot = t_slot;
     slot->since.store(0, std::memory_order_release);
     // What the emission changed may show at the next refresh pass.

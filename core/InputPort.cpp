@@ -1,5 +1,6 @@
 #include "core/InputPort.h"
 
+#include "core/DeepDelivery.h"
 #include "core/Exceptions.h"
 #include "core/InputManager.h"
 #include "core/OutputPort.h"
@@ -10,6 +11,10 @@ void throwNoInputPort() { throwUndefined("InputPort"); }
 
 void InputPort::receive(Token* token)
 {
+    // A delivery deeper than the thread's stack allows ends here (core/DeepDelivery.h).
+    if (deepDelivery::outsideRoom()) [[unlikely]]
+        if (deepDelivery::refuses(*this, reinterpret_cast<uintptr_t>(__builtin_frame_address(0))))
+            return;
     if (token && m_manager && !m_arriving && m_queued == 0) {
         m_manager->tokenArriving(this, token);
         return;

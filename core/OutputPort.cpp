@@ -8,35 +8,6 @@
 
 namespace vn {
 
-// The delivery targets: each connection's input and serial, in list order. The serials rise
-// along the list (connections are numbered as they are made and only ever appended), so an
-// emission that finds the targets replaced under it looks its next connection up by halving.
-struct alignas(uint64_t) OutputPort::Targets {
-    uint32_t count;
-
-    InputPort** inputs() { return reinterpret_cast<InputPort**>(this + 1); }
-    InputPort* const* inputs() const { return reinterpret_cast<InputPort* const*>(this + 1); }
-    uint64_t* serials() { return reinterpret_cast<uint64_t*>(inputs() + count); }
-    const uint64_t* serials() const { return reinterpret_cast<const uint64_t*>(inputs() + count); }
-    bool lists(uint64_t serial) const { return std::binary_search(serials(), serials() + count, serial); }
-    // Whether the targets published now (perhaps none) still list the connection: the fan-out's
-    // rare path, kept out of its loop.
-    [[gnu::noinline, gnu::cold]] static bool stillList(const Targets* now, uint64_t serial)
-    {
-        return now && now->lists(serial);
-    }
-
-    static Targets* make(uint32_t count)
-    {
-        static_assert(sizeof(Targets) % alignof(uint64_t) == 0);
-        void* block = ::operator new(sizeof(Targets) + count * (sizeof(InputPort*) + sizeof(uint64_t)));
-        Targets* targets = new (block) Targets;
-        targets->count = count;
-        return targets;
-    }
-    static void free(void* block) { ::operator delete(block); }
-};
-
 namespace {
 
 // The outputs this thread fans out over now, innermost last; beyond the array's room only counted
@@ -70,26 +41,19 @@ public:
 
 DeliveryCut OutputPort::deliveryCut() const { return {0, FanOut::includes(this) ? cutAt() : 0}; }
 
-OutputPort::~OutputPort()
-{
-    // Disconnected already (beforeDestroy); a port deleted without destroyObject may hold a block.
-    if (const Targets* targets = m_targets.load(std::memory_order_relaxed))
-        emissions::retire(const_cast<Targets*>(targets), &Targets::free, emissions::advance());
-}
-
 [[gnu::always_inline]] inline void OutputPort::deliver(Token* token)
 {
     if (m_current)
         *m_current = token;
     if (m_tap)
         m_tap->tokenEmitted(this, Ref<Token>(token));
-    if (InputPort* sole = m_soleInput.load(std::memory_order_acquire)) {
+    if (InputPort* sole = m_targets.sole()) {
         // One connection: nothing is touched after it delivered, so nothing to guard.
         if (m_active)
             sole->receive(token);
         return;
     }
-    if (const Targets* targets = m_targets.load(std::memory_order_acquire))
+    if (const DeliveryTargets::Block* targets = m_targets.block())
         emitToEach(targets, token);
 }
 
@@ -108,61 +72,27 @@ void OutputPort::emit(Token* token)
     deliver(token);
 }
 
-[[gnu::noinline]] void OutputPort::emitToEach(const Targets* targets, Token* token)
+[[gnu::noinline]] void OutputPort::emitToEach(const DeliveryTargets::Block* targets, Token* token)
 {
     // The targets as they were when the emission began, each served in turn unless its
     // connection is gone by then: a handler downstream, or another thread, may connect,
     // disconnect or destroy this very port. The port and the block stay valid while this
-    // emission runs, and so does every input still listed (core/Emissions.h); once the targets
-    // were replaced, a connection is served only while the new ones still list it.
+    // emission runs, and so does every input still listed (core/Emissions.h).
     // The token is held here too: a handler may let go of the caller's holder (a link).
     Ref<Token> held(token);
     FanOut fanOut(this);
-    const uint32_t count = targets->count;
-    InputPort* const* inputs = targets->inputs();
-    const uint64_t* serials = targets->serials();
+    const uint32_t count = DeliveryTargets::published(targets);
     for (uint32_t i = 0; i < count; ++i) {
         if (!m_active)
             break;
-        const Targets* now = m_targets.load(std::memory_order_acquire);
-        if (now != targets && !Targets::stillList(now, serials[i])) [[unlikely]]
-            continue;
-        inputs[i]->receive(token);
+        if (InputPort* input = m_targets.inputAt(targets, i))
+            input->receive(token);
     }
 }
 
-uint64_t OutputPort::publishTargets(const Connection* leaving)
+void OutputPort::addTarget(Connection* connection)
 {
-    uint32_t count = 0;
-    for (Connection* connection : clientConnections)
-        if (connection && connection != leaving && connection->input())
-            ++count;
-    Targets* fresh = nullptr;
-    InputPort* sole = nullptr;
-    if (count) {
-        fresh = Targets::make(count);
-        uint32_t i = 0;
-        for (Connection* connection : clientConnections)
-            if (connection && connection != leaving && connection->input()) {
-                fresh->inputs()[i] = connection->input();
-                fresh->serials()[i] = connection->serial();
-                ++i;
-            }
-        if (count == 1)
-            sole = fresh->inputs()[0];
-    }
-    const Targets* old;
-    if (sole) {
-        old = m_targets.exchange(fresh, std::memory_order_acq_rel);
-        m_soleInput.store(sole, std::memory_order_release);
-    } else {
-        m_soleInput.store(nullptr, std::memory_order_release);
-        old = m_targets.exchange(fresh, std::memory_order_acq_rel);
-    }
-    const uint64_t epoch = emissions::advance();
-    if (old)
-        emissions::retire(const_cast<Targets*>(old), &Targets::free, epoch);
-    return epoch;
+    m_targets.add(connection, connection->input(), connection->serial());
 }
 
 Ref<InputPort> OutputPort::getFirstClient() const

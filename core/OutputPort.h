@@ -15,6 +15,7 @@
 #pragma once
 
 #include "core/Connection.h"
+#include "core/DeliveryTargets.h"
 #include "core/Token.h"
 
 #include <atomic>
@@ -74,13 +75,11 @@ public:
     // Its last cut while this thread fans out over it (further down the stack).
     DeliveryCut deliveryCut() const override;
 
-    // Publishes the delivery targets anew from the client connections, leaving out the one
-    // given (a connection being destroyed); the block replaced is freed once no emission reads
-    // it. Answers the epoch that stamps the change. Called by the connections as they come and
-    // go, on the thread that changes them.
-    uint64_t publishTargets(const Connection* leaving = nullptr);
-
-    ~OutputPort() override;
+    // The delivery targets gain a connection, or lose one (answering the epoch that stamps the
+    // change), in constant time (core/DeliveryTargets.h). Called by the connections as they
+    // come and go, on the thread that changes them.
+    void addTarget(Connection* connection);
+    uint64_t removeTarget(Connection* connection) { return m_targets.remove(connection); }
 
 protected:
     OutputPort(const Ref<IProcessor>& owner, const Str& name, const Ref<TypeRef>& type, FlowType* flow, bool sharable)
@@ -91,25 +90,18 @@ protected:
     void keepsTokensIn(Link<Token>& current) { m_current = &current; }
 
 private:
-    struct Targets;
-
     // This thread's outermost emission: announced (emissions::Scope) while it delivers.
     void emitOutermost(Token* token);
     void deliver(Token* token);
     // Delivery to two or more connections, apart so that the usual single one keeps a small
     // stack frame (a long chain delivers depth-first, one frame per processor).
-    void emitToEach(const Targets* targets, Token* token);
+    void emitToEach(const DeliveryTargets::Block* targets, Token* token);
 
     Link<Token>* m_current = nullptr;
     IOutputManager* m_observer = nullptr;
     IOutputTap* m_tap = nullptr;
-    // The client connections as delivery targets, published whole by every change: the block of
-    // every connection's input in list order (null for none), and its one input again when there
-    // is exactly one, so that the usual delivery reads nothing but the port. An emission reads
-    // the sole input first, then the block; a change stores the block first when it leaves one
-    // target, the sole input first otherwise, so that either read gives the set before or after.
-    std::atomic<InputPort*> m_soleInput{nullptr};
-    std::atomic<const Targets*> m_targets{nullptr};
+    // The client connections as delivery targets, and the one input alone when there is one.
+    DeliveryTargets m_targets;
     bool m_sharable;
     bool m_active = true;
 };

@@ -4,8 +4,9 @@
 // the next note starts it again, with a tick at once, from whichever thread it comes. The ticks
 // while it runs, and what each one does, are those of a timer that never stops; only ticks that
 // would find nothing to do are left out. One refresh message at most waits in the queue, as a
-// timer's messages do: a pass longer than the period merges the ticks that came meanwhile, so
-// they never pile up ahead of what is posted after them (a quit request, input).
+// timer's messages do, and none is posted while a pass runs: a pass longer than the period merges
+// the ticks that came meanwhile, and what came in meanwhile (a quit request, input, the idle
+// pass, timers) has its turn before the next tick.
 #pragma once
 
 #include "core/ActiveTimer.h"
@@ -27,7 +28,8 @@ public:
     // thread): takes the notes that came since the last call, and rests when there were none.
     void settle();
     bool isTicking() const;
-    // Called by the refresh message's handler as it starts: the next tick may post again.
+    // Called by the refresh message's handler once its pass is done: the next tick may post
+    // again.
     void taken() { m_posted = false; }
 
     // Starts the refresh timer that lives, if it rests and is enabled, with a tick at once;

@@ -1,5 +1,6 @@
 #include "core/Vandrel.h"
 
+#include "core/DueViews.h"
 #include "core/Emissions.h"
 #include "core/Exceptions.h"
 #include "core/FatalLog.h"
@@ -109,7 +110,8 @@ void Vandrel::destroy()
 
 Vandrel::Vandrel()
     : m_catalogue(&TypeCatalogue::instance()), m_clock("Vandrel", true), m_queueLock(newCriticalSection()),
-      m_commands(makeObj<ListOfCommands>()), m_ui(makeObj<VandroUI>()), m_hoverHelp(std::make_unique<HoverHelp>())
+      m_commands(makeObj<ListOfCommands>()), m_ui(makeObj<VandroUI>()), m_dueViews(std::make_unique<DueViews>()),
+      m_hoverHelp(std::make_unique<HoverHelp>())
 {
     // Linked only when the creation answers exactly S_OK; otherwise the engine works without it.
     plat::InterfacePtr<IVandroMain> main;
@@ -441,6 +443,7 @@ void Vandrel::registerView(const Ref<IProcessorView>& view, bool loading)
         container = made.get();
     }
     container->addView(view, loading);
+    m_dueViews->add(view.get());
     bumpChangeCount();
 }
 
@@ -449,6 +452,7 @@ void Vandrel::unregisterView(const Ref<IProcessorView>& view)
     m_hover = false;
     if (!view)
         return;
+    m_dueViews->remove(view.get());
     // A view that knows its work screen is looked up there; any other among every view.
     ProViewContainer* own = nullptr;
     if (auto* proView = dynamic_cast<IProView*>(view.get()))
@@ -476,12 +480,7 @@ void Vandrel::unregisterView(const Ref<IProcessorView>& view)
 
 Ref<IProcessorView> Vandrel::findViewOfWindow(plat::WindowHandle control) const
 {
-    Ref<ProViewContainer> container = findContainerOf(control);
-    if (container)
-        for (const Ref<IProcessorView>& view : container->views())
-            if (view->getControlWindow() == control)
-                return view;
-    return Ref<IProcessorView>();
+    return Ref<IProcessorView>(m_dueViews->viewOfControl(control));
 }
 
 Ref<IProcessorView> Vandrel::findViewOfProcessor(const IProcessor* processor) const
@@ -599,10 +598,7 @@ void Vandrel::refreshWorkScreens()
         }
         plat::redrawWindow(parent, nullptr, nullptr, plat::rdw::invalidate | plat::rdw::erase | plat::rdw::updateNow);
     }
-    plat::Point cursor = plat::cursorPosition();
-    for (const Ref<ProViewContainer>& container : containers)
-        if (plat::isWindowVisible(container->getParentWindow()))
-            container->updateVisibility(cursor, m_viewUnderCursor.get());
+    m_dueViews->visit(m_containers, m_viewUnderCursor.get(), m_layersChangeCount);
 }
 
 void Vandrel::setViewUnderCursor()
@@ -620,10 +616,7 @@ void Vandrel::setViewUnderCursor()
             now->onMouseEnter();
         m_viewUnderCursor = found.get();
     }
-    for (const Ref<ProViewContainer>& container : std::vector<Ref<ProViewContainer>>(m_containers.containers()))
-        if (plat::isWindowVisible(container->getParentWindow()))
-            for (const Ref<IProcessorView>& view : container->views())
-                view->updateVisibility();
+    m_dueViews->visit(m_containers, m_viewUnderCursor.get(), m_layersChangeCount);
 }
 
 // --- idle --------------------------------------------------------------------------------------
@@ -713,15 +706,19 @@ void Vandrel::createMessageWindow()
 void Vandrel::onRefreshTick()
 {
     m_takenAtTick = plat::messagesTaken();
-    if (m_refreshTimer)
-        m_refreshTimer->taken();
     try {
         refreshWorkScreens();
         if (m_hover)
             setViewUnderCursor();
     } catch (const Exception& failure) {
         fatalLog(failure.description());
+    } catch (const std::exception& failure) {
+        fatalLog(failure.what());
     }
+    // The next tick is posted once this one is done, not while it runs: what came in meanwhile
+    // (input, a quit request, the idle pass, timers) has its turn, however long the pass.
+    if (m_refreshTimer)
+        m_refreshTimer->taken();
     // Ticks that come back to back (a long pass, the timer's messages queued meanwhile) leave
     // the processors no idle pass to go on in: only a tick after one may find the program at rest.
     if (m_refreshTimer && std::exchange(m_idleSinceTick, false))

@@ -26,6 +26,7 @@
 
 namespace vn {
 
+class DueViews;
 class HoverHelp;
 class RefreshTimer;
 class VandroUI;
@@ -170,7 +171,7 @@ public:
     // What a refresh tick draws, now: a screenshot taken before the next tick shows it too.
     void refreshForScreenshot();
     // The view of the control under the cursor (none over an edited work screen) hears the
-    // mouse enter and leave; then every view of the visible work screens updates.
+    // mouse enter and leave; then the views that may have changed update (core/DueViews.h).
     void setViewUnderCursor();
     Ref<IProcessorView> getViewUnderCursor() const { return Ref<IProcessorView>(m_viewUnderCursor.get()); }
     int repaintPassCount() const { return m_repaintPasses; }
@@ -215,6 +216,7 @@ private:
     Ref<VandroUI> m_ui;
     ProViewContainerSet m_containers;
     ContainerFactory m_containerFactory;
+    std::unique_ptr<DueViews> m_dueViews;   // what a refresh tick visits
 
     int m_changeCount = 1;
     int m_layersChangeCount = 1;

@@ -11,6 +11,7 @@
 #include "platform/gui/WindowHandle.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace vn {
@@ -25,6 +26,9 @@ class Type;
 class IRefreshable : public virtual Obj {
 public:
     virtual void refresh() = 0;
+    // True when whatever gives refresh something to draw marks the window it draws in
+    // (dueViews::mark, core/DueViews.h); otherwise the refresh ticks refresh it every time.
+    virtual bool marksWhenStale() { return false; }
 };
 
 // The view of one processor as the processor sees it.
@@ -37,6 +41,9 @@ public:
     virtual void onMouseLeave() = 0;
     // Sizes the hosting control to `size`, keeping its place (a processor's auto sizing).
     virtual void setDims(Dims size) = 0;
+    // How the fatal log names the hosting control ("page 'Main', control 'Sum'"); empty when
+    // the view has no name for it.
+    virtual std::string logName() { return std::string(); }
 };
 
 // The view of one processor as the engine manager sees it.
@@ -96,12 +103,6 @@ public:
     // Set while the container turned its window's redraw off.
     virtual bool redrawSuspended() { return false; }
     virtual void clearRedrawSuspended() {}
-    // After painting: labels and visibility follow the cursor and the view under it.
-    virtual void updateVisibility(plat::Point cursor, IProcessorView* viewUnderCursor)
-    {
-        for (const Ref<IProcessorView>& view : views())
-            view->updateVisibility();
-    }
     // Hover help and label tracking at the cursor (screen coordinates).
     virtual void updateHover(plat::Point cursor) {}
     // The background changed (design mode, draw-background setting).

@@ -25,12 +25,13 @@ std::string hostUsage()
            "Plays the Tesk project document PROJECT in a window. The arguments are joined by\n"
            "spaces into the project's path; a path that starts with '-' is written ./-name.\n"
            "Exit status: 0 when the window was closed, 1 when the project or the display\n"
-           "cannot be opened, 2 for an unknown option or a VN_EXIT_AFTER_MS it refuses.\n"
-           "Environment: VN_DISPLAY (sdl or headless), VN_EXIT_AFTER_MS (end after that many\n"
-           "milliseconds: a whole number from 1 to 2147483647), VN_SCREENSHOT (a PNG of the\n"
-           "window written at the end), VN_REGISTRY, VN_DRIVE_<letter> (the folder a drive\n"
-           "letter maps to), VN_FATAL_LOG (the log of failures, whose every line also goes to\n"
-           "standard error).\n";
+           "cannot be opened, 2 for an unknown option or a VN_DISPLAY or VN_EXIT_AFTER_MS it\n"
+           "refuses.\n"
+           "Environment: VN_DISPLAY (sdl or headless, in any letter case), VN_EXIT_AFTER_MS\n"
+           "(end after that many milliseconds: a whole number from 1 to 2147483647),\n"
+           "VN_SCREENSHOT (a PNG of the window written at the end), VN_REGISTRY,\n"
+           "VN_DRIVE_<letter> (the folder a drive letter maps to), VN_FATAL_LOG (the log of\n"
+           "failures, whose every line also goes to standard error).\n";
 }
 
 std::string unregisteredPlayerLine(const std::string& registryFile)

@@ -1,6 +1,7 @@
 #include "ide/ProcessorView.h"
 
 #include "core/Connection.h"
+#include "core/DueViews.h"
 #include "core/Exceptions.h"
 #include "core/InputPort.h"
 #include "core/OutputPort.h"
@@ -341,6 +342,9 @@ void ProcessorView::setOwner(IOwner* newOwner)
 {
     if (!pd)
         throwUndefined("PlugObjPD");
+    // Another layer may hide or show the control at the next refresh tick.
+    if (owner.get() != newOwner)
+        dueViews::mark(m_control);
     owner.setSupplier(newOwner);
     pd->setOwnerName(newOwner ? newOwner->getName() : Str());
 }
@@ -533,6 +537,8 @@ void ProcessorView::updateHover(plat::Point cursor, IProcessorView* hovered, boo
     const bool editMode = getVandrel()->isEditedWindow(m_control, pd->nestedEdit.get());
     const bool changed = editMode != m_editMode;
     m_editMode = editMode;
+    if (changed)
+        dueViews::mark(m_control);   // shown or hidden at the next refresh tick
     if (m_editMode && !pd->minimized.get() && processor && processor->isEditableInDesign()) {
         const bool mine = hovered == static_cast<IProcessorView*>(this);
         for (ILabelsView* labels : {titleLabels.get(), inputLabels.get(), outputLabels.get()})

@@ -69,6 +69,7 @@ public:
     void onMouseEnter() override;
     void onMouseLeave() override;
     void setDims(Dims size) override;
+    std::string logName() override { return describeControl(m_place, idText()); }
     bool canTakeFocus();
     void setPosDims(PosDims place);
     void feedDefaultTokens();

@@ -166,12 +166,6 @@ bool WorkScreenContainer::paint(bool designLook)
     return false;
 }
 
-void WorkScreenContainer::updateVisibility(plat::Point, IProcessorView*)
-{
-    for (const Ref<IProcessorView>& view : views())
-        view->updateVisibility();
-}
-
 void WorkScreenContainer::updateHover(plat::Point cursor, IProcessorView* hovered, bool force)
 {
     for (const Ref<IProcessorView>& view : views())

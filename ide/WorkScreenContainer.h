@@ -63,7 +63,6 @@ public:
     void clearNeedsFullRedraw() override { m_needsFullRedraw = false; }
     bool redrawSuspended() override { return m_redrawSuspended; }
     void clearRedrawSuspended() override { m_redrawSuspended = false; }
-    void updateVisibility(plat::Point cursor, IProcessorView* viewUnderCursor) override;
     void updateHover(plat::Point cursor) override;
     bool autoConnectInput(const Ref<InputPort>& input) override;
     void autoConnectOutput(const Ref<OutputPort>& output) override;

@@ -275,9 +275,9 @@ void TeskObject::loadControlState(MemoryHandle block)
     }
 }
 
-void TeskObject::destroyControl()
+void TeskObject::destroyControl(Repaint repaint)
 {
-    if (m_site && isWindow(controlWindow()) && m_player)
+    if (repaint == Repaint::first && m_site && isWindow(controlWindow()) && m_player)
         m_player->updateWindow();
     if (m_eventSink) {
         if (m_point)

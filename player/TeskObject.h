@@ -59,8 +59,11 @@ public:
     bool createControl(PageManager* player);
     void saveControlState();
     void loadControlState(plat::MemoryHandle block);
-    // Unadvises, releases and destroys the control; the saved state stays.
-    void destroyControl();
+    // Repaints the player's window at once (what the controls destroyed before uncovered),
+    // then unadvises, releases and destroys the control; the saved state stays. A page that
+    // destroys all its controls repaints once, after the last (Repaint::no for each).
+    enum class Repaint { first, no };
+    void destroyControl(Repaint repaint = Repaint::first);
     // Answers the previous rectangle.
     plat::Rect setRect(const plat::Rect& rectangle);
 

@@ -112,8 +112,16 @@ bool TeskPage::saveAndDestroyControls()
 {
     for (const auto& object : m_objects)
         object->saveControlState();
-    for (const auto& object : m_objects)
-        object->destroyControl();
+    // The page goes as a whole: the player's window is repainted once, when all its controls
+    // are gone, instead of before each one goes.
+    PageManager* repainted = nullptr;
+    for (const auto& object : m_objects) {
+        if (object->hasControl() && object->player())
+            repainted = object->player();
+        object->destroyControl(TeskObject::Repaint::no);
+    }
+    if (repainted)
+        repainted->updateWindow();
     return removeHandlersFromScript();
 }
 

@@ -51,8 +51,9 @@ EditStyleTk::EditStyleTk(const Ref<IBorderStyle>& border, const Ref<IFontDef>& f
     font = fontDef;
 }
 
+// Tab stops 3000 twips apart, as a text editor and the edit style maker have them by default.
 EditStyleDefaultTk::EditStyleDefaultTk()
-    : EditStyleTk(borderStyleNamed("ClientEdge"), arialFont(18), Col24(255, 255, 255), Col24(0, 0, 0), false, 32)
+    : EditStyleTk(borderStyleNamed("ClientEdge"), arialFont(18), Col24(255, 255, 255), Col24(0, 0, 0), false, 3000)
 {
 }
 

@@ -33,7 +33,7 @@ void ButtonWind::setCaption(const Str& caption)
     if (std::strcmp(caption.c_str(), m_caption.c_str()) == 0)
         return;
     m_caption = caption;
-    clearFlag(&upToDate);
+    stale(handle());
 }
 
 void ButtonWind::setPushed(bool pushed)
@@ -41,13 +41,13 @@ void ButtonWind::setPushed(bool pushed)
     if (pushed == m_pushed)
         return;
     m_pushed = pushed;
-    clearFlag(&upToDate);
+    stale(handle());
 }
 
 void ButtonWind::setLook(const Ref<IWidgetLook>& look)
 {
     m_look.setSupplier(look.get());
-    clearFlag(&upToDate);
+    stale(handle());
 }
 
 void ButtonWind::setStyle(const Ref<IButtonStyle>& style)
@@ -56,7 +56,7 @@ void ButtonWind::setStyle(const Ref<IButtonStyle>& style)
     m_font = plat::Font();
     m_font = createFontFromDef(definition, -1);
     m_style.setSupplier(style.get());
-    clearFlag(&upToDate);
+    stale(handle());
 }
 
 WinPicture24* ButtonWind::getFacePicture(Dims size)
@@ -140,7 +140,7 @@ void ButtonWind::draw(plat::DeviceContext& dc)
 void ButtonWind::onPaint()
 {
     { plat::PaintContext paint(handle()); }
-    clearFlag(&upToDate);
+    stale(handle());
 }
 
 void ButtonWind::onLeftButtonDown(uint32_t, plat::Point point)

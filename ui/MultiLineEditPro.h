@@ -61,6 +61,8 @@ public:
     // anything else is ignored.
     void setProjectData(const Ref<Obj>& data) override;
     void refresh() override;
+    // Its editor marks its window when it has something to draw.
+    bool marksWhenStale() override { return true; }
     // Marks the control modified, then emitLines.
     void textEdited() override;
 

@@ -1,5 +1,6 @@
 #include "ui/RichTextEditor.h"
 
+#include "core/DueViews.h"
 #include "core/Exceptions.h"
 #include "core/Vandrel.h"
 #include "platform/gui/controls/ControlMessages.h"
@@ -62,7 +63,7 @@ RichTextEditor::RichTextEditor(plat::WindowHandle parent, const Ref<IMultiLineEd
     params.parent = parent;
     params.id = 0;
     create(params);
-    m_redrawn = false;
+    stale();
     plat::LResult mask = send(plat::em::getEventMask);
     send(plat::em::setEventMask, 0, plat::LParam(uint32_t(mask) | 0x401u));
 }
@@ -86,7 +87,7 @@ void RichTextEditor::applyStyle(bool withFont)
 {
     if (!m_style)
         return;
-    m_redrawn = false;
+    stale();
     Ref<IFontDef> fontDef = m_style->getFont();
     if (withFont) {
         int32_t height = -1;
@@ -129,6 +130,12 @@ void RichTextEditor::applyTabStops()
     send(plat::em::exSetSelection, 0, plat::LParam(&kept));
 }
 
+void RichTextEditor::stale()
+{
+    m_redrawn = false;
+    dueViews::mark(handle());
+}
+
 void RichTextEditor::redraw()
 {
     if (m_redrawn)
@@ -142,7 +149,7 @@ void RichTextEditor::setLines(const Ref<TextSequence>& lines)
     TextSequence* sequence = lines.get();
     if (!sequence)
         throwUndefined("TextSequence");
-    m_redrawn = false;
+    stale();
     std::string text;
     bool first = true;
     for (TextElt* element : sequence->elts) {

@@ -66,6 +66,8 @@ protected:
 private:
     void applyStyle(bool withFont);
     void applyTabStops();
+    // The editor's look changed: redrawn at the next refresh pass of its view.
+    void stale();
 
     WeakRef<IMultiLineEditEventHandler> m_handler;
     plat::Font m_font;

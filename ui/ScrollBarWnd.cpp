@@ -42,26 +42,26 @@ void ScrollBar::moveTo(double position)
     if (position == m_pos)
         return;
     m_pos = position;
-    clearFlag(&upToDate);
+    stale(handle());
     m_controller->positionChanged(float(m_pos));
 }
 
 void ScrollBar::setLook(const Ref<IWidgetLook>& look)
 {
     m_look.setSupplier(look.get());
-    clearFlag(&upToDate);
+    stale(handle());
 }
 
 void ScrollBar::setKnobLook(const Ref<IWidgetLook>& look)
 {
     m_knobLook.setSupplier(look.get());
-    clearFlag(&upToDate);
+    stale(handle());
 }
 
 void ScrollBar::setStyle(const Ref<ISliderStyle>& style)
 {
     m_style.setSupplier(style.get());
-    clearFlag(&upToDate);
+    stale(handle());
 }
 
 Dims ScrollBar::clientDims() const
@@ -88,7 +88,7 @@ void ScrollBar::redraw()
 void ScrollBar::onPaint()
 {
     { plat::PaintContext paint(handle()); }
-    clearFlag(&upToDate);
+    stale(handle());
 }
 
 void ScrollBar::onLeftButtonDown(uint32_t, plat::Point point)

@@ -25,6 +25,8 @@ public:
     Ref<Obj> getProjectData() override;
     void setProjectData(const Ref<Obj>& data) override;
     void refresh() override;
+    // Its editor marks its window when it has something to draw.
+    bool marksWhenStale() override { return true; }
     void textEdited() override;
 
     virtual void emitText(const Str& text) {}

@@ -26,31 +26,31 @@ TabStripWind::~TabStripWind() { *m_alive = false; }
 void TabStripWind::setTexts(const Ref<TextSequence>& texts)
 {
     m_texts.setSupplier(texts.get());
-    clearFlag(&upToDate);
+    stale(handle());
 }
 
 void TabStripWind::setLook(const Ref<IWidgetLook>& look)
 {
     m_look.setSupplier(look.get());
-    clearFlag(&upToDate);
+    stale(handle());
 }
 
 void TabStripWind::setBackColor(const Col24& color)
 {
     m_backColor = color;
-    clearFlag(&upToDate);
+    stale(handle());
 }
 
 void TabStripWind::setPlacement(const Ref<IPlacement>& placement)
 {
     m_placement.setSupplier(placement.get());
-    clearFlag(&upToDate);
+    stale(handle());
 }
 
 void TabStripWind::setEnabled(const Ref<BooleanSequence>& enabled)
 {
     m_enabled.setSupplier(enabled.get());
-    clearFlag(&upToDate);
+    stale(handle());
 }
 
 void TabStripWind::setStyle(const Ref<ITabStripStyle>& style)
@@ -59,7 +59,7 @@ void TabStripWind::setStyle(const Ref<ITabStripStyle>& style)
     m_font = plat::Font();
     m_font = createFontFromDef(definition, -1);
     m_style.setSupplier(style.get());
-    clearFlag(&upToDate);
+    stale(handle());
 }
 
 bool TabStripWind::isTabEnabled(int32_t n) const
@@ -82,7 +82,7 @@ int32_t TabStripWind::clampTab(int32_t n) const
 void TabStripWind::makeCurrent(int32_t n)
 {
     m_current = n;
-    clearFlag(&upToDate);
+    stale(handle());
     // Last: the controller's handling may end with this window deleted.
     m_controller->tabSelected(n);
 }
@@ -208,7 +208,7 @@ void TabStripWind::drawOnSurface(CDirectDraw& directDraw)
 void TabStripWind::onPaint()
 {
     { plat::PaintContext paint(handle()); }
-    clearFlag(&upToDate);
+    stale(handle());
 }
 
 void TabStripWind::onLeftButtonDown(uint32_t, plat::Point point)

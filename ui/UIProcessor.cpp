@@ -57,16 +57,16 @@ void UIProcessor::onResize()
     if (!hostWindow)
         return;
     placeWidget(innerRect());
-    clearFlag(&upToDate);
+    stale(hostWindow);
 }
 
-void UIProcessor::onPaint(plat::DeviceContext*) { clearFlag(&upToDate); }
+void UIProcessor::onPaint(plat::DeviceContext*) { stale(hostWindow); }
 
 void UIProcessor::setLook(const Ref<IWidgetLook>& newLook)
 {
     if (newLook.get() != look.get())
         look = newLook;
-    clearFlag(&upToDate);
+    stale(hostWindow);
 }
 
 void UIProcessor::setFrameStyle(const Ref<IFramedWidgetStyle>& newStyle)
@@ -74,7 +74,7 @@ void UIProcessor::setFrameStyle(const Ref<IFramedWidgetStyle>& newStyle)
     if (newStyle.get() != frameStyle.get())
         frameStyle = newStyle;
     onResize();
-    clearFlag(&upToDate);
+    stale(hostWindow);
 }
 
 void UIProcessor::refresh()

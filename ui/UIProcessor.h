@@ -42,6 +42,8 @@ public:
 
     // Draws the border when something changed since the last pass.
     void refresh() override;
+    // What makes a refresh draw marks the window (UIObj::stale), the subclasses' own too.
+    bool marksWhenStale() override { return true; }
 
     // Both clear upToDate; the frame style also re-places the widget inside its border.
     void setLook(const Ref<IWidgetLook>& newLook);

@@ -1,11 +1,18 @@
-// How the cost of a network grows with its size: networks of 1,000 to 8,000 processors made,
+// How the cost of a network grows with its size: networks of 1,000 to 16,000 processors made,
 // linked and torn down headless, whole, in each iteration. The time per processor
 // ("per processor") should stay flat from the smallest network to the largest.
 //   BM_ScriptOfAdds      a vnnet script of N IntAdd processors (no connections) and a link,
 //                        run by vnnet's own interpreter; then the page and its processors go
+//   BM_ScriptOfWidgets   the same with N IntegerDisplay widgets, each placed on the page's grid
+//   BM_FanOut            a vnnet script of one IntAdd whose res feeds N-1 others, a value sent
+//                        through them all; then the connections go with the page
 //   BM_PageOfPairs       a project whose start page holds N/2 IntegerConstant -> IntAdd pairs,
 //                        opened by the player control (the controls created, loaded, linked
 //                        and painted), then the player closed
+//   BM_PageOfDisplays    the same with N/3 IntegerConstant -> IntAdd -> IntegerDisplay triples,
+//                        and one refresh tick for each 100 processors while the page plays (as
+//                        many as come while a page that size starts); the time to the page's
+//                        first idle pass and the teardown's are counted apart too
 #include "tools/teskpack/ProjectSource.h"
 #include "tools/teskpack/TeskDocumentWriter.h"
 #include "tools/vnnet/ScriptRunner.h"
@@ -22,6 +29,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -70,10 +78,9 @@ std::string scriptOfAdds(int64_t count)
     return out.str();
 }
 
-void BM_ScriptOfAdds(benchmark::State& state)
+void runScript(benchmark::State& state, const std::string& script)
 {
     useHeadlessDisplay();
-    const std::string script = scriptOfAdds(state.range(0));
     std::ostringstream out, errors;
     for (auto _ : state) {
         vnnet::ScriptRunner runner(out, errors);
@@ -81,10 +88,35 @@ void BM_ScriptOfAdds(benchmark::State& state)
             state.SkipWithError(("the script failed: " + errors.str()).c_str());
             return;
         }
+        out.str("");
     }
     perProcessor(state);
 }
+
+void BM_ScriptOfAdds(benchmark::State& state) { runScript(state, scriptOfAdds(state.range(0))); }
 BENCHMARK(BM_ScriptOfAdds)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+void BM_ScriptOfWidgets(benchmark::State& state)
+{
+    std::ostringstream script;
+    for (int64_t i = 1; i <= state.range(0); ++i)
+        script << "new D" << i << " IntegerDisplay\n";
+    script << "link\n";
+    runScript(state, script.str());
+}
+BENCHMARK(BM_ScriptOfWidgets)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+void BM_FanOut(benchmark::State& state)
+{
+    std::ostringstream script;
+    for (int64_t i = 0; i < state.range(0); ++i)
+        script << "new A" << i << " IntAdd\n";
+    for (int64_t i = 1; i < state.range(0); ++i)
+        script << "connect A0.res A" << i << ".a\n";
+    script << "inject A0.a 1\n";
+    runScript(state, script.str());
+}
+BENCHMARK(BM_FanOut)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 // --- a page played by the player ---------------------------------------------------------------
 
@@ -136,12 +168,33 @@ PlayerSetting& playerSetting()
     return s_setting;
 }
 
-void BM_PageOfPairs(benchmark::State& state)
+// The start page of triples, in rows of 10: each constant feeds its adder, which shows its sum.
+std::string pageOfDisplays(int64_t objects)
+{
+    std::ostringstream out;
+    out << "document \"Displays\"\nwindow 640 480\npage \"Displays\" start\n";
+    for (int64_t triple = 0; triple < objects / 3; ++triple) {
+        const int64_t x = (triple % 10) * 64 + 2, y = (triple / 10) * 20 + 2;
+        out << "  plugcompo Const" << triple << " " << x << " " << y << " 16 16\n    processor IntegerConstant\n"
+            << "    data str=" << triple << "\n    connect val -> Add" << triple << ".a\n  end plugcompo\n";
+        out << "  plugcompo Add" << triple << " " << x + 16 << " " << y << " 16 16\n    processor IntAdd\n"
+            << "    input b integer 1\n    connect res -> Shown" << triple << ".val\n  end plugcompo\n";
+        out << "  plugcompo Shown" << triple << " " << x + 32 << " " << y << " 30 16\n    processor IntegerDisplay\n"
+            << "  end plugcompo\n";
+    }
+    out << "end page\n";
+    return out.str();
+}
+
+// Opens the page in the player control, plays it for `ticks` refresh ticks and closes it, in
+// each iteration. The seconds to the first idle pass and those of the teardown are added up
+// in the two counters given.
+void playPage(benchmark::State& state, const std::string& name, const std::string& source, int64_t ticks,
+              double* toFirstIdle = nullptr, double* teardown = nullptr)
 {
     PlayerSetting& setting = playerSetting();
-    const std::string path = (setting.folder / ("pairs-" + std::to_string(state.range(0)) + ".tsk")).string();
-    if (!vn::teskpack::TeskDocumentWriter::writeFiles(vn::teskpack::ProjectSource::parse(pageOfPairs(state.range(0)), "pairs"),
-                                                      path)) {
+    const std::string path = (setting.folder / (name + "-" + std::to_string(state.range(0)) + ".tsk")).string();
+    if (!vn::teskpack::TeskDocumentWriter::writeFiles(vn::teskpack::ProjectSource::parse(source, name), path)) {
         state.SkipWithError("the document cannot be written");
         return;
     }
@@ -150,7 +203,11 @@ void BM_PageOfPairs(benchmark::State& state)
     placement.style = plat::ws::visible;
     placement.rect = {0, 0, 640, 480};
     placement.parent = setting.window;
+    using Clock = std::chrono::steady_clock;
+    auto seconds = [](Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); };
+    vn::Vandrel* manager = vn::getVandrel();
     for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
         plat::InterfacePtr<plat::ControlSite> site;
         if (plat::ControlSite::create(vn::playerControlProgId, placement, site) != plat::S_OK || !site) {
             state.SkipWithError("the player control cannot be created (are the servers registered?)");
@@ -159,12 +216,34 @@ void BM_PageOfPairs(benchmark::State& state)
         plat::invokeDispatch(site->dispatch().get(), vn::playerDispatch::documentUrl, plat::DISPATCH_PROPERTYPUT,
                              {plat::Variant(url.c_str())});
         idle();
+        if (toFirstIdle)
+            *toFirstIdle += seconds(start);
+        // What the refresh timer's ticks do while the page plays (Vandrel::onRefreshTick).
+        for (int64_t tick = 0; tick < ticks; ++tick) {
+            manager->refreshWorkScreens();
+            manager->setViewUnderCursor();
+        }
+        const Clock::time_point closing = Clock::now();
         site->destroy();
         site = nullptr;
         idle();
+        if (teardown)
+            *teardown += seconds(closing);
     }
     perProcessor(state);
 }
+
+void BM_PageOfPairs(benchmark::State& state) { playPage(state, "pairs", pageOfPairs(state.range(0)), 0); }
 BENCHMARK(BM_PageOfPairs)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+void BM_PageOfDisplays(benchmark::State& state)
+{
+    double toFirstIdle = 0, teardown = 0;
+    playPage(state, "displays", pageOfDisplays(state.range(0)), state.range(0) / 100, &toFirstIdle, &teardown);
+    const double per = 1.0 / double(state.range(0));
+    state.counters["to first idle per processor"] = benchmark::Counter(toFirstIdle * per, benchmark::Counter::kAvgIterations);
+    state.counters["teardown per processor"] = benchmark::Counter(teardown * per, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PageOfDisplays)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,6 +1,7 @@
 // The backend a process starts with, chosen by VN_DISPLAY; the only place that knows every backend.
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/display/SdlDisplay.h"
+#include "platform/gui/DisplaySetting.h"
 
 #include <SDL2/SDL.h>
 
@@ -73,18 +74,22 @@ std::unique_ptr<DisplayBackend> chooseDisplayBackend()
 {
     const std::string x = environment("DISPLAY");
     const std::string wayland = environment("WAYLAND_DISPLAY");
-    const std::string setting = environment("VN_DISPLAY");
-    const std::string choice = !setting.empty() ? setting : (x.empty() && wayland.empty()) ? "headless" : "sdl";
+    const DisplaySetting setting = displaySetting();
+    // The programs refuse such a value before they start; anything else opens no display.
+    if (!setting.refusal.empty()) {
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, setting.refusal.c_str());
+        std::fflush(stderr);
+        return nullptr;
+    }
+    const std::string choice = setting.backend.value_or((x.empty() && wayland.empty()) ? "headless" : "sdl");
     if (choice == "sdl") {
         if (auto sdl = openWindowSystem(x, wayland))
             return sdl;
-        const std::string line = unopenedDisplayLine(x, wayland, !setting.empty()) + "\n";
+        const std::string line = unopenedDisplayLine(x, wayland, setting.backend.has_value()) + "\n";
         std::fputs(line.c_str(), stderr);
         std::fflush(stderr);
         return nullptr;
     }
-    if (choice != "headless")
-        std::fprintf(stderr, "display: unknown VN_DISPLAY \"%s\", running headless\n", choice.c_str());
     return std::make_unique<HeadlessDisplay>();
 }
 

@@ -1,4 +1,5 @@
 #include "platform/display/SdlDisplay.h"
+#include "platform/display/SdlKeyboard.h"
 #include "platform/display/X11Errors.h"
 #include "platform/display/X11Placement.h"
 #include "platform/display/X11Tooltip.h"
@@ -6,6 +7,7 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/Input.h"
 #include "platform/gui/MessageQueue.h"
+#include "platform/gui/QuitCause.h"
 #include "platform/gui/QuitRequest.h"
 #include "platform/gui/Window.h"
 #include "platform/gui/controls/DialogWindow.h"
@@ -628,6 +630,9 @@ bool SdlDisplay::pollEvents()
                 injectKey(key, event.type == SDL_KEYDOWN ? Press::Down : Press::Up, scan);
             break;
         }
+        case SDL_TEXTINPUT:
+            typeWindowSystemText(event.text.text);
+            break;
         case SDL_WINDOWEVENT: {
             WindowHandle w = windowOf(event.window.windowID);
 
@@ -639,7 +644,7 @@ bool SdlDisplay::pollEvents()
                 if (isWindowEnabled(w))
                     postMessage(w, wm::close);
                 else if (!ownerOf(w))
-                    requestQuit();
+                    requestQuitFor(QuitCause::MainWindowClosed);
             } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
                 if (auto surface = windowSurface(w)) {
                     std::lock_guard lock(surface->mutex);
@@ -650,7 +655,9 @@ bool SdlDisplay::pollEvents()
                 // another window of ours (a click on its owner under a window manager, or the
                 // late echo of an earlier request of ours) brings the dialog back on top with
                 // the keyboard. Otherwise the window becomes the active one (a window that a
-                // modal window holds disabled hands that on to it).
+                // modal window holds disabled hands that on to it). The keys held are the
+                // window system's (one released while another program had the keyboard is up).
+                takeWindowSystemKeys(w);
                 WindowHandle modal = DialogWindow::active() ? DialogWindow::active()->window() : WindowHandle{};
                 setActiveWindow(modal ? modal : w);
                 WindowHandle active = activeWindow();
@@ -660,7 +667,9 @@ bool SdlDisplay::pollEvents()
                 }
             } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 // Another program took the keyboard (a window of ours gaining it comes next).
-                // Under a modal dialog the loss is the dialog's own doing.
+                // Under a modal dialog the loss is the dialog's own doing. Keys held now go up
+                // (their release goes elsewhere).
+                takeWindowSystemKeys(w);
                 if (activeWindow() == w && !DialogWindow::active())
                     deactivateApplication();
             } else if (event.window.event == SDL_WINDOWEVENT_LEAVE) {

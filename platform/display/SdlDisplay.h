@@ -1,5 +1,6 @@
 // The SDL2 backend: a native window per top-level window showing its surface, native input
-// turned into raw input (virtual keys with PC scan codes), native cursors. Native windows are
+// turned into raw input (virtual keys with PC scan codes, typed text under the user's keyboard
+// layout: SdlKeyboard.h), native cursors. Native windows are
 // made and served on the thread that started the backend, which waits for native events
 // instead of sleeping on its queue.
 //
@@ -48,6 +49,8 @@ public:
     void cursorChanged(const Cursor* cursor, bool visible) override;
     void cursorMoved(Point screen) override;
     void setDisplayMode(std::optional<Size> mode) override;
+    // Typed text comes from the window system's text input, under the user's keyboard layout.
+    bool bringsTypedText() const override { return true; }
 
     // The native window of a top-level window (an SDL_Window*), null when it has none.
     void* nativeWindow(WindowHandle window) const;

@@ -1,6 +1,7 @@
 #include "platform/gui/Application.h"
 
 #include "platform/gui/Display.h"
+#include "platform/gui/DisplaySetting.h"
 #include "platform/gui/ExitDeadline.h"
 #include "platform/gui/MessageQueue.h"
 #include "platform/gui/QuitRequest.h"
@@ -46,11 +47,11 @@ int32_t Application::runProgram(int argc, char** argv)
 {
     // Refused settings and a display that cannot be opened end the program before anything
     // of it starts.
-    const ExitAfterSetting exitAfter = exitAfterSetting();
-    if (!exitAfter.refusal.empty()) {
-        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, exitAfter.refusal.c_str());
+    if (const std::string refusal = refusedStartSetting(); !refusal.empty()) {
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, refusal.c_str());
         return 2;
     }
+    const ExitAfterSetting exitAfter = exitAfterSetting();
     if (!startDisplay())
         return 1;
     setQuitThread();

@@ -2,6 +2,7 @@
 
 #include "platform/gui/Display.h"
 #include "platform/sys/CodePage.h"
+#include "platform/sys/LineBreaks.h"
 
 #include <SDL.h>
 
@@ -29,14 +30,14 @@ void setClipboardText(std::string_view text)
         s_text = std::string(text);
     }
     if (desktopClipboard())
-        SDL_SetClipboardText(utf8FromAnsi(text).c_str());
+        SDL_SetClipboardText(utf8FromAnsi(withLfLineBreaks(text)).c_str());
 }
 
 std::optional<std::string> clipboardText()
 {
     if (desktopClipboard() && SDL_HasClipboardText()) {
         char* utf8 = SDL_GetClipboardText();
-        std::string text = utf8 ? ansiFromUtf8(utf8) : std::string();
+        std::string text = utf8 ? withCrLfLineBreaks(ansiFromUtf8(utf8)) : std::string();
         SDL_free(utf8);
         return text;
     }

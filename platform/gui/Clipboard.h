@@ -1,5 +1,6 @@
 // The clipboard, text only (Windows-1252 bytes, lines ending in CR LF). Within the process it
-// is one shared text; while the SDL display is active it is the desktop's clipboard too.
+// is one shared text; while the SDL display is active it is the desktop's clipboard too, in
+// UTF-8 with lines ending in LF, as Linux programs write them (each way converted here).
 #pragma once
 
 #include <optional>

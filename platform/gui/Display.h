@@ -1,7 +1,8 @@
 // The display backend: what shows the top-level windows' surfaces and brings input in. One
-// backend per process, chosen on first use by VN_DISPLAY: "headless" (surfaces in memory,
-// input only from calls; the default of tests) or "sdl" (a native window per top-level
-// window); unset, "sdl" when a display exists, else "headless".
+// backend per process, chosen on first use by VN_DISPLAY (DisplaySetting.h): "headless"
+// (surfaces in memory, input only from calls; the default of tests) or "sdl" (a native window
+// per top-level window); unset, "sdl" when a display exists, else "headless"; another value
+// starts none.
 #pragma once
 
 #include "platform/draw/Geometry.h"
@@ -49,6 +50,9 @@ public:
     virtual void wake() = 0;
     virtual void cursorChanged(const Cursor* cursor, bool visible) = 0;
     virtual void cursorMoved(Point screen) = 0;
+    // Whether typed characters come from the window system's text input (injectCharacter, under
+    // the user's keyboard layout) rather than from the keys (translateMessage).
+    virtual bool bringsTypedText() const { return false; }
     // A full-screen display mode of that size is in force (none: the desktop's again); a
     // shown popup covering the mode's whole screen is then shown over the whole display.
     virtual void setDisplayMode(std::optional<Size> mode) { (void)mode; }

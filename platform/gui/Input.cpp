@@ -113,6 +113,19 @@ void recordKey(std::array<uint8_t, 256>& keys, uint8_t key, ScanCode scan, bool 
         setKey(keys, scan.extended ? vk::rightMenu : vk::leftMenu, down);
 }
 
+bool isMouseButton(size_t key)
+{
+    return key == vk::leftButton || key == vk::rightButton || key == vk::middleButton || key == 0x05 || key == 0x06;
+}
+
+// The down bits of a key table become those of `held`; toggles and mouse buttons stay.
+void takeDownStates(std::array<uint8_t, 256>& keys, const std::array<uint8_t, 256>& held)
+{
+    for (size_t key = 0; key < keys.size(); ++key)
+        if (!isMouseButton(key))
+            keys[key] = uint8_t((keys[key] & 0x01) | (held[key] & 0x80));
+}
+
 // A caret drawing to do once the input state's lock is released (drawing takes the surface
 // lock, which comes before the input state's).
 struct CaretInversion {
@@ -231,13 +244,11 @@ void injectMouseButton(MouseButton button, Press press, Point screen)
         queueRawInput(threadOf(target), raw);
 }
 
-void injectMouseWheel(int32_t delta, Point screen)
+namespace {
+
+// Input for the window with the keyboard: the focus window, else the active one.
+void queueForKeyboard(const RawInput& raw)
 {
-    RawInput raw;
-    raw.kind = RawInput::Kind::MouseWheel;
-    raw.wheel = delta;
-    raw.screen = screen;
-    raw.time = messageTickCount();
     WindowHandle target;
     {
         std::lock_guard lock(state().mutex);
@@ -245,6 +256,18 @@ void injectMouseWheel(int32_t delta, Point screen)
     }
     if (target)
         queueRawInput(threadOf(target), raw);
+}
+
+} // namespace
+
+void injectMouseWheel(int32_t delta, Point screen)
+{
+    RawInput raw;
+    raw.kind = RawInput::Kind::MouseWheel;
+    raw.wheel = delta;
+    raw.screen = screen;
+    raw.time = messageTickCount();
+    queueForKeyboard(raw);
 }
 
 void injectKey(uint8_t virtualKey, Press press, ScanCode scan)
@@ -268,6 +291,34 @@ void injectKey(uint8_t virtualKey, Press press, ScanCode scan)
         queueRawInput(threadOf(target), raw);
 }
 
+void injectCharacter(uint8_t character)
+{
+    RawInput raw;
+    raw.kind = RawInput::Kind::Character;
+    raw.character = character;
+    raw.time = messageTickCount();
+    raw.screen = cursorPosition();
+    queueForKeyboard(raw);
+}
+
+void takeKeyStates(WindowHandle window, const std::vector<HeldKey>& held)
+{
+    auto keys = std::make_shared<std::array<uint8_t, 256>>();
+    for (const HeldKey& key : held)
+        recordKey(*keys, key.virtualKey, key.scan.code || key.scan.extended ? key.scan : scanCodeOfKey(key.virtualKey), true);
+    {
+        std::lock_guard lock(state().mutex);
+        takeDownStates(state().asyncKeys, *keys);
+    }
+    // In line with the input queued before: keys pressed and released meanwhile come first.
+    RawInput raw;
+    raw.kind = RawInput::Kind::KeyStates;
+    raw.keys = std::move(keys);
+    raw.time = messageTickCount();
+    if (std::thread::id thread = threadOf(window); thread != std::thread::id{})
+        queueRawInput(thread, raw);
+}
+
 bool detail::routeRawInput(ThreadQueue& queue, const RawInput& raw, bool take, Message& message)
 {
     auto& s = state();
@@ -275,6 +326,22 @@ bool detail::routeRawInput(ThreadQueue& queue, const RawInput& raw, bool take, M
     message = Message{};
     message.time = raw.time;
     message.point = raw.screen;
+    if (raw.kind == RawInput::Kind::KeyStates) {
+        // No message: the states are the thread's at once (they are the window system's word).
+        if (raw.keys)
+            takeDownStates(queue.keyStates, *raw.keys);
+        return false;
+    }
+    if (raw.kind == RawInput::Kind::Character) {
+        WindowHandle target = s.focus ? s.focus : s.active;
+        if (!ownedHere(target) || (queue.keyStates[vk::control] & 0x80))
+            return false;
+        message.window = target;
+        message.message = (queue.keyStates[vk::leftMenu] & 0x80) ? wm::systemCharacter : wm::character;
+        message.wParam = raw.character;
+        message.lParam = 1;
+        return true;
+    }
     if (raw.kind == RawInput::Kind::Key) {
         WindowHandle target = s.focus ? s.focus : s.active;
         if (!ownedHere(target))

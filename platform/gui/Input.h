@@ -12,6 +12,7 @@
 #include "platform/gui/WindowHandle.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace plat {
 
@@ -91,6 +92,20 @@ void injectMouseButton(MouseButton button, Press press, Point screen);
 void injectMouseWheel(int32_t delta, Point screen);
 // scan {0, false}: the key's standard scan code.
 void injectKey(uint8_t virtualKey, Press press, ScanCode scan = {});
+// A character typed under the window system's keyboard layout (dead keys and AltGr included;
+// Windows-1252, '?' for one the code page lacks), for the focus window after the key that typed
+// it: wm::character, wm::systemCharacter while the left Alt is held, nothing while Control is
+// held (Control with a key types no text; translateMessage makes its control characters).
+void injectCharacter(uint8_t character);
+// The window system's word on the keys held down, when the keyboard changes hands (a window of
+// ours left or regained it): every key not in the list counts as up, so a key released while
+// another program had the keyboard does not stay held. asyncKeyState follows at once; the key
+// states of the thread that owns `window` as of its next message (no key message is made).
+struct HeldKey {
+    uint8_t virtualKey = 0;
+    ScanCode scan;
+};
+void takeKeyStates(WindowHandle window, const std::vector<HeldKey>& held);
 // How many mouse-button presses came in so far: two readings that differ tell of a press in
 // between, however soon its release followed.
 uint64_t mouseButtonPresses();

@@ -182,7 +182,11 @@ void handleIncomingSends(ThreadQueue& queue)
     }
 }
 
-bool isKeyMessage(MessageId m) { return m >= wm::keyDown && m <= wm::systemCharacter; }
+// What the keyboard hooks see: key presses and releases, not the characters typed.
+bool isKeyMessage(MessageId m)
+{
+    return m == wm::keyDown || m == wm::keyUp || m == wm::systemKeyDown || m == wm::systemKeyUp;
+}
 
 // The first visible window of this thread with an invalid area: parents before children,
 // lower siblings before upper ones, so what lies on top is painted last.
@@ -564,7 +568,10 @@ bool translateMessage(const Message& message)
             if (p.key == key)
                 c = shifted ? p.shift : p.plain;
     }
-    if (c < 0)
+    // A display that brings typed text itself (under the user's keyboard layout) leaves only the
+    // control characters, which no text carries, to the keys.
+    const DisplayBackend* backend = activeDisplay();
+    if (c < 0 || (c >= 0x20 && backend && backend->bringsTypedText()))
         return false;
     MessageId charMessage = message.message == wm::keyDown ? wm::character : wm::systemCharacter;
     auto& queue = currentQueue();

@@ -42,7 +42,8 @@ bool peekMessage(Message& message, PeekMode mode = PeekMode::Remove);
 // Calls the message's window procedure (a timer's own procedure for wm::timer when it has
 // one); messages to windows that are gone are dropped and answer 0.
 LResult dispatchMessage(const Message& message);
-// Turns key presses into wm::character messages posted behind them; true when it did.
+// Turns key presses into wm::character messages posted behind them; true when it did. Under a
+// display that brings typed text (DisplayBackend::bringsTypedText) only control characters.
 bool translateMessage(const Message& message);
 // Waits until a message arrives (or a timer falls due).
 void waitMessage();

@@ -67,6 +67,33 @@ void forgetPaintPending(WindowRecord& record)
         countPending(record, -int64_t(record.pendingBelow));
 }
 
+void dropPaintPendingLocked(WindowRecord& record)
+{
+    // Its descendants that wait, through the painting index, then the window's own count.
+    std::vector<WindowRecord*> waiting;
+    for (WindowHandle child : record.pendingChildren)
+        if (auto* c = lookup(child))
+            waiting.push_back(c);
+    while (!waiting.empty()) {
+        WindowRecord* r = waiting.back();
+        waiting.pop_back();
+        for (WindowHandle child : r->pendingChildren)
+            if (auto* c = lookup(child))
+                waiting.push_back(c);
+        r->pendingChildren.clear();
+        r->update.clear();
+        r->eraseRequested = false;
+        r->pendingSelf = false;
+        r->pendingBelow = 0;
+    }
+    record.pendingChildren.clear();
+    record.update.clear();
+    record.eraseRequested = false;
+    record.pendingSelf = false;
+    if (record.pendingBelow)
+        countPending(record, -int64_t(record.pendingBelow));
+}
+
 void uncoverLocked(WindowRecord& record)
 {
     // Up to the top: each ancestor's coverage of the child on the way counted on this window.
@@ -257,10 +284,10 @@ bool paintTree(WindowHandle window)
         auto* r = lookup(window);
         if (!r)
             return false;
-        if (!r->pendingBelow)
+        // Nothing in a window whose redraw is off, or that is hidden, paints now.
+        if (!r->pendingBelow || !recordVisible(*r))
             return true;
-        if (recordVisible(*r))
-            pending = r->update;
+        pending = r->update;
         handleLimit = table().nextHandle;
     }
     if (!pending.isEmpty())

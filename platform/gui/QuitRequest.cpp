@@ -1,6 +1,7 @@
 #include "platform/gui/QuitRequest.h"
 
 #include "platform/gui/Display.h"
+#include "platform/gui/QuitCause.h"
 #include "platform/gui/ThreadQueue.h"
 #include "platform/sys/FatalLog.h"
 
@@ -133,7 +134,7 @@ void takeCloseWhileBusy()
 {
     DisplayBackend* backend = activeDisplay();
     if (backend && backend->isEventThread() && backend->takeCloseRequest())
-        requestQuit();
+        requestQuitFor(QuitCause::MainWindowClosed);
 }
 
 } // namespace plat

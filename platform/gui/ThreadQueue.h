@@ -15,13 +15,16 @@
 namespace plat::detail {
 
 struct RawInput {
-    enum class Kind { MouseMove, MouseButton, MouseWheel, Key } kind = Kind::MouseMove;
+    // Character: typed text (character); KeyStates: the window system's held keys (keys).
+    enum class Kind { MouseMove, MouseButton, MouseWheel, Key, Character, KeyStates } kind = Kind::MouseMove;
     Point screen;
     MouseButton button = MouseButton::Left;
     bool down = false;
     int32_t wheel = 0;
     uint8_t virtualKey = 0;
     ScanCode scan;
+    uint8_t character = 0;
+    std::shared_ptr<const std::array<uint8_t, 256>> keys;
     uint32_t time = 0;
 };
 

@@ -165,8 +165,10 @@ bool setWindowPosition(WindowHandle window, WindowHandle insertAfter, const Rect
         }
         if ((flags & swp::showWindow) && !(r->style & ws::visible))
             r->style |= ws::visible, shownNow = true;
-        if ((flags & swp::hideWindow) && (r->style & ws::visible))
+        if ((flags & swp::hideWindow) && (r->style & ws::visible)) {
             r->style &= ~ws::visible, hiddenNow = true;
+            dropPaintPendingLocked(*r);
+        }
         if (moved || sized || frameChanged || shownNow || hiddenNow) {
             // Its place in the parent, or what its children's places mean, changed.
             uncoverLocked(*r);

@@ -130,6 +130,9 @@ void notePaintPending(WindowRecord& record);
 void noteLessPending(WindowRecord& record);
 // The window leaves the tree: it and what it counted leave the painting index.
 void forgetPaintPending(WindowRecord& record);
+// The window was hidden: nothing in it paints until it shows again, exposed whole, so what it
+// and its descendants waited for is dropped and leaves the painting index.
+void dropPaintPendingLocked(WindowRecord& record);
 // The children waiting for painting (in them or below), lowest first (the order they are
 // painted in); only those whose stackKey lies above `above` and whose handle is below `handleLimit`.
 std::vector<WindowHandle> pendingChildrenLocked(const WindowRecord& record, int64_t above, uint32_t handleLimit);

@@ -132,7 +132,7 @@ class FakeView : public IProcessorView, public IProView {
             throw std::out_of_range("a component's own failure");
     }
     void invalidateLabels() override { ++labelRefreshes; }
-    void updateVisibility() override {}
+    void updateVisibility() override { ++visibilityUpdates; }
     bool onKeyStroke(int virtualKey, int scan, bool extended, bool up) override
     {
         trace().push_back(std::string(name.c_str()) + ":key " + std::to_string(virtualKey) + " " +
@@ -150,6 +150,7 @@ class FakeView : public IProcessorView, public IProView {
     bool throwOnIdle = false;
     bool throwOtherOnIdle = false;
     int labelRefreshes = 0;
+    int visibilityUpdates = 0;
 };
 
 class FakeContainer : public ProViewContainer {

@@ -61,6 +61,25 @@ class PointerSink : public StdProcessor {
     Ref<IntSink> late;
 };
 
+// When a text arrives: destroys the connections it was given, then connects `late` to `output`.
+class Cutter : public StdProcessor {
+    VN_OBJ(Cutter)
+    VN_EV_INPUT(in);
+    Cutter() { declareInput<&Cutter::onIn>(in, "TextToken"); }
+    void onIn(Ref<TextToken>)
+    {
+        trace().push_back("cutter");
+        for (const Ref<Connection>& connection : cuts)
+            connection->disconnect();
+        cuts.clear();
+        if (late)
+            connectPorts(output, late->in);
+    }
+    std::vector<Ref<Connection>> cuts;
+    Ref<OutputPort> output;
+    Ref<TraceRelay> late;
+};
+
 class RefreshCounter : public IRefreshable {
     VN_OBJ(RefreshCounter)
     void refresh() override { ++refreshes; }
@@ -124,6 +143,49 @@ TEST_F(TokenFlowTest, AHandlerThatConnectsAndEmitsDuringAFanOutIsServedOnlyByThe
     trace().clear();
     source->event->emit(integer(2));
     EXPECT_EQ(trace(), (std::vector<std::string>{"pointer:2", "event:2", "event:2"}));
+}
+
+// An output of many clients: those that go leave the others in their order, also when the
+// output lists its inputs anew as most of them went, and also while it fans out: a client cut
+// before its turn gets nothing, one connected meanwhile only the next emission.
+TEST_F(TokenFlowTest, ManyClientsComeAndGoInTheirOrder)
+{
+    auto source = makeNamed<TraceRelay>("src");
+    std::vector<Ref<TraceRelay>> clients;
+    std::vector<Ref<Connection>> links;
+    auto cutter = makeObj<Cutter>();
+    ASSERT_TRUE(connectPorts(source->out, cutter->in));
+    for (int i = 0; i < 40; ++i) {
+        clients.push_back(makeNamed<TraceRelay>(("c" + std::to_string(i)).c_str()));
+        links.push_back(connectPorts(source->out, clients.back()->in));
+    }
+    for (int i = 0; i < 40; ++i)
+        if (i % 4 != 0)
+            links[i]->disconnect();
+    std::vector<std::string> expected{"src:x", "cutter"};
+    for (int i = 0; i < 40; i += 4)
+        expected.push_back("c" + std::to_string(i) + ":x");
+    source->in->receive(text("x"));
+    EXPECT_EQ(trace(), expected);
+    // During the fan-out, the cutter (served first) cuts all but c36 and connects a late one.
+    for (int i = 0; i < 36; i += 4)
+        cutter->cuts.push_back(links[i]);
+    auto late = makeNamed<TraceRelay>("late");
+    cutter->output = source->out.get();
+    cutter->late = late;
+    trace().clear();
+    source->in->receive(text("y"));
+    EXPECT_EQ(trace(), (std::vector<std::string>{"src:y", "cutter", "c36:y"}));
+    trace().clear();
+    cutter->late = nullptr;
+    source->in->receive(text("z"));
+    EXPECT_EQ(trace(), (std::vector<std::string>{"src:z", "cutter", "c36:z", "late:z"}));
+    // The last but one goes: the one left is served alone, then none.
+    trace().clear();
+    cutter->in->disconnectAll();
+    links[36]->disconnect();
+    source->in->receive(text("w"));
+    EXPECT_EQ(trace(), (std::vector<std::string>{"src:w", "late:w"}));
 }
 
 TEST_F(TokenFlowTest, APointerHandlerGetsArrivingAndQueuedTokensAndDropsOtherClasses)

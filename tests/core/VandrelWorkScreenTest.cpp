@@ -2,6 +2,7 @@
 // automatic connection, port labels combined, project data and the manager's end.
 #include "DataflowTestSupport.h"
 
+#include "core/DueViews.h"
 #include "core/ProjectData.h"
 #include "core/VandroUI.h"
 #include "platform/gui/Input.h"
@@ -287,6 +288,66 @@ TEST_F(WorkScreenTest, TheViewUnderTheCursorHearsTheMouseEnterAndLeave)
     m_manager->setDesignMode(true);
     m_manager->setViewUnderCursor();
     EXPECT_FALSE(m_manager->getViewUnderCursor());
+}
+
+// A refresh tick visits the views that may have changed since the last one, whatever the number
+// of views: each new view once, then the view under the cursor, a view whose control (or a
+// window inside it) was marked, every view of a work screen that shows again and every view when
+// the layers changed; nothing for a work screen that is hidden.
+TEST_F(WorkScreenTest, ARefreshTickVisitsOnlyTheViewsThatMayHaveChanged)
+{
+    plat::WindowHandle page = window(plat::WindowHandle(), {0, 0, 400, 300});
+    plat::WindowHandle hidden = window(plat::WindowHandle(), {0, 0, 400, 300});
+    std::vector<Ref<FakeView>> shown;
+    for (int i = 0; i < 40; ++i)
+        shown.push_back(view(("s" + std::to_string(i)).c_str(), page));
+    std::vector<Ref<FakeView>> later;
+    for (int i = 0; i < 5; ++i)
+        later.push_back(view(("h" + std::to_string(i)).c_str(), hidden));
+    plat::showWindow(hidden, plat::sw::hide);
+    plat::moveWindow(shown[3]->control, {200, 200, 240, 240});
+    const plat::WindowHandle inside = window(shown[7]->control);
+    auto cursorIn = [](plat::WindowHandle window, int x, int y) {
+        plat::Point point{x, y};
+        plat::clientToScreen(window, point);
+        plat::setCursorPosition(point);
+    };
+    cursorIn(page, 390, 290);   // over no view
+    m_manager->setDesignMode(false);
+    m_manager->onIdle();   // sets the hover flag, makes the hidden window
+    // The views one tick visits, by name.
+    auto tick = [&] {
+        std::vector<int> before;
+        for (const Ref<FakeView>& each : m_views)
+            before.push_back(each->visibilityUpdates);
+        plat::sendMessage(m_manager->messageWindow(), Vandrel::refreshMessage);
+        std::vector<std::string> visited;
+        for (size_t i = 0; i < m_views.size(); ++i)
+            if (m_views[i]->visibilityUpdates != before[i])
+                visited.push_back(m_views[i]->name.c_str());
+        return visited;
+    };
+    std::vector<std::string> everyShown;
+    for (const Ref<FakeView>& each : shown)
+        everyShown.push_back(each->name.c_str());
+    EXPECT_EQ(tick(), everyShown) << "each new view of a visible work screen";
+    EXPECT_EQ(tick(), std::vector<std::string>{});
+    dueViews::mark(inside);
+    dueViews::mark(later[1]->control);   // hidden: nothing now
+    EXPECT_EQ(tick(), std::vector<std::string>{"s7"});
+    cursorIn(shown[3]->control, 10, 10);
+    EXPECT_EQ(tick(), std::vector<std::string>{"s3"});
+    EXPECT_EQ(tick(), std::vector<std::string>{"s3"}) << "the view under the cursor at every tick";
+    cursorIn(page, 390, 290);
+    EXPECT_EQ(tick(), std::vector<std::string>{});
+    plat::showWindow(hidden, plat::sw::showNoActivate);
+    EXPECT_EQ(tick(), (std::vector<std::string>{"h0", "h1", "h2", "h3", "h4"}));
+    m_manager->bumpLayersChangeCount();
+    std::vector<std::string> every = everyShown;
+    for (const Ref<FakeView>& each : later)
+        every.push_back(each->name.c_str());
+    EXPECT_EQ(tick(), every) << "a layer may have been hidden or shown";
+    EXPECT_EQ(tick(), std::vector<std::string>{});
 }
 
 TEST_F(WorkScreenTest, RefreshPaintsEachVisibleWorkScreenInItsLook)

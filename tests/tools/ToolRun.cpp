@@ -87,8 +87,18 @@ ToolRun ProjectBench::pack(const std::string& name, const std::string& source) c
 ToolRun ProjectBench::play(const std::string& name) const
 {
     return runTool(VN_KESTRUN, "'" + file(name + ".tsk") + "'",
-                   "VN_DISPLAY=headless VN_EXIT_AFTER_MS=1500 VN_REGISTRY='" + file("registry.vnreg") + "' VN_DRIVE_C='"
-                       + file("drive-c") + "' VN_FATAL_LOG='" + file("fatal.lst") + "' VN_SCREENSHOT='" + file(name + ".png") + "'");
+                   environment(1500) + " VN_SCREENSHOT='" + file(name + ".png") + "'");
+}
+
+ToolRun ProjectBench::playUntilClosed(const std::string& name, int exitAfter, const std::string& shellWords) const
+{
+    return runTool(VN_KESTRUN, "'" + file(name + ".tsk") + "'", shellWords + " " + environment(exitAfter));
+}
+
+std::string ProjectBench::environment(int exitAfter) const
+{
+    return "VN_DISPLAY=headless VN_EXIT_AFTER_MS=" + std::to_string(exitAfter) + " VN_REGISTRY='" + file("registry.vnreg")
+        + "' VN_DRIVE_C='" + file("drive-c") + "' VN_FATAL_LOG='" + file("fatal.lst") + "'";
 }
 
 #endif

@@ -43,8 +43,14 @@ public:
     // kestrun on NAME.tsk for a while, its picture written to NAME.png and its fatal log to
     // fatal.lst.
     ToolRun play(const std::string& name) const;
+    // The same for exitAfter milliseconds at most, without a picture (the project may close its
+    // window), shellWords put before the command ("ulimit -s 1024 &&").
+    ToolRun playUntilClosed(const std::string& name, int exitAfter, const std::string& shellWords) const;
 
 private:
+    // The settings of a headless run that ends after that many milliseconds at most.
+    std::string environment(int exitAfter) const;
+
     std::string m_folder;
     bool m_ready = false;
 };

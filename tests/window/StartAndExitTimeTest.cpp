@@ -1,8 +1,9 @@
 // Starts and unattended runs that end: a display that cannot be opened ends kestrun and vnnet
 // at once with one line that names it and says what to do; a VN_EXIT_AFTER_MS that is no whole
-// number of milliseconds above zero is refused before anything plays; and a windowed kestrun
-// whose start a message box holds (the document's, the tour's welcome, its own for no document)
-// ends at VN_EXIT_AFTER_MS all the same. The waits only guard against a program that hangs.
+// number of milliseconds above zero, and a VN_DISPLAY other than sdl or headless (letter case
+// aside), are refused before anything plays; and a windowed kestrun whose start a message box
+// holds (the document's, the tour's welcome, its own for no document) ends at VN_EXIT_AFTER_MS
+// all the same. The waits only guard against a program that hangs.
 #include "WindowTestSupport.h"
 
 #include "support/ProgramRun.h"
@@ -112,6 +113,28 @@ TEST_F(StartAndExitTime, AnExitTimeThatIsNoWholeNumberOfMillisecondsAboveZeroIsR
             EXPECT_EQ(ended.status, 2);
             EXPECT_EQ(ended.errors, std::string(programName(program)) + ": VN_EXIT_AFTER_MS=\"" + value
                                         + "\" is not a whole number of milliseconds from 1 to 2147483647\n");
+        }
+    }
+}
+
+TEST_F(StartAndExitTime, AVnDisplayOtherThanSdlOrHeadlessIsRefusedWhateverItsLetterCase)
+{
+    struct Case {
+        const char* value;
+        bool refused;
+    };
+    const Case cases[] = {{"x11", true}, {"none", true}, {"sdl2", true}, {" sdl", true}, {"SDL", false},
+                          {"Headless", false}, {"HEADLESS", false}};
+    for (const std::string& program : {std::string(VN_KESTRUN), std::string(VN_VNNET)}) {
+        for (const Case& test : cases) {
+            SCOPED_TRACE(std::string(programName(program)) + " VN_DISPLAY=\"" + test.value + "\"");
+            const std::vector<std::string> arguments{program == VN_KESTRUN ? examplePath("calculator")
+                                                                           : projectSource("ends.vnnet")};
+            Ended ended = runToItsEnd(*m_x, program, arguments, {{"VN_DISPLAY", test.value}, {"VN_EXIT_AFTER_MS", "300"}});
+            EXPECT_EQ(ended.status, test.refused ? 2 : 0);
+            EXPECT_EQ(ended.errors, test.refused ? std::string(programName(program)) + ": VN_DISPLAY=\"" + test.value
+                                                       + "\" is neither sdl nor headless (in any letter case)\n"
+                                                 : std::string());
         }
     }
 }

@@ -2,7 +2,9 @@
 // shows, the script in a long wait. Ctrl+C (SIGINT), kill (SIGTERM) and the window's close end it
 // promptly at any moment, ticks in flight included (the page's teardown stops the timer while a
 // tick may be updating the display). And Ctrl+C ends vnnet the same way with a window and
-// without: status 1 and a line saying the script was stopped, as its usage says.
+// without: status 1 and a line saying the script was stopped, as its usage says. VN_EXIT_AFTER_MS
+// ends a script line that waits (a wait, a message box), with a window and without, and the
+// window closed while a script line holds a message box ends vnnet with status 0.
 #include "WindowTestSupport.h"
 
 #include "support/ProgramRun.h"
@@ -141,6 +143,82 @@ TEST_P(VnnetInterrupt, EndsWithStatusOneAndSaysSo)
 INSTANTIATE_TEST_SUITE_P(Vnnet, VnnetInterrupt,
     ::testing::Values(InterruptCase{"InAWindow", "sdl"}, InterruptCase{"Headless", "headless"}),
     [](const ::testing::TestParamInfo<InterruptCase>& info) { return std::string(info.param.name); });
+
+// A script whose line 6 shows a message box, with a line after it that shows it ran.
+const char* const boxScript = "new m DisplayMessage\n"
+                              "default m.title Exit time\n"
+                              "new e TextEcho\n"
+                              "watch e.out\n"
+                              "link\n"
+                              "inject m.showMsg hello\n"
+                              "inject e.in after\n";
+// A script whose line 5 waits ten minutes.
+const char* const waitScript = "new e TextEcho\n"
+                               "watch e.out\n"
+                               "link\n"
+                               "inject e.in waiting\n"
+                               "wait 600000\n"
+                               "inject e.in after\n";
+
+struct ExitTimeCase {
+    const char* name;
+    const char* display;
+    const char* script;
+    const char* output; // what the script printed before the exit time, or in all
+    const char* errors; // null: one line saying that VN_EXIT_AFTER_MS ended the script
+};
+
+void PrintTo(const ExitTimeCase& test, std::ostream* out) { *out << test.name; }
+
+class VnnetExitTime : public VnnetStop, public ::testing::WithParamInterface<ExitTimeCase> {};
+
+TEST_P(VnnetExitTime, EndsTheLineThatWaits)
+{
+    const ExitTimeCase& test = GetParam();
+    const std::string milliseconds = std::to_string(1500 * buildSlowness);
+    auto program = start(test.script, {{"VN_DISPLAY", test.display}, {"VN_EXIT_AFTER_MS", milliseconds}});
+    ASSERT_TRUE(program->isStarted());
+    auto end = program->waitForEnd(std::chrono::seconds(60));
+    ASSERT_TRUE(end) << "vnnet still runs a minute after it started, VN_EXIT_AFTER_MS=" << milliseconds;
+    ASSERT_TRUE(WIFEXITED(end->status)) << "ended by signal " << WTERMSIG(end->status);
+    EXPECT_EQ(WEXITSTATUS(end->status), 0);
+    EXPECT_EQ(vn::test::readFile(output()), test.output);
+    const std::string told = vn::test::readFile(errors());
+    if (test.errors) {
+        EXPECT_EQ(told, test.errors);
+    } else {
+        // The line cut short is the box's or the wait's (a start slower than the exit time ends
+        // the same way, at the first line that waits).
+        EXPECT_TRUE(told.starts_with("vnnet: line ") && told.ends_with(": ended by VN_EXIT_AFTER_MS\n")
+                    && told.find('\n') == told.size() - 1) << told;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Vnnet, VnnetExitTime,
+    ::testing::Values(ExitTimeCase{"BoxInAWindow", "sdl", boxScript, "", nullptr},
+                      ExitTimeCase{"WaitInAWindow", "sdl", waitScript, "e.out waiting\n", nullptr},
+                      ExitTimeCase{"WaitHeadless", "headless", waitScript, "e.out waiting\n", nullptr},
+                      // Headless, the box answers at once and the script runs to its end.
+                      ExitTimeCase{"BoxHeadless", "headless", boxScript, "e.out after\n",
+                                   "[message box] Exit time | hello\n"}),
+    [](const ::testing::TestParamInfo<ExitTimeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(VnnetStop, TheWindowClosedWhileAScriptBoxIsUpEndsItWithStatusZero)
+{
+    auto program = start(boxScript);
+    ASSERT_TRUE(program->isStarted());
+    auto page = waitForNewWindow(*m_x, "vnnet");
+    ASSERT_TRUE(page) << "vnnet never showed its window";
+    ASSERT_TRUE(m_x->waitForWindow([](const ShownWindow& window) { return window.name == "Exit time"; }))
+        << "the box never showed: " << stackingText(*m_x);
+    m_x->closeWindow(page->id);
+    auto end = program->waitForEnd(endBound);
+    ASSERT_TRUE(end) << "vnnet still runs " << endBound.count() << " s after its window was closed";
+    ASSERT_TRUE(WIFEXITED(end->status)) << "ended by signal " << WTERMSIG(end->status);
+    EXPECT_EQ(WEXITSTATUS(end->status), 0) << vn::test::readFile(errors());
+    EXPECT_EQ(vn::test::readFile(errors()), "");
+    EXPECT_EQ(vn::test::readFile(output()), "") << "the line after the box ran";
+}
 
 } // namespace
 } // namespace window_test

@@ -286,11 +286,39 @@ bool XServer::asksForItsPosition(unsigned long id) const
 
 void XServer::pressKey(const std::string& keySymbol) const
 {
+    keyDown(keySymbol);
+    keyUp(keySymbol);
+}
+
+void XServer::keyDown(const std::string& keySymbol) const
+{
     Display* display = dpy(m_display);
-    KeyCode code = XKeysymToKeycode(display, XStringToKeysym(keySymbol.c_str()));
-    XTestFakeKeyEvent(display, code, True, CurrentTime);
-    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, XStringToKeysym(keySymbol.c_str())), True, CurrentTime);
     XSync(display, False);
+}
+
+void XServer::keyUp(const std::string& keySymbol) const
+{
+    Display* display = dpy(m_display);
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, XStringToKeysym(keySymbol.c_str())), False, CurrentTime);
+    XSync(display, False);
+}
+
+bool XServer::setKeyboardLayout(const std::string& layout) const
+{
+    const std::string command = "setxkbmap -display '" + m_name + "' '" + layout + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return false;
+    // The connection's own copy of the key map follows the server's reports of the change.
+    Display* display = dpy(m_display);
+    XSync(display, False);
+    while (XPending(display)) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == MappingNotify)
+            XRefreshKeyboardMapping(&event.xmapping);
+    }
+    return true;
 }
 
 plat::Surface XServer::picture(const plat::Rect& rect) const

@@ -71,8 +71,14 @@ public:
     // Whether the window's size hints say that its program (or user) chose its position
     // (USPosition or PPosition); without them a window manager places it by its own rules.
     bool asksForItsPosition(unsigned long id) const;
-    // A key pressed and released, by its X key symbol name ("f", "Return").
+    // A key pressed and released, by its X key symbol name ("f", "Return") in the server's
+    // keyboard layout; a key pressed or released alone ("Shift_L" held over other keys).
     void pressKey(const std::string& keySymbol) const;
+    void keyDown(const std::string& keySymbol) const;
+    void keyUp(const std::string& keySymbol) const;
+    // Sets the server's keyboard layout ("fr", "us") with setxkbmap; false when that cannot be
+    // done (the layout tools missing).
+    bool setKeyboardLayout(const std::string& layout) const;
     // What the screen shows in a root rectangle.
     plat::Surface picture(const plat::Rect& rect) const;
 

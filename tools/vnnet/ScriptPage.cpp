@@ -91,6 +91,7 @@ void ScriptPage::run(uint32_t milliseconds)
         return;
     const uintptr_t timer = milliseconds == 0 ? 0
         : plat::setTimer({}, 0, milliseconds, [](plat::WindowHandle, uintptr_t, uint32_t) { plat::postQuitMessage(0); });
+    fit();
     m_window->running = true;
     plat::MessageLoop().run();
     m_window->running = false;
@@ -103,6 +104,7 @@ void ScriptPage::settle()
     // No idle pass: views the script left unlinked stay so, and nothing more is sent. The first
     // refresh hides the views with nothing to show, which has the work screen painted again
     // where they were; the second draws the widgets that this painting reached.
+    fit();
     for (int pass = 0; pass < 2; ++pass) {
         plat::MessageLoop().pump();
         if (Vandrel* manager = Vandrel::existing()) {
@@ -135,7 +137,10 @@ void ScriptPage::place(const Ref<ProcessorView>& view, const std::optional<plat:
     plat::moveWindow(host.handle(), rect);
     // A host already of that size gets no size message: the view fits its processor anyway.
     host.host().onSize();
-    fitTo(rect);
+    // The page grows once, when it is shown next (fit): growing it at each view would make its
+    // surface anew each time.
+    m_width = std::max(m_width, rect.right + spacing);
+    m_height = std::max(m_height, rect.bottom + spacing);
 }
 
 plat::Rect ScriptPage::nextCell(Dims size)
@@ -151,19 +156,17 @@ plat::Rect ScriptPage::nextCell(Dims size)
     return cell;
 }
 
-void ScriptPage::fitTo(const plat::Rect& rect)
+void ScriptPage::fit()
 {
-    const int32_t width = std::max(m_width, rect.right + spacing);
-    const int32_t height = std::max(m_height, rect.bottom + spacing);
-    if (width == m_width && height == m_height)
+    plat::Rect client;
+    plat::clientRect(screen(), client);
+    if (client.width() == m_width && client.height() == m_height)
         return;
-    m_width = width;
-    m_height = height;
     plat::Rect outer;
     plat::windowRect(handle(), outer);
-    const plat::Rect frame = plat::windowRectForClient({0, 0, width, height}, pageStyle, 0);
+    const plat::Rect frame = plat::windowRectForClient({0, 0, m_width, m_height}, pageStyle, 0);
     plat::moveWindow(handle(), {outer.left, outer.top, outer.left + frame.width(), outer.top + frame.height()});
-    plat::moveWindow(screen(), {0, 0, width, height});
+    plat::moveWindow(screen(), {0, 0, m_width, m_height});
 }
 
 } // namespace vnnet

@@ -9,7 +9,8 @@
 // A view goes where the script puts it (`at X Y W H`, work-screen coordinates). Otherwise a
 // widget takes the next cell of a grid that fills rows from left to right and starts a new row
 // where the next cell would pass the row width; a processor without a user interface gets the
-// size a new processor control gets, at the corner. The page grows to hold every view.
+// size a new processor control gets, at the corner. The page grows to hold every view, at once
+// when it is shown next (a wait, a screenshot, the page staying after the script).
 #pragma once
 
 #include "control/ViewHost.h"
@@ -46,6 +47,8 @@ public:
     plat::WindowHandle addHost();
     // Puts the view made in the last host at the given place, or where the layout says.
     void place(const vn::Ref<vn::ProcessorView>& view, const std::optional<plat::Rect>& where);
+    // The page grows to hold every view placed (run and settle do it first).
+    void fit();
 
     // The size a widget gets when the script gives none.
     static constexpr vn::Dims widgetSize{160, 40};
@@ -58,7 +61,6 @@ private:
     class ScreenWindow;
 
     plat::Rect nextCell(vn::Dims size);
-    void fitTo(const plat::Rect& rect);
 
     std::unique_ptr<PageWindow> m_window;
     std::unique_ptr<ScreenWindow> m_screen;
@@ -66,7 +68,7 @@ private:
     int32_t m_cellX = spacing;
     int32_t m_cellY = spacing;
     int32_t m_rowHeight = 0;
-    int32_t m_width = 0;
+    int32_t m_width = 0;    // what the page's client area holds once it fits
     int32_t m_height = 0;
     bool m_showsViews = false;
 };

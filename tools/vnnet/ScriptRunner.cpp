@@ -7,6 +7,7 @@
 #include "ide/LabelView.h"
 #include "ide/WorkScreenContainer.h"
 #include "platform/gui/MessageLoop.h"
+#include "platform/gui/QuitCause.h"
 #include "platform/gui/QuitRequest.h"
 #include "platform/gui/Window.h"
 #include "platform/sys/CodePage.h"
@@ -62,6 +63,8 @@ std::string textArgument(std::string_view rest)
 
 // The largest coordinate or side of a place on the page.
 constexpr int maximumPlace = 4096;
+const std::string placeUsage = "usage: new NAME TYPE [at X Y W H], X and Y from 0 to " + std::to_string(maximumPlace)
+    + ", W and H from 1 to " + std::to_string(maximumPlace);
 
 bool parseCount(const std::string& text, int& value)
 {
@@ -174,8 +177,15 @@ int ScriptRunner::run(std::string_view script)
         // The page's window closed: the script ends there, as the user asked.
         if (pageClosed())
             return 0;
-        // Ctrl+C or kill in a window: the rest of the script is not run.
+        // Ctrl+C or kill in a window, the window closed while a box held it, or the exit time:
+        // the rest of the script is not run.
         if (plat::quitRequested()) {
+            if (plat::quitCause() == plat::QuitCause::MainWindowClosed)
+                return 0;
+            if (plat::quitCause() == plat::QuitCause::ExitTime) {
+                m_errors << "vnnet: line " << lineNumber << ": ended by VN_EXIT_AFTER_MS\n";
+                return 0;
+            }
             m_errors << "vnnet: line " << lineNumber << ": stopped by a quit request\n";
             return 1;
         }
@@ -279,7 +289,7 @@ void ScriptRunner::makeProcessor(const std::string& name, const std::string& typ
     if (!place.empty())
         where = parsePlace(place);
     if (name.empty() || type.empty() || (!place.empty() && !where))
-        throw ScriptError{"usage: new NAME TYPE [at X Y W H]"};
+        throw ScriptError{placeUsage};
     if (name.find('.') != std::string::npos)
         throw ScriptError{"a processor name holds no '.': '" + name + "'"};
     if (m_placed.count(name))
@@ -293,8 +303,10 @@ void ScriptRunner::makeProcessor(const std::string& name, const std::string& typ
         m_stateMan = std::make_unique<UntrackedState>();
     }
     const std::string stored = "PlugObjSD#1 *\r\n{\r\n  typeName<" + type + ">\r\n}\r\n\r\n";
+    // The fatal log names the control as the script does.
+    const ControlPlace named{Str(), Str(name.c_str())};
     Ref<ProcessorView> view =
-        makeObj<ProcessorView>(m_page->addHost(), m_stateMan.get(), nullptr, Str(), Str(stored.c_str()));
+        makeObj<ProcessorView>(m_page->addHost(), m_stateMan.get(), nullptr, Str(), Str(stored.c_str()), named);
     m_page->place(view, where);
     m_views.push_back(view);
     m_placed[name] = {refCast<Processor>(view->getProcessor()), view};
@@ -322,6 +334,8 @@ void ScriptRunner::inject(const std::string& path, std::string_view text, bool h
 // Pumps messages until the time is over, the page was closed or a quit was requested.
 void ScriptRunner::wait(int milliseconds)
 {
+    if (m_page)
+        m_page->fit();
     plat::MessageLoop loop;
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     do {

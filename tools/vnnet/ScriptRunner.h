@@ -26,7 +26,8 @@
 // (unknown command, type, processor or port, wrong arguments, an unreadable value, a connection
 // refused; the checks teskpack shares, tools/netcheck) is reported on the error stream
 // with its line number and answers 2; an engine exception while running answers 1; a script that
-// ran to its end, or whose page was closed, answers 0; a quit request (Ctrl+C) answers 1; so
+// ran to its end, or whose page was closed (also while a message box held it), answers 0; so does
+// one that VN_EXIT_AFTER_MS ended (one line says so); a quit request (Ctrl+C) answers 1; so
 // does an output that cannot be written (a closed standard output, a full disk): the script
 // stops after the line whose output failed, and one line gives the system's reason.
 #pragma once

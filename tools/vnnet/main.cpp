@@ -2,8 +2,9 @@
 // shell (the script language is described in ScriptRunner.h, the command line in Usage.cpp).
 // A script that placed a widget keeps its page on screen after it ends: in a window until it
 // is closed, and in either display for VN_EXIT_AFTER_MS when that is set; any other script
-// ends with its last line. VN_SCREENSHOT gets its picture at the end, before anything closes.
-// Every line of the fatal log is copied to standard error.
+// ends with its last line. VN_EXIT_AFTER_MS also bounds the script's run, counted from its
+// start. VN_SCREENSHOT gets its picture at the end, before anything closes. Every line of the
+// fatal log is copied to standard error.
 #include "tools/vnnet/ScriptFile.h"
 #include "tools/vnnet/ScriptRunner.h"
 #include "tools/vnnet/Usage.h"
@@ -11,7 +12,10 @@
 
 #include "core/Vandrel.h"
 #include "platform/gui/Display.h"
+#include "platform/gui/DisplaySetting.h"
 #include "platform/gui/ExitDeadline.h"
+#include "platform/gui/MessageQueue.h"
+#include "platform/gui/QuitCause.h"
 #include "platform/gui/QuitRequest.h"
 #include "platform/gui/Screenshot.h"
 #include "platform/sys/CodePage.h"
@@ -58,7 +62,9 @@ int afterOutput(int status)
 // The screenshot is taken then, while the page and its processors still exist.
 void showPage(vnnet::ScriptPage& page, bool ranToItsEnd, uint32_t milliseconds)
 {
-    const bool stays = ranToItsEnd && page.showsViews() && (milliseconds > 0 || plat::display().name() != "headless");
+    // A run ended from outside (the exit time, the window closed while a box held it) is over.
+    const bool stays = ranToItsEnd && !plat::quitRequested() && page.showsViews()
+        && (milliseconds > 0 || plat::display().name() != "headless");
     if (stays)
         page.run(milliseconds);
     const char* screenshot = std::getenv("VN_SCREENSHOT");
@@ -68,6 +74,17 @@ void showPage(vnnet::ScriptPage& page, bool ranToItsEnd, uint32_t milliseconds)
         plat::writeScreenshotIfAsked(page.handle());
     }
     plat::setScreenshotTaken(true);
+}
+
+// VN_EXIT_AFTER_MS bounds the script's run from the start: a line that waits then (a wait, a
+// message box) ends as a quit request ends it, and the rest is not run. The timer's id, 0 for
+// no time.
+uintptr_t startExitTimer(std::optional<uint32_t> milliseconds)
+{
+    if (!milliseconds)
+        return 0;
+    return plat::setTimer({}, 0, *milliseconds,
+                          [](plat::WindowHandle, uintptr_t, uint32_t) { plat::requestQuitFor(plat::QuitCause::ExitTime); });
 }
 
 int usageError(const std::string& line)
@@ -113,11 +130,11 @@ int main(int argc, char** argv)
     if (argc != 2)
         return usageError("");
     // Refused settings and a display that cannot be opened end vnnet before the script runs.
-    const plat::ExitAfterSetting exitAfter = plat::exitAfterSetting();
-    if (!exitAfter.refusal.empty()) {
-        std::cerr << "vnnet: " << exitAfter.refusal << '\n';
+    if (const std::string refusal = plat::refusedStartSetting(); !refusal.empty()) {
+        std::cerr << "vnnet: " << refusal << '\n';
         return 2;
     }
+    const plat::ExitAfterSetting exitAfter = plat::exitAfterSetting();
     if (!plat::startDisplay())
         return 1;
     std::string error;
@@ -133,7 +150,10 @@ int main(int argc, char** argv)
     bool outputTold = false;
     {
         vnnet::ScriptRunner runner(std::cout, std::cerr);
+        const uintptr_t exitTimer = startExitTimer(exitAfter.milliseconds);
         status = runner.run(*script);
+        if (exitTimer)
+            plat::killTimer({}, exitTimer);
         if (vnnet::ScriptPage* page = runner.page())
             showPage(*page, status == 0, exitAfter.milliseconds.value_or(0));
         // The lines a page that stayed printed too: the runner tells of a failure once.

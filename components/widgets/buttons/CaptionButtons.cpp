@@ -60,7 +60,7 @@ void PictureButton::onPicture(Ref<ColorPicToken> token)
         if (WinPicture24* face = buttonWind->getFacePicture(token->getSize())) {
             copyColorPic(token, *face);
             // Shown at once rather than at the next press or paint.
-            clearFlag(&buttonWind->upToDate);
+            buttonWind->stale(buttonWind->handle());
         }
     });
 }

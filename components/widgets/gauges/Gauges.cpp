@@ -1,5 +1,6 @@
 #include "components/widgets/gauges/Gauges.h"
 
+#include "core/DueViews.h"
 #include "platform/gui/Paint.h"
 #include "platform/gui/Window.h"
 #include "ui/GdiHelpers.h"
@@ -29,7 +30,7 @@ void BaseGauge::onStyle(Ref<LabelStyleToken> token)
 {
     if (token.get() != curStyle.get())
         curStyle = token;
-    m_upToDate = false;
+    stale();
 }
 
 void BaseGauge::onRange(Ref<RangeToken> token)
@@ -37,7 +38,7 @@ void BaseGauge::onRange(Ref<RangeToken> token)
     DRange next = token->value();
     if (next.min != m_range.min || next.max != m_range.max) {
         m_range = next;
-        m_upToDate = false;
+        stale();
     }
 }
 
@@ -46,7 +47,7 @@ void BaseGauge::onVal(Ref<RealToken> token)
     float next = token->value();
     if (next != value.get()) {
         value = next;
-        m_upToDate = false;
+        stale();
     }
 }
 
@@ -61,6 +62,12 @@ int32_t BaseGauge::barLength(int32_t extent) const
     if (std::fabs(sum) >= 2147483648.0f)
         return sum < 0 ? -2147483632 : 2147483632;
     return int32_t(std::floor(sum));
+}
+
+void BaseGauge::stale()
+{
+    m_upToDate = false;
+    dueViews::mark(getPane());
 }
 
 bool BaseGauge::claimDrawing()

@@ -26,7 +26,9 @@ public:
     void onVal(Ref<RealToken> token);
 
     // A paint request of the pane: drawn again at the next refresh.
-    void redraw() override { m_upToDate = false; }
+    void redraw() override { stale(); }
+    // Whatever changes the drawing marks the pane (dueViews::mark).
+    bool marksWhenStale() override { return true; }
 
     DRange storedRange() const { return m_range; }
     bool isUpToDate() const { return m_upToDate; }
@@ -42,6 +44,9 @@ protected:
     void paint(const plat::Rect& rest, const plat::Rect& bar);
 
 private:
+    // The drawing changed: the next refresh pass of the view draws it.
+    void stale();
+
     DRange m_range{0.0, 1.0};
     bool m_upToDate = false;
 };

@@ -81,7 +81,7 @@ void LabelWindowBase::moveTo(const plat::Rect& rect) { plat::moveWindow(handle()
 void LabelWindowBase::onPaint()
 {
     { plat::PaintContext paint(handle()); }
-    clearFlag(&upToDate);
+    stale(handle());
 }
 
 void LabelWindowBase::setStyle(const Ref<ILabelStyle>& style)
@@ -94,7 +94,7 @@ void LabelWindowBase::setStyle(const Ref<ILabelStyle>& style)
 void LabelWindowBase::relayout()
 {
     if (m_style && m_painter.update(m_style, textHeight()))
-        clearFlag(&upToDate);
+        stale(handle());
 }
 
 void LabelWindowBase::onSize(uint32_t, int32_t, int32_t)
@@ -125,7 +125,7 @@ void LabelWind::setCaption(const Str& text)
     if (std::strcmp(text.c_str(), m_caption.c_str()) == 0)
         return;
     m_caption = text;
-    clearFlag(&upToDate);
+    stale(handle());
 }
 
 void LabelWind::setHighlighted(bool on)
@@ -133,7 +133,7 @@ void LabelWind::setHighlighted(bool on)
     if (on == m_highlighted)
         return;
     m_highlighted = on;
-    clearFlag(&upToDate);
+    stale(handle());
 }
 
 void LabelWind::paint()
@@ -155,7 +155,7 @@ void MultiLabelsWind::setCaptions(const Ref<TextSequence>& captions)
 {
     if (captions.get() != m_captions.get())
         m_captions = captions;
-    clearFlag(&upToDate);
+    stale(handle());
     relayout();
 }
 
@@ -163,28 +163,28 @@ void MultiLabelsWind::setEnabled(const Ref<BooleanSequence>& enabled)
 {
     if (enabled.get() != m_enabled.get())
         m_enabled = enabled;
-    clearFlag(&upToDate);
+    stale(handle());
     relayout();
 }
 
 void MultiLabelsWind::setNrOfRows(int32_t rows)
 {
     m_nrOfRows = rows;
-    clearFlag(&upToDate);
+    stale(handle());
     relayout();
 }
 
 void MultiLabelsWind::setFirstRow(int32_t row)
 {
     m_firstRow = row;
-    clearFlag(&upToDate);
+    stale(handle());
     relayout();
 }
 
 void MultiLabelsWind::setInterval(int32_t pixels)
 {
     m_interval = pixels;
-    clearFlag(&upToDate);
+    stale(handle());
     relayout();
 }
 

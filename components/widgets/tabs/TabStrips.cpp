@@ -1,6 +1,7 @@
 #include "components/widgets/tabs/TabStrips.h"
 
 #include "control/FireCommands.h"
+#include "core/DueViews.h"
 #include "core/ValueText.h"
 #include "core/Vandrel.h"
 #include "platform/gui/Input.h"
@@ -64,8 +65,10 @@ void TabStripProcessor::refresh()
     if (!m_window)
         return;
     CDirectDraw* directDraw = acquireDirectDraw();
-    if (!directDraw)
-        return;   // the shared object stayed busy: the strip waits for the next pass
+    if (!directDraw) {
+        dueViews::mark(hostWindow);   // the shared object stayed busy: the strip waits for the next pass
+        return;
+    }
     // A repaint that leaves a disabled tab may fire the page text and end with this processor
     // gone; nothing of it is touched afterwards.
     TabStripWind* window = m_window.get();

@@ -206,6 +206,84 @@ TEST_F(InputTest, AltCombinationsArriveAsSystemKeys)
     EXPECT_EQ(log.count(wm::keyDown, top), 0u);
 }
 
+TEST_F(InputTest, TheWindowSystemsHeldKeysReplaceTheKeyStates)
+{
+    WindowHandle top = makeWindow(&log, ws::popup | ws::visible, {0, 0, 100, 100});
+    // Alt went down here, and its release went to another program (Alt+Tab away).
+    injectKey(vk::menu, Press::Down);
+    pump();
+    ASSERT_LT(keyState(vk::menu), 0);
+    bool capsBefore = keyState(vk::capital) & 1;
+    takeKeyStates(top, {});
+    EXPECT_GE(asyncKeyState(vk::menu), 0);
+    pump();
+    EXPECT_GE(keyState(vk::menu), 0);
+    EXPECT_GE(keyState(vk::leftMenu), 0);
+    EXPECT_EQ(bool(keyState(vk::capital) & 1), capsBefore);
+    log.clear();
+    pressKey('K');
+    pump();
+    EXPECT_EQ(log.count(wm::keyDown, top), 1u) << "K came as an Alt combination";
+    EXPECT_EQ(log.count(wm::systemKeyDown, top), 0u);
+
+    // A key the window system holds is down, with its side; no key message comes of it.
+    log.clear();
+    takeKeyStates(top, {{vk::shift, {0x36, false}}});
+    pump();
+    EXPECT_LT(keyState(vk::shift), 0);
+    EXPECT_LT(keyState(vk::rightShift), 0);
+    EXPECT_GE(keyState(vk::leftShift), 0);
+    EXPECT_LT(asyncKeyState(vk::shift), 0);
+    EXPECT_EQ(log.count(wm::keyDown, top) + log.count(wm::keyUp, top), 0u);
+    takeKeyStates(top, {});
+    pump();
+}
+
+TEST_F(InputTest, TypedCharactersFollowTheirKeyAndTheModifiersHeld)
+{
+    WindowHandle top = makeWindow(&log, ws::popup | ws::visible, {0, 0, 100, 100});
+    int hookCalls = 0;
+    HookHandle hook = setThreadHook(HookKind::Keyboard, [&](int32_t, WParam, LParam) {
+        ++hookCalls;
+        return LResult(0);
+    });
+    struct Case {
+        const char* name;
+        uint8_t modifier; // 0: none
+        ScanCode scan;
+        MessageId expected; // 0: no character
+    };
+    for (const Case& c : {Case{"no modifier", 0, {}, wm::character}, Case{"left Alt", vk::menu, {0x38, false}, wm::systemCharacter},
+                          Case{"right Alt (AltGr)", vk::menu, {0x38, true}, wm::character},
+                          Case{"Control", vk::control, {0x1D, false}, 0}}) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        hookCalls = 0;
+        if (c.modifier)
+            injectKey(c.modifier, Press::Down, c.scan);
+        injectKey(vk::f1 + 1, Press::Down); // a key that makes no character itself
+        injectCharacter(0xE9);
+        injectKey(vk::f1 + 1, Press::Up);
+        if (c.modifier)
+            injectKey(c.modifier, Press::Up, c.scan);
+        pump();
+        std::vector<LoggedMessage> typed;
+        for (const LoggedMessage& m : log.entries())
+            if (m.window == top && (m.message == wm::character || m.message == wm::systemCharacter))
+                typed.push_back(m);
+        // The keyboard hooks see the key strokes only, never the characters.
+        EXPECT_EQ(hookCalls, c.modifier ? 4 : 2);
+        if (!c.expected) {
+            EXPECT_TRUE(typed.empty());
+            continue;
+        }
+        ASSERT_EQ(typed.size(), 1u);
+        EXPECT_EQ(typed[0].message, c.expected);
+        EXPECT_EQ(typed[0].wParam, 0xE9u);
+    }
+    removeThreadHook(hook);
+}
+
 TEST_F(InputTest, ClickingAnotherTopLevelWindowActivatesIt)
 {
     WindowHandle first = makeWindow(&log, ws::popup | ws::visible, {0, 0, 100, 100});
