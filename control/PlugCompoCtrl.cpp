@@ -36,6 +36,7 @@ CPlugCompoCtrl::CPlugCompoCtrl()
     static const bool s_workScreens = [] {
         installWorkScreens();
         installLabelViews();
+        installHoverHints();
         return true;
     }();
     (void)s_workScreens;

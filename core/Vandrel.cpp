@@ -4,6 +4,7 @@
 #include "core/Emissions.h"
 #include "core/Exceptions.h"
 #include "core/FatalLog.h"
+#include "core/HoverHelp.h"
 #include "core/KeyStrokeCmd.h"
 #include "core/RefreshTimer.h"
 #include "core/StdProcessor.h"
@@ -109,7 +110,8 @@ void Vandrel::destroy()
 
 Vandrel::Vandrel()
     : m_catalogue(&TypeCatalogue::instance()), m_clock("Vandrel", true), m_queueLock(newCriticalSection()),
-      m_commands(makeObj<ListOfCommands>()), m_ui(makeObj<VandroUI>()), m_dueViews(std::make_unique<DueViews>())
+      m_commands(makeObj<ListOfCommands>()), m_ui(makeObj<VandroUI>()), m_dueViews(std::make_unique<DueViews>()),
+      m_hoverHelp(std::make_unique<HoverHelp>())
 {
     // Linked only when the creation answers exactly S_OK; otherwise the engine works without it.
     plat::InterfacePtr<IVandroMain> main;
@@ -309,8 +311,12 @@ void Vandrel::setBackground(const Ref<Obj>& background)
 void Vandrel::setMouseTracking(bool on)
 {
     m_mouseTracking = on;
-    if (!on)
+    if (on) {
+        m_hoverHelp->hide();
+    } else {
         updateHoverAtCursor();
+        m_hoverHelp->restart();
+    }
 }
 
 void Vandrel::setCurrentCategory(const Str& category)
@@ -643,6 +649,8 @@ void Vandrel::idlePass()
     }
     runQueuedCommands();
     m_hover = !m_mouseTracking;
+    if (m_hover)
+        m_hoverHelp->onIdle();
     for (const Ref<ProViewContainer>& container : std::vector<Ref<ProViewContainer>>(m_containers.containers())) {
         if (!plat::isWindowVisible(container->getParentWindow()))
             continue;
@@ -741,6 +749,7 @@ void Vandrel::shutdown()
 {
     if (m_screenshotPreparer)
         plat::removeScreenshotPreparer(std::exchange(m_screenshotPreparer, 0));
+    m_hoverHelp->close();
     m_ticksRunIdle = false;
     m_refreshTimer.reset();
     m_firstIdleDone = false;

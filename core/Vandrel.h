@@ -27,6 +27,7 @@
 namespace vn {
 
 class DueViews;
+class HoverHelp;
 class RefreshTimer;
 class VandroUI;
 struct IVandroMain;
@@ -119,6 +120,8 @@ public:
     // follows the cursor again at once.
     void setMouseTracking(bool on);
     bool isMouseTracking() const { return m_mouseTracking; }
+    // The hover help that the idle pass runs (HoverHelp.h).
+    HoverHelp& hoverHelp() { return *m_hoverHelp; }
     int getChangeCount() const { return m_changeCount; }
     int getLayersChangeCount() const { return m_layersChangeCount; }
     void bumpLayersChangeCount() { ++m_layersChangeCount; }
@@ -232,6 +235,7 @@ private:
     Str m_currentComponent;
     WeakRef<IObjectInspector> m_inspector;
     WeakRef<IProcessorView> m_viewUnderCursor;
+    std::unique_ptr<HoverHelp> m_hoverHelp;
 
     bool m_repaintRequested = false;
     bool m_holdRepaint = false;

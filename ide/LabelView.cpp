@@ -2,6 +2,7 @@
 #include "ide/LabelView.h"
 
 #include "core/FatalLog.h"
+#include "core/HoverHelp.h"
 #include "core/Vandrel.h"
 #include "ide/ProcessorView.h"
 #include "platform/draw/DeviceContext.h"
@@ -364,14 +365,18 @@ bool findHoverHint(plat::WindowHandle control, plat::Point screen, Str& text, pl
         return false;
     window = control;
     const bool found = processor->getHintText(text);
+    // Translated only where the dictionary has an entry: a dictionary answers every other text
+    // with its default image or the text in brackets, which is no translation of it.
     if (found)
         if (Ref<IDictionary> dictionary = refCast<IDictionary>(manager->getDictionary())) {
             Str translated;
-            if (dictionary->translate(text, translated))
+            if (dictionary->hasKey(text) && dictionary->translate(text, translated))
                 text = translated;
         }
     return found;
 }
+
+void installHoverHints() { getVandrel()->hoverHelp().setHintFinder(&findHoverHint); }
 
 // --- LabelsWindow -------------------------------------------------------------------------------
 

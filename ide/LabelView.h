@@ -190,6 +190,8 @@ Ref<NamedObj> labelUnderCursor();
 // an editing work screen (control may be empty), its processor's hint text, translated by the
 // project's dictionary when it has an entry. window is where the hint belongs.
 bool findHoverHint(plat::WindowHandle control, plat::Point screen, Str& text, plat::WindowHandle& window);
+// Has the engine manager's hover help find its texts with findHoverHint.
+void installHoverHints();
 
 // Makes processor views build these label views.
 void installLabelViews();

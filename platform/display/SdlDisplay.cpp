@@ -2,6 +2,7 @@
 #include "platform/display/SdlKeyboard.h"
 #include "platform/display/X11Errors.h"
 #include "platform/display/X11Placement.h"
+#include "platform/display/X11Tooltip.h"
 
 #include "platform/gui/Application.h"
 #include "platform/gui/Input.h"
@@ -309,7 +310,9 @@ void SdlDisplay::keepAbove(WindowHandle window)
     auto at = std::find(order.begin(), order.end(), window);
     for (auto above = std::make_reverse_iterator(at); above != order.rend(); ++above) {
         auto* native = static_cast<SDL_Window*>(nativeWindow(*above));
-        if (native && (SDL_GetWindowFlags(native) & SDL_WINDOW_SHOWN))
+        if (native && isTooltipWindow(*above))
+            raiseTooltipWindow(native);
+        else if (native && (SDL_GetWindowFlags(native) & SDL_WINDOW_SHOWN))
             SDL_RaiseWindow(native);
     }
 }
@@ -426,6 +429,9 @@ void SdlDisplay::windowChanged(WindowHandle window, DisplayChange change)
             flags |= SDL_WINDOW_BORDERLESS;
         if (style & ws::thickFrame)
             flags |= SDL_WINDOW_RESIZABLE;
+        const bool tooltip = isTooltipStyle(style, windowExStyle(window));
+        if (tooltip)
+            flags |= SDL_WINDOW_TOOLTIP | SDL_WINDOW_SKIP_TASKBAR;
         auto surface = windowSurface(window);
         Point origin;
         bool placedBySystem = false;
@@ -437,6 +443,11 @@ void SdlDisplay::windowChanged(WindowHandle window, DisplayChange change)
         SDL_Window* created = SDL_CreateWindow(titleText(windowText(window)).c_str(), origin.x, origin.y, 1, 1, flags);
         if (!created)
             return;
+        // A tooltip that this window system cannot show as one is not shown at all.
+        if (tooltip && !makeTooltipWindow(created)) {
+            SDL_DestroyWindow(created);
+            return;
+        }
         if (placedBySystem)
             leavePlaceToWindowManager(created);
         m_windows[window] = created;
@@ -449,7 +460,10 @@ void SdlDisplay::windowChanged(WindowHandle window, DisplayChange change)
         break;
     }
     case DisplayChange::Shown:
-        if (native) {
+        if (native && isTooltipWindow(window)) {
+            placeNative(window);
+            showTooltipWindow(native, true);
+        } else if (native) {
             placeNative(window);
             SDL_ShowWindow(native);
             updateFullScreen(window);
@@ -459,7 +473,9 @@ void SdlDisplay::windowChanged(WindowHandle window, DisplayChange change)
         }
         break;
     case DisplayChange::Hidden:
-        if (native) {
+        if (native && isTooltipWindow(window)) {
+            showTooltipWindow(native, false);
+        } else if (native) {
             updateFullScreen(window);
             SDL_HideWindow(native);
         }
@@ -475,7 +491,9 @@ void SdlDisplay::windowChanged(WindowHandle window, DisplayChange change)
         }
         break;
     case DisplayChange::Stacking:
-        if (native && (SDL_GetWindowFlags(native) & SDL_WINDOW_SHOWN)) {
+        if (native && isTooltipWindow(window)) {
+            raiseTooltipWindow(native);
+        } else if (native && (SDL_GetWindowFlags(native) & SDL_WINDOW_SHOWN)) {
             SDL_RaiseWindow(native);
             keepAbove(window);
         }
@@ -654,6 +672,12 @@ bool SdlDisplay::pollEvents()
                 takeWindowSystemKeys(w);
                 if (activeWindow() == w && !DialogWindow::active())
                     deactivateApplication();
+            } else if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
+                // The pointer left the program's window for a place that no event of ours
+                // reports: the cursor is known to be there.
+                Point at;
+                SDL_GetGlobalMouseState(&at.x, &at.y);
+                injectMouseMove(at);
             } else if (event.window.event == SDL_WINDOWEVENT_MOVED && !m_fullScreen.count(w)) {
                 followNativeMove(w, {event.window.data1, event.window.data2});
             } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !m_fullScreen.count(w)) {

@@ -48,6 +48,7 @@ struct InputState {
     const Cursor* cursorShape = nullptr;
     std::array<uint8_t, 256> asyncKeys{};
     uint32_t buttonsDown = 0; // mk:: flags as routed
+    uint64_t buttonPresses = 0; // as injected
     Click lastClick;
     Caret caret;
     std::deque<std::unique_ptr<Cursor>> customCursors;
@@ -234,6 +235,7 @@ void injectMouseButton(MouseButton button, Press press, Point screen)
         uint8_t key = button == MouseButton::Left ? vk::leftButton : button == MouseButton::Right ? vk::rightButton
                                                                                                   : vk::middleButton;
         setKey(state().asyncKeys, key, down);
+        state().buttonPresses += down ? 1 : 0;
         target = state().capture;
     }
     if (!target || !isWindow(target))
@@ -408,6 +410,12 @@ bool detail::routeRawInput(ThreadQueue& queue, const RawInput& raw, bool take, M
     return isWindow(target);
 }
 
+uint64_t mouseButtonPresses()
+{
+    std::lock_guard lock(state().mutex);
+    return state().buttonPresses;
+}
+
 // --- key state ----------------------------------------------------------------------------
 
 int16_t keyState(uint8_t virtualKey)
@@ -469,6 +477,9 @@ WindowHandle setActiveWindow(WindowHandle window)
     WindowHandle top = topLevelOf(window);
     if (window && (!top || !ownedHere(top)))
         return {};
+    // A tooltip window is never the active one: the activation stays where it is.
+    if (isTooltipWindow(top))
+        return activeWindow();
     // A window that a modal window holds disabled hands activation on to that window.
     if (top && !isWindowEnabled(top))
         if (WindowHandle popup = enabledPopupOf(top))

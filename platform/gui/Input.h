@@ -106,6 +106,9 @@ struct HeldKey {
     ScanCode scan;
 };
 void takeKeyStates(WindowHandle window, const std::vector<HeldKey>& held);
+// How many mouse-button presses came in so far: two readings that differ tell of a press in
+// between, however soon its release followed.
+uint64_t mouseButtonPresses();
 
 // --- key state ----------------------------------------------------------------------------
 // The calling thread's view as of the last key message it retrieved: 0xFF80 (negative) when

@@ -127,7 +127,7 @@ bool writeScreenshotIfAsked(WindowHandle window)
     const char* path = std::getenv("VN_SCREENSHOT");
     if (!window) {
         for (auto top : topLevelWindows()) {
-            if (isWindowVisible(top)) {
+            if (isWindowVisible(top) && !isTooltipWindow(top)) {
                 window = top;
                 break;
             }

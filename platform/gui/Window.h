@@ -164,8 +164,10 @@ bool isWindowEnabled(WindowHandle window);
 bool isRedrawOn(WindowHandle window); // false when the window or an ancestor has redraw off
 
 // The deepest visible, enabled window under a screen point, topmost first; a disabled window
-// is passed over (its parent answers). No window when none is there.
+// is passed over (its parent answers), and so is a tooltip window. No window when none is there.
 WindowHandle windowFromPoint(Point screen);
+// Whether the window is a tooltip window (isTooltipStyle).
+bool isTooltipWindow(WindowHandle window);
 // The child (one level) of `parent` under a point in its client coordinates, or `parent`.
 WindowHandle childWindowFromPoint(WindowHandle parent, Point client);
 

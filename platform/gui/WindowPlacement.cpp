@@ -313,7 +313,8 @@ WindowHandle windowFromPoint(Point screen)
     std::lock_guard lock(table().mutex);
     for (auto top : table().topLevels) {
         auto* r = lookup(top);
-        if (!r || !(r->style & ws::visible) || (r->style & ws::disabled) || !r->rect.contains(screen))
+        if (!r || !(r->style & ws::visible) || (r->style & ws::disabled) || !r->rect.contains(screen) ||
+            isTooltipStyle(r->style, r->exStyle))
             continue;
         Point client{screen.x - r->rect.left - r->insets.left, screen.y - r->rect.top - r->insets.top};
         if (client.x < 0 || client.y < 0 || client.x >= r->clientWidth() || client.y >= r->clientHeight())
@@ -321,6 +322,13 @@ WindowHandle windowFromPoint(Point screen)
         return deepestAtLocked(*r, client);
     }
     return {};
+}
+
+bool isTooltipWindow(WindowHandle window)
+{
+    std::lock_guard lock(table().mutex);
+    auto* r = lookup(window);
+    return r && isTooltipStyle(r->style, r->exStyle);
 }
 
 WindowHandle childWindowFromPoint(WindowHandle parent, Point client)

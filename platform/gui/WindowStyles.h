@@ -40,7 +40,17 @@ constexpr uint32_t toolWindow = 0x00000080;
 constexpr uint32_t windowEdge = 0x00000100;
 constexpr uint32_t clientEdge = 0x00000200;
 constexpr uint32_t staticEdge = 0x00020000;
+constexpr uint32_t noActivate = 0x08000000;
 } // namespace wsx
+
+// A tooltip window: a top-level popup with wsx::noActivate and wsx::transparent. It is never
+// made the active window, hit testing passes through it to what lies beneath, and a display
+// shows it above the other windows without giving it the keyboard or the pointer's input.
+constexpr bool isTooltipStyle(uint32_t style, uint32_t exStyle)
+{
+    constexpr uint32_t tooltip = wsx::noActivate | wsx::transparent;
+    return !(style & ws::child) && (exStyle & tooltip) == tooltip;
+}
 
 // Class styles.
 namespace cs {

@@ -4,6 +4,7 @@
 #include "components/scene3d/commands/ViewCommandTable.h"
 #include "core/Exceptions.h"
 #include "core/Vandrel.h"
+#include "ide/LabelView.h"
 #include "ide/WorkScreenContainer.h"
 #include "platform/gui/MessageLoop.h"
 #include "platform/gui/QuitCause.h"
@@ -298,6 +299,7 @@ void ScriptRunner::makeProcessor(const std::string& name, const std::string& typ
         throw ScriptError{tools::unknownProcessorTypeMessage(type)};
     if (!m_page) {
         installWorkScreens();
+        installHoverHints();
         m_page = std::make_unique<ScriptPage>();
         m_stateMan = std::make_unique<UntrackedState>();
     }

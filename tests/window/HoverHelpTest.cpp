@@ -1,0 +1,218 @@
+// Hover hints in a window, in kestrun and vnnet alike, as a person meets them: the pointer,
+// moved through the X server, rests on a widget with a hint (a label's and a button's hintId,
+// an icon's hints dictionary over two regions, a hint the project's dictionary translates), and
+// a window bearing the hint as its name comes up just below the pointer, above the page,
+// leaving the keyboard where it was; it goes when the pointer leaves, at a click and when the
+// page changes. A widget without a hint shows none.
+#include "WindowTestSupport.h"
+
+#include <fstream>
+#include <thread>
+
+namespace window_test {
+namespace {
+
+// Two regions of the icon's pane, side by side: "door" on the left, "window" on the right.
+constexpr const char* regionsFile =
+    "PointConst#1\r\n{\r\n  posX<0>\r\n  posY<0>\r\n}\r\n\r\n"
+    "PointConst#2\r\n{\r\n  posX<80>\r\n  posY<0>\r\n}\r\n\r\n"
+    "PointConst#3\r\n{\r\n  posX<80>\r\n  posY<100>\r\n}\r\n\r\n"
+    "PointConst#4\r\n{\r\n  posX<0>\r\n  posY<100>\r\n}\r\n\r\n"
+    "PolyRegion#1\r\n{\r\n  name<door>\r\n  points\r\n  (\r\n    PointConst#1\r\n    PointConst#2\r\n"
+    "    PointConst#3\r\n    PointConst#4\r\n  )\r\n}\r\n\r\n"
+    "PointConst#5\r\n{\r\n  posX<100>\r\n  posY<0>\r\n}\r\n\r\n"
+    "PointConst#6\r\n{\r\n  posX<180>\r\n  posY<0>\r\n}\r\n\r\n"
+    "PointConst#7\r\n{\r\n  posX<180>\r\n  posY<100>\r\n}\r\n\r\n"
+    "PointConst#8\r\n{\r\n  posX<100>\r\n  posY<100>\r\n}\r\n\r\n"
+    "PolyRegion#2\r\n{\r\n  name<window>\r\n  points\r\n  (\r\n    PointConst#5\r\n    PointConst#6\r\n"
+    "    PointConst#7\r\n    PointConst#8\r\n  )\r\n}\r\n\r\n"
+    "Regions#1\r\n{\r\n  elts\r\n  (\r\n    PolyRegion#1\r\n    PolyRegion#2\r\n  )\r\n}\r\n\r\n"
+    "RegionsTk#1 *\r\n{\r\n  regions(Regions#1)\r\n}\r\n\r\n";
+
+// The same page in both programs (the project "hover" and this script).
+constexpr const char* vnnetScript = "new hinted Label at 20 20 160 30\n"
+                                    "default hinted.hintId Label hint text\n"
+                                    "default hinted.caption With a hint\n"
+                                    "new pressed Button at 20 60 160 30\n"
+                                    "default pressed.hintId Button hint text\n"
+                                    "default pressed.caption Button\n"
+                                    "new plain Label at 20 100 160 30\n"
+                                    "default plain.caption No hint\n"
+                                    "new translated Label at 20 140 160 30\n"
+                                    "default translated.hintId greeting\n"
+                                    "default translated.caption Translated\n"
+                                    "new icon DicoMultiIcon at 200 20 180 100\n"
+                                    "default icon.regions c:\\hover.regions\n"
+                                    "new hints DicoMaker\n"
+                                    "default hints.keys [door | window]\n"
+                                    "default hints.defs [Open the door | Look out of the window]\n"
+                                    "connect hints.dico icon.hints\n"
+                                    "new names DicoMaker\n"
+                                    "default names.keys [greeting]\n"
+                                    "default names.defs [Translated hint]\n"
+                                    "new config ProjectConfig\n"
+                                    "connect names.dico config.mainDico\n"
+                                    "link\n";
+
+struct Program {
+    const char* name;
+    std::string windowName;
+    std::function<std::unique_ptr<WindowedProgram>(const XServer&, const ProgramSetting&)> start;
+    bool hasPages;
+};
+
+std::vector<Program> programs()
+{
+    return {
+        {"kestrun", "Player Window",
+         [](const XServer& server, const ProgramSetting& setting) {
+             return std::make_unique<WindowedProgram>(server, setting, VN_KESTRUN,
+                                                      std::vector<std::string>{testProjectPath("hover")});
+         },
+         true},
+        {"vnnet", "vnnet",
+         [](const XServer& server, const ProgramSetting& setting) {
+             const std::string script = setting.folder() + "/hover.vnnet";
+             std::ofstream(script, std::ios::binary) << vnnetScript;
+             return std::make_unique<WindowedProgram>(server, setting, VN_VNNET, std::vector<std::string>{script});
+         },
+         false},
+    };
+}
+
+// A place of the page where the pointer rests, and the hint that shows there ("" for none).
+struct Spot {
+    const char* what;
+    plat::Point at;   // in the page's client area
+    const char* hint;
+};
+
+const Spot label{"a label with a hint", {100, 35}, "Label hint text"};
+const Spot button{"a button with a hint", {100, 75}, "Button hint text"};
+const Spot plain{"a label without a hint", {100, 115}, ""};
+const Spot translated{"a hint the project's dictionary translates", {100, 155}, "Translated hint"};
+const Spot door{"the icon's first region", {240, 70}, "Open the door"};
+const Spot window{"the icon's second region", {340, 70}, "Look out of the window"};
+
+class HoverHelp : public OnXServer {
+protected:
+    // Starts the program and waits for its page to take the keyboard.
+    void start(const Program& program, const ProgramSetting& setting)
+    {
+        ASSERT_TRUE(setting.isReady());
+        std::ofstream(setting.folder() + "/drive-c/hover.regions", std::ios::binary) << regionsFile;
+        m_program = program.start(*m_x, setting);
+        ASSERT_TRUE(m_program->isStarted());
+        m_page = waitForNewWindow(*m_x, program.windowName);
+        ASSERT_TRUE(m_page) << "no window: " << stackingText(*m_x);
+        ASSERT_TRUE(waitFor([&] { return m_x->focusWindow() == m_page->id; })) << stackingText(*m_x);
+    }
+    plat::Point onPage(plat::Point at) const { return {m_page->rect.left + at.x, m_page->rect.top + at.y}; }
+    // A place off the page.
+    plat::Point away() const { return {m_page->rect.right + 100, m_page->rect.bottom + 100}; }
+    // The shown window that bears the hint as its name.
+    std::optional<ShownWindow> hintWindow(const std::string& hint) const
+    {
+        return m_x->waitForWindow([&](const ShownWindow& shown) { return shown.name == hint && shown.id != m_page->id; });
+    }
+    // Every shown window but the page.
+    std::vector<ShownWindow> others() const
+    {
+        std::vector<ShownWindow> found;
+        for (const ShownWindow& shown : m_x->shownWindows())
+            if (shown.id != m_page->id)
+                found.push_back(shown);
+        return found;
+    }
+    // The pointer moved onto the spot from a bare place of the page, and resting there: its hint
+    // comes up below the pointer, above the page, drawn in the tooltip's look, and the page
+    // keeps the keyboard.
+    std::optional<ShownWindow> restOn(const Spot& spot)
+    {
+        SCOPED_TRACE(spot.what);
+        const plat::Point pointer = onPage(spot.at);
+        m_x->movePointer(onPage({300, 150}));
+        m_x->movePointer(pointer);
+        std::optional<ShownWindow> hint = hintWindow(spot.hint);
+        if (!hint) {
+            ADD_FAILURE() << "no window named \"" << spot.hint << "\": " << stackingText(*m_x);
+            return hint;
+        }
+        EXPECT_EQ(hint->rect.left, pointer.x) << stackingText(*m_x);
+        EXPECT_EQ(hint->rect.top, pointer.y + 20) << stackingText(*m_x);
+        EXPECT_TRUE(m_x->isAbove(hint->id, m_page->id)) << stackingText(*m_x);
+        EXPECT_EQ(m_x->focusWindow(), m_page->id) << "the hint took the keyboard";
+        // Once drawn: a frame, the tooltip's pale background, and dark text on it.
+        const auto drawn = [&] {
+            const plat::Surface picture = m_x->picture(hint->rect);
+            if ((picture.pixel(0, 0) & 0xFFFFFF) != (plat::rgbPixel(0, 0, 0) & 0xFFFFFF) ||
+                (picture.pixel(2, 2) & 0xFFFFFF) != (plat::rgbPixel(255, 255, 225) & 0xFFFFFF))
+                return false;
+            int dark = 0;
+            for (int32_t y = 2; y < picture.height() - 2; ++y)
+                for (int32_t x = 2; x < picture.width() - 2; ++x)
+                    dark += (picture.pixel(x, y) & 0xFF) < 0x80;
+            return dark > 10;
+        };
+        EXPECT_TRUE(waitFor(drawn)) << "the hint's window shows no framed text on the tooltip's background";
+        return hint;
+    }
+
+    std::unique_ptr<WindowedProgram> m_program;
+    std::optional<ShownWindow> m_page;
+};
+
+TEST_F(HoverHelp, AHintShowsWhereThePointerRestsAndGoesWhenItLeavesAtAClickAndWithThePage)
+{
+    for (const Program& program : programs()) {
+        SCOPED_TRACE(program.name);
+        ProgramSetting setting;
+        ASSERT_NO_FATAL_FAILURE(start(program, setting));
+
+        // Each row on its own: a hint that never comes fails its row (restOn says so) and the
+        // next row goes on.
+        for (const Spot& spot : {label, button, translated, door}) {
+            SCOPED_TRACE(spot.what);
+            // Gone when the pointer leaves the program's window.
+            std::optional<ShownWindow> hint = restOn(spot);
+            if (!hint)
+                continue;
+            m_x->movePointer(away());
+            EXPECT_TRUE(m_x->waitUntilGone(hint->id)) << "still there after the pointer left: " << stackingText(*m_x);
+            // Gone at a click on the widget.
+            hint = restOn(spot);
+            if (!hint)
+                continue;
+            m_x->click(onPage(spot.at));
+            EXPECT_TRUE(m_x->waitUntilGone(hint->id)) << "still there after a click: " << stackingText(*m_x);
+        }
+
+        // Across the icon's regions the hint follows the region under the pointer; onto the
+        // widget without a hint it goes, and none comes there.
+        if (restOn(window)) {
+            m_x->movePointer(onPage(door.at));
+            std::optional<ShownWindow> hint = hintWindow(door.hint);
+            EXPECT_TRUE(hint) << "the hint stayed that of the other region: " << stackingText(*m_x);
+            m_x->movePointer(onPage(plain.at));
+            if (hint)
+                EXPECT_TRUE(m_x->waitUntilGone(hint->id)) << stackingText(*m_x);
+        }
+        m_x->movePointer(onPage(plain.at));
+        // Four times the rest: a hint that came there would be shown by now (a loaded machine
+        // may only let this pass when it should not, never fail it).
+        std::this_thread::sleep_for(std::chrono::milliseconds(2000 * buildSlowness));
+        EXPECT_TRUE(others().empty()) << "a window over a widget without a hint: " << stackingText(*m_x);
+
+        // Any key moves to the next page: the hint of the page left goes with it.
+        if (program.hasPages)
+            if (std::optional<ShownWindow> hint = restOn(label)) {
+                m_x->pressKey("x");
+                EXPECT_TRUE(m_x->waitUntilGone(hint->id)) << "still there on the next page: " << stackingText(*m_x);
+            }
+        m_program.reset();
+        ASSERT_TRUE(m_x->waitUntilGone(m_page->id));
+    }
+}
+
+} // namespace
+} // namespace window_test
