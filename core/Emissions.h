@@ -1,10 +1,10 @@
-// Emissions that run while the wiring changes. The network has no lock: a worker thread (a clock,
-// a timer) emits through outputs while the user-interface thread adds and removes connections
-// and destroys processors. Delivery reads no list: an output keeps its connections' inputs in a
-// block that every change replaces whole and publishes (OutputPort), and what a change takes out
-// of the delivery paths (the block replaced, an input port or a processor cut off) may still be
-// in use by an emission that began before the change. It is finished (freed, destroyed) only
-// once no such emission runs.
+// Emissions that run while the wiring changes. The network has no lock; timers and clocks do not
+// emit on their threads but hand their ticks to the user-interface thread (HandOff.h). Another
+// thread may still emit (the attitude bench's worker, a test's thread) while the user-interface
+// thread changes connections and destroys processors. Delivery reads no list: an output keeps
+// its connections' inputs in a block that every change replaces whole and publishes (OutputPort),
+// and what a change takes out of the delivery paths (the block replaced, an input port or a
+// processor cut off) is finished (freed, destroyed) only once no emission that began before runs.
 //
 // The bookkeeping is by epochs. Each thread's outermost emission announces the epoch it began
 // in (Scope, made by OutputPort::emit; a nested emission costs one thread-local test), and

@@ -4,9 +4,11 @@
 #include "core/Emissions.h"
 #include "core/Exceptions.h"
 #include "core/FatalLog.h"
+#include "core/HandOff.h"
 #include "core/HoverHelp.h"
 #include "core/KeyStrokeCmd.h"
 #include "core/RefreshTimer.h"
+#include "core/RunLogged.h"
 #include "core/StdProcessor.h"
 #include "core/VandroUI.h"
 #include "mainobject/VandroInterfaces.h"
@@ -32,6 +34,13 @@ namespace {
 Vandrel* s_manager = nullptr;
 
 constexpr const char* messageWindowClass = "ManagerMessageWindow";
+
+// Delivers the batch of worker emissions waiting on the engine's hand-off queue (HandOff.h).
+class HandOffCmd : public ACommand {
+    VN_OBJ(HandOffCmd)
+    HandOffCmd() = default;
+    void execute() override { HandOff::engine()->deliver(); }
+};
 
 // The work screen of that parent window, as findByWindow, without a reference of its own:
 // letting a reference to a work screen go walks its client ring, which holds a weak link of
@@ -121,11 +130,14 @@ Vandrel::Vandrel()
         m_main = std::move(main);
         m_main->setWorkScreenManager(this);
     }
+    // Workers hand their emissions to this thread through the queue: one command a batch.
+    HandOff::engine()->setWake([this] { postCommand(makeObj<HandOffCmd>()); });
 }
 
 Vandrel::~Vandrel()
 {
-    // No engine object may reach this manager any more.
+    // No engine object may reach this manager any more; worker emissions wait for the next one.
+    HandOff::engine()->setWake(nullptr);
     if (m_main) {
         m_main->setWorkScreenManager(nullptr);
         m_main.reset();
@@ -408,13 +420,7 @@ void Vandrel::runQueuedCommands()
         }
         if (!command)
             break;
-        try {
-            command->execute();
-        } catch (const Exception& failure) {
-            fatalLog(failure.description());
-        } catch (const std::exception& failure) {
-            fatalLog(failure.what());
-        }
+        runLogged([&command] { command->execute(); });
         command.release();
     }
     CriticalSectionLock lock(*m_queueLock);
@@ -624,13 +630,7 @@ void Vandrel::setViewUnderCursor()
 void Vandrel::onIdle()
 {
     // The hook's caller is the host's message loop: nothing may escape into it.
-    try {
-        idlePass();
-    } catch (const Exception& failure) {
-        fatalLog(failure.description());
-    } catch (const std::exception& failure) {
-        fatalLog(failure.what());
-    }
+    runLogged([this] { idlePass(); });
 }
 
 void Vandrel::idlePass()

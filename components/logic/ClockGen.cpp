@@ -4,26 +4,22 @@
 #include "platform/sys/Thread.h"
 
 #include <cmath>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+#include <utility>
 
 namespace vn {
 
 namespace {
 
-// Workers ended from their own tick, handed to a thread of their own and not yet freed.
-struct EndedWorkers {
-    std::mutex mutex;
-    std::condition_variable freed;
-    int pending = 0;
-};
+// The clock whose tick the user-interface thread delivers now, if any.
+thread_local const ClockLink* t_ticking = nullptr;
 
-// Never destroyed: a freeing thread may still run while the process exits.
-EndedWorkers& endedWorkers()
+void deliverTick(void* target)
 {
-    static auto* workers = new EndedWorkers;
-    return *workers;
+    const ClockLink* link = static_cast<const ClockLink*>(target);
+    const ClockLink* outer = std::exchange(t_ticking, link);
+    // The tick may end the generator and free the link: only the thread-local is touched after.
+    link->tickPort->emit(makeObj<StatelessToken>());
+    t_ticking = outer;
 }
 
 } // namespace
@@ -37,8 +33,7 @@ void TickCmd::run()
     m_link->threadId.store(plat::currentThreadId());
     uint32_t sleep = m_link->sleepMilliseconds.load();
     while (!m_link->stopped.load()) {
-        m_link->tickPort->emit(makeObj<StatelessToken>());
-        // The generator may be gone now (ended by this very tick): only the link is touched.
+        m_link->ticks.postAndWait(deliverTick, m_link.get());
         if (m_link->stopped.load())
             break;
         if (m_link->restartNow.exchange(false)) {
@@ -53,13 +48,6 @@ void TickCmd::run()
 }
 
 // ---- ClockGen ---------------------------------------------------------------------------------
-
-void ClockGen::waitForEndedWorkers()
-{
-    EndedWorkers& ended = endedWorkers();
-    std::unique_lock lock(ended.mutex);
-    ended.freed.wait(lock, [&ended] { return ended.pending == 0; });
-}
 
 ClockGen::ClockGen() : m_link(std::make_shared<ClockLink>())
 {
@@ -107,7 +95,7 @@ void ClockGen::setPeriod(Ref<RealToken> token)
         return;
     curPeriod = value;
     m_link->sleepMilliseconds.store(sleepTimeFor(value));
-    if (m_task && m_link->threadId.load() == plat::currentThreadId())
+    if (m_task && t_ticking == m_link.get())
         m_link->restartNow.store(true);
 }
 
@@ -122,24 +110,9 @@ void ClockGen::stopClock()
     if (!m_task)
         return;
     m_link->stopped.store(true);
-    if (m_link->threadId.load() == plat::currentThreadId()) {
-        // Ended by its own tick: the worker ends when the tick returns; another thread waits
-        // for that and frees it.
-        EndedWorkers& ended = endedWorkers();
-        {
-            std::lock_guard lock(ended.mutex);
-            ++ended.pending;
-        }
-        std::thread([task = m_task.release()] {
-            delete task;
-            EndedWorkers& ended = endedWorkers();
-            std::lock_guard lock(ended.mutex);
-            --ended.pending;
-            ended.freed.notify_all();
-        }).detach();
-    } else {
-        m_task.reset();   // waits for the tick in flight and the current sleep, frees the worker
-    }
+    // Releases a worker waiting for its tick's delivery, also when this is that tick.
+    m_link->ticks.close();
+    m_task.reset();   // waits for the current sleep and frees the worker
 }
 
 } // namespace vn

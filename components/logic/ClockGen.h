@@ -1,21 +1,23 @@
-// The clock generator: a worker thread of its own emits a signal on tick, sleeps the period,
-// and again, from construction to destruction. Before the first period token the worker ticks
-// back to back (sleep 0).
+// The clock generator: a worker thread of its own ticks, sleeps the period, and again, from
+// construction to destruction. Before the first period token the worker ticks back to back
+// (sleep 0). The worker never emits: it hands each tick to the user-interface thread
+// (core/HandOff.h), which emits the signal on tick, and waits until that tick was delivered
+// before it sleeps, so a tick runs its network as it did on the worker, one at a time.
 //
 // A new period (clamped to 0.01 .. 2 s) restarts the clock inside the worker's loop: the
 // current tick and sleep end as they began, then the restarted clock ticks at once and sleeps
 // the new period. That is when a replacing worker would start, but the caller never waits for
 // a thread, and a tick wired back to the period restarts its own clock.
 //
-// Ending: unplugging (destroyWindow) and destruction stop the worker and wait for its end: the
-// tick in flight and the current sleep. Ended from its own tick, the worker cannot wait for
-// itself: it ends when that tick returns, touching nothing of the generator after it, and a
-// thread of its own waits for that and frees it (waitForEndedWorkers waits until all such are
-// freed). No tick starts once the stop was asked.
+// Ending: unplugging (destroyWindow) and destruction discard the tick not yet delivered, which
+// releases the worker, and wait for the worker's end: its current sleep. Ended from its own
+// tick (on the user-interface thread), the generator waits the same way: the worker is not
+// inside the network then. No tick starts once the stop was asked.
 #pragma once
 
 #include "components/logic/SignalGenerators.h"
 #include "core/Command.h"
+#include "core/HandOff.h"
 
 #include <atomic>
 #include <cstdint>
@@ -28,9 +30,10 @@ class Task;
 // What the generator and its worker share; it outlives both.
 struct ClockLink {
     OutputPort* tickPort = nullptr;   // set before the worker starts; used only by its ticks
+    HandOff::Source ticks;            // the worker's way to the user-interface thread
     std::atomic<bool> stopped{false};
     std::atomic<uint32_t> sleepMilliseconds{0};
-    std::atomic<bool> restartNow{false};   // a period change made by a tick of this worker
+    std::atomic<bool> restartNow{false};   // a period change made by a tick of this clock
     std::atomic<uint32_t> threadId{0};
 };
 
@@ -39,7 +42,8 @@ class TickCmd : public StopableCommand {
 public:
     explicit TickCmd(std::shared_ptr<ClockLink> link);
 
-    // Tick, sleep, until stopped; a stop is seen after the current tick or sleep.
+    // Tick (handed over, waiting for its delivery), sleep, until stopped; a stop is seen after
+    // the current tick or sleep.
     void run() override;
     void stop() override { m_link->stopped.store(true); }
     bool isStopped() override { return m_link->stopped.load(); }
@@ -80,10 +84,6 @@ class ClockGen : public ActiveSigGen {
     bool isRunning() const { return m_task != nullptr; }
     // The worker's thread, 0 until it has started.
     uint32_t workerThreadId() const { return m_link->threadId.load(); }
-
-    // Waits until every worker ended from its own tick has ended and been freed. Never call it
-    // from a tick.
-    static void waitForEndedWorkers();
 
 private:
     void startClock();

@@ -14,7 +14,14 @@ SimpleTimer::SimpleTimer() : ActiveTimer(0)
     declareOutput(Tic, "StatelessToken");
 }
 
-SimpleTimer::~SimpleTimer() { ActiveTimer::stop(); }
+SimpleTimer::~SimpleTimer() { endTicks(); }
+
+void SimpleTimer::endTicks()
+{
+    // Closed first: a tick being handed over now is refused rather than waited for.
+    m_ticks.close();
+    ActiveTimer::stop();
+}
 
 void SimpleTimer::destroyWindow()
 {
@@ -24,7 +31,7 @@ void SimpleTimer::destroyWindow()
 
 void SimpleTimer::beforeDestroy()
 {
-    ActiveTimer::stop();
+    endTicks();
     StdProcessor::beforeDestroy();
 }
 
@@ -47,6 +54,7 @@ void SimpleTimer::start()
     const uint32_t delay = delayFor(period.get());
     // A delay beyond the int range is refused like any other beyond the device's maximum.
     const int requested = delay > static_cast<uint32_t>(std::numeric_limits<int>::max()) ? -1 : static_cast<int>(delay);
+    m_ticks.open();
     is_started = ActiveTimer::start(requested, false);
 }
 
@@ -54,6 +62,7 @@ void SimpleTimer::stop()
 {
     if (!is_started.get())
         return;
+    m_ticks.close();
     if (ActiveTimer::stop())
         is_started = false;
 }
@@ -64,6 +73,9 @@ void SimpleTimer::setPeriod(Ref<RealToken> token)
     period = token->value();
 }
 
-void SimpleTimer::onTimer() { Tic->emit(makeObj<StatelessToken>()); }
+void SimpleTimer::onTimer()
+{
+    m_ticks.post([](void* timer) { static_cast<SimpleTimer*>(timer)->Tic->emit(makeObj<StatelessToken>()); }, this);
+}
 
 } // namespace vn

@@ -1,12 +1,14 @@
-// The timer processor: a periodic timer event of the platform's multimedia timer emits a
-// signal on Tic, on the timer's thread. Start and Stop signals create and kill the event; a
-// Period token stops a running timer and sets the period for the next Start. The finest timer
-// resolution is held from construction to destruction. Unplugging and destruction kill the
-// event and wait for a tick in flight on another thread; from its own tick they return at once
-// (the tick touches nothing of the timer after its emission).
+// The timer processor: a periodic timer event of the platform's multimedia timer ticks on the
+// timer's thread, which hands each tick to the user-interface thread (core/HandOff.h): Tic's
+// signal is emitted there, in tick order, so a tick never runs beside the page's own work.
+// Start and Stop signals create and kill the event; a Period token stops a running timer and
+// sets the period for the next Start. Stopping discards the ticks not yet delivered. The finest
+// timer resolution is held from construction to destruction. Unplugging and destruction kill
+// the event (waiting for a tick being handed over) and discard its undelivered ticks.
 #pragma once
 
 #include "core/ActiveTimer.h"
+#include "core/HandOff.h"
 #include "core/StdProcessor.h"
 #include "tokens/BasicTokens.h"
 
@@ -32,7 +34,7 @@ class SimpleTimer : public StdProcessor, public ActiveTimer {
     void start();
     void stop();
     void setPeriod(Ref<RealToken> token);
-    // One tick, on the timer's thread.
+    // One tick, on the timer's thread: handed to the user-interface thread.
     void onTimer() override;
     // Unplugging: kills the event, waiting for a tick in flight.
     void destroyWindow() override;
@@ -42,6 +44,12 @@ class SimpleTimer : public StdProcessor, public ActiveTimer {
     // The event's delay for a period: the milliseconds truncated toward zero, taken unsigned
     // (a negative period gives a delay far beyond any the timer takes).
     static uint32_t delayFor(float periodSeconds);
+
+private:
+    // Kills the event and discards its undelivered ticks.
+    void endTicks();
+
+    HandOff::Source m_ticks;
 };
 
 } // namespace vn

@@ -545,7 +545,11 @@ bool destroyWindow(WindowHandle window)
             collectSubtreeLocked(*root->second, subtree);
     }
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
-        (*it)->life = Life::Destroying;
+        {
+            // Other threads read it under the table's lock (lookup): written under it too.
+            std::lock_guard lock(table().mutex);
+            (*it)->life = Life::Destroying;
+        }
         callProcedure(*it, wm::nonClientDestroy, 0, 0);
         forgetWindowTimers((*it)->handle);
         forgetWindowInInput((*it)->handle);

@@ -21,6 +21,8 @@ namespace {
 constexpr uint32_t minimumPeriod = 1;
 constexpr uint32_t maximumPeriod = 1000000;
 constexpr uint64_t nanosecondsPerMillisecond = 1000000;
+// How late periodic events may be and still all fire.
+constexpr uint64_t maximumBurst = 1000 * nanosecondsPerMillisecond;
 
 struct TimerEvent {
     uint32_t delay = 0;
@@ -75,8 +77,11 @@ void fire(TimerState& timers, std::unique_lock<std::mutex>& lock, std::map<Timer
     if (event.kind == TimerKind::periodic) {
         const uint64_t period = uint64_t(event.delay) * nanosecondsPerMillisecond;
         event.due += period;
+        // Due times stay on the grid start + k * period: a late wake-up fires the events it
+        // missed back to back. Only a gap beyond maximumBurst (a suspended machine, a stopped
+        // process) is skipped, staying on the grid.
         const uint64_t now = clockNanoseconds();
-        if (catchUp && event.due + period <= now)
+        if (catchUp && event.due + maximumBurst <= now)
             event.due += (now - event.due) / period * period;
     } else {
         event.fired = true;

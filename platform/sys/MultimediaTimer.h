@@ -2,8 +2,9 @@
 // Multimedia timers: periodic and one-shot callbacks with millisecond delays.
 //
 // All callbacks run on one timer thread shared by every timer, never on the thread that set
-// the timer. Periodic events keep their phase (each due time is the previous one plus the delay,
-// so a slow callback does not make them drift; events missed entirely are skipped). On the test
+// the timer. Periodic events keep their phase and their count (each due time is the first one
+// plus a whole number of delays, so a slow callback or a late wake-up makes them neither drift
+// nor get lost: the late ones fire back to back; only a gap over a second is skipped). On the test
 // clock the events fire while a test advances it (see Clock.h).
 #include <cstdint>
 #include <functional>

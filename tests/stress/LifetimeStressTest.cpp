@@ -1,9 +1,9 @@
 // Lifetimes under threads: a thousand clock generators and timers ticking on the test clock,
-// advanced 1 ms at a time by a thread of its own, while their tokens flow into sinks (each new
-// token lets the one before go on the ticking thread); then every one is ended, in random
-// order, by one of the ways a processor ends: with its window (on the test's thread), unplugged
-// or by the collector (on other threads), or from inside its own tick. A watchdog ends the
-// program when anything hangs.
+// advanced 1 ms at a time by a thread of its own, their ticks handed to the test's thread, which
+// delivers them into sinks (each new token lets the one before go); then every one is ended, in
+// random order, by one of the ways a processor ends: with its window (on the test's thread),
+// unplugged or by the collector (on other threads, while the test's thread delivers), or from
+// inside its own tick. A watchdog ends the program when anything hangs.
 #include "StressSupport.h"
 
 #include "components/logic/ClockGen.h"
@@ -39,7 +39,7 @@ using stress::Ticking;
 using stress::Watchdog;
 using stress::waitFor;
 
-// Receives one generator's ticks on the ticking thread: keeps a new token for each (the one
+// Receives one generator's ticks on the delivering thread: keeps a new token for each (the one
 // before is collected there) and, once armed, ends its generator from inside a tick.
 class TickSink : public StdProcessor {
     VN_OBJ(TickSink)

@@ -2,6 +2,7 @@
 // test clock, and waiting for a condition.
 #pragma once
 
+#include "core/HandOff.h"
 #include "platform/sys/Clock.h"
 
 #include <atomic>
@@ -74,10 +75,12 @@ private:
     std::thread m_thread;
 };
 
+// Waits until the condition holds, delivering meanwhile what workers handed to this thread (the
+// tests' thread plays the user-interface thread).
 template <class Condition>
 void waitFor(Condition condition)
 {
-    while (!condition())
+    while ((vn::HandOff::engine()->deliver(), !condition()))
         std::this_thread::sleep_for(std::chrono::microseconds(100));
 }
 

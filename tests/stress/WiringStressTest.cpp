@@ -1,6 +1,6 @@
-// Wires changed while clocks tick. Eight clock generators, each ticking once a millisecond (a
-// period of 10 ms on the test clock, which a thread of its own advances by 10 ms every
-// millisecond), drive a network each: a stamp numbers the ticks and emits the numbers to a chain
+// Wires changed while workers emit. Eight sources, each emitting on a thread of its own about
+// once a millisecond (as a worker that emits through an output does; the engine's clocks hand
+// their ticks to the user-interface thread instead), drive a network each: a stamp numbers the ticks and emits the numbers to a chain
 // of relays and to relays beside it, and the chain's end fans out again. Meanwhile the test's
 // thread, in the part of the user-interface thread, adds and removes wires and destroys and
 // replaces relays 10,000 times; one change in 10 is made while a relay's handler holds a tick
@@ -15,7 +15,6 @@
 // program when anything hangs; ThreadSanitizer runs it with the other threaded tests.
 #include "StressSupport.h"
 
-#include "components/logic/ClockGen.h"
 #include "core/Connection.h"
 #include "core/Emissions.h"
 #include "core/InputManager.h"
@@ -89,6 +88,34 @@ private:
 };
 
 // Numbers the ticks (0, 1, ...) and emits each number, between two moments.
+// The source: emits a signal on its thread about once a millisecond, from begin to end.
+class WiringBeat : public StdProcessor {
+    VN_OBJ(WiringBeat)
+    VN_EV_OUTPUT(tick);
+
+    WiringBeat() { declareOutput(tick, "StatelessToken"); }
+    ~WiringBeat() override { end(); }
+    void begin()
+    {
+        m_thread = std::thread([this] {
+            while (!m_ended.load()) {
+                tick->emit(makeObj<StatelessToken>());
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+    }
+    void end()
+    {
+        m_ended = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_ended{false};
+    std::thread m_thread;
+};
+
 class WiringStamp : public StdProcessor {
     VN_OBJ(WiringStamp)
     VN_EV_INPUT(tick);
@@ -163,7 +190,7 @@ struct Network {
 
     std::array<Position, relayCount> positions;
     PauseRelease release;
-    Ref<ClockGen> clock;
+    Ref<WiringBeat> clock;
     Ref<WiringStamp> stamp;
     std::array<Ref<WiringRelay>, relayCount> relays;
     std::array<std::vector<Presence>, relayCount> wires;   // the wire into each relay, every time
@@ -277,11 +304,10 @@ TEST(WiringStress, WiresAndRelaysChangedTenThousandTimesWhileEightClocksEmit)
             editor.connectWire(*network, relay);
     // The clocks last: every number emitted before the first change reaches every relay.
     for (auto& network : networks) {
-        network->clock = makeObj<ClockGen>();
-        network->clock->period->receive(makeObj<RealTk>(0.01f));
+        network->clock = makeObj<WiringBeat>();
         ASSERT_TRUE(connectPorts(Ref<OutputPort>(network->clock->tick.get()), Ref<InputPort>(network->stamp->tick.get())));
+        network->clock->begin();
     }
-    stress::Ticking ticking(10, std::chrono::milliseconds(1));
     watchdog.phase("ticking before the changes");
     waitForEmissions(networks, 50);
 
@@ -348,9 +374,10 @@ TEST(WiringStress, WiresAndRelaysChangedTenThousandTimesWhileEightClocksEmit)
     waitForEmissions(networks, 50);
 
     watchdog.phase("stopping the clocks");
-    for (auto& network : networks)
+    for (auto& network : networks) {
+        network->clock->end();
         network->clock.destroySupplier();
-    ticking.stop();
+    }
     emissions::finishDeferred(emissions::Wait::yes);
 
     watchdog.phase("checking");

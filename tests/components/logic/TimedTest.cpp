@@ -1,10 +1,12 @@
 // The clock generator and the timer processor on the platform's test clock: periods, start,
-// stop, period changes, ticks on their own threads, and ending while they run.
+// stop, period changes, ticks handed from their own threads to the delivering thread (the test's),
+// and ending while they run.
 #include "LogicTestSupport.h"
 
 #include "components/logic/ClockGen.h"
 #include "components/logic/SimpleTimer.h"
 #include "core/ACommand.h"
+#include "core/HandOff.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/MultimediaTimer.h"
 
@@ -17,12 +19,16 @@ using plat::TestClock;
 
 namespace {
 
-// Waits (in real time) until the condition holds; fails the test after a generous bound.
+// Delivers the ticks the workers handed over, as the idle pass does.
+size_t deliver() { return HandOff::engine()->deliver(); }
+
+// Waits (in real time) until the condition holds, delivering the ticks handed over meanwhile;
+// fails the test after a generous bound.
 template <class Condition>
 void waitUntil(Condition condition, const char* what)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!condition()) {
+    while ((deliver(), !condition())) {
         if (std::chrono::steady_clock::now() > end) {
             ADD_FAILURE() << "never happened: " << what;
             return;
@@ -85,9 +91,7 @@ protected:
             m_networkHolder->unplugAll();
             m_networkHolder.reset();
         }
-        // A clock ended from its own tick leaves its worker to a thread that frees it: nothing of
-        // this test may run on into the next.
-        ClockGen::waitForEndedWorkers();
+        // Ticks handed over and not delivered were discarded with their processors.
         TestClock::disable();
     }
     Network& network() { return *m_networkHolder; }
@@ -116,7 +120,7 @@ TEST(ClockGenPeriods, ClampingAndRoundingToMilliseconds)
     EXPECT_EQ(ClockGen::sleepTimeFor(0.0f), 0u);
 }
 
-TEST_F(TimedTest, ClockTicksOnItsWorkerAtThePeriodAfterLinking)
+TEST_F(TimedTest, ClockTicksOnTheDeliveringThreadAtThePeriodAfterLinking)
 {
     Network& network = this->network();
     Ref<ClockGen> clock = refCast<ClockGen>(network.add("ClockGen"));
@@ -130,6 +134,7 @@ TEST_F(TimedTest, ClockTicksOnItsWorkerAtThePeriodAfterLinking)
     Ref<Watcher> first = network.watch(clock, "tick");
     Ref<Watcher> second = network.watch(clock, "tick");
     TestClock::advance(499);
+    deliver();
     EXPECT_EQ(first->count(), 0u);
     TestClock::advance(1);
     waitUntil([&] { return second->count() == 1 && asleep(*clock); }, "first tick");
@@ -137,7 +142,7 @@ TEST_F(TimedTest, ClockTicksOnItsWorkerAtThePeriodAfterLinking)
     waitUntil([&] { return second->count() == 2 && asleep(*clock); }, "second tick");
     EXPECT_EQ(first->count(), 2u);
     for (const Seen& seen : first->seen())
-        EXPECT_NE(seen.thread, plat::currentThreadId());
+        EXPECT_EQ(seen.thread, plat::currentThreadId());
 }
 
 TEST_F(TimedTest, ClockPeriodChanges)
@@ -159,6 +164,7 @@ TEST_F(TimedTest, ClockPeriodChanges)
     TestClock::advance(500);
     waitUntil([&] { return ticks->count() == 2 && asleep(*clock); }, "restart tick");
     TestClock::advance(199);
+    deliver();
     EXPECT_EQ(ticks->count(), 2u);
     TestClock::advance(1);
     waitUntil([&] { return ticks->count() == 3 && asleep(*clock); }, "tick at the new period");
@@ -180,7 +186,7 @@ TEST_F(TimedTest, ClockTickWiredBackToItsPeriodRestartsItsOwnClock)
     std::atomic<int> sent{0};
     ticks->setOnSignal([&] {
         if (sent++ == 0)
-            feedback->sendReal(0.2f);   // on the worker: it must not wait for itself
+            feedback->sendReal(0.2f);   // inside the clock's own tick
     });
     TestClock::advance(500);
     waitUntil([&] { return ticks->count() == 2 && asleep(*clock); }, "tick and restart tick");
@@ -228,69 +234,46 @@ TEST_F(TimedTest, UnpluggingAClockStopsItsWorker)
     EXPECT_FALSE(ticks->findInput(Str("signal"))->isConnected());
     const size_t seen = ticks->count();
     TestClock::advance(1000);
+    deliver();
     EXPECT_EQ(ticks->count(), seen);
 }
 
-// Posts a command on every signal, as script sinks do; tells when a post is under way.
-class Poster : public StdProcessor {
-    VN_OBJ(Poster)
-    VN_EV_INPUT(signal);
-    Poster() { declareInput<&Poster::post>(signal, "StatelessToken"); }
-    void post()
-    {
-        posting = true;
-        getVandrel()->postCommand(makeObj<Noted>());
-        ++posted;
-    }
-    class Noted : public ACommand {
-        VN_OBJ(Noted)
-        void execute() override {}
-    };
-    std::atomic<bool> posting{false};
-    std::atomic<int> posted{0};
-};
-
-// Runs in the command queue's drain: wakes the clock, waits until its tick is posting, then
-// ends the clock, which waits for that tick and for the sleep after it.
+// Runs in the command queue's drain: wakes the clock, waits until its tick is handed over, then
+// ends the clock, which discards that tick (releasing the worker that waits for it).
 class EndClock : public ACommand {
     VN_OBJ(EndClock)
     void execute() override
     {
-        TestClock::advance(500);   // wakes the worker, whose tick then posts
-        waitUntil([this] { return poster->posting.load(); }, "tick posting");
-        ClockAdvancer advancer;    // ends the worker's sleep after the tick
+        TestClock::advance(500);   // wakes the worker, whose tick is then handed over
+        // Not waitUntil: the tick must stay undelivered.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (HandOff::engine()->pendingCount() == 0 && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         clock.destroySupplier();
         ended = true;
     }
     Ref<ClockGen> clock;
-    Poster* poster = nullptr;
     bool ended = false;
 };
 
-TEST_F(TimedTest, EndingAClockInsideTheCommandQueueWhileItsTickPostsDoesNotDeadlock)
+TEST_F(TimedTest, AClockEndedWhileItsTickWaitsForDeliveryDiscardsItWithoutDeadlock)
 {
+    Network& network = this->network();
     Ref<ClockGen> clock = refCast<ClockGen>(getVandrel()->createProcessor(Str("ClockGen"), plat::WindowHandle()));
     Network::inject(clock, "period", makeObj<RealTk>(0.5f));
     waitForSleepingWorker(*clock);
-    Ref<Poster> poster = makeObj<Poster>();
-    ASSERT_TRUE(connectPorts(clock->findOutput(Str("tick")), poster->findInput(Str("signal"))));
+    Ref<Watcher> ticks = network.watch(clock, "tick");
     Ref<EndClock> command = makeObj<EndClock>();
     command->clock = clock;
-    command->poster = poster.get();
     clock = nullptr;
     Vandrel* manager = getVandrel();
     manager->postCommand(command);
     manager->onIdle();
     EXPECT_TRUE(command->ended);
-    // The advancer that ends the worker's sleep may move the clock a whole period before the stop
-    // is asked: the clock then ticks again, as its time allows. Every post came from the worker.
-    const int posted = poster->posted.load();
-    EXPECT_GE(posted, 1) << "the tick posted while the drain ran, and ended before the clock";
-    EXPECT_FALSE(poster->findInput(Str("signal"))->isConnected()) << "the clock took its output with it";
-    EXPECT_EQ(manager->pendingCommandCount(), posted)
-        << "posted by another thread during the drain: for the next pass";
+    EXPECT_EQ(HandOff::engine()->pendingCount(), 0u);
     manager->onIdle();
-    EXPECT_EQ(manager->pendingCommandCount(), 0);
+    EXPECT_EQ(ticks->count(), 0u) << "the tick handed over was discarded with its clock";
+    EXPECT_FALSE(ticks->findInput(Str("signal"))->isConnected()) << "the clock took its output with it";
 }
 
 TEST_F(TimedTest, AClockDestroyedByItsOwnTickEndsCleanly)
@@ -304,7 +287,7 @@ TEST_F(TimedTest, AClockDestroyedByItsOwnTickEndsCleanly)
     std::atomic<bool> destroyed{false};
     ticks->setOnSignal([&] {
         if (!destroying.exchange(true)) {
-            clock.destroySupplier();   // on the worker, inside its own tick
+            clock.destroySupplier();   // inside its own tick
             destroyed = true;
         }
     });
@@ -313,6 +296,7 @@ TEST_F(TimedTest, AClockDestroyedByItsOwnTickEndsCleanly)
     EXPECT_TRUE(clock.isEmpty());
     EXPECT_FALSE(ticks->findInput(Str("signal"))->isConnected());
     TestClock::advance(5000);
+    deliver();
     EXPECT_EQ(ticks->count(), 1u);
 }
 
@@ -364,6 +348,12 @@ protected:
         TimedTest::TearDown();
     }
     void start() { m_control->sendSignal(); }
+    // Moves the test clock (the timer ticks meanwhile) and delivers the ticks handed over.
+    static void advance(uint64_t milliseconds)
+    {
+        TestClock::advance(milliseconds);
+        deliver();
+    }
     void stop() { m_stop->sendSignal(); }
 
     Network m_network;
@@ -373,22 +363,22 @@ protected:
     Ref<Watcher> m_ticks;
 };
 
-TEST_F(TimerTest, NewTimerIsStoppedAndStartTicksEverySecondOnTheTimerThread)
+TEST_F(TimerTest, NewTimerIsStoppedAndStartTicksEverySecondOnTheDeliveringThread)
 {
     EXPECT_FALSE(m_timer->is_started.get());
     EXPECT_EQ(m_timer->period.get(), 1.0f);
-    TestClock::advance(5000);
+    advance(5000);
     EXPECT_EQ(m_ticks->count(), 0u);
     start();
     EXPECT_TRUE(m_timer->is_started.get());
-    TestClock::advance(999);
+    advance(999);
     EXPECT_EQ(m_ticks->count(), 0u);
-    TestClock::advance(1);
+    advance(1);
     EXPECT_EQ(m_ticks->count(), 1u);
-    TestClock::advance(2000);
+    advance(2000);
     EXPECT_EQ(m_ticks->count(), 3u);
     for (const Seen& seen : m_ticks->seen())
-        EXPECT_EQ(seen.thread, plat::timerThreadId());
+        EXPECT_EQ(seen.thread, plat::currentThreadId());
 }
 
 TEST_F(TimerTest, SecondStartIsIgnoredAndStopWhileStoppedChangesNothing)
@@ -399,12 +389,12 @@ TEST_F(TimerTest, SecondStartIsIgnoredAndStopWhileStoppedChangesNothing)
     start();
     start();
     EXPECT_EQ(plat::activeTimerEventCount(), events + 1);
-    TestClock::advance(1000);
+    advance(1000);
     EXPECT_EQ(m_ticks->count(), 1u);
     stop();
     EXPECT_FALSE(m_timer->is_started.get());
     EXPECT_EQ(plat::activeTimerEventCount(), events);
-    TestClock::advance(3000);
+    advance(3000);
     EXPECT_EQ(m_ticks->count(), 1u);
 }
 
@@ -424,9 +414,9 @@ TEST_F(TimerTest, PeriodsAndRefusedStarts)
         start();
         EXPECT_EQ(m_timer->is_started.get(), each.starts) << each.period;
         if (each.starts) {
-            TestClock::advance(each.firstTick - 1);
+            advance(each.firstTick - 1);
             EXPECT_EQ(m_ticks->count(), 0u) << each.period;
-            TestClock::advance(1);
+            advance(1);
             EXPECT_EQ(m_ticks->count(), 1u) << each.period;
         }
         stop();
@@ -436,15 +426,15 @@ TEST_F(TimerTest, PeriodsAndRefusedStarts)
 TEST_F(TimerTest, APeriodTokenStopsARunningTimerEvenWithTheSameValue)
 {
     start();
-    TestClock::advance(1000);
+    advance(1000);
     EXPECT_EQ(m_ticks->count(), 1u);
     Network::inject(m_timer, "Period", makeObj<RealTk>(1.0f));
     EXPECT_FALSE(m_timer->is_started.get());
-    TestClock::advance(3000);
+    advance(3000);
     EXPECT_EQ(m_ticks->count(), 1u);
     Network::inject(m_timer, "Period", makeObj<RealTk>(0.5f));
     start();
-    TestClock::advance(500);
+    advance(500);
     EXPECT_EQ(m_ticks->count(), 2u);
 }
 
@@ -452,16 +442,16 @@ TEST_F(TimerTest, EveryConnectionReceivesEveryTick)
 {
     Ref<Watcher> other = m_network.watch(m_timer, "Tic");
     start();
-    TestClock::advance(3000);
+    advance(3000);
     EXPECT_EQ(m_ticks->count(), 3u);
     EXPECT_EQ(other->count(), 3u);
 }
 
-TEST_F(TimerTest, TickWiredBackToStopEndsTheTimerFromItsOwnThread)
+TEST_F(TimerTest, TickWiredBackToStopEndsTheTimerAndDiscardsTheTicksHandedOverSince)
 {
     m_network.connect(m_timer, "Tic", m_timer, "Stop");
     start();
-    TestClock::advance(5000);
+    advance(5000);
     EXPECT_EQ(m_ticks->count(), 1u);
     EXPECT_FALSE(m_timer->is_started.get());
 }
@@ -469,10 +459,10 @@ TEST_F(TimerTest, TickWiredBackToStopEndsTheTimerFromItsOwnThread)
 TEST_F(TimerTest, UnpluggingARunningTimerEndsItsTicks)
 {
     start();
-    TestClock::advance(1000);
+    advance(1000);
     m_timer->unplug();
     EXPECT_FALSE(m_timer->is_started.get());
-    TestClock::advance(5000);
+    advance(5000);
     EXPECT_EQ(m_ticks->count(), 1u);
 }
 
@@ -488,6 +478,7 @@ TEST(SimpleTimerLife, HoldsATimerPeriodForItsLifeAndEndsItsEventsWhenDestroyed)
         Ref<Watcher> ticks = network.watch(timer, "Tic");
         Network::inject(timer, "Start", makeObj<StatelessToken>());
         TestClock::advance(1000);
+        deliver();
         EXPECT_EQ(ticks->count(), 1u);
         EXPECT_EQ(plat::activeTimerEventCount(), events + 1);
         timer->disconnectAll();
@@ -497,10 +488,10 @@ TEST(SimpleTimerLife, HoldsATimerPeriodForItsLifeAndEndsItsEventsWhenDestroyed)
     TestClock::disable();
 }
 
-// ---- Ending while a tick lets an object go ----------------------------------------------------
+// ---- Ended by its own tick while the tick lets an object go ------------------------------------
 
-// Holds each tick until the test has begun ending the ticking processor, then lets an object of
-// its own go (a collection) before it returns: the ending waits for this tick meanwhile.
+// At the first tick, lets the ticking processor go (it is collected there: its ending closes its
+// hand-off and waits for its worker), then lets an object of its own go, a collection in turn.
 class LateCollector : public StdProcessor {
     VN_OBJ(LateCollector)
     VN_EV_INPUT(signal);
@@ -509,13 +500,12 @@ class LateCollector : public StdProcessor {
     {
         if (ticking.exchange(true))
             return;
-        waitUntil([this] { return ending.load(); }, "the ending begun");
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));   // the ending waits for this tick now
+        *ending = nullptr;
         makeObj<IntTk>(1).release();
         collected = true;
     }
+    Ref<Processor>* ending = nullptr;
     std::atomic<bool> ticking{false};
-    std::atomic<bool> ending{false};
     std::atomic<bool> collected{false};
 };
 
@@ -525,7 +515,7 @@ struct EndedByTheCollectorCase {
     const char* start;   // the input that starts it, if any
 };
 
-TEST(TickingProcessorsEnding, CollectedWhileTheirTickLetsAnObjectGoTheyEndWithoutDeadlock)
+TEST(TickingProcessorsEnding, CollectedInsideTheirTickWhileItLetsAnObjectGoTheyEndWithoutDeadlock)
 {
     const EndedByTheCollectorCase cases[] = {{"ClockGen", "tick", nullptr}, {"SimpleTimer", "Tic", "Start"}};
     for (const EndedByTheCollectorCase& each : cases) {
@@ -536,17 +526,15 @@ TEST(TickingProcessorsEnding, CollectedWhileTheirTickLetsAnObjectGoTheyEndWithou
         if (!each.start)
             waitForSleepingWorker(*refCast<ClockGen>(ticking));
         Ref<LateCollector> late = makeObj<LateCollector>();
+        late->ending = &ticking;
         ASSERT_TRUE(connectPorts(ticking->findOutput(Str(each.output)), late->findInput(Str("signal"))));
         if (each.start)
             Network::inject(ticking, each.start, makeObj<StatelessToken>());
-        std::thread advancer([] { TestClock::advance(500); });   // the tick, on the processor's own thread
-        waitUntil([&] { return late->ticking.load(); }, "tick");
-        late->ending = true;
-        ticking = nullptr;   // collected here: its ending waits for the tick, which collects meanwhile
-        EXPECT_TRUE(late->collected.load());
+        std::thread advancer([] { TestClock::advance(500); });
+        waitUntil([&] { return late->collected.load(); }, "tick");
         advancer.join();
+        EXPECT_TRUE(ticking.isEmpty());
         EXPECT_FALSE(late->findInput(Str("signal"))->isConnected());
-        ClockGen::waitForEndedWorkers();
         TestClock::disable();
     }
 }
