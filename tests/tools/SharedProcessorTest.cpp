@@ -302,14 +302,20 @@ TEST(SharedProcessorOnAPage, TheTimerAndTheScriptCountOnce)
 // ---- a page move asked by a handler that a source's signal ran --------------------------------
 
 // Page One: the source into a sink whose handler says so and asks for page Two; page Two's
-// Starter has its script say it arrived and end the session. A move run late (at the source's
-// next signal) would let the handler run again first.
-std::string pageMoveProject(const std::string& sourceType, const std::string& sourceInputs, const std::string& output)
+// Starter has its script say it arrived and end the session. The source's signal also starts a
+// witness timer whose first tick, well before the source's next signal, says "late": a move run
+// when the handler returns leaves the page (and the witness) long before; a move run at the
+// source's next signal, as a clock's did, lets the witness speak first.
+std::string pageMoveProject(const std::string& sourceType, const std::string& sourceInputs, const std::string& output,
+                            const std::string& witnessPeriod)
 {
     std::string project = "document \"Move\"\nwindow 200 100\npage \"One\" start\n";
-    project += plugcompo("Src", sourceType, sourceInputs + "    connect " + output + " -> Asks.sig\n");
+    project += plugcompo("Src", sourceType,
+                         sourceInputs + "    connect " + output + " -> Witness.Start\n    connect " + output + " -> Asks.sig\n");
     if (sourceType == "SimpleTimer")
         project += plugcompo("Go", "Starter", "    connect init -> Src.Start\n");
+    project += plugcompo("Witness", "SimpleTimer", "    input Period real " + witnessPeriod + "\n    connect Tic -> Late.sig\n");
+    project += plugcompo("Late", "SignalScriptSink", "    handler SendSignal()\n      MsgBox \"late\"\n    end handler\n");
     project += plugcompo("Asks", "SignalScriptSink",
                          "    handler SendSignal()\n      MsgBox \"asked\"\n      TeskDocument.GotoPage \"Two\"\n    end handler\n");
     project += "end page\npage \"Two\"\n";
@@ -326,6 +332,7 @@ struct MoveSource {
     const char* type;
     const char* inputs;
     const char* output;
+    const char* witnessPeriod;   // under the source's period, and long beside a handler's return
 };
 
 class PageMoveAfterHandler : public ::testing::TestWithParam<MoveSource> {};
@@ -335,7 +342,7 @@ TEST_P(PageMoveAfterHandler, RunsWhenTheHandlerReturnsBeforeTheNextSignal)
     const MoveSource& source = GetParam();
     ProjectBench bench;
     ASSERT_TRUE(bench.isReady());
-    ToolRun pack = bench.pack("move", pageMoveProject(source.type, source.inputs, source.output));
+    ToolRun pack = bench.pack("move", pageMoveProject(source.type, source.inputs, source.output, source.witnessPeriod));
     ASSERT_EQ(pack.status, 0) << pack.errors;
     ToolRun play = bench.playUntilClosed("move", 60000, "");
     EXPECT_EQ(play.status, 0) << play.errors;
@@ -344,10 +351,10 @@ TEST_P(PageMoveAfterHandler, RunsWhenTheHandlerReturnsBeforeTheNextSignal)
 }
 
 const MoveSource moveSources[] = {
-    {"Starter", "Starter", "", "init"},
-    {"Timer", "SimpleTimer", "    input Period real 0.5\n", "Tic"},
-    {"ClockHalfASecond", "ClockGen", "    input period real 0.5\n", "tick"},
-    {"ClockTwoSeconds", "ClockGen", "    input period real 2.0\n", "tick"},
+    {"Starter", "Starter", "", "init", "1.0"},
+    {"Timer", "SimpleTimer", "    input Period real 2.0\n", "Tic", "1.0"},
+    {"ClockHalfASecond", "ClockGen", "    input period real 0.5\n", "tick", "0.25"},
+    {"ClockTwoSeconds", "ClockGen", "    input period real 2.0\n", "tick", "1.0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(PageMoves, PageMoveAfterHandler, ::testing::ValuesIn(moveSources),
