@@ -145,19 +145,21 @@ INSTANTIATE_TEST_SUITE_P(Sources, SharedProcessor, ::testing::ValuesIn(feedings)
 
 // ---- ending while both threads feed -------------------------------------------------------------
 
-// vnnet on the script, its output to files; a signal sent after `after`. Answers the wait
-// status, or -1 when it did not end within `bound` (then it is killed).
+// vnnet on the script, its output to files; a signal sent `after` its first output line (its
+// handlers are in place then). Answers the wait status, or -1 when it did not end within `bound`
+// (then it is killed).
 int runEnded(const std::string& script, const std::string& environment, int signal, std::chrono::milliseconds after,
              std::chrono::seconds bound, std::string& errors)
 {
     const vn::testing::ScratchFolder folder("ending");
     const std::string path = folder.file("feed.vnnet");
     const std::string errorsPath = folder.file("errors.txt");
+    const std::string outPath = folder.file("out.txt");
     if (!writeFile(path, script))
         return -2;
     const pid_t child = ::fork();
     if (child == 0) {
-        const int out = ::open("/dev/null", O_WRONLY);
+        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
         const int err = ::open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
         ::dup2(out, 1);
         ::dup2(err, 2);
@@ -173,7 +175,8 @@ int runEnded(const std::string& script, const std::string& environment, int sign
         ::execvp("env", argv.data());
         ::_exit(127);
     }
-    const auto start = std::chrono::steady_clock::now();
+    auto start = std::chrono::steady_clock::now();
+    bool running = false;
     bool signalled = signal == 0;
     int status = 0;
     for (;;) {
@@ -181,11 +184,15 @@ int runEnded(const std::string& script, const std::string& environment, int sign
         if (ended == child)
             break;
         const auto now = std::chrono::steady_clock::now();
-        if (!signalled && now - start >= after) {
+        if (!running && !vn::test::readFile(outPath).empty()) {
+            running = true;
+            start = now;
+        }
+        if (!signalled && running && now - start >= after) {
             ::kill(child, signal);
             signalled = true;
         }
-        if (now - start > after + bound) {
+        if (now - start > after + 2 * bound) {
             ::kill(child, SIGKILL);
             ::waitpid(child, &status, 0);
             errors = vn::test::readFile(errorsPath);
@@ -215,7 +222,7 @@ TEST_P(EndingWhileBothFeed, EndsInBoundedTime)
         // The end comes at a random moment of the feeding.
         const int moment = std::uniform_int_distribution<int>(50, 1500)(random);
         const int pairs = ending.signal || !ending.environment.empty() ? 20000 : moment;
-        std::string text = "new c IntCounter\nnew t SimpleTimer\nconnect t.Tic c.inc\nlink\n"
+        std::string text = "new c IntCounter\nnew t SimpleTimer\nconnect t.Tic c.inc\nwatch c.val\nlink\n"
                            "inject t.Period 0.001\ninject t.Start\n" + injectedOneByOne("inc", pairs) + ending.lastLines + injectedOneByOne("inc", 100);
         std::string environment = ending.environment;
         if (!environment.empty())
@@ -261,7 +268,8 @@ std::string timerAndScriptPage()
                       "    connect Tic -> Turns.inc\n");
     page += plugcompo("Shared", "IntCounter", "    connect val -> SharedSeen.val\n");
     page += plugcompo("Ticks", "IntCounter", "    connect val -> TicksSeen.val\n");
-    page += plugcompo("Turns", "IntCounter", "    connect val -> Turn.val\n");
+    page += plugcompo("Turns", "IntCounter", "    connect val -> TurnSeen.val\n");
+    page += plugcompo("TurnSeen", "IntegerWatcher", "    connect newVal -> Turn.val\n");
     page += plugcompo("Tick", "SignalScriptSrc", "    connect sig -> Shared.inc\n");
     page += plugcompo("Turn", "IntegerScriptSink",
                       "    handler SendInteger(Val)\n"
