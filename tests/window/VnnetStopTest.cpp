@@ -1,5 +1,5 @@
-// vnnet ended while its network works: a timer ticking every 10 ms into a counter that a display
-// shows, the script in a long wait. Ctrl+C (SIGINT), kill (SIGTERM) and the window's close end it
+// vnnet ended while its network works: a timer ticking every millisecond into a counter that a
+// display shows, the script sending its own signals into the counter meanwhile. Ctrl+C (SIGINT), kill (SIGTERM) and the window's close end it
 // promptly at any moment, ticks in flight included (the page's teardown stops the timer while a
 // tick may be updating the display). And Ctrl+C ends vnnet the same way with a window and
 // without: status 1 and a line saying the script was stopped, as its usage says. VN_EXIT_AFTER_MS
@@ -21,15 +21,22 @@ namespace {
 constexpr auto endBound = std::chrono::seconds(2) * buildSlowness;
 constexpr int runs = 20;
 
-const char* const tickingScript = "new t SimpleTimer\n"
-                                  "default t.Period 0.01\n"
-                                  "new c IntCounter\n"
-                                  "new d IntegerDisplay at 10 10 120 24\n"
-                                  "connect t.Tic c.inc\n"
-                                  "connect c.val d.val\n"
-                                  "link\n"
-                                  "inject t.Start\n"
-                                  "wait 20000\n";
+// The timer at 1 ms and the script's own signals feed the counter together: both threads are at
+// work when the end comes.
+std::string tickingScript()
+{
+    std::string script = "new t SimpleTimer\n"
+                         "default t.Period 0.001\n"
+                         "new c IntCounter\n"
+                         "new d IntegerDisplay at 10 10 120 24\n"
+                         "connect t.Tic c.inc\n"
+                         "connect c.val d.val\n"
+                         "link\n"
+                         "inject t.Start\n";
+    for (int i = 0; i < 20000; ++i)
+        script += "inject c.inc\nwait 1\n";
+    return script;
+}
 
 const char* const stoppedLine = "stopped by a quit request";
 
@@ -73,12 +80,12 @@ TEST_P(VnnetStopsWhileTicking, EndsWithinTwoSecondsAtAnyMoment)
 {
     const Ending& ending = GetParam();
     for (int run = 0; run < runs; ++run) {
-        auto program = start(tickingScript);
+        auto program = start(tickingScript());
         ASSERT_TRUE(program->isStarted());
         auto page = waitForNewWindow(*m_x, "vnnet");
         ASSERT_TRUE(page) << "run " << run << ": vnnet never showed its window; errors: "
                           << vn::test::readFile(errors());
-        // The moments spread over the ticks of 10 ms and over the first fifth of a second.
+        // The moments spread over the first fifth of a second, some 200 ticks.
         const auto moment = std::chrono::milliseconds((run * 37) % 190 + run % 3);
         std::this_thread::sleep_for(moment);
         if (ending.signal)
