@@ -108,8 +108,9 @@ void visitClients(Obj* object, GraphVisitor& visitor)
     if (!object)
         return;
     VisitMarks marks;
-    // Oldest first: the ring holds the newest client at its front. The owners are gathered
-    // first, so a visitor may change the rings.
+    // Oldest first: read backwards, the ring gives its roots (no owner) and then the other
+    // references oldest first (Obj::clientRing). The owners are gathered first, so a visitor may
+    // change the rings.
     std::vector<WeakRef<Obj>> owners;
     DRNode& ring = object->clientRing();
     for (DRNode* node = ring.prev(); node != &ring; node = node->prev())
@@ -317,13 +318,17 @@ private:
     }
 
     // Whether a chain of keeping references from a root reaches the object, walking client
-    // rings backwards from it, depth first: the walk goes on from the first live owner it meets
+    // rings backwards from it, depth first: an object a root holds ends the walk as soon as it is
+    // met (its ring's last client), and the walk goes on from the first live owner it meets
     // before reading the rest of the ring, so an object that thousands of others link to (a
-    // layer, linked by each of its views) is found reachable through the first of them that a
-    // root holds, without reading all their links each time one lets go.
+    // layer, linked by each of its views; an output, by each of its connections) is found
+    // reachable through the first of them that a root holds, without reading all their links
+    // each time one lets go.
     bool isReachable(Obj* object)
     {
         m_walks.fetch_add(1, std::memory_order_relaxed);
+        if (Reference::hasRoot(object))
+            return true;
         m_marked.clear();
         m_stack.clear();
         m_positions.clear();
@@ -350,6 +355,10 @@ private:
             }
             if (owner->m_life != Obj::Life::Live || (owner->m_marks.load(std::memory_order_relaxed) & collectorBit))
                 continue;
+            if (Reference::hasRoot(owner)) {
+                reachable = true;
+                break;
+            }
             if (static_cast<int>(m_marked.size()) >= collectionWalkLimit) {
                 reportWalkLimit();
                 reachable = true;   // never destroy on an incomplete walk
@@ -437,7 +446,8 @@ private:
         }
     }
 
-    // Every client, oldest first, empties; a list element removes itself from its list.
+    // Every client empties, read backwards: the roots, then the others oldest first; a list
+    // element removes itself from its list.
     static void emptyClients(Obj* object)
     {
         DRNode& clients = object->m_clients;

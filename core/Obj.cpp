@@ -48,7 +48,7 @@ int Obj::numberInstance(VisitMarks& marks)
     return m_instanceNumber;
 }
 
-void Obj::addClient(Reference* reference) { reference->ringNode().linkAfter(&m_clients); }
+void Obj::addClient(Reference* reference) { reference->joinRing(this); }
 
 void Obj::removeClient(Reference* reference) { reference->ringNode().unlink(); }
 

@@ -8,7 +8,7 @@
 // owner is itself reachable. Weak references never keep anything alive and are emptied when
 // their supplier is destroyed. Whenever a keeping reference lets go of an object,
 // collectIfUnreachable walks the client rings backwards from the object (an explicit stack, so
-// long chains cost no call depth) looking for a root; when none is found the object is destroyed
+// long chains cost no call depth) looking for a root, which a ring keeps at its back; when none is found the object is destroyed
 // on the spot, on the thread that let go of it: beforeDestroy, destroyed flag, every client
 // reference emptied, its own reference attributes cleared (which collects what only it kept),
 // then deleted. A port or processor cut off from the delivery paths while an emission that may
@@ -96,7 +96,10 @@ public:
     bool isDestroyed() const { return m_life == Life::Destroyed; }
     int instanceNumber() const { return m_instanceNumber; }
 
-    // Client ring: the references whose supplier this object is, newest first.
+    // Client ring: the references whose supplier this object is. The keeping roots gather at
+    // its back, so that whether a root holds the object is one test of the last client however
+    // many links refer to it; the other references (links, list elements, weak ones) sit at its
+    // front, newest first. Read backwards: the roots, then the others oldest first.
     void addClient(Reference* reference);
     void removeClient(Reference* reference);
     bool hasClients() const { return m_clients.isLinked(); }

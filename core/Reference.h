@@ -53,12 +53,20 @@ protected:
     Reference(Obj* owner, uint8_t flags) : m_owner(owner), m_flags(flags) {}
     ~Reference() { detach(); }
 
-    // Stores the supplier and joins the front of its client ring; releases nothing.
+    // Stores the supplier and joins its client ring (Obj::clientRing: a keeping root at the
+    // back, any other reference at the front); releases nothing.
     void attach(Obj* supplier, void* target)
     {
         m_supplier = supplier;
         m_target = target;
-        DRNode::linkAfter(&supplier->clientRing());   // the front: newest first
+        joinRing(supplier);
+    }
+    void joinRing(Obj* supplier)
+    {
+        if (isKeepingRoot())
+            DRNode::linkBefore(&supplier->clientRing());
+        else
+            DRNode::linkAfter(&supplier->clientRing());
     }
     // Leaves the ring and empties, without collection check.
     void detach()
@@ -97,21 +105,29 @@ protected:
 
 public:
     // Whether the object's clients surely keep it, decided from its ring alone: a root among
-    // them, or any keeping reference when the object has no reference attributes (a leaf can
-    // close no cycle; a link whose owner is destroyed lets go of it then, and that release
-    // checks again). Reads only the ring and the references in it, never their owners.
+    // them (the last client, since roots gather at the back), or any keeping reference when the
+    // object has no reference attributes (a leaf can close no cycle; a link whose owner is
+    // destroyed lets go of it then, and that release checks again). Reads only the ring and the
+    // references in it, never their owners; an object that thousands link to and no root holds
+    // (an output fanning out, its connections' links) is answered from its last client.
     static bool keptByClients(Obj* object)
     {
-        const bool leaf = !object->referencedAttributes().isLinked();
+        if (hasRoot(object))
+            return true;
+        if (object->referencedAttributes().isLinked())
+            return false;
         DRNode& ring = object->clientRing();
-        for (DRNode* node = ring.next(); node != &ring; node = node->next()) {
-            const Reference* reference = fromRingNode(node);
-            if (reference->m_flags & Weak)
-                continue;
-            if (leaf || !reference->m_owner)
+        for (DRNode* node = ring.next(); node != &ring; node = node->next())
+            if (!(fromRingNode(node)->m_flags & Weak))
                 return true;
-        }
         return false;
+    }
+    // Whether a keeping root refers to the object: one test of its last client.
+    static bool hasRoot(Obj* object)
+    {
+        DRNode& ring = object->clientRing();
+        DRNode* last = ring.prev();
+        return last != &ring && fromRingNode(last)->isKeepingRoot();
     }
 
 protected:
