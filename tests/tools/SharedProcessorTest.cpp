@@ -257,9 +257,9 @@ std::string plugcompo(const std::string& name, const std::string& type, const st
     return "  plugcompo " + name + " 0 0 10 10\n    processor " + type + "\n" + body + "  end plugcompo\n";
 }
 
-// A 10 ms timer started by a Starter into Shared and Ticks; each of its first 20 ticks has the
-// script inject 1,000 signals into Shared (20,000 in all); the 21st stops the timer and has two
-// makers show both counts, then the session ends.
+// A 10 ms timer started by a Starter into Shared and Ticks; its first tick has the script inject
+// 20,000 signals into Shared in one loop while the timer goes on; the 30th stops the timer and
+// has two makers show both counts, then the session ends.
 std::string timerAndScriptPage()
 {
     std::string page = "document \"Shared\"\nwindow 200 100\npage \"One\" start\n";
@@ -274,8 +274,8 @@ std::string timerAndScriptPage()
     page += plugcompo("Tick", "SignalScriptSrc", "    connect sig -> Shared.inc\n");
     page += plugcompo("Turn", "IntegerScriptSink",
                       "    handler SendInteger(Val)\n"
-                      "      If Val <= 20 Then\n        For i = 1 To 1000\n          Tick.InjectSignal\n        Next\n"
-                      "      ElseIf Val = 21 Then\n        Done.InjectSignal\n      End If\n    end handler\n");
+                      "      If Val = 1 Then\n        For i = 1 To 20000\n          Tick.InjectSignal\n        Next\n"
+                      "      ElseIf Val = 30 Then\n        Done.InjectSignal\n      End If\n    end handler\n");
     page += plugcompo("Done", "SignalScriptSrc",
                       "    connect sig -> Tim.Stop\n    connect sig -> SharedSeen.send\n    connect sig -> TicksSeen.send\n"
                       "    connect sig -> Bye.sig\n");
@@ -304,7 +304,7 @@ TEST(SharedProcessorOnAPage, TheTimerAndTheScriptCountOnce)
         if (std::regex_match(line, match, shown))
             (match[1].str() == "shared" ? shared : ticks) = std::stol(match[2].str());
     }
-    ASSERT_GE(ticks, 21) << play.errors;
+    ASSERT_GE(ticks, 30) << play.errors;
     EXPECT_EQ(shared, ticks + 20000) << play.errors;
 }
 
