@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -256,9 +257,9 @@ std::string plugcompo(const std::string& name, const std::string& type, const st
     return "  plugcompo " + name + " 0 0 10 10\n    processor " + type + "\n" + body + "  end plugcompo\n";
 }
 
-// A 10 ms timer started by a Starter into Shared and Ticks; each of its first 20 ticks has the
-// script inject 1,000 signals into Shared (20,000 in all); the 21st stops the timer and has two
-// makers show both counts, then the session ends.
+// A 10 ms timer started by a Starter into Shared and Ticks; its first tick has the script inject
+// 20,000 signals into Shared in one loop while the timer goes on; the 30th stops the timer and
+// has two makers show both counts, then the session ends.
 std::string timerAndScriptPage()
 {
     std::string page = "document \"Shared\"\nwindow 200 100\npage \"One\" start\n";
@@ -273,8 +274,8 @@ std::string timerAndScriptPage()
     page += plugcompo("Tick", "SignalScriptSrc", "    connect sig -> Shared.inc\n");
     page += plugcompo("Turn", "IntegerScriptSink",
                       "    handler SendInteger(Val)\n"
-                      "      If Val <= 20 Then\n        For i = 1 To 1000\n          Tick.InjectSignal\n        Next\n"
-                      "      ElseIf Val = 21 Then\n        Done.InjectSignal\n      End If\n    end handler\n");
+                      "      If Val = 1 Then\n        For i = 1 To 20000\n          Tick.InjectSignal\n        Next\n"
+                      "      ElseIf Val = 30 Then\n        Done.InjectSignal\n      End If\n    end handler\n");
     page += plugcompo("Done", "SignalScriptSrc",
                       "    connect sig -> Tim.Stop\n    connect sig -> SharedSeen.send\n    connect sig -> TicksSeen.send\n"
                       "    connect sig -> Bye.sig\n");
@@ -303,29 +304,31 @@ TEST(SharedProcessorOnAPage, TheTimerAndTheScriptCountOnce)
         if (std::regex_match(line, match, shown))
             (match[1].str() == "shared" ? shared : ticks) = std::stol(match[2].str());
     }
-    ASSERT_GE(ticks, 21) << play.errors;
+    ASSERT_GE(ticks, 30) << play.errors;
     EXPECT_EQ(shared, ticks + 20000) << play.errors;
 }
 
 // ---- a page move asked by a handler that a source's signal ran --------------------------------
 
-// Page One: the source into a sink whose handler says so and asks for page Two; page Two's
-// Starter has its script say it arrived and end the session. The source's signal also starts a
-// witness timer whose first tick, well before the source's next signal, says "late": a move run
-// when the handler returns leaves the page (and the witness) long before; a move run at the
-// source's next signal, as a clock's did, lets the witness speak first.
+// Page One: the source into a sink whose handler says so, starts a witness timer of the main page
+// (which stays through page moves) and asks for page Two; page Two's Starter has its script say
+// it arrived and end the session. The witness's first tick, well after the handler's return and
+// well before the source's next signal, says "late": a move run when the handler returns comes
+// long before it, a move run at the source's next signal (as a clock's did) after it.
 std::string pageMoveProject(const std::string& sourceType, const std::string& sourceInputs, const std::string& output,
                             const std::string& witnessPeriod)
 {
-    std::string project = "document \"Move\"\nwindow 200 100\npage \"One\" start\n";
-    project += plugcompo("Src", sourceType,
-                         sourceInputs + "    connect " + output + " -> Witness.Start\n    connect " + output + " -> Asks.sig\n");
-    if (sourceType == "SimpleTimer")
-        project += plugcompo("Go", "Starter", "    connect init -> Src.Start\n");
+    std::string project = "document \"Move\"\nwindow 200 100\nmain \"Always\"\n";
+    project += plugcompo("WitnessGo", "SignalScriptSrc", "    connect sig -> Witness.Start\n");
     project += plugcompo("Witness", "SimpleTimer", "    input Period real " + witnessPeriod + "\n    connect Tic -> Late.sig\n");
     project += plugcompo("Late", "SignalScriptSink", "    handler SendSignal()\n      MsgBox \"late\"\n    end handler\n");
+    project += "end main\npage \"One\" start\n";
+    project += plugcompo("Src", sourceType, sourceInputs + "    connect " + output + " -> Asks.sig\n");
+    if (sourceType == "SimpleTimer")
+        project += plugcompo("Go", "Starter", "    connect init -> Src.Start\n");
     project += plugcompo("Asks", "SignalScriptSink",
-                         "    handler SendSignal()\n      MsgBox \"asked\"\n      TeskDocument.GotoPage \"Two\"\n    end handler\n");
+                         "    handler SendSignal()\n      MsgBox \"asked\"\n      WitnessGo.InjectSignal\n"
+                         "      TeskDocument.GotoPage \"Two\"\n    end handler\n");
     project += "end page\npage \"Two\"\n";
     project += plugcompo("Here", "Starter", "    connect init -> Arrived.sig\n");
     project += plugcompo("Arrived", "SignalScriptSink",
@@ -354,8 +357,12 @@ TEST_P(PageMoveAfterHandler, RunsWhenTheHandlerReturnsBeforeTheNextSignal)
     ASSERT_EQ(pack.status, 0) << pack.errors;
     ToolRun play = bench.playUntilClosed("move", 60000, "");
     EXPECT_EQ(play.status, 0) << play.errors;
-    EXPECT_EQ(linesOf(play.errors),
-              (std::vector<std::string>{"[message box] VBScript | asked", "[message box] VBScript | arrived"}));
+    // What the witness says once the page is there (the session takes its time to end) counts not.
+    std::vector<std::string> lines = linesOf(play.errors);
+    const auto arrived = std::find(lines.begin(), lines.end(), "[message box] VBScript | arrived");
+    lines.erase(arrived == lines.end() ? arrived : arrived + 1, lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{"[message box] VBScript | asked", "[message box] VBScript | arrived"}))
+        << play.errors;
 }
 
 const MoveSource moveSources[] = {
