@@ -1,6 +1,6 @@
 #include "platform/gui/ChildGrid.h"
 
-#include <algorithm>
+#include "platform/gui/HandleList.h"
 
 namespace plat::detail {
 
@@ -34,21 +34,13 @@ void ChildGrid::add(WindowHandle child, const Rect& rect)
             m_cells[key(column, row)].push_back(child);
 }
 
-void ChildGrid::drop(std::vector<WindowHandle>& list, WindowHandle child)
-{
-    auto at = std::find(list.begin(), list.end(), child);
-    if (at == list.end())
-        return;
-    *at = list.back();
-    list.pop_back();
-}
 
 void ChildGrid::remove(WindowHandle child, const Rect& rect)
 {
     if (rect.isEmpty())
         return;
     if (cellCount(rect) > wideCells) {
-        drop(m_wide, child);
+        eraseHandle(m_wide, child);
         return;
     }
     const Span s = spanOf(rect);
@@ -57,7 +49,7 @@ void ChildGrid::remove(WindowHandle child, const Rect& rect)
             auto cell = m_cells.find(key(column, row));
             if (cell == m_cells.end())
                 continue;
-            drop(cell->second, child);
+            eraseHandle(cell->second, child);
             if (cell->second.empty())
                 m_cells.erase(cell);
         }

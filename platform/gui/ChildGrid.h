@@ -38,7 +38,6 @@ private:
     };
     static Span spanOf(const Rect& rect);
     static uint64_t key(int32_t column, int32_t row) { return (uint64_t(uint32_t(column)) << 32) | uint32_t(row); }
-    static void drop(std::vector<WindowHandle>& list, WindowHandle child);
 
     std::unordered_map<uint64_t, std::vector<WindowHandle>> m_cells;
     std::vector<WindowHandle> m_wide;

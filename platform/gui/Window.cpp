@@ -1,6 +1,7 @@
 #include "platform/gui/Window.h"
 
 #include "platform/gui/Display.h"
+#include "platform/gui/HandleList.h"
 #include "platform/gui/Input.h"
 #include "platform/gui/MessageQueue.h"
 #include "platform/gui/Metrics.h"
@@ -559,7 +560,7 @@ bool destroyWindow(WindowHandle window)
         unfileChildLocked(r);
         r.life = Life::Destroyed;
         if (auto* list = siblingListLocked(r))
-            list->erase(std::remove(list->begin(), list->end(), r.handle), list->end());
+            eraseHandle(*list, r.handle);
         r.children.clear();
         table().windows.erase(r.handle.value());
     }
