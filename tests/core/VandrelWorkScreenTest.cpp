@@ -75,6 +75,10 @@ protected:
         for (const Ref<FakeView>& view : m_views)
             m_manager->unregisterView(view);
         m_manager->setContainerFactory(nullptr);
+        // The manager outlives the test: its modes go back to where every test starts.
+        m_manager->setDesignMode(true);
+        m_manager->setDrawBackground(true);
+        m_manager->setMouseTracking(false);
         m_manager->onIdle();   // the commands the test queued (design-mode changes queue one)
         m_manager->shutdown();
         for (plat::WindowHandle window : m_windows)
