@@ -1,14 +1,13 @@
 #include "components/scene3d/Attitudes.h"
 
 #include "core/Chrono.h"
+#include "core/RTObject.h"
+#include "core/RealTimeFactory.h"
 #include "core/Task.h"
 #include "core/ValueText.h"
-#include "platform/sys/Thread.h"
 #include "tokens/SceneTokens.h"
 
-#include <cmath>
 #include <mutex>
-#include <thread>
 
 namespace vn {
 
@@ -18,9 +17,21 @@ namespace {
 
 struct BenchState {
     std::mutex lock;
-    bool claimed = false;
+    const void* owner = nullptr;   // the bench that claimed the process's one run
+    bool cancelled = false;
     bool running = false;
+    uint64_t run = 0;              // counts the runs begun; debts name theirs
+    int owed = 0;                  // presentations the displays owe the running bench
+    int timeouts = 0;
     double drawMilliseconds = 0;
+    // Set while nothing is owed or the run is cancelled; a timed wait on the test clock in tests.
+    std::unique_ptr<Flag> settled{RealTimeFactory::instance()->createFlag(true)};
+
+    void settle()
+    {
+        if (owed == 0 || cancelled)
+            settled->set();
+    }
 };
 
 BenchState& benchState()
@@ -31,46 +42,118 @@ BenchState& benchState()
 
 } // namespace
 
-bool BenchTiming::claim()
+bool BenchTiming::claim(const void* owner)
 {
-    std::lock_guard<std::mutex> guard(benchState().lock);
-    if (benchState().claimed)
+    BenchState& state = benchState();
+    std::lock_guard<std::mutex> guard(state.lock);
+    if (state.owner)
         return false;
-    benchState().claimed = true;
+    state.owner = owner;
+    state.cancelled = false;
     return true;
 }
 
 void BenchTiming::release()
 {
-    std::lock_guard<std::mutex> guard(benchState().lock);
-    benchState().claimed = false;
+    BenchState& state = benchState();
+    std::lock_guard<std::mutex> guard(state.lock);
+    state.owner = nullptr;
 }
 
 void BenchTiming::begin()
 {
-    std::lock_guard<std::mutex> guard(benchState().lock);
-    benchState().running = true;
-    benchState().drawMilliseconds = 0;
+    BenchState& state = benchState();
+    std::lock_guard<std::mutex> guard(state.lock);
+    state.running = true;
+    ++state.run;
+    state.owed = 0;
+    state.drawMilliseconds = 0;
+    state.settle();
 }
 
 float BenchTiming::end()
 {
-    std::lock_guard<std::mutex> guard(benchState().lock);
-    benchState().running = false;
-    return float(benchState().drawMilliseconds);
+    BenchState& state = benchState();
+    std::lock_guard<std::mutex> guard(state.lock);
+    state.running = false;
+    state.owed = 0;
+    state.settle();
+    return float(state.drawMilliseconds);
 }
 
 bool BenchTiming::isRunning()
 {
-    std::lock_guard<std::mutex> guard(benchState().lock);
-    return benchState().running;
+    BenchState& state = benchState();
+    std::lock_guard<std::mutex> guard(state.lock);
+    return state.running;
 }
 
 void BenchTiming::addDrawTime(double milliseconds)
 {
-    std::lock_guard<std::mutex> guard(benchState().lock);
-    if (benchState().running)
-        benchState().drawMilliseconds += milliseconds;
+    BenchState& state = benchState();
+    std::lock_guard<std::mutex> guard(state.lock);
+    if (state.running)
+        state.drawMilliseconds += milliseconds;
+}
+
+void BenchTiming::owePresentation(Debt& debt)
+{
+    BenchState& state = benchState();
+    std::lock_guard<std::mutex> guard(state.lock);
+    if (!state.running || state.cancelled)
+        return;
+    if (debt.run != state.run)
+        debt = Debt{state.run, 0};
+    ++debt.count;
+    if (state.owed++ == 0)
+        state.settled->reset();
+}
+
+void BenchTiming::payPresentations(Debt& debt)
+{
+    BenchState& state = benchState();
+    std::lock_guard<std::mutex> guard(state.lock);
+    if (debt.count && debt.run == state.run && state.running) {
+        state.owed -= debt.count;
+        state.settle();
+    }
+    debt = Debt{};
+}
+
+bool BenchTiming::waitPresented(int milliseconds)
+{
+    BenchState& state = benchState();
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> guard(state.lock);
+            if (state.owed == 0 || state.cancelled)
+                return true;
+        }
+        if (!RealTimeFactory::instance()->wait(state.settled.get(), milliseconds)) {
+            std::lock_guard<std::mutex> guard(state.lock);
+            if (state.owed == 0 || state.cancelled)
+                return true;
+            ++state.timeouts;
+            return false;
+        }
+    }
+}
+
+void BenchTiming::cancel(const void* owner)
+{
+    BenchState& state = benchState();
+    std::lock_guard<std::mutex> guard(state.lock);
+    if (state.owner != owner)
+        return;
+    state.cancelled = true;
+    state.settle();
+}
+
+int BenchTiming::presentationTimeouts()
+{
+    BenchState& state = benchState();
+    std::lock_guard<std::mutex> guard(state.lock);
+    return state.timeouts;
 }
 
 // --- AttitudeMaker -----------------------------------------------------------------------------
@@ -113,12 +196,12 @@ AttitudeBench::~AttitudeBench() { stopBench(); }
 
 void AttitudeBench::startBench()
 {
-    if (m_running.load() || !BenchTiming::claim())
+    if (m_running.load() || !BenchTiming::claim(this))
         return;
     m_task.reset();   // a finished run: its worker has ended
     m_running.store(true);
-    m_command = new OrtBenchCmd(this);
-    m_task = std::make_unique<Task>(m_command);
+    m_deliveries.open();
+    m_task = std::make_unique<Task>(new OrtBenchCmd(this));
 }
 
 void AttitudeBench::destroyWindow()
@@ -137,47 +220,64 @@ void AttitudeBench::stopBench()
 {
     if (!m_task)
         return;
-    if (m_threadId.load() == plat::currentThreadId() && m_running.load()) {
-        // Stopped from its own run (a processor downstream): the worker ends when the frame in
-        // flight returns, without its report; another thread waits for that and frees it.
-        m_command->abandon();
-        Task* task = m_task.release();
-        std::thread([task] { delete task; }).detach();
-    } else {
-        m_task.reset();   // stops the run after its frame in flight and waits for the worker
-    }
-    m_command = nullptr;
+    // The worker waits for this thread in two places at most, and both let it go: the frame or
+    // report it handed over is discarded (also when this runs inside that frame's delivery), and
+    // its wait for the presentations ends. Then it has only its end to reach.
+    m_deliveries.close();
+    BenchTiming::cancel(this);
+    m_task.reset();   // asks the run to stop and waits for the worker
+    emitReport();
+}
+
+void AttitudeBench::emitReport()
+{
+    if (!m_reportPending)
+        return;
+    m_reportPending = false;
+    msg->emit(makeObj<TextTk>(m_report));
+}
+
+void AttitudeBench::deliverReport(void* bench)
+{
+    static_cast<AttitudeBench*>(bench)->emitReport();
+}
+
+void OrtBenchCmd::deliverFrame(void* frame)
+{
+    const Frame& handed = *static_cast<const Frame*>(frame);
+    // The frame may end the processor, and with it this command: nothing is touched after.
+    handed.bench->attitude->emit(makeObj<AttitudeTk>(handed.attitude));
 }
 
 void OrtBenchCmd::run()
 {
     AttitudeBench& bench = *m_bench;
-    bench.m_threadId.store(plat::currentThreadId());
     Chrono total(nullptr, true);
     BenchTiming::begin();
     float azimuth = 0;
     float elevation = -1;
     float tilt = 0;
-    // A frame's emission may end the processor (abandon): nothing of it is touched after that.
     for (int frame = 0; frame < AttitudeBench::kFrames && !isStopRequested(); ++frame) {
         azimuth += 0.053f;
         elevation += 0.023f;
         tilt = float(double(tilt) + 0.012);
-        bench.attitude->emit(makeObj<AttitudeTk>(Vect3{azimuth, elevation, tilt}));
+        m_frames[frame] = Frame{&bench, Vect3{azimuth, elevation, tilt}};
+        // Refused once the bench is ending: the run ends here.
+        if (!bench.m_deliveries.postAndWait(deliverFrame, &m_frames[frame]))
+            break;
+        BenchTiming::waitPresented();
     }
     const float drawing = BenchTiming::end();
-    if (m_abandoned.load()) {
-        BenchTiming::release();
-        return;
-    }
     // 100 frames of a second each, also when the run ended early.
     const float drawRate = 100000.0f / drawing;
     const float elapsed = float(total.elapsed());
     const float runRate = 100000.0f / elapsed;
-    const Str report = floatToText(elapsed) + Str(" ms (") + floatToText(runRate) + Str(" fps) / ") +
-                       floatToText(drawing) + Str(" ms (") + floatToText(drawRate) + Str(" fps)");
-    bench.msg->emit(makeObj<TextTk>(report));
-    bench.m_threadId.store(0);
+    bench.m_report = floatToText(elapsed) + Str(" ms (") + floatToText(runRate) + Str(" fps) / ") +
+                     floatToText(drawing) + Str(" ms (") + floatToText(drawRate) + Str(" fps)");
+    bench.m_reportPending = true;
+    // Not delivered when the bench is ending: the ending thread emits it once this worker ended.
+    if (!isStopRequested())
+        bench.m_deliveries.postAndWait(AttitudeBench::deliverReport, &bench);
     bench.m_running.store(false);
     BenchTiming::release();
 }

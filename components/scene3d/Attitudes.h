@@ -2,18 +2,31 @@
 //   AttitudeMaker  joins its three real inputs into an attitude on "attitude", emitted when a
 //                  component really changes (a NaN changes nothing)
 //   AttitudeBench  a frame-rate benchmark: each signal at "start" runs, on a worker thread of
-//                  its own, a fixed sequence of 100 attitudes emitted one after the other, then
+//                  its own, a fixed sequence of 100 attitudes sent one after the other, then
 //                  the report "E ms (F fps) / D ms (G fps)" on "msg": E the run's milliseconds, D
 //                  the displays' drawing milliseconds, the rates 100000 / E and 100000 / D
-// Everything downstream of a running bench runs on its worker thread. One bench runs at a time
+// The worker never emits: it hands each frame, and the report, to the user-interface thread
+// (core/HandOff.h), so everything downstream of a bench runs there, one frame at a time. After
+// each frame was delivered the worker waits, at most 5000 ms, until the displays that redrew for
+// it have presented their pictures (BenchTiming below), so frames are paced on the picture on
+// the screen while the user-interface thread never waits for itself. One bench runs at a time
 // in a process: a start while one runs is ignored.
 //
+// Ending: unplugging and destruction discard the frame not yet delivered, release the worker
+// from its waits and wait for its end; the report of the shortened run is then emitted by the
+// ending thread. From a handler downstream of the bench (on the user-interface thread) the same
+// holds: the worker waits for nothing of that thread once its source is closed.
+//
 // BenchTiming is what a running bench shares with the panoramic displays (PanPicDisplay.h):
-// whether a bench runs, and the drawing time the displays add up meanwhile, under one lock.
+// whether a bench runs, the drawing time the displays add up meanwhile, and the presentations
+// they owe it, under one lock.
 #pragma once
 
 #include "core/Command.h"
+#include "core/HandOff.h"
 #include "core/StdProcessor.h"
+#include "core/Str.h"
+#include "core/ValueTypes.h"
 #include "tokens/BasicTokens.h"
 
 #include <atomic>
@@ -26,16 +39,40 @@ class Task;
 
 class BenchTiming {
 public:
-    // Claims the process's one bench; false while another holds it.
-    static bool claim();
+    static constexpr int kPresentationWaitMilliseconds = 5000;
+
+    // The presentations one display owes the run named by `run` (0: none).
+    struct Debt {
+        uint64_t run = 0;
+        int count = 0;
+    };
+
+    // Claims the process's one bench for its owner; false while another holds it. A claim
+    // starts with no cancel.
+    static bool claim(const void* owner);
     static void release();
-    // The drawing stopwatch: started (empty) and running ...
+    // The drawing stopwatch: started (empty) and running, a new run with nothing owed ...
     static void begin();
     // ... until end, which answers its total in milliseconds.
     static float end();
     static bool isRunning();
     // A display's drawing time, counted while a bench runs.
     static void addDrawTime(double milliseconds);
+
+    // A display that redrew for the running bench owes it one presentation more (nothing when
+    // no bench runs or its run was cancelled) ...
+    static void owePresentation(Debt& debt);
+    // ... and pays what it owes once it has presented (or goes away); a debt of an earlier run
+    // is dropped.
+    static void payPresentations(Debt& debt);
+    // The bench worker: waits until nothing is owed or the run is cancelled, each wait at most
+    // `milliseconds`; false (and one time-out more counted) when a wait ran out first.
+    static bool waitPresented(int milliseconds = kPresentationWaitMilliseconds);
+    // Releases the owner's worker from waitPresented for the rest of its run; nothing when
+    // another owner holds the bench.
+    static void cancel(const void* owner);
+    // Presentation waits that ran out, since the process began (for tests).
+    static int presentationTimeouts();
 };
 
 class AttitudeMaker : public StdProcessor {
@@ -56,27 +93,6 @@ public:
 private:
     void setComponent(int index, float value);
     float m_attitude[3] = {0, 0, 0};
-};
-
-class AttitudeBench;
-
-// The bench body, on the worker. It reaches its processor through a plain pointer: the processor
-// stops and waits for the worker before its ports go (a strong reference would keep it alive
-// through its own task for ever).
-class OrtBenchCmd : public StdCmd {
-public:
-    explicit OrtBenchCmd(AttitudeBench* bench) : m_bench(bench) {}
-    void run() override;
-    // The processor goes while its own run calls out: the run stops and touches it no more.
-    void abandon()
-    {
-        m_abandoned.store(true);
-        stop();
-    }
-
-private:
-    AttitudeBench* m_bench;
-    std::atomic<bool> m_abandoned{false};
 };
 
 class AttitudeBench : public StdProcessor {
@@ -101,11 +117,39 @@ public:
 private:
     friend class OrtBenchCmd;
     void stopBench();
+    // The report not yet emitted, on "msg"; on the user-interface thread.
+    void emitReport();
+    static void deliverReport(void* bench);
 
     std::unique_ptr<Task> m_task;
-    OrtBenchCmd* m_command = nullptr;   // the task's, while it lives
+    HandOff::Source m_deliveries;       // the worker's way to the user-interface thread
     std::atomic<bool> m_running{false};
-    std::atomic<uint32_t> m_threadId{0};
+    // Written by the worker before it hands the report over; read by its delivery, or by the
+    // thread that ended the worker.
+    Str m_report;
+    bool m_reportPending = false;
+};
+
+// The bench body, on the worker. It reaches its processor through a plain pointer: the processor
+// ends the worker before its ports go (a strong reference would keep it alive through its own
+// task for ever). It touches the processor's outputs never itself: the user-interface thread
+// emits what it hands over.
+class OrtBenchCmd : public StdCmd {
+public:
+    explicit OrtBenchCmd(AttitudeBench* bench) : m_bench(bench) {}
+    void run() override;
+
+private:
+    // A frame handed over: written once, before it is posted.
+    struct Frame {
+        AttitudeBench* bench;
+        Vect3 attitude;
+    };
+    // On the user-interface thread: the frame on "attitude".
+    static void deliverFrame(void* frame);
+
+    AttitudeBench* m_bench;
+    Frame m_frames[AttitudeBench::kFrames];
 };
 
 } // namespace vn

@@ -1,9 +1,6 @@
 #include "components/scene3d/PanPicDisplay.h"
 
-#include "components/scene3d/Attitudes.h"
 #include "core/Chrono.h"
-#include "core/RTObject.h"
-#include "core/RealTimeFactory.h"
 #include "core/System.h"
 #include "platform/gui/MessageQueue.h"
 #include "ui/Picture24.h"
@@ -15,23 +12,25 @@ PanPicDisplay::PanPicDisplay()
     declareInput<&PanPicDisplay::onPanPic>(panPic, "PanPicToken");
     declareInput<&PanPicDisplay::onAttitude>(attitude, "AttitudeToken");
     declareInput<&PanPicDisplay::onTestVal>(testVal, "IntegerToken");
-    m_presentedFlag.reset(RealTimeFactory::instance()->createFlag(false));
 }
 
 PanPicDisplay::~PanPicDisplay()
 {
     *m_self = nullptr;
-    // A bench waiting on the flag keeps its share and is let go at once.
-    if (m_presentedFlag)
-        m_presentedFlag->set();
-    m_presentedFlag.reset();
+    BenchTiming::payPresentations(m_owed);
 }
 
-void PanPicDisplay::render()
+void PanPicDisplay::destroyWindow()
+{
+    BenchTiming::payPresentations(m_owed);
+    PictureDisplayProcessor::destroyWindow();
+}
+
+bool PanPicDisplay::render()
 {
     Picture24* picture = lockBackBuffer();
     if (!picture)
-        return;
+        return false;
     DirCube* store = curDirCubeRef ? curDirCubeRef->dirCube() : nullptr;
     Chrono drawing(nullptr, true);
     if (store)
@@ -42,11 +41,11 @@ void PanPicDisplay::render()
     swapBuffers();
     // A refresh queued, not a repaint asked: an area invalidated from another thread while the
     // pane paints can be taken for the painted one and lost.
-    if (plat::WindowHandle pane = getPane())
-        plat::postCall(pane, [self = m_self] {
-            if (PanPicDisplay* display = *self)
-                display->refresh();
-        });
+    plat::WindowHandle pane = getPane();
+    return pane && plat::postCall(pane, [self = m_self] {
+               if (PanPicDisplay* display = *self)
+                   display->refresh();
+           });
 }
 
 void PanPicDisplay::onPanPic(Ref<PanPicToken> token)
@@ -68,13 +67,9 @@ void PanPicDisplay::onAttitude(Ref<AttitudeToken> token)
         return;
     for (int i = 0; i < 3; ++i)
         m_viewAttitude[i] = negated[i];
-    // The flag is cleared before the drawing: the presentation it asks for may come at once.
-    std::shared_ptr<Flag> presented = BenchTiming::isRunning() ? m_presentedFlag : nullptr;
-    if (presented)
-        presented->reset();
-    render();
-    if (presented)
-        RealTimeFactory::instance()->wait(presented.get(), kPresentationWaitMilliseconds);
+    // Owed only when a presentation will come: a picture drawn and its refresh queued.
+    if (render())
+        BenchTiming::owePresentation(m_owed);
 }
 
 void PanPicDisplay::refresh()
@@ -82,7 +77,7 @@ void PanPicDisplay::refresh()
     PictureDisplayProcessor::refresh();
     // The bench waits for the picture on the screen, not for a presentation under way.
     waitForPresentation();
-    m_presentedFlag->set();
+    BenchTiming::payPresentations(m_owed);
 }
 
 void PanPicDisplay::redraw()

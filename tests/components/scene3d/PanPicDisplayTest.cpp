@@ -1,13 +1,16 @@
 // The panoramic picture display headless, with the test's one-colour stores: what redraws and
 // what does not, the picture shown, the store let go; and the attitude bench alone, into a
-// display (its frames drawn and presented one by one, its report timed on the test clock), and
-// stopped part-way.
+// display (its frames drawn and presented one by one on the user-interface thread, its report
+// timed on the test clock), beside the user-interface thread's own work, and ended part-way in
+// every way, from that thread and from a handler it runs.
 #include "PanoramicTestSupport.h"
 
 #include "components/scene3d/Attitudes.h"
 #include "components/scene3d/PanPicDisplay.h"
 #include "components/widgets/gauges/GaugesTestSupport.h"
+#include "core/HandOff.h"
 #include "core/System.h"
+#include "core/Vandrel.h"
 
 #include <gtest/gtest.h>
 
@@ -209,37 +212,173 @@ TEST_F(AttitudeBenchRun, AStartWhileABenchRunsIsIgnored)
     EXPECT_EQ(reports->count(), 1u);
 }
 
-// A stop asked during a frame ends the run after it; the rates still count 100 frames.
-class StopAtFrame : public StdProcessor {
-    VN_OBJ(StopAtFrame)
+// Counts what arrives at its inputs, and the arrivals on another thread than the one that made it.
+class ThreadTally : public StdProcessor {
+    VN_OBJ(ThreadTally)
+    VN_DATA_INPUT(attitude);
+    VN_EV_INPUT(signal);
+    VN_DATA_INPUT(text);
+
+public:
+    ThreadTally()
+    {
+        declareInput<&ThreadTally::onToken>(attitude, "AttitudeToken");
+        declareInput<&ThreadTally::onToken>(signal, "StatelessToken");
+        declareInput<&ThreadTally::onToken>(text, "TextToken");
+    }
+    void onToken(Ref<Token>)
+    {
+        ++count;   // unguarded: one thread delivers at a time
+        if (std::this_thread::get_id() != m_home)
+            ++elsewhere;
+    }
+
+    int count = 0;
+    std::atomic<int> elsewhere{0};
+
+private:
+    std::thread::id m_home = std::this_thread::get_id();
+};
+
+TEST_F(AttitudeBenchRun, WhatABenchFeedsRunsOnTheUserInterfaceThreadBesideThatThreadsOwnWork)
+{
+    Ref<ThreadTally> tally = keep(makeObj<ThreadTally>());
+    connect(bench, "attitude", tally, "attitude");
+    connect(bench, "msg", tally, "text");
+    inject(bench, "start", signal());
+    auto* running = dynamic_cast<AttitudeBench*>(bench.get());
+    int injected = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (running->isBenchRunning() && std::chrono::steady_clock::now() < deadline) {
+        inject(tally, "signal", signal());
+        ++injected;
+        pump();
+    }
+    ASSERT_FALSE(running->isBenchRunning());
+    EXPECT_EQ(tally->count, AttitudeBench::kFrames + 1 + injected) << "every frame, the report, every signal once";
+    EXPECT_EQ(tally->elsewhere.load(), 0);
+    EXPECT_EQ(attitudes->count(), 100u);
+}
+
+TEST_F(AttitudeBenchRun, AFramesPresentationOwedToTheBenchNeverStallsTheUserInterfaceThread)
+{
+    // The display redraws for each frame on the user-interface thread and presents there: a wait
+    // for the presentation on that thread would never end (the test clock stands still).
+    auto* store = new PlainStore(counts, Col24(7, 8, 9));
+    inject(display, "panPic", pictureOf(store));
+    connect(bench, "attitude", display, "attitude");
+    const int timeouts = BenchTiming::presentationTimeouts();
+    runBench();
+    EXPECT_EQ(counts.drawings.load(), 101);
+    EXPECT_EQ(counts.drawingsElsewhere.load(), 0) << "every frame drawn on the user-interface thread";
+    EXPECT_EQ(BenchTiming::presentationTimeouts(), timeouts) << "each frame was presented before the next";
+    EXPECT_EQ(reports->count(), 1u);
+}
+
+// Where a run is ended, and how.
+enum class EndedFrom { userInterfaceThread, frameHandler };
+enum class EndedBy { unplugging, destruction };
+
+struct Ending {
+    const char* name;
+    EndedFrom from;
+    EndedBy by;
+};
+
+// Ends its bench, as its Ending says, when the given frame arrives.
+class BenchEnder : public StdProcessor {
+    VN_OBJ(BenchEnder)
     VN_DATA_INPUT(attitude);
 
 public:
-    StopAtFrame(StopableCommand& command, int frame) : m_command(command), m_frame(frame)
+    BenchEnder(Ending ending, Ref<Processor>& bench, int frame) : m_ending(ending), m_bench(bench), m_frame(frame)
     {
-        declareInput<&StopAtFrame::onAttitude>(attitude, "AttitudeToken");
+        declareInput<&BenchEnder::onAttitude>(attitude, "AttitudeToken");
     }
     void onAttitude(Ref<AttitudeToken>)
     {
         plat::TestClock::advance(20);
-        if (++m_seen == m_frame)
-            m_command.stop();
+        if (++m_seen == m_frame && m_ending.from == EndedFrom::frameHandler)
+            end();
+    }
+    void end()
+    {
+        if (m_ending.by == EndedBy::unplugging)
+            m_bench->unplug();
+        else
+            m_bench.destroySupplier();
     }
 
 private:
-    StopableCommand& m_command;
+    Ending m_ending;
+    Ref<Processor>& m_bench;
     int m_frame;
     int m_seen = 0;
 };
 
-TEST_F(AttitudeBenchRun, AStopEndsTheRunAfterItsFrameAndTheReportStillComes)
+class AttitudeBenchEnding : public AttitudeBenchRun, public ::testing::WithParamInterface<Ending> {
+protected:
+    // The next frame the worker hands over, delivered alone; false when none came.
+    static bool deliverNext()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (HandOff::engine()->pendingCount() == 0) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::yield();
+        }
+        return HandOff::engine()->deliver() == 1;
+    }
+};
+
+TEST_P(AttitudeBenchEnding, EndsAfterTheFrameInFlightWithTheReportAndNoWorkerLeft)
 {
-    OrtBenchCmd command(dynamic_cast<AttitudeBench*>(bench.get()));
-    Ref<StopAtFrame> stopper = keep(makeObj<StopAtFrame>(command, 4));
-    connect(bench, "attitude", stopper, "attitude");
-    command.run();
+    const Ending ending = GetParam();
+    // Not the network's: its destruction empties every reference to it.
+    Ref<Processor> ended = getVandrel()->createProcessor(Str("AttitudeBench"), plat::WindowHandle());
+    auto* running = dynamic_cast<AttitudeBench*>(ended.get());
+    Ref<ThreadTally> tally = keep(makeObj<ThreadTally>());
+    Ref<BenchEnder> ender = keep(makeObj<BenchEnder>(ending, ended, 4));
+    connect(ended, "attitude", attitudes, "data");
+    connect(ended, "attitude", tally, "attitude");
+    connect(ended, "attitude", ender, "attitude");   // last: the others have seen the frame
+    connect(ended, "msg", reports, "data");
+    connect(ended, "msg", tally, "text");
+    inject(ended, "start", signal());
+    // One frame at a time, so the end comes with the fifth one handed over, not yet delivered.
+    for (int frame = 1; frame <= 4 && ended; ++frame)
+        ASSERT_TRUE(deliverNext()) << "frame " << frame;
+    if (ending.from == EndedFrom::userInterfaceThread) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (HandOff::engine()->pendingCount() == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        ASSERT_EQ(HandOff::engine()->pendingCount(), 1u) << "the fifth frame handed over";
+        ender->end();
+    }
+    // The worker ended within the end's call: nothing more is handed over.
+    if (ending.by == EndedBy::unplugging) {
+        EXPECT_FALSE(running->isBenchRunning());
+    }
+    EXPECT_EQ(HandOff::engine()->pendingCount(), 0u);
+    pump();
     EXPECT_EQ(attitudes->count(), 4u);
+    // Four frames of 20 ms; the rates still count 100 frames.
     EXPECT_EQ(valueTexts(*reports), std::vector<std::string>{"80 ms (1250 fps) / 0 ms (1.#INF fps)"});
+    EXPECT_EQ(tally->count, 5) << "every frame and the report once";
+    EXPECT_EQ(tally->elsewhere.load(), 0) << "all on the user-interface thread";
+    EXPECT_EQ(ended.get() == nullptr, ending.by == EndedBy::destruction);
+    ASSERT_TRUE(BenchTiming::claim(this)) << "the process's bench is free";
+    BenchTiming::release();
 }
+
+const Ending endings[] = {
+    {"UnpluggedByTheUserInterfaceThread", EndedFrom::userInterfaceThread, EndedBy::unplugging},
+    {"DestroyedByTheUserInterfaceThread", EndedFrom::userInterfaceThread, EndedBy::destruction},
+    {"UnpluggedByAFramesHandler", EndedFrom::frameHandler, EndedBy::unplugging},
+    {"DestroyedByAFramesHandler", EndedFrom::frameHandler, EndedBy::destruction},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, AttitudeBenchEnding, ::testing::ValuesIn(endings),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

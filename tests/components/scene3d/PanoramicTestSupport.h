@@ -1,5 +1,5 @@
 // The panoramic tests' stand-in for the renderer's tile store: a store of one colour that counts
-// its drawings and deletions.
+// its drawings (those on another thread than the one that made it apart) and deletions.
 #pragma once
 
 #include "Scene3dTestSupport.h"
@@ -8,6 +8,7 @@
 #include "ui/Picture24.h"
 
 #include <atomic>
+#include <thread>
 
 namespace scene3d_test {
 
@@ -15,6 +16,7 @@ struct StoreCounts {
     std::atomic<int> made{0};
     std::atomic<int> deleted{0};
     std::atomic<int> drawings{0};
+    std::atomic<int> drawingsElsewhere{0};
 };
 
 class PlainStore : public DirCube {
@@ -29,6 +31,8 @@ public:
     void drawView(const float attitude[3], float factor, int workerCount, Picture24& picture) override
     {
         ++m_counts.drawings;
+        if (std::this_thread::get_id() != m_home)
+            ++m_counts.drawingsElsewhere;
         lastAttitude = Vect3{attitude[0], attitude[1], attitude[2]};
         lastFactor = factor;
         lastWorkers = workerCount;
@@ -45,6 +49,7 @@ public:
 
 private:
     StoreCounts& m_counts;
+    std::thread::id m_home = std::this_thread::get_id();
     Col24 m_color;
     float m_factor;
 };
