@@ -132,8 +132,8 @@ private:
 
 // The bench body, on the worker. It reaches its processor through a plain pointer: the processor
 // ends the worker before its ports go (a strong reference would keep it alive through its own
-// task for ever). It touches the processor's outputs never itself: the user-interface thread
-// emits what it hands over.
+// task for ever). It never touches the processor's outputs: the user-interface thread emits what
+// it hands over.
 class OrtBenchCmd : public StdCmd {
 public:
     explicit OrtBenchCmd(AttitudeBench* bench) : m_bench(bench) {}

@@ -17,13 +17,8 @@ PanPicDisplay::PanPicDisplay()
 PanPicDisplay::~PanPicDisplay()
 {
     *m_self = nullptr;
+    // Its queued refreshes will not run: a bench is owed nothing by it.
     BenchTiming::payPresentations(m_owed);
-}
-
-void PanPicDisplay::destroyWindow()
-{
-    BenchTiming::payPresentations(m_owed);
-    PictureDisplayProcessor::destroyWindow();
 }
 
 bool PanPicDisplay::render()

@@ -40,8 +40,6 @@ public:
     void redraw() override;
     // Draws anew in the new size.
     void pictureResized(const Dims&) override { render(); }
-    // Unplugging: no presentation comes any more; a bench is owed none.
-    void destroyWindow() override;
 
 private:
     // lockBackBuffer, draw, swapBuffers, then a refresh queued on the pane's thread; whether that

@@ -275,6 +275,31 @@ TEST_F(AttitudeBenchRun, AFramesPresentationOwedToTheBenchNeverStallsTheUserInte
     EXPECT_EQ(reports->count(), 1u);
 }
 
+TEST_F(AttitudeBenchRun, APresentationThatNeverComesHoldsItsFrameAtMostTheLimitAndTheRunGoesOn)
+{
+    inject(display, "panPic", pictureOf(new PlainStore(counts, Col24(3, 3, 3))));
+    connect(bench, "attitude", display, "attitude");
+    const int timeouts = BenchTiming::presentationTimeouts();
+    inject(bench, "start", signal());
+    auto* running = dynamic_cast<AttitudeBench*>(bench.get());
+    // Frames and the report delivered straight from the queue, never a message pumped: no
+    // refresh runs, so every presentation owed stays owed until the worker's wait runs out on
+    // the test clock, moved on whenever a thread waits on it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (running->isBenchRunning() && std::chrono::steady_clock::now() < deadline) {
+        if (HandOff::engine()->deliver() == 0 && plat::TestClock::timedWaitCount() > 0)
+            plat::TestClock::advance(BenchTiming::kPresentationWaitMilliseconds);
+        std::this_thread::yield();
+    }
+    ASSERT_FALSE(running->isBenchRunning());
+    EXPECT_EQ(counts.drawings.load(), 101);
+    EXPECT_EQ(counts.drawingsElsewhere.load(), 0);
+    EXPECT_EQ(BenchTiming::presentationTimeouts(), timeouts + AttitudeBench::kFrames) << "one a frame";
+    EXPECT_EQ(reports->count(), 1u);
+    pump();   // the refreshes queued meanwhile pay a run that has ended
+    EXPECT_FALSE(BenchTiming::isRunning());
+}
+
 // Where a run is ended, and how.
 enum class EndedFrom { userInterfaceThread, frameHandler };
 enum class EndedBy { unplugging, destruction };
