@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <thread>
 
@@ -146,13 +147,16 @@ protected:
         bench = nullptr;
         PanoramicDisplay::TearDown();
     }
-    // Starts the bench and keeps the user-interface thread presenting until it has reported.
-    void runBench()
+    // Starts the bench and keeps the user-interface thread delivering and presenting until it
+    // has reported; eachPass, if any, runs before every pass.
+    void runBench(const std::function<void()>& eachPass = {})
     {
         inject(bench, "start", signal());
         auto* running = dynamic_cast<AttitudeBench*>(bench.get());
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (running->isBenchRunning() && std::chrono::steady_clock::now() < deadline) {
+            if (eachPass)
+                eachPass();
             pump();
             std::this_thread::yield();
         }
@@ -245,16 +249,11 @@ TEST_F(AttitudeBenchRun, WhatABenchFeedsRunsOnTheUserInterfaceThreadBesideThatTh
     Ref<ThreadTally> tally = keep(makeObj<ThreadTally>());
     connect(bench, "attitude", tally, "attitude");
     connect(bench, "msg", tally, "text");
-    inject(bench, "start", signal());
-    auto* running = dynamic_cast<AttitudeBench*>(bench.get());
     int injected = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (running->isBenchRunning() && std::chrono::steady_clock::now() < deadline) {
+    runBench([&] {
         inject(tally, "signal", signal());
         ++injected;
-        pump();
-    }
-    ASSERT_FALSE(running->isBenchRunning());
+    });
     EXPECT_EQ(tally->count, AttitudeBench::kFrames + 1 + injected) << "every frame, the report, every signal once";
     EXPECT_EQ(tally->elsewhere.load(), 0);
     EXPECT_EQ(attitudes->count(), 100u);
