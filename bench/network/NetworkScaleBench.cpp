@@ -106,15 +106,45 @@ void BM_ScriptOfWidgets(benchmark::State& state)
 }
 BENCHMARK(BM_ScriptOfWidgets)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
+// The script runs in three parts, so that the time of each phase is counted apart too: making
+// the processors, connecting them, sending the value; then the teardown (the runner's end).
 void BM_FanOut(benchmark::State& state)
 {
-    std::ostringstream script;
+    std::ostringstream make, connect;
     for (int64_t i = 0; i < state.range(0); ++i)
-        script << "new A" << i << " IntAdd\n";
+        make << "new A" << i << " IntAdd\n";
     for (int64_t i = 1; i < state.range(0); ++i)
-        script << "connect A0.res A" << i << ".a\n";
-    script << "inject A0.a 1\n";
-    runScript(state, script.str());
+        connect << "connect A0.res A" << i << ".a\n";
+    const std::string phases[] = {make.str(), connect.str(), "inject A0.a 1\n"};
+    const char* names[] = {"make per processor", "connect per processor", "send per processor", "teardown per processor"};
+    double seconds[4] = {};
+    using Clock = std::chrono::steady_clock;
+    useHeadlessDisplay();
+    std::ostringstream out, errors;
+    for (auto _ : state) {
+        Clock::time_point from = Clock::now();
+        auto lap = [&](int phase) {
+            const Clock::time_point now = Clock::now();
+            seconds[phase] += std::chrono::duration<double>(now - from).count();
+            from = now;
+        };
+        {
+            vnnet::ScriptRunner runner(out, errors);
+            for (int phase = 0; phase < 3; ++phase) {
+                if (runner.run(phases[phase]) != 0) {
+                    state.SkipWithError(("the script failed: " + errors.str()).c_str());
+                    return;
+                }
+                lap(phase);
+            }
+            out.str("");
+        }
+        lap(3);
+    }
+    perProcessor(state);
+    for (int phase = 0; phase < 4; ++phase)
+        state.counters[names[phase]] =
+            benchmark::Counter(seconds[phase] / double(state.range(0)), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FanOut)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
