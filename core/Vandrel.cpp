@@ -43,8 +43,8 @@ class HandOffCmd : public ACommand {
 };
 
 // The work screen of that parent window, as findByWindow, without a reference of its own:
-// letting a reference to a work screen go walks its client ring, which holds a weak link of
-// each of its views.
+// letting a reference to a work screen that no root holds go walks its client ring, which holds
+// a weak link of each of its views.
 ProViewContainer* containerOfWindow(const ProViewContainerSet& set, plat::WindowHandle parent)
 {
     if (parent)

@@ -35,7 +35,7 @@ bool sameText(const Str& left, const Str& right)
 // The control's border goes, its frame with it: the client area then covers the whole control,
 // and the processor's window made over it leaves no frame around the view.
 // The layers of the view's work screen, without a reference of their own: letting a reference
-// to them go would walk their client ring, which grows with the views.
+// to them go walks their client ring when no root holds them, and the ring grows with the views.
 LayersManager* layersOf(ProViewContainer* container)
 {
     auto* screen = dynamic_cast<WorkScreenContainer*>(container);

@@ -13,6 +13,12 @@
 //                        and one refresh tick for each 100 processors while the page plays (as
 //                        many as come while a page that size starts); the time to the page's
 //                        first idle pass and the teardown's are counted apart too
+// Each size is timed after a warm-up pass of the same network. The first pass at a size larger
+// than any before grows the heap, and each new page of it is faulted in at its first touch (some
+// two pages per processor, dear on a virtual machine): a cost paid once per process, in step
+// with the processors. Timed at the largest sizes, where that one pass is all a benchmark runs,
+// and averaged away over many passes at the smallest, it made the time per processor look as
+// if it grew with the network.
 #include "tools/teskpack/ProjectSource.h"
 #include "tools/teskpack/TeskDocumentWriter.h"
 #include "tools/vnnet/ScriptRunner.h"
@@ -67,6 +73,19 @@ void perProcessor(benchmark::State& state)
         benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// Runs `pass` (one network made and torn down; false, the benchmark skipped, when it failed)
+// once untimed, the warm-up, then in each iteration; pass(true) adds to the phase counters.
+template <class Pass>
+void timePasses(benchmark::State& state, Pass pass)
+{
+    if (!pass(false))
+        return;
+    for (auto _ : state)
+        if (!pass(true))
+            return;
+    perProcessor(state);
+}
+
 // --- a vnnet script ----------------------------------------------------------------------------
 
 std::string scriptOfAdds(int64_t count)
@@ -82,15 +101,15 @@ void runScript(benchmark::State& state, const std::string& script)
 {
     useHeadlessDisplay();
     std::ostringstream out, errors;
-    for (auto _ : state) {
+    timePasses(state, [&](bool) {
         vnnet::ScriptRunner runner(out, errors);
         if (runner.run(script) != 0) {
             state.SkipWithError(("the script failed: " + errors.str()).c_str());
-            return;
+            return false;
         }
         out.str("");
-    }
-    perProcessor(state);
+        return true;
+    });
 }
 
 void BM_ScriptOfAdds(benchmark::State& state) { runScript(state, scriptOfAdds(state.range(0))); }
@@ -106,15 +125,46 @@ void BM_ScriptOfWidgets(benchmark::State& state)
 }
 BENCHMARK(BM_ScriptOfWidgets)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
+// The script runs in three parts, so that the time of each phase is counted apart too: making
+// the processors, connecting them, sending the value; then the teardown (the runner's end).
 void BM_FanOut(benchmark::State& state)
 {
-    std::ostringstream script;
+    std::ostringstream make, connect;
     for (int64_t i = 0; i < state.range(0); ++i)
-        script << "new A" << i << " IntAdd\n";
+        make << "new A" << i << " IntAdd\n";
     for (int64_t i = 1; i < state.range(0); ++i)
-        script << "connect A0.res A" << i << ".a\n";
-    script << "inject A0.a 1\n";
-    runScript(state, script.str());
+        connect << "connect A0.res A" << i << ".a\n";
+    const std::string phases[] = {make.str(), connect.str(), "inject A0.a 1\n"};
+    const char* names[] = {"make per processor", "connect per processor", "send per processor", "teardown per processor"};
+    double seconds[4] = {};
+    using Clock = std::chrono::steady_clock;
+    useHeadlessDisplay();
+    std::ostringstream out, errors;
+    timePasses(state, [&](bool timed) {
+        Clock::time_point from = Clock::now();
+        auto lap = [&](int phase) {
+            const Clock::time_point now = Clock::now();
+            if (timed)
+                seconds[phase] += std::chrono::duration<double>(now - from).count();
+            from = now;
+        };
+        {
+            vnnet::ScriptRunner runner(out, errors);
+            for (int phase = 0; phase < 3; ++phase) {
+                if (runner.run(phases[phase]) != 0) {
+                    state.SkipWithError(("the script failed: " + errors.str()).c_str());
+                    return false;
+                }
+                lap(phase);
+            }
+            out.str("");
+        }
+        lap(3);
+        return true;
+    });
+    for (int phase = 0; phase < 4; ++phase)
+        state.counters[names[phase]] =
+            benchmark::Counter(seconds[phase] / double(state.range(0)), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FanOut)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
@@ -187,7 +237,7 @@ std::string pageOfDisplays(int64_t objects)
 }
 
 // Opens the page in the player control, plays it for `ticks` refresh ticks and closes it, in
-// each iteration. The seconds to the first idle pass and those of the teardown are added up
+// each pass. The seconds to the first idle pass and those of the teardown are added up
 // in the two counters given.
 void playPage(benchmark::State& state, const std::string& name, const std::string& source, int64_t ticks,
               double* toFirstIdle = nullptr, double* teardown = nullptr)
@@ -206,17 +256,17 @@ void playPage(benchmark::State& state, const std::string& name, const std::strin
     using Clock = std::chrono::steady_clock;
     auto seconds = [](Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); };
     vn::Vandrel* manager = vn::getVandrel();
-    for (auto _ : state) {
+    timePasses(state, [&](bool timed) {
         const Clock::time_point start = Clock::now();
         plat::InterfacePtr<plat::ControlSite> site;
         if (plat::ControlSite::create(vn::playerControlProgId, placement, site) != plat::S_OK || !site) {
             state.SkipWithError("the player control cannot be created (are the servers registered?)");
-            return;
+            return false;
         }
         plat::invokeDispatch(site->dispatch().get(), vn::playerDispatch::documentUrl, plat::DISPATCH_PROPERTYPUT,
                              {plat::Variant(url.c_str())});
         idle();
-        if (toFirstIdle)
+        if (toFirstIdle && timed)
             *toFirstIdle += seconds(start);
         // What the refresh timer's ticks do while the page plays (Vandrel::onRefreshTick).
         for (int64_t tick = 0; tick < ticks; ++tick) {
@@ -227,10 +277,10 @@ void playPage(benchmark::State& state, const std::string& name, const std::strin
         site->destroy();
         site = nullptr;
         idle();
-        if (teardown)
+        if (teardown && timed)
             *teardown += seconds(closing);
-    }
-    perProcessor(state);
+        return true;
+    });
 }
 
 void BM_PageOfPairs(benchmark::State& state) { playPage(state, "pairs", pageOfPairs(state.range(0)), 0); }

@@ -1,7 +1,5 @@
 #include "platform/gui/ChildGrid.h"
 
-#include "platform/gui/HandleList.h"
-
 namespace plat::detail {
 
 ChildGrid::Span ChildGrid::spanOf(const Rect& rect)
@@ -40,7 +38,7 @@ void ChildGrid::remove(WindowHandle child, const Rect& rect)
     if (rect.isEmpty())
         return;
     if (cellCount(rect) > wideCells) {
-        eraseHandle(m_wide, child);
+        m_wide.remove(child);
         return;
     }
     const Span s = spanOf(rect);
@@ -49,7 +47,7 @@ void ChildGrid::remove(WindowHandle child, const Rect& rect)
             auto cell = m_cells.find(key(column, row));
             if (cell == m_cells.end())
                 continue;
-            eraseHandle(cell->second, child);
+            cell->second.remove(child);
             if (cell->second.empty())
                 m_cells.erase(cell);
         }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/draw/Geometry.h"
+#include "platform/gui/HandleList.h"
 #include "platform/gui/WindowHandle.h"
 
 #include <cstdint>
@@ -39,8 +40,8 @@ private:
     static Span spanOf(const Rect& rect);
     static uint64_t key(int32_t column, int32_t row) { return (uint64_t(uint32_t(column)) << 32) | uint32_t(row); }
 
-    std::unordered_map<uint64_t, std::vector<WindowHandle>> m_cells;
-    std::vector<WindowHandle> m_wide;
+    std::unordered_map<uint64_t, HandleList> m_cells;
+    HandleList m_wide;
 };
 
 } // namespace plat::detail

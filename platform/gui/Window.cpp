@@ -302,7 +302,7 @@ void childrenNearLocked(const WindowRecord& record, const Rect& box, std::vector
         }
 }
 
-std::vector<WindowHandle>* siblingListLocked(WindowRecord& record)
+HandleList* siblingListLocked(WindowRecord& record)
 {
     if (!record.isChild())
         return &table().topLevels;
@@ -560,7 +560,7 @@ bool destroyWindow(WindowHandle window)
         unfileChildLocked(r);
         r.life = Life::Destroyed;
         if (auto* list = siblingListLocked(r))
-            eraseHandle(*list, r.handle);
+            list->remove(r.handle);
         r.children.clear();
         table().windows.erase(r.handle.value());
     }
@@ -637,13 +637,13 @@ std::vector<WindowHandle> childrenOf(WindowHandle window)
 {
     std::lock_guard lock(table().mutex);
     auto* r = lookup(window);
-    return r ? r->children : std::vector<WindowHandle>{};
+    return r ? r->children.toVector() : std::vector<WindowHandle>{};
 }
 
 std::vector<WindowHandle> topLevelWindows()
 {
     std::lock_guard lock(table().mutex);
-    return table().topLevels;
+    return table().topLevels.toVector();
 }
 
 bool isChildOf(WindowHandle parent, WindowHandle window)

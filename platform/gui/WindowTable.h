@@ -5,6 +5,7 @@
 #include "platform/draw/Region.h"
 #include "platform/gui/ChildGrid.h"
 #include "platform/gui/Display.h"
+#include "platform/gui/HandleList.h"
 #include "platform/gui/Window.h"
 
 #include <memory>
@@ -28,7 +29,7 @@ struct WindowRecord {
     std::shared_ptr<const WindowProcedure> procedure;
     WindowHandle parent;
     WindowHandle owner;
-    std::vector<WindowHandle> children; // top first
+    HandleList children;                 // top first
     uint32_t style = 0;
     uint32_t exStyle = 0;
     FrameInsets insets;                  // frame in effect (changes on swp::frameChanged)
@@ -81,7 +82,7 @@ using RecordPtr = std::shared_ptr<WindowRecord>;
 struct Table {
     std::recursive_mutex mutex;
     std::unordered_map<uint32_t, RecordPtr> windows;
-    std::vector<WindowHandle> topLevels; // top first
+    HandleList topLevels;                // top first
     std::unordered_map<std::string, std::shared_ptr<const ClassRecord>> classes; // lower-case names
     uint32_t nextHandle = 0x10000;
     uint64_t searchCounter = 0;          // numbers the searches of the children grids
@@ -149,7 +150,7 @@ void childrenNearLocked(const WindowRecord& record, const Rect& box, std::vector
 void uncoverLocked(WindowRecord& record);
 
 // The list a window is kept in: its parent's children, or the top-level windows.
-std::vector<WindowHandle>* siblingListLocked(WindowRecord& record);
+HandleList* siblingListLocked(WindowRecord& record);
 // Puts the top-level windows in the order the platform keeps them in, otherwise changing as
 // little as it can: topmost windows above the others, and every window above the window that
 // owns it (a dialog never lies under its owner).
