@@ -1,10 +1,11 @@
 // Emissions that run while the wiring changes. The network has no lock; no worker of the engine
 // emits on its thread (timers, clocks and the attitude bench hand their emissions to the
 // user-interface thread, HandOff.h), but a thread of a program that embeds the engine may (a
-// test's does) while the user-interface thread changes connections and destroys processors. Delivery reads no list: an output keeps
-// its connections' inputs in a block that every change replaces whole and publishes (OutputPort),
-// and what a change takes out of the delivery paths (the block replaced, an input port or a
-// processor cut off) is finished (freed, destroyed) only once no emission that began before runs.
+// test's does) while the user-interface thread changes connections and destroys processors.
+// Delivery reads no list: an output keeps its connections' inputs in a block that every change
+// replaces whole and publishes (OutputPort), and what a change takes out of the delivery paths
+// (the block replaced, an input port or a processor cut off) is finished (freed, destroyed) only
+// once no emission that began before runs.
 //
 // The bookkeeping is by epochs. Each thread's outermost emission announces the epoch it began
 // in (Scope, made by OutputPort::emit; a nested emission costs one thread-local test), and
