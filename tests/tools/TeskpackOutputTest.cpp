@@ -457,6 +457,26 @@ TEST(TeskpackFullDisk, AFullDiskLeavesTheOldDocumentAsItWas)
     EXPECT_EQ(vn::test::readFile(folder.file("listing")), "doc.tsk\n");
 }
 
+// A folder on a read-only file system (as root, in a mount namespace of the test's own; for
+// others a folder of mode 555 does, above): the folder is named, nothing is made there.
+TEST(TeskpackReadOnlyFolder, ADocumentThatCannotBeMadeInItsFolderNamesTheFolder)
+{
+    if (::geteuid() != 0 || vn::test::runCommand("unshare -m true 2>/dev/null") != 0)
+        GTEST_SKIP() << "no mount namespace of the test's own here; a folder of mode 555 shows the folder's name";
+    const vn::testing::ScratchFolder folder("teskpack-readonly");
+    ASSERT_TRUE(writeFile(folder.file("good.tesk"), goodSource(1)));
+    fs::create_directory(folder.file("shelf"));
+    const std::string shelf = folder.file("shelf");
+    const std::string script = "mount -t tmpfs -o size=64k,ro tmpfs '" + shelf + "' && { '" + VN_TESKPACK_PATH + "' '"
+        + folder.file("good.tesk") + "' '" + shelf + "/doc.tsk' 2>'" + folder.file("errors") + "'; echo \\$? >'"
+        + folder.file("status") + "'; ls -A '" + shelf + "' >'" + folder.file("listing") + "'; }";
+    ASSERT_EQ(vn::test::runCommand("unshare -m sh -c \"" + script + "\""), 0);
+    EXPECT_EQ(vn::test::readFile(folder.file("status")), "1\n");
+    EXPECT_EQ(vn::test::readFile(folder.file("errors")),
+              "teskpack: cannot write " + shelf + "/doc.tsk: the folder " + shelf + " may not be written (Read-only file system)\n");
+    EXPECT_EQ(vn::test::readFile(folder.file("listing")), "");
+}
+
 } // namespace
 } // namespace tools_test
 
