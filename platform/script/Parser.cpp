@@ -282,7 +282,9 @@ void Parser::reportUnclosedBlock()
     std::u16string_view end = u"the text";
     if (!at(TokenKind::End) && m_scope) {
         const ProcedureKind kind = m_scope->procedure->kind;
-        end = kind == ProcedureKind::Sub ? u"its Sub" : kind == ProcedureKind::Function ? u"its Function" : u"its Property";
+        end = kind == ProcedureKind::Sub          ? u"its Sub"
+            : kind == ProcedureKind::Function ? u"its Function"
+                                              : u"its Property";
     }
     m_errors.push_back({ block.errorNumber, block.position,
         u"Expected '" + std::u16string(block.closing) + u"': the " + std::u16string(block.opening)
