@@ -193,7 +193,8 @@ std::unique_ptr<X11KeymapHistory> X11KeymapHistory::open()
     // The map as it is, then its changes from the next notice on.
     follower->reload(0);
     Follower* running = follower.get();
-    follower->serving.start([running] { return running->pass(); });
+    // A change lasts a few milliseconds when a tool maps a key for one character.
+    follower->serving.start([running] { return running->pass(); }, X11ServingThread::Promptness::Prompt);
     return std::unique_ptr<X11KeymapHistory>(new X11KeymapHistory(std::move(follower)));
 }
 

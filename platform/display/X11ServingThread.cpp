@@ -7,6 +7,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 #endif
 
@@ -41,9 +43,16 @@ bool X11ServingThread::open()
     return true;
 }
 
-void X11ServingThread::start(std::function<int()> pass)
+void X11ServingThread::start(std::function<int()> pass, Promptness promptness)
 {
-    m_thread = std::thread([this, pass = std::move(pass)] {
+    m_thread = std::thread([this, pass = std::move(pass), promptness] {
+        if (promptness == Promptness::Prompt) {
+            // The lowest real-time priority: above every ordinary thread, below the system's own.
+            // Refused without the right to it; the thread then runs as any other.
+            sched_param lowest{};
+            lowest.sched_priority = sched_get_priority_min(SCHED_RR);
+            pthread_setschedparam(pthread_self(), SCHED_RR, &lowest);
+        }
         const pollfd connection{ConnectionNumber(static_cast<Display*>(m_display)), POLLIN, 0};
         while (!m_stopping && !m_broken) {
             const int sleep = pass();
@@ -79,7 +88,7 @@ void X11ServingThread::stop()
 #else
 X11ServingThread::~X11ServingThread() = default;
 bool X11ServingThread::open() { return false; }
-void X11ServingThread::start(std::function<int()>) {}
+void X11ServingThread::start(std::function<int()>, Promptness) {}
 void X11ServingThread::wake() const {}
 void X11ServingThread::stop() {}
 #endif

@@ -27,8 +27,11 @@ public:
     void* display() const { return m_display; }
 
     // Starts the thread. A pass answers how long the thread may sleep after it, in
-    // milliseconds (-1: until something comes).
-    void start(std::function<int()> pass);
+    // milliseconds (-1: until something comes). A prompt thread asks the system to run it as
+    // soon as it wakes, before the programs that merely compute (where the system allows it):
+    // for a thread whose work loses its meaning within a few milliseconds, and which does little.
+    enum class Promptness { Ordinary, Prompt };
+    void start(std::function<int()> pass, Promptness promptness = Promptness::Ordinary);
     // Has the thread run a pass soon; from any thread.
     void wake() const;
     // Ends the thread after its pass under way (the destructor does it too).

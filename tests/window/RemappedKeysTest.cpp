@@ -32,7 +32,10 @@ TEST_F(RemappedKeys, KeysTypedWhileTheirKeysAreRemappedAllArrive)
         SCOPED_TRACE(player.name);
         TypingSession typing(*m_x, player);
         ASSERT_EQ(typing.failure(), "");
-        std::string typed;
+        // The program has taken a first key: it is past its start.
+        m_x->pressKey("z");
+        ASSERT_TRUE(typing.shows("z"));
+        std::string typed = "z";
         for (int round = 1; round <= 10; ++round) {
             SCOPED_TRACE(round);
             ASSERT_TRUE(type("a\xE2\x82\xAC\xCE\xA9" "b"));
