@@ -72,7 +72,7 @@ protected:
         if (desktop.windowManager) {
             m_manager = std::make_unique<WindowManager>(*m_x);
             if (!m_manager->isRunning())
-                GTEST_SKIP() << "no window manager could be started (openbox is missing)";
+                GTEST_SKIP() << "no window manager could be started (openbox is missing, or took no window)";
         }
         m_other = std::make_unique<OtherProgram>(*m_x);
         ASSERT_TRUE(m_other->isOpen());

@@ -1,5 +1,7 @@
 #include "WindowManager.h"
 
+#include <X11/Xlib.h>
+
 #include <csignal>
 #include <string>
 #include <string_view>
@@ -46,7 +48,40 @@ WindowManager::WindowManager(const XServer& server) : m_server(server)
             return true;
         }
         return server.hasWindowManager();
-    }) && m_pid > 0;
+    }) && m_pid > 0 && managesWindows();
+}
+
+bool WindowManager::managesWindows() const
+{
+    // It announces itself before it is through its start, and a window mapped in between may
+    // never be managed: a probe window is mapped until one is (it gets the manager's state
+    // property); from then on the manager takes windows.
+    Display* display = XOpenDisplay(m_server.displayName().c_str());
+    if (!display)
+        return false;
+    const Atom wmState = XInternAtom(display, "WM_STATE", False);
+    const auto managed = [&](Window window) {
+        Atom type = None;
+        int format;
+        unsigned long count, after;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(display, window, wmState, 0, 0, False, AnyPropertyType, &type, &format, &count, &after,
+                           &data);
+        if (data)
+            XFree(data);
+        return type != None;
+    };
+    const bool taken = waitFor([&] {
+        const Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+        XMapWindow(display, probe);
+        XSync(display, False);
+        const bool done = waitFor([&] { return managed(probe); }, std::chrono::seconds(1));
+        XDestroyWindow(display, probe);
+        XSync(display, False);
+        return done;
+    });
+    XCloseDisplay(display);
+    return taken;
 }
 
 WindowManager::~WindowManager()

@@ -19,6 +19,9 @@ public:
     bool isRunning() const { return m_running; }
 
 private:
+    // Whether a window mapped now is managed (framed) within the time.
+    bool managesWindows() const;
+
     const XServer& m_server;
     int m_pid = -1;
     bool m_running = false;

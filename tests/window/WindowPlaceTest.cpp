@@ -101,7 +101,7 @@ TEST_F(WindowPlace, ABoxShownRightAfterLinkOpensOverItsWindowWhereTheWindowManag
 {
     WindowManager manager(*m_x);
     if (!manager.isRunning())
-        GTEST_SKIP() << "no window manager could be started (openbox is missing)";
+        GTEST_SKIP() << "no window manager could be started (openbox is missing, or took no window)";
     ProgramSetting setting;
     ASSERT_TRUE(setting.isReady());
     const std::string script = setting.folder() + "/box.vnnet";
