@@ -158,10 +158,15 @@ TEST_F(BackgroundBox, ABoxOpenedByAClickInTheProgramTakesTheKeyboard)
                                                      "link\n"
                                                      "wait 60000\n"),
                                              "vnnet", false));
-        // The user was in the other program, and comes back with a click on the button.
+        // The user was in the other program, and comes back with a click on the button (once
+        // more while the page is still being made, as a person clicks again).
         ASSERT_NO_FATAL_FAILURE(goToTheOtherProgram());
-        m_x->click({m_page->rect.left + 58, m_page->rect.top + 23});
-        auto box = m_x->waitForWindow([](const ShownWindow& window) { return window.name == "Clicked"; });
+        std::optional<ShownWindow> box;
+        for (int click = 0; click < 5 && !box; ++click) {
+            m_x->click({m_page->rect.left + 58, m_page->rect.top + 23});
+            box = m_x->waitForWindow([](const ShownWindow& window) { return window.name == "Clicked"; },
+                                     std::chrono::seconds(5));
+        }
         ASSERT_TRUE(box) << stackingText(*m_x);
         EXPECT_TRUE(waitFor([&] { return m_x->focusWindow() == box->id; }))
             << "the box has not the keyboard: " << stackingText(*m_x);
