@@ -103,3 +103,16 @@ function(vn_tesk_documents target outdir)
   endforeach()
   add_custom_target(${target} ALL DEPENDS ${documents})
 endfunction()
+
+# vn_launched_program(NAME PROGRAM): the program that a person runs as NAME is a small static
+# launcher (tools/launcher/HeldSignalsLauncher.c) that holds SIGINT, SIGTERM and SIGHUP blocked
+# from its first instant and runs the target PROGRAM, built beside it as NAME.real, which takes
+# them once its own code runs (platform/gui/QuitRequest.h). The launcher has no sanitizer (a
+# static program cannot have one) and none of the project's options.
+function(vn_launched_program name program)
+  set_target_properties(${program} PROPERTIES OUTPUT_NAME ${name}.real)
+  add_executable(${name} ${PROJECT_SOURCE_DIR}/tools/launcher/HeldSignalsLauncher.c)
+  set_target_properties(${name} PROPERTIES COMPILE_OPTIONS "-Wall;-Wextra;-O2" LINK_OPTIONS "-static"
+    POSITION_INDEPENDENT_CODE OFF C_STANDARD 11)
+  add_dependencies(${name} ${program})
+endfunction()

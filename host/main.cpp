@@ -1,8 +1,10 @@
 // kestrun PROJECT: plays a Tesk project; the command line is the arguments joined by spaces.
 // kestrun --help prints the usage; an unknown option prints it on standard error. Every line
 // of the fatal log is copied to standard error, where a person running the program looks.
-// Ctrl+C, kill and a hang-up end it as closing its window does, with a window and without; a
-// program short of memory says so in one line and ends with status 1.
+// Ctrl+C, kill and a hang-up end it as closing its window does, with a window and without,
+// from the first instant: one that comes while it starts ends it once the start is done, or at
+// once when nothing was opened yet (status 0 either way). A program short of memory says so in
+// one line and ends with status 1.
 #include "host/CPlayerHostApp.h"
 #include "host/CommandLine.h"
 
@@ -11,6 +13,8 @@
 
 #include <cstdio>
 #include <new>
+
+VN_CATCH_QUIT_SIGNALS_FROM_THE_START;
 
 int main(int argc, char** argv)
 {
@@ -26,6 +30,8 @@ int main(int argc, char** argv)
         break;
     }
     plat::endOnQuitSignals();
+    if (plat::quitSignalCaught())
+        return 0;
     try {
         vn::CPlayerHostApp application;
         return application.runProgram(argc, argv);

@@ -1,6 +1,7 @@
 #include "components/logic/ClockGen.h"
 
 #include "core/Task.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/Thread.h"
 
 #include <cmath>
@@ -10,16 +11,10 @@ namespace vn {
 
 namespace {
 
-// The clock whose tick the user-interface thread delivers now, if any.
-thread_local const ClockLink* t_ticking = nullptr;
-
 void deliverTick(void* target)
 {
-    const ClockLink* link = static_cast<const ClockLink*>(target);
-    const ClockLink* outer = std::exchange(t_ticking, link);
-    // The tick may end the generator and free the link: only the thread-local is touched after.
-    link->tickPort->emit(makeObj<StatelessToken>());
-    t_ticking = outer;
+    // The tick may end the generator and free the link: nothing is touched after.
+    static_cast<const ClockLink*>(target)->tickPort->emit(makeObj<StatelessToken>());
 }
 
 } // namespace
@@ -31,20 +26,34 @@ TickCmd::TickCmd(std::shared_ptr<ClockLink> link) : m_link(std::move(link)) {}
 void TickCmd::run()
 {
     m_link->threadId.store(plat::currentThreadId());
-    uint32_t sleep = m_link->sleepMilliseconds.load();
     while (!m_link->stopped.load()) {
         m_link->ticks.postAndWait(deliverTick, m_link.get());
         if (m_link->stopped.load())
             break;
-        if (m_link->restartNow.exchange(false)) {
-            // Restarted by its own tick: the new clock ticks at once.
-            sleep = m_link->sleepMilliseconds.load();
+        // A period changed while the tick was delivered (by that tick, say): the new clock
+        // ticks at once.
+        if (m_link->restartNow.exchange(false))
             continue;
-        }
-        plat::sleepMilliseconds(sleep);
-        // A period changed meanwhile takes effect now, as a new worker would start now.
-        sleep = m_link->sleepMilliseconds.load();
+        if (!sleepUntilNextTick())
+            break;
     }
+}
+
+bool TickCmd::sleepUntilNextTick()
+{
+    const uint64_t due = plat::tickCount64() + m_link->sleepMilliseconds.load();
+    // Woken by a new period: the new clock ticks now. A wake whose restart was taken already,
+    // after the tick, sleeps on.
+    const auto wokenForNothing = [this] { return !m_link->stopped.load() && !m_link->restartNow.exchange(false); };
+    if (m_link->sleep.sleepUntil(due, wokenForNothing) == plat::WorkerSleep::End::programEnding)
+        return false;
+    return !m_link->stopped.load();
+}
+
+void TickCmd::stop()
+{
+    m_link->stopped.store(true);
+    m_link->sleep.wake();
 }
 
 // ---- ClockGen ---------------------------------------------------------------------------------
@@ -95,8 +104,10 @@ void ClockGen::setPeriod(Ref<RealToken> token)
         return;
     curPeriod = value;
     m_link->sleepMilliseconds.store(sleepTimeFor(value));
-    if (m_task && t_ticking == m_link.get())
-        m_link->restartNow.store(true);
+    if (!m_task)
+        return;
+    m_link->restartNow.store(true);
+    m_link->sleep.wake();
 }
 
 void ClockGen::startClock()
@@ -112,7 +123,7 @@ void ClockGen::stopClock()
     m_link->stopped.store(true);
     // Releases a worker waiting for its tick's delivery, also when this is that tick.
     m_link->ticks.close();
-    m_task.reset();   // waits for the current sleep and frees the worker
+    m_task.reset();   // wakes a sleeping worker (TickCmd::stop), waits for its end and frees it
 }
 
 } // namespace vn

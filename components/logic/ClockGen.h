@@ -4,20 +4,23 @@
 // (core/HandOff.h), which emits the signal on tick, and waits until that tick was delivered
 // before it sleeps, so a tick runs its network as it did on the worker, one at a time.
 //
-// A new period (clamped to 0.01 .. 2 s) restarts the clock inside the worker's loop: the
-// current tick and sleep end as they began, then the restarted clock ticks at once and sleeps
-// the new period. That is when a replacing worker would start, but the caller never waits for
-// a thread, and a tick wired back to the period restarts its own clock.
+// The worker's sleep never holds anyone (platform/sys/WorkerSleep.h): a new period, a stop and
+// the program's end wake it at once. A new period (clamped to 0.01 .. 2 s) restarts the clock:
+// its first tick follows at once (after the tick in hand, when one is being delivered), then
+// ticks come at the new period. That is when a replacing worker would start, but the caller
+// never waits for a thread, and a tick wired back to the period restarts its own clock.
 //
-// Ending: unplugging (destroyWindow) and destruction discard the tick not yet delivered, which
-// releases the worker, and wait for the worker's end: its current sleep. Ended from its own
-// tick (on the user-interface thread), the generator waits the same way: the worker is not
-// inside the network then. No tick starts once the stop was asked.
+// Ending: unplugging (destroyWindow) and destruction discard the tick not yet delivered and wake
+// the sleep, which releases the worker, and wait for its end, which is then at hand. Ended from
+// its own tick (on the user-interface thread), the generator ends the same way: the worker is
+// not inside the network then. No tick starts once the stop was asked. Once the program is
+// ending (a quit request, its exit time) the worker ticks no more and ends.
 #pragma once
 
 #include "components/logic/SignalGenerators.h"
 #include "core/Command.h"
 #include "core/HandOff.h"
+#include "platform/sys/WorkerSleep.h"
 
 #include <atomic>
 #include <cstdint>
@@ -33,7 +36,8 @@ struct ClockLink {
     HandOff::Source ticks;            // the worker's way to the user-interface thread
     std::atomic<bool> stopped{false};
     std::atomic<uint32_t> sleepMilliseconds{0};
-    std::atomic<bool> restartNow{false};   // a period change made by a tick of this clock
+    std::atomic<bool> restartNow{false};   // a new period: the restarted clock ticks at once
+    plat::WorkerSleep sleep;               // woken by a new period, a stop and the program's end
     std::atomic<uint32_t> threadId{0};
 };
 
@@ -42,13 +46,16 @@ class TickCmd : public StopableCommand {
 public:
     explicit TickCmd(std::shared_ptr<ClockLink> link);
 
-    // Tick (handed over, waiting for its delivery), sleep, until stopped; a stop is seen after
-    // the current tick or sleep.
+    // Tick (handed over, waiting for its delivery), sleep, until stopped or the program ends; a
+    // stop ends the sleep at once.
     void run() override;
-    void stop() override { m_link->stopped.store(true); }
+    void stop() override;
     bool isStopped() override { return m_link->stopped.load(); }
 
 private:
+    // The sleep after a tick; false when the worker is to end.
+    bool sleepUntilNextTick();
+
     std::shared_ptr<ClockLink> m_link;
 };
 

@@ -5,6 +5,8 @@
 #include "core/RealTimeFactory.h"
 #include "core/Task.h"
 #include "core/ValueText.h"
+#include "platform/sys/EndingWaits.h"
+#include "platform/sys/Waitable.h"
 #include "tokens/SceneTokens.h"
 
 #include <mutex>
@@ -129,7 +131,11 @@ bool BenchTiming::waitPresented(int milliseconds)
             if (state.owed == 0 || state.cancelled)
                 return true;
         }
-        if (!RealTimeFactory::instance()->wait(state.settled.get(), milliseconds)) {
+        const plat::Handle wakes[] = {state.settled->handle(), plat::endingEvent()};
+        const plat::WaitAnyResult woken = plat::waitForAny(wakes, uint32_t(milliseconds));
+        if (woken.status == plat::WaitStatus::signalled && woken.index == 1)
+            return true;   // the program is ending: nothing is waited for any more
+        if (woken.status != plat::WaitStatus::signalled) {
             std::lock_guard<std::mutex> guard(state.lock);
             if (state.owed == 0 || state.cancelled)
                 return true;
@@ -257,7 +263,8 @@ void OrtBenchCmd::run()
     float azimuth = 0;
     float elevation = -1;
     float tilt = 0;
-    for (int frame = 0; frame < AttitudeBench::kFrames && !isStopRequested(); ++frame) {
+    // The program's end ends the run as a stop does.
+    for (int frame = 0; frame < AttitudeBench::kFrames && !isStopRequested() && !plat::waitsEnded(); ++frame) {
         azimuth += 0.053f;
         elevation += 0.023f;
         tilt = float(double(tilt) + 0.012);

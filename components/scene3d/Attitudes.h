@@ -9,8 +9,9 @@
 // (core/HandOff.h), so everything downstream of a bench runs there, one frame at a time. After
 // each frame was delivered the worker waits, at most 5000 ms, until the displays that redrew for
 // it have presented their pictures (BenchTiming below), so frames are paced on the picture on
-// the screen while the user-interface thread never waits for itself. One bench runs at a time
-// in a process: a start while one runs is ignored.
+// the screen while the user-interface thread never waits for itself. Once the program is ending
+// (platform/sys/EndingWaits.h) the worker waits no more and sends no more frames. One bench runs
+// at a time in a process: a start while one runs is ignored.
 //
 // Ending: unplugging and destruction discard the frame not yet delivered, release the worker
 // from its waits and wait for its end; the report of the shortened run is then emitted by the
@@ -65,8 +66,9 @@ public:
     // ... and pays what it owes once it has presented (or goes away); a debt of an earlier run
     // is dropped.
     static void payPresentations(Debt& debt);
-    // The bench worker: waits until nothing is owed or the run is cancelled, each wait at most
-    // `milliseconds`; false (and one time-out more counted) when a wait ran out first.
+    // The bench worker: waits until nothing is owed, the run is cancelled or the program is
+    // ending, each wait at most `milliseconds`; false (and one time-out more counted) when a
+    // wait ran out first.
     static bool waitPresented(int milliseconds = kPresentationWaitMilliseconds);
     // Releases the owner's worker from waitPresented for the rest of its run; nothing when
     // another owner holds the bench.

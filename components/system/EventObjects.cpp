@@ -2,6 +2,7 @@
 
 #include "core/Task.h"
 #include "core/Vandrel.h"
+#include "platform/sys/EndingWaits.h"
 #include "tokens/BasicTokens.h"
 
 #include <thread>
@@ -17,16 +18,19 @@ SigSrcLoop::SigSrcLoop(plat::Handle watchedEvent, std::shared_ptr<SignalRoute> r
 
 void SigSrcLoop::run()
 {
-    const plat::Handle events[] = {m_wakeEvent.handle(), m_watchedEvent};
+    // A stop, then the program's end, win over a signal that comes with them: lower indexes.
+    const plat::Handle events[] = {m_wakeEvent.handle(), plat::endingEvent(), m_watchedEvent};
+    const plat::Handle stops[] = {m_wakeEvent.handle(), plat::endingEvent()};
     while (!isStopped()) {
-        // A stop that comes with a signal wins: the wake event has the lower index.
         const plat::WaitAnyResult woken = plat::waitForAny(events, plat::infiniteWait);
         if (woken.status == plat::WaitStatus::failed) {
-            m_wakeEvent.wait();
+            plat::waitForAny(stops, plat::infiniteWait);
             return;
         }
-        if (woken.status != plat::WaitStatus::signalled || woken.index != 1)
+        if (woken.status != plat::WaitStatus::signalled || woken.index == 0)
             continue;
+        if (woken.index == 1)
+            return;   // the program is ending: no more signals
         if (!beginPost())
             return;
         m_route->ran.reset();
@@ -38,8 +42,9 @@ void SigSrcLoop::run()
         // An event that another party set and left signalled would wake the wait at once on
         // every turn: its next signal waits until this one has run.
         if (plat::waitForObject(m_watchedEvent, 0) == plat::WaitStatus::signalled) {
-            const plat::Handle untilRun[] = {m_wakeEvent.handle(), m_route->ran.handle()};
-            plat::waitForAny(untilRun, plat::infiniteWait);
+            const plat::Handle untilRun[] = {m_wakeEvent.handle(), plat::endingEvent(), m_route->ran.handle()};
+            if (plat::waitForAny(untilRun, plat::infiniteWait).index == 1)
+                return;
         }
     }
 }

@@ -10,7 +10,8 @@
 // of the network) and posts it; that is the only time it takes an engine lock.
 //
 // Stopping: the source sets the loop's stop flag and wakes it. A worker waiting returns at
-// once and is joined. A worker that is posting may be blocked on the command queue's lock,
+// once and is joined. Once the program is ending (EndingWaits.h) the worker posts no more and
+// ends. A worker that is posting may be blocked on the command queue's lock,
 // which the stopping thread holds when a queued command destroyed the source: it is not waited
 // for; another thread joins it once it has posted (the source's output is cut off from the
 // route first, so that command emits nothing).
@@ -40,9 +41,9 @@ class SigSrcLoop : public StopableCommand {
 public:
     SigSrcLoop(plat::Handle watchedEvent, std::shared_ptr<SignalRoute> route);
 
-    // Waits on (wake event, watched event) until stopped; queues a SendSigCmd each time the
-    // watched event wakes it. A failed wait (the watched handle was closed) parks the worker
-    // until it is stopped.
+    // Waits on (wake event, the program's end, watched event) until stopped or the program
+    // ends; queues a SendSigCmd each time the watched event wakes it. A failed wait (the
+    // watched handle was closed) parks the worker until it is stopped or the program ends.
     void run() override;
     void stop() override { requestStop(); }
     bool isStopped() override;

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <iterator>
+#include <pthread.h>
 #include <thread>
 #include <unistd.h>
 
@@ -21,8 +23,23 @@ std::atomic<bool> s_requested{false};
 std::atomic<uint64_t> s_interrupts{0};
 std::atomic<int32_t> s_runDepth{0};
 std::atomic<uint64_t> s_runsStarted{0};
-// The write end of the pipe the signal handler wakes the watcher through (-1: none yet).
+// The pipe the signal handler wakes the watcher through (-1: none yet). Made, like the handlers,
+// possibly before any initialiser of the program ran: plain values only.
 std::atomic<int> s_signalPipe{-1};
+std::atomic<int> s_signalReadEnd{-1};
+// The kinds of signal the handler has taken, a bit each (kQuitSignals' order).
+std::atomic<unsigned> s_caught{0};
+std::atomic<bool> s_watching{false};
+
+constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+unsigned bitOf(int signal)
+{
+    for (unsigned i = 0; i < std::size(kQuitSignals); ++i)
+        if (kQuitSignals[i] == signal)
+            return 1u << i;
+    return 0;
+}
 
 std::mutex& targetMutex()
 {
@@ -37,17 +54,20 @@ std::shared_ptr<detail::ThreadQueue>& targetQueue()
     return *s_queue;
 }
 
-// A signal handler may only do what is safe inside one: it writes a byte for the watcher.
-void onQuitSignal(int)
+// A signal handler may only do what is safe inside one: it notes the signal and writes a byte
+// for the watcher.
+void onQuitSignal(int signal)
 {
     const int saved = errno;
+    s_caught.fetch_or(bitOf(signal));
     const char byte = 1;
     [[maybe_unused]] ssize_t written = ::write(s_signalPipe.load(), &byte, 1);
     errno = saved;
 }
 
 // Waits for the handler's bytes on a thread of its own, so the request reaches the
-// user-interface thread whichever thread the signal interrupted.
+// user-interface thread whichever thread the signal interrupted; the bytes written before the
+// watcher started are read first.
 void watchSignals(int readEnd)
 {
     for (;;) {
@@ -62,6 +82,39 @@ void watchSignals(int readEnd)
     }
 }
 
+// The pipe for the handler, once; false when the system gives none. Logs nothing: it may run
+// before anything of the program was initialised.
+bool openSignalPipe()
+{
+    if (s_signalPipe.load() >= 0)
+        return true;
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        return false;
+    s_signalReadEnd = ends[0];
+    s_signalPipe = ends[1];
+    return true;
+}
+
+// Our handler for each quit signal, where another took its place (a library's, or the ignoring
+// a program can be started with) since; a kind already caught keeps its default action, which
+// the handler's first signal left for the second.
+void takeQuitSignals()
+{
+    struct sigaction ours = {};
+    ours.sa_handler = onQuitSignal;
+    sigemptyset(&ours.sa_mask);
+    ours.sa_flags = SA_RESTART | SA_RESETHAND;
+    for (int signal : kQuitSignals) {
+        struct sigaction current = {};
+        if (::sigaction(signal, nullptr, &current) != 0)
+            continue;
+        if (current.sa_handler == onQuitSignal || (s_caught.load() & bitOf(signal)))
+            continue;
+        ::sigaction(signal, &ours, nullptr);
+    }
+}
+
 } // namespace
 
 void setQuitThread()
@@ -70,25 +123,33 @@ void setQuitThread()
     targetQueue() = detail::currentQueueShared();
 }
 
+void catchQuitSignalsFromTheStart()
+{
+    if (!openSignalPipe())
+        return;
+    takeQuitSignals();
+    // The launcher held them blocked since the program's first instant (every thread made from
+    // here on inherits the mask): one that came meanwhile is taken now, by the handler.
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signal : kQuitSignals)
+        sigaddset(&held, signal);
+    ::pthread_sigmask(SIG_UNBLOCK, &held, nullptr);
+}
+
 void endOnQuitSignals()
 {
     setQuitThread();
-    if (s_signalPipe.load() >= 0)
-        return;
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0) {
+    if (!openSignalPipe()) {
         fatalLog("quit signals: no pipe for the signal handler");
         return;
     }
-    s_signalPipe = ends[1];
-    std::thread(watchSignals, ends[0]).detach();
-    struct sigaction action = {};
-    action.sa_handler = onQuitSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
-    for (int signal : {SIGINT, SIGTERM, SIGHUP})
-        sigaction(signal, &action, nullptr);
+    takeQuitSignals();
+    if (!s_watching.exchange(true))
+        std::thread(watchSignals, s_signalReadEnd.load()).detach();
 }
+
+bool quitSignalCaught() { return s_caught.load() != 0; }
 
 void requestQuit()
 {

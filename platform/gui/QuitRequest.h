@@ -11,10 +11,22 @@
 
 namespace plat {
 
-// Installs SIGINT, SIGTERM and SIGHUP handlers whose quit request goes to the calling thread (the
-// user-interface thread). A second signal of the same kind takes its default action, so a
+// Catches SIGINT, SIGTERM and SIGHUP from the first instant: a program calls it from its
+// pre-initialisation array (before any initialiser of its libraries runs, see
+// VN_CATCH_QUIT_SIGNALS_FROM_THE_START), so that no signal that comes while it starts is lost or
+// kills it; a signal caught then is kept until endOnQuitSignals makes it a quit request. The
+// signals are unblocked then: the programs' launcher (tools/launcher) holds them blocked while
+// the system loads the program, and one that came meanwhile is caught now. Touches nothing
+// that needs initialising.
+void catchQuitSignalsFromTheStart();
+// Takes SIGINT, SIGTERM and SIGHUP (again, where a library or the program's start replaced the
+// handler) and makes each a quit request to the calling thread (the user-interface thread),
+// also one caught before. A second signal of the same kind takes its default action, so a
 // program that does not end can still be stopped.
 void endOnQuitSignals();
+// Whether a quit signal has been caught, also one whose quit request is still on its way (a
+// program that has opened nothing yet ends at once then).
+bool quitSignalCaught();
 // Makes the calling thread the one whose loops a quit request ends, without touching the
 // signals (the application object does this when its program starts; endOnQuitSignals too).
 void setQuitThread();
@@ -48,3 +60,10 @@ ScriptRuns scriptRuns();
 void takeCloseWhileBusy();
 
 } // namespace plat
+
+// In a program's main source file: runs catchQuitSignalsFromTheStart before every initialiser of
+// the program and its libraries (an entry of the executable's pre-initialisation array, which
+// the loader calls with the program's arguments and environment).
+#define VN_CATCH_QUIT_SIGNALS_FROM_THE_START                                                        \
+    [[gnu::used, gnu::section(".preinit_array")]] static void (*vnCatchQuitSignalsFromTheStart)( \
+        int, char**, char**) = [](int, char**, char**) { plat::catchQuitSignalsFromTheStart(); }

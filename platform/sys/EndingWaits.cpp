@@ -1,5 +1,7 @@
 #include "platform/sys/EndingWaits.h"
 
+#include "platform/sys/Waitable.h"
+
 #include <condition_variable>
 #include <mutex>
 
@@ -11,6 +13,8 @@ struct Ending {
     std::mutex mutex;
     std::condition_variable changed;
     bool ended = false;
+    // Set and reset under the mutex, with `ended`.
+    const Handle event = createEvent(ResetMode::manual, false);
 };
 
 // Kept for the whole process: a wait may end while static objects go.
@@ -28,6 +32,7 @@ void endWaits()
     {
         std::lock_guard lock(state.mutex);
         state.ended = true;
+        setEvent(state.event);
     }
     state.changed.notify_all();
 }
@@ -46,11 +51,14 @@ bool pauseUnlessEnded(std::chrono::milliseconds time)
     return !state.changed.wait_for(lock, time, [&] { return state.ended; });
 }
 
+Handle endingEvent() { return ending().event; }
+
 void resumeWaitsForTesting()
 {
     Ending& state = ending();
     std::lock_guard lock(state.mutex);
     state.ended = false;
+    resetEvent(state.event);
 }
 
 } // namespace plat

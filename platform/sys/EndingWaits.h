@@ -1,7 +1,10 @@
 // The end of a program as the platform's longer waits see it (the registry's wait for its
-// lock): once the program is asked to end (a quit request, its exit time), every such wait ends
-// at once, then and afterwards, so that nothing keeps a program that is ending.
+// lock, the workers' sleeps): once the program is asked to end (a quit request, its exit time),
+// every such wait ends at once, then and afterwards, so that nothing keeps a program that is
+// ending.
 #pragma once
+
+#include "platform/sys/Handle.h"
 
 #include <chrono>
 
@@ -12,6 +15,9 @@ void endWaits();
 bool waitsEnded();
 // Pauses for that time, or less when the waits end meanwhile; false once they have ended.
 bool pauseUnlessEnded(std::chrono::milliseconds time);
+// A manual-reset event, signalled once the waits have ended: a worker waits on it beside its
+// own objects (waitForAny), so that the program's end wakes it. Never closed.
+Handle endingEvent();
 // The waits last again (tests that ended them).
 void resumeWaitsForTesting();
 

@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
 #include <sstream>
@@ -39,7 +40,7 @@ ProgramSetting::~ProgramSetting()
 
 WindowedProgram::WindowedProgram(const XServer& server, const ProgramSetting& setting, const std::string& program,
                                  const std::vector<std::string>& arguments,
-                                 const std::map<std::string, std::string>& environment)
+                                 const std::map<std::string, std::string>& environment, const Outputs& outputs)
 {
     std::map<std::string, std::string> variables;
     for (char** entry = environ; *entry; ++entry) {
@@ -69,9 +70,17 @@ WindowedProgram::WindowedProgram(const XServer& server, const ProgramSetting& se
     for (auto& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
+    // The program itself, no shell before it: a signal sent at once reaches the program.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!outputs.output.empty())
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputs.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!outputs.errors.empty())
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, outputs.errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = -1;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) == 0)
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0)
         m_pid = pid;
+    posix_spawn_file_actions_destroy(&actions);
 }
 
 WindowedProgram::~WindowedProgram()

@@ -31,16 +31,26 @@ private:
 
 class WindowedProgram {
 public:
+    // Where the program's standard output and error go (files made or emptied); empty: where
+    // the test's go.
+    struct Outputs {
+        std::string output;
+        std::string errors;
+    };
+
     // Starts `program` with `arguments` on the server's display; `environment` adds to or
     // replaces the test's own variables.
     WindowedProgram(const XServer& server, const ProgramSetting& setting, const std::string& program,
-                    const std::vector<std::string>& arguments, const std::map<std::string, std::string>& environment = {});
+                    const std::vector<std::string>& arguments, const std::map<std::string, std::string>& environment = {},
+                    const Outputs& outputs = {});
     // Ends the program if it still runs.
     ~WindowedProgram();
     WindowedProgram(const WindowedProgram&) = delete;
     WindowedProgram& operator=(const WindowedProgram&) = delete;
 
     bool isStarted() const { return m_pid > 0; }
+    // The process, while it was not waited for; -1 once it ended.
+    int pid() const { return m_pid; }
     bool signal(int number) const;
 
     struct End {

@@ -129,6 +129,10 @@ int runVnnet(int argc, char** argv)
         return usageError("vnnet: unknown option " + std::string(argument));
     if (argc != 2)
         return usageError("");
+    // Ctrl+C, kill and a hang-up stop the script the same way with or without a window: the line
+    // being run ends, the rest is not run, and vnnet says so and ends with status 1. Caught from
+    // the first instant, one that comes before the script starts ends vnnet there, status 0.
+    plat::endOnQuitSignals();
     // Refused settings and a display that cannot be opened end vnnet before the script runs.
     if (const std::string refusal = plat::refusedStartSetting(); !refusal.empty()) {
         std::cerr << "vnnet: " << refusal << '\n';
@@ -143,9 +147,8 @@ int runVnnet(int argc, char** argv)
         std::cerr << error << '\n';
         return 2;
     }
-    // Ctrl+C, kill and a hang-up stop the script the same way with or without a window: the line
-    // being run ends, the rest is not run, and vnnet says so and ends with status 1.
-    plat::endOnQuitSignals();
+    if (plat::quitSignalCaught())
+        return 0;
     int status;
     bool outputTold = false;
     {
@@ -166,6 +169,8 @@ int runVnnet(int argc, char** argv)
 }
 
 } // namespace
+
+VN_CATCH_QUIT_SIGNALS_FROM_THE_START;
 
 // A program short of memory says so in one line and ends with status 1.
 int main(int argc, char** argv)

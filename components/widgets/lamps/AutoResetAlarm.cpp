@@ -1,8 +1,6 @@
 #include "components/widgets/lamps/AutoResetAlarm.h"
 
 #include "core/FatalLog.h"
-#include "core/RTObject.h"
-#include "core/RealTimeFactory.h"
 #include "core/Task.h"
 #include "core/Vandrel.h"
 #include "platform/gui/MessageQueue.h"
@@ -12,17 +10,14 @@ namespace vn {
 // ---- AlarmResetCmd -----------------------------------------------------------------------------
 
 AlarmResetCmd::AlarmResetCmd(std::shared_ptr<AlarmResetLink> link, uint32_t generation, plat::WindowHandle uiWindow)
-    : m_link(std::move(link)), m_generation(generation), m_uiWindow(uiWindow),
-      m_stopFlag(RealTimeFactory::instance()->createFlag(false))
+    : m_link(std::move(link)), m_generation(generation), m_uiWindow(uiWindow)
 {
 }
 
-AlarmResetCmd::~AlarmResetCmd() { delete m_stopFlag; }
-
 void AlarmResetCmd::run()
 {
-    if (RealTimeFactory::instance()->wait(m_stopFlag, delayMilliseconds))
-        return;   // cancelled by a later set or by the alarm's end
+    if (m_sleep.sleep(delayMilliseconds) != plat::WorkerSleep::End::elapsed)
+        return;   // cancelled by a later set, by the alarm's end or by the program's
     const bool posted = plat::postCall(m_uiWindow, [link = m_link, generation = m_generation] {
         if (link->alarm)
             link->alarm->autoReset(generation);
@@ -31,9 +26,13 @@ void AlarmResetCmd::run()
         fatalLog("ARAlarm: no window to hand the automatic reset to; the alarm stays on");
 }
 
-void AlarmResetCmd::stop() { m_stopFlag->set(); }
+void AlarmResetCmd::stop()
+{
+    m_stopped.store(true);
+    m_sleep.wake();
+}
 
-bool AlarmResetCmd::isStopped() { return RealTimeFactory::instance()->wait(m_stopFlag, 0); }
+bool AlarmResetCmd::isStopped() { return m_stopped.load(); }
 
 // ---- ARAlarm -----------------------------------------------------------------------------------
 

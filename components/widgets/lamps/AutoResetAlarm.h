@@ -1,25 +1,27 @@
 // ARAlarm: an alarm that turns itself off 500 ms after the latest `set`.
 //
 // Each `set` stops and waits for the worker of the previous one, then starts a Task whose
-// AlarmResetCmd waits 500 ms on its stop flag. When the wait times out the worker hands the
+// AlarmResetCmd sleeps 500 ms (platform/sys/WorkerSleep.h: a stop and the program's end wake it,
+// and it then ends without a reset). When the sleep runs out the worker hands the
 // reset to the user-interface thread as a call posted to the thread of the alarm's window, and
 // ends; the worker itself never touches the alarm, its window or any engine object. On the
 // user-interface thread the call turns the alarm off and paints it, unless the alarm is gone or
-// was set again meanwhile. Destroying the alarm stops its worker, which is waiting on nothing
-// but its stop flag and so ends at once.
+// was set again meanwhile. Destroying the alarm stops its worker, which is asleep or has
+// posted its call, and so ends at once.
 #pragma once
 
 #include "components/widgets/lamps/Lamps.h"
 #include "core/Command.h"
 #include "platform/gui/WindowHandle.h"
+#include "platform/sys/WorkerSleep.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
 namespace vn {
 
 class ARAlarm;
-class Flag;
 class Task;
 
 // What an alarm shares with its workers; touched by the user-interface thread only (a worker
@@ -32,9 +34,9 @@ struct AlarmResetLink {
 class AlarmResetCmd : public StopableCommand {
 public:
     AlarmResetCmd(std::shared_ptr<AlarmResetLink> link, uint32_t generation, plat::WindowHandle uiWindow);
-    ~AlarmResetCmd() override;
 
-    // Waits 500 ms for a stop; without one, posts the reset to the window's thread.
+    // Sleeps 500 ms; unless a stop or the program's end woke it, posts the reset to the
+    // window's thread.
     void run() override;
     void stop() override;
     bool isStopped() override;
@@ -45,7 +47,8 @@ private:
     std::shared_ptr<AlarmResetLink> m_link;
     uint32_t m_generation;
     plat::WindowHandle m_uiWindow;
-    Flag* m_stopFlag;
+    std::atomic<bool> m_stopped{false};
+    plat::WorkerSleep m_sleep;
 };
 
 class ARAlarm : public BaseAlarm {

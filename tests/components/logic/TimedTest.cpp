@@ -8,6 +8,7 @@
 #include "core/ACommand.h"
 #include "core/HandOff.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/EndingWaits.h"
 #include "platform/sys/MultimediaTimer.h"
 
 #include <atomic>
@@ -50,29 +51,27 @@ void waitForSleepingWorker(const ClockGen& clock)
     waitUntil([&clock] { return asleep(clock); }, "worker asleep");
 }
 
-// Moves the test clock from another thread whenever a worker sleeps on it, while it lives.
-class ClockAdvancer {
-public:
-    explicit ClockAdvancer(uint64_t step = 500)
-        : m_thread([this, step] {
-              while (!m_ended.load()) {
-                  if (TestClock::timedWaitCount() > 0)
-                      TestClock::advance(step);
-                  std::this_thread::sleep_for(std::chrono::microseconds(200));
-              }
-          })
-    {
-    }
-    ~ClockAdvancer()
-    {
-        m_ended = true;
-        m_thread.join();
-    }
-
-private:
-    std::atomic<bool> m_ended{false};
-    std::thread m_thread;
-};
+// Ends clocks (destroying or unplugging them, taking a network down) on another thread while the
+// test clock stands still, so that a worker's sleep could only end by being woken; true when
+// that was over within the bound. A sleep that holds its ender is ended by moving the clock, so
+// that the test ends.
+template <class Ending>
+bool endsWhileTheClockStandsStill(Ending ending)
+{
+    std::atomic<bool> done{false};
+    std::thread ender([&] {
+        ending();
+        done = true;
+    });
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done.load() && std::chrono::steady_clock::now() < bound)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const bool inTime = done.load();
+    if (!inTime)
+        TestClock::advance(2000);
+    ender.join();
+    return inTime;
+}
 
 class TimedTest : public ::testing::Test {
 protected:
@@ -83,14 +82,12 @@ protected:
     }
     void TearDown() override
     {
-        // Taking a clock down waits for its worker's sleep, which ends only when the test
-        // clock moves: another thread moves it meanwhile. The workers end before the
-        // connections they tick into go.
-        {
-            ClockAdvancer advancer(2000);
+        // Taking a clock down wakes its worker's sleep, the test clock standing still; the
+        // workers end before the connections they tick into go.
+        EXPECT_TRUE(endsWhileTheClockStandsStill([this] {
             m_networkHolder->unplugAll();
             m_networkHolder.reset();
-        }
+        })) << "taking the network down waited for a worker's sleep";
         // Ticks handed over and not delivered were discarded with their processors.
         TestClock::disable();
     }
@@ -156,12 +153,12 @@ TEST_F(TimedTest, ClockPeriodChanges)
     Network::inject(clock, "period", makeObj<RealTk>(0.5f));
     TestClock::advance(500);
     waitUntil([&] { return ticks->count() == 1 && asleep(*clock); }, "tick at 500");
-    // A new value: the clock restarts when its current sleep ends, with a tick at once, then
-    // ticks at the new period. 3 after 5 changes nothing: both come to 2 s.
+    // A new value during the sleep: the restarted clock ticks at once, the test clock standing
+    // still, then at the new period. 3 after 5 changes nothing: both come to 2 s.
+    TestClock::advance(100);
     Network::inject(clock, "period", makeObj<RealTk>(0.2f));
     EXPECT_EQ(clock->curPeriod.get(), 0.2f);
     EXPECT_EQ(clock->sleepMilliseconds(), 200u);
-    TestClock::advance(500);
     waitUntil([&] { return ticks->count() == 2 && asleep(*clock); }, "restart tick");
     TestClock::advance(199);
     deliver();
@@ -172,6 +169,13 @@ TEST_F(TimedTest, ClockPeriodChanges)
     Network::inject(clock, "period", makeObj<RealTk>(3.0f));
     EXPECT_EQ(clock->curPeriod.get(), 2.0f);
     EXPECT_EQ(clock->sleepMilliseconds(), 2000u);
+    // From 2 s back to a short period half-way through the long sleep: at once again.
+    waitUntil([&] { return ticks->count() == 4 && asleep(*clock); }, "restart tick at 2 s");
+    TestClock::advance(1000);
+    Network::inject(clock, "period", makeObj<RealTk>(0.1f));
+    waitUntil([&] { return ticks->count() == 5 && asleep(*clock); }, "restart tick at 0.1 s");
+    TestClock::advance(100);
+    waitUntil([&] { return ticks->count() == 6 && asleep(*clock); }, "tick at 0.1 s");
 }
 
 TEST_F(TimedTest, ClockTickWiredBackToItsPeriodRestartsItsOwnClock)
@@ -195,26 +199,17 @@ TEST_F(TimedTest, ClockTickWiredBackToItsPeriodRestartsItsOwnClock)
     EXPECT_EQ(clock->curPeriod.get(), 0.2f);
 }
 
-TEST_F(TimedTest, DestroyingAClockWaitsForTheSleepingWorkerAndTicksNoMore)
+TEST_F(TimedTest, DestroyingASleepingClockEndsItsWorkerAtOnceAndTicksNoMore)
 {
     Network& network = this->network();
     Ref<ClockGen> clock = refCast<ClockGen>(getVandrel()->createProcessor(Str("ClockGen"), plat::WindowHandle()));
     Network::inject(clock, "period", makeObj<RealTk>(2.0f));
     waitForSleepingWorker(*clock);
     Ref<Watcher> ticks = network.watch(clock, "tick");
-    std::atomic<bool> started{false};
-    std::atomic<bool> done{false};
-    std::thread destroyer([&] {
-        started = true;
-        clock.destroySupplier();
-        done = true;
-    });
-    waitUntil([&] { return started.load(); }, "destroyer started");
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_FALSE(done.load());   // the worker sleeps until the test clock moves
-    TestClock::advance(2000);
-    destroyer.join();
-    EXPECT_TRUE(done.load());
+    EXPECT_TRUE(endsWhileTheClockStandsStill([&] { clock.destroySupplier(); }))
+        << "the destruction waited for the worker's sleep";
+    TestClock::advance(5000);
+    deliver();
     EXPECT_EQ(ticks->count(), 0u);
 }
 
@@ -225,10 +220,7 @@ TEST_F(TimedTest, UnpluggingAClockStopsItsWorker)
     Network::inject(clock, "period", makeObj<RealTk>(0.01f));
     waitForSleepingWorker(*clock);
     Ref<Watcher> ticks = network.watch(clock, "tick");
-    {
-        ClockAdvancer advancer(10);   // the worker's sleep ends only when the test clock moves
-        clock->unplug();              // waits for the worker
-    }
+    EXPECT_TRUE(endsWhileTheClockStandsStill([&] { clock->unplug(); })) << "unplugging waited for the worker's sleep";
     EXPECT_FALSE(clock->isRunning());
     EXPECT_FALSE(asleep(*clock)) << "the worker is gone";
     EXPECT_FALSE(ticks->findInput(Str("signal"))->isConnected());
@@ -298,6 +290,22 @@ TEST_F(TimedTest, AClockDestroyedByItsOwnTickEndsCleanly)
     TestClock::advance(5000);
     deliver();
     EXPECT_EQ(ticks->count(), 1u);
+}
+
+TEST_F(TimedTest, TheProgramsEndEndsASleepingClocksWorkerAndItTicksNoMore)
+{
+    Network& network = this->network();
+    Ref<ClockGen> clock = refCast<ClockGen>(network.add("ClockGen"));
+    Network::inject(clock, "period", makeObj<RealTk>(2.0f));
+    waitForSleepingWorker(*clock);
+    Ref<Watcher> ticks = network.watch(clock, "tick");
+    plat::endWaits();
+    waitUntil([&] { return !asleep(*clock); }, "worker woken by the end");
+    TestClock::advance(5000);
+    deliver();
+    plat::resumeWaitsForTesting();
+    EXPECT_EQ(ticks->count(), 0u);
+    EXPECT_TRUE(endsWhileTheClockStandsStill([&] { clock->unplug(); }));
 }
 
 TEST(ClockGenEnding, ReleasingARunningClockWhileItTicksBackToBack)

@@ -11,6 +11,7 @@
 #include "core/HandOff.h"
 #include "core/System.h"
 #include "core/Vandrel.h"
+#include "platform/sys/EndingWaits.h"
 
 #include <gtest/gtest.h>
 
@@ -297,6 +298,34 @@ TEST_F(AttitudeBenchRun, APresentationThatNeverComesHoldsItsFrameAtMostTheLimitA
     EXPECT_EQ(reports->count(), 1u);
     pump();   // the refreshes queued meanwhile pay a run that has ended
     EXPECT_FALSE(BenchTiming::isRunning());
+}
+
+TEST_F(AttitudeBenchRun, TheProgramsEndEndsARunWaitingForAPresentation)
+{
+    inject(display, "panPic", pictureOf(new PlainStore(counts, Col24(3, 3, 3))));
+    connect(bench, "attitude", display, "attitude");
+    const int timeouts = BenchTiming::presentationTimeouts();
+    inject(bench, "start", signal());
+    auto* running = dynamic_cast<AttitudeBench*>(bench.get());
+    // The first frame delivered straight from the queue, never a message pumped: its
+    // presentation stays owed, and the worker waits for it on the test clock, which stands still.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (HandOff::engine()->deliver() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    while (plat::TestClock::timedWaitCount() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    plat::endWaits();
+    while (running->isBenchRunning() && std::chrono::steady_clock::now() < deadline) {
+        HandOff::engine()->deliver();
+        std::this_thread::yield();
+    }
+    const bool ended = !running->isBenchRunning();
+    plat::resumeWaitsForTesting();
+    ASSERT_TRUE(ended) << "the worker waited on for the presentation after the program's end";
+    EXPECT_EQ(attitudes->count(), 1u) << "no frame after the end";
+    EXPECT_EQ(BenchTiming::presentationTimeouts(), timeouts);
+    EXPECT_EQ(reports->count(), 1u);
+    pump();
 }
 
 // Where a run is ended, and how.

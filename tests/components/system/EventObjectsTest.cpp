@@ -10,6 +10,7 @@
 #include "components/system/EventObjects.h"
 #include "core/Exceptions.h"
 #include "core/Vandrel.h"
+#include "platform/sys/EndingWaits.h"
 #include "platform/sys/Waitable.h"
 #include "tokens/IdeTokens.h"
 
@@ -198,6 +199,24 @@ TEST_F(EventObjectsTest, DestroyingASourceWhileItsWorkerWaitsReturnsAtOnce)
     source.destroySupplier();
     EXPECT_FALSE(source);
     EXPECT_EQ(plat::waitingThreadCount(token->getHandle()), 0u) << "the worker was joined";
+}
+
+TEST_F(EventObjectsTest, TheProgramsEndEndsTheWaitingWorkerAndLaterPulsesGiveNothing)
+{
+    SystemNetwork network;
+    Ref<EventObjVarTk> token = eventToken();
+    Ref<Processor> source = watchedSource(network, token);
+    Ref<Processor> pulser = network.add("EventPulser");
+    network.inject(pulser, "evObj", token);
+    ASSERT_TRUE(waiters(token->getHandle(), 1));
+    plat::endWaits();
+    const bool left = waiters(token->getHandle(), 0);
+    network.inject(pulser, "pulse", signal());
+    getVandrel()->onIdle();
+    plat::resumeWaitsForTesting();
+    EXPECT_TRUE(left) << "the worker waited on after the program's end";
+    EXPECT_TRUE(network.log.take().empty());
+    EXPECT_EQ(getVandrel()->pendingCommandCount(), 0);
 }
 
 TEST_F(EventObjectsTest, CommandsOfADestroyedSourceEmitNothing)

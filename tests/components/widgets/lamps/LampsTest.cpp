@@ -8,6 +8,7 @@
 
 #include "core/Vandrel.h"
 #include "platform/gui/SystemColors.h"
+#include "platform/sys/EndingWaits.h"
 #include "platform/sys/PathMapping.h"
 #include "tests/components/PaletteGolden.h"
 #include "tests/components/widgets/gauges/GaugesTestSupport.h"
@@ -309,6 +310,25 @@ TEST_F(AutoResetAlarmTest, DestroyedWhileItsWorkerWaitsItReturnsAtOnceWithNoRese
     EXPECT_FALSE(plat::isWindow(pane));
     advance(1000);
     pump();
+}
+
+TEST_F(AutoResetAlarmTest, TheProgramsEndEndsItsWaitingWorkerWithNoReset)
+{
+    Ref<ARAlarm> alarm = make<ARAlarm>("ARAlarm", 30, 20);
+    signal(alarm, "set");
+    untilWaiting();
+    advance(200);
+    plat::endWaits();
+    // The clock stands still: only the end can have ended the worker's wait.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (plat::TestClock::timedWaitCount() > 0 && std::chrono::steady_clock::now() < limit)
+        std::this_thread::yield();
+    const std::size_t waiting = plat::TestClock::timedWaitCount();
+    advance(1000);
+    pump();
+    plat::resumeWaitsForTesting();
+    EXPECT_EQ(waiting, 0u) << "the worker slept on after the program's end";
+    EXPECT_TRUE(alarm->isOn()) << "an ending program resets no alarm: its last picture shows it on";
 }
 
 } // namespace
