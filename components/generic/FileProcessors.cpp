@@ -55,18 +55,16 @@ void Writer::store(const Str& fileName, std::string_view bytes, bool textMode)
 {
     std::string reason;
     if (plat::replaceFileContent(fileName.c_str(), bytes, textMode, reason))
-        m_loggedFailure.clear();
+        m_loggedFailures.succeeded();
     else
         logWriteFailure(fileName, reason);
 }
 
 void Writer::logWriteFailure(const Str& fileName, const std::string& reason)
 {
-    std::string line = fileFailureLine(*this, "cannot write", fileName) + ": " + reason;
-    if (line == m_loggedFailure)
-        return;
-    fatalLog(line.c_str());
-    m_loggedFailure = std::move(line);
+    const std::string line = fileFailureLine(*this, "cannot write", fileName) + ": " + reason;
+    if (m_loggedFailures.isNew(line))
+        fatalLog(line.c_str());
 }
 
 // --- Reader ------------------------------------------------------------------------------------

@@ -9,11 +9,12 @@
 //           read; a token read is emitted on event val, whatever its kind, and not kept
 // An empty file name asks for nothing. A file that cannot be used writes or emits nothing and
 // leaves one line in the fatal log: a writer's file that cannot be written, with the system's
-// reason (the same line once until a write succeeds); a reader's file that is missing, empty or
+// reason (each line once until a write succeeds); a reader's file that is missing, empty or
 // unreadable, or that yields no object or one that is not a token (dropped).
 #pragma once
 
 #include "core/StdProcessor.h"
+#include "platform/sys/RepeatedFailures.h"
 #include "tokens/BasicTokens.h"
 
 #include <string>
@@ -40,12 +41,12 @@ protected:
 
     // Makes the bytes the whole file (in text mode with CR LF line ends); a failure is logged.
     void store(const Str& fileName, std::string_view bytes, bool textMode);
-    // "CLASS : cannot write PATH: REASON" in the fatal log, unless it is the line logged last
-    // and no write succeeded since.
+    // "CLASS : cannot write PATH: REASON" in the fatal log, unless the same line was logged
+    // since the last write that succeeded.
     void logWriteFailure(const Str& fileName, const std::string& reason);
 
 private:
-    std::string m_loggedFailure;   // the last failure logged; empty after a write succeeded
+    plat::RepeatedFailures m_loggedFailures;   // the lines logged since the last write that succeeded
 };
 
 class Reader : public StdProcessor {

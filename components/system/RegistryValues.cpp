@@ -100,10 +100,22 @@ bool writeRegText(RegistryKey key, const Str& path, const Str& text)
 
 RegistryValueProcessor::RegistryValueProcessor() { declareInput<&RegistryValueProcessor::onPath>(path, "TextToken"); }
 
-void RegistryValueProcessor::logFailure(const char* what) const
+std::string RegistryValueProcessor::failureLine(const char* what) const
 {
-    const std::string line = std::string(getType()->name()) + " : " + what + " HKEY_LOCAL_MACHINE\\" + m_curPath.c_str();
-    fatalLog(line.c_str());
+    return std::string(getType()->name()) + " : " + what + " HKEY_LOCAL_MACHINE\\" + m_curPath.c_str();
+}
+
+void RegistryValueProcessor::logFailure(const char* what) const { fatalLog(failureLine(what).c_str()); }
+
+void RegistryValueProcessor::noteWrite(bool written)
+{
+    if (written) {
+        m_loggedWriteFailures.succeeded();
+        return;
+    }
+    const std::string line = failureLine("cannot write");
+    if (m_loggedWriteFailures.isNew(line))
+        fatalLog(line.c_str());
 }
 
 QueryRegIntVal::QueryRegIntVal()
@@ -125,8 +137,7 @@ SetRegIntVal::SetRegIntVal() { declareInput<&SetRegIntVal::onSetVal>(setVal, "In
 
 void SetRegIntVal::onSetVal(Ref<IntegerToken> token)
 {
-    if (!writeRegDword(RegistryKey::localMachine, curPath(), token->value()))
-        logFailure("cannot write");
+    noteWrite(writeRegDword(RegistryKey::localMachine, curPath(), token->value()));
 }
 
 QueryRegTextVal::QueryRegTextVal()
@@ -148,8 +159,7 @@ SetRegTextVal::SetRegTextVal() { declareInput<&SetRegTextVal::onSetVal>(setVal, 
 
 void SetRegTextVal::onSetVal(Ref<TextToken> token)
 {
-    if (!writeRegText(RegistryKey::localMachine, curPath(), token->value()))
-        logFailure("cannot write");
+    noteWrite(writeRegText(RegistryKey::localMachine, curPath(), token->value()));
 }
 
 } // namespace vn

@@ -3,14 +3,17 @@
 // is the value name, every component before it a key opened below the previous one with full
 // access; keys are never created, and every key a request opened is closed before it ends. A
 // failure anywhere (a missing key or value, data too long, a refused write) ends the request:
-// a query emits nothing, a write changes nothing, and one line in the fatal log names the path.
+// a query emits nothing, a write changes nothing, and one line in the fatal log names the path
+// (a write's once until a write succeeds).
 #pragma once
 
 #include "core/StdProcessor.h"
 #include "platform/sys/Registry.h"
+#include "platform/sys/RepeatedFailures.h"
 #include "tokens/BasicTokens.h"
 
 #include <cstdint>
+#include <string>
 
 namespace vn {
 
@@ -36,9 +39,16 @@ protected:
     RegistryValueProcessor();
     // The fatal-log line of a failed request: "CLASS : WHAT HKEY_LOCAL_MACHINE\PATH".
     void logFailure(const char* what) const;
+    // After a write: a failure's line ("cannot write") is logged once for each path until a
+    // write succeeds, so that a registry that cannot be written does not fill the log.
+    void noteWrite(bool written);
 
 private:
+    // The fatal-log line of a failed request.
+    std::string failureLine(const char* what) const;
+
     Str m_curPath;
+    plat::RepeatedFailures m_loggedWriteFailures;
 };
 
 class QueryRegIntVal : public RegistryValueProcessor {

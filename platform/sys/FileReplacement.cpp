@@ -1,12 +1,15 @@
 #include "platform/sys/FileReplacement.h"
 
+#include "platform/sys/DeviceWrite.h"
+#include "platform/sys/FileDescriptor.h"
+#include "platform/sys/ReplacementTemporaries.h"
+
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/file.h>
@@ -17,9 +20,15 @@ namespace plat {
 
 namespace {
 
-// The named temporary being written, for the signal handler: a path that is always either
-// empty, a name that may exist, or a name that no longer does (unlinking it then does nothing).
-// Kept only once the handler is installed (one thread writes then: the programs that ask for it).
+// How many times a new version is made again for a file that changed kind or place while it was
+// written (a link or a pipe put in its place) before the replacement gives up.
+constexpr int kMostRounds = 8;
+// How many passing names one replacement tries when the first ones are taken.
+constexpr int kMostAttempts = 16;
+
+// The passing name being written, for the signal handler: a path that is always either empty, a
+// name that may exist, or a name that no longer does (unlinking it then does nothing). Kept only
+// once the handler is installed (one thread writes then: the programs that ask for it).
 char s_temporary[4096];
 std::atomic<bool> s_cleanOnSignals{false};
 // Set once a replacement is in place: the program's work has succeeded, and a signal no longer
@@ -46,6 +55,38 @@ void noteTemporary(const std::string& path)
         std::memcpy(s_temporary, path.c_str(), path.size() + 1);
 }
 
+// With the signals' handler installed, they wait while the new version is put in place: once it
+// is, the program's work has succeeded.
+class EndingSignalsHold {
+public:
+    EndingSignalsHold() : m_held(s_cleanOnSignals.load())
+    {
+        if (!m_held)
+            return;
+        sigset_t signals;
+        sigemptyset(&signals);
+        for (int signal : {SIGINT, SIGTERM, SIGHUP})
+            sigaddset(&signals, signal);
+        ::sigprocmask(SIG_BLOCK, &signals, &m_before);
+    }
+    ~EndingSignalsHold()
+    {
+        if (m_held)
+            ::sigprocmask(SIG_SETMASK, &m_before, nullptr);
+    }
+    EndingSignalsHold(const EndingSignalsHold&) = delete;
+    EndingSignalsHold& operator=(const EndingSignalsHold&) = delete;
+    void replaced()
+    {
+        if (m_held)
+            s_replaced = 1;
+    }
+
+private:
+    bool m_held;
+    sigset_t m_before;
+};
+
 std::mutex s_hookMutex;
 std::function<int(ReplaceStep, std::size_t&)> s_hook;
 
@@ -56,18 +97,6 @@ int injectedFailure(ReplaceStep step, std::size_t& allowed)
     return s_hook ? s_hook(step, allowed) : 0;
 }
 
-struct Descriptor {
-    int value = -1;
-    explicit Descriptor(int descriptor) : value(descriptor) {}
-    ~Descriptor()
-    {
-        if (value >= 0)
-            ::close(value);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-};
-
 bool fail(std::string& reason, int error)
 {
     reason = std::strerror(error);
@@ -75,10 +104,10 @@ bool fail(std::string& reason, int error)
     return false;
 }
 
-bool writeAll(int descriptor, std::string_view bytes, std::string& reason, bool hooked)
+bool writeAll(int descriptor, std::string_view bytes, std::string& reason)
 {
     std::size_t allowed = bytes.size();
-    const int injected = hooked ? injectedFailure(ReplaceStep::writeTemporary, allowed) : 0;
+    const int injected = injectedFailure(ReplaceStep::writeTemporary, allowed);
     const std::size_t size = injected ? std::min(allowed, bytes.size()) : bytes.size();
     std::size_t done = 0;
     while (done < size) {
@@ -98,101 +127,263 @@ std::string folderOf(const std::string& path)
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string temporaryPrefix(const std::string& name, const std::string& tag)
+std::string nameOf(const std::string& path)
 {
-    // Room for the suffix within the longest name a folder holds.
-    return "." + name.substr(0, 200) + "." + tag + "-";
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string temporaryName(const std::string& prefix, int attempt)
+// Whether the file (its path and status) is the user's to replace: one the user may not write is
+// not, nor one that nobody may write (mode 0444), root's too: its owner keeps it as it is. False
+// with the error number.
+bool mayReplace(const std::string& path, const struct stat& status, int& error)
 {
-    return prefix + std::to_string(::getpid()) + (attempt ? "-" + std::to_string(attempt) : "");
-}
-
-// Removes the temporaries of replacements of this file that ended without removing theirs:
-// their process is gone and nothing holds the lock a replacement keeps on its temporary.
-void removeLeftTemporaries(int folder, const std::string& prefix)
-{
-    const int listed = ::dup(folder);
-    DIR* entries = listed >= 0 ? ::fdopendir(listed) : nullptr;
-    if (!entries) {
-        if (listed >= 0)
-            ::close(listed);
-        return;
+    if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        error = EACCES;
+        return false;
     }
-    while (const dirent* entry = ::readdir(entries)) {
-        const std::string entryName = entry->d_name;
-        if (entryName.rfind(prefix, 0) != 0)
-            continue;
-        const long process = std::strtol(entryName.c_str() + prefix.size(), nullptr, 10);
-        if (process <= 0 || ::kill(pid_t(process), 0) == 0 || errno != ESRCH)
-            continue;
-        Descriptor file(::openat(folder, entryName.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-        if (file.value >= 0 && ::flock(file.value, LOCK_EX | LOCK_NB) == 0)
-            ::unlinkat(folder, entryName.c_str(), 0);
-    }
-    ::closedir(entries);
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT)
+        return true;
+    error = errno;
+    return false;
 }
 
-// The new file's descriptor made ready to be named: locked (so that no other replacement takes
-// it for a temporary left behind), with the old file's permissions and owners where they may be
-// kept, written whole and on the disk.
-bool prepare(int descriptor, const struct stat* old, std::string_view bytes, std::string& reason)
+// Gives the new version the file's permissions and, where they may be given, its owners.
+bool takePermissions(int descriptor, const struct stat& file)
 {
-    ::flock(descriptor, LOCK_EX);
-    if (old) {
-        if (::fchmod(descriptor, old->st_mode & 07777) != 0)
-            return fail(reason, errno);
-        if ((old->st_uid != ::geteuid() || old->st_gid != ::getegid())
-            && ::fchown(descriptor, old->st_uid, old->st_gid) != 0) {
-            // Owners another user may not give away stay the writer's.
-        }
+    struct stat own;
+    if (::fstat(descriptor, &own) == 0 && (own.st_mode & 07777) == (file.st_mode & 07777) && own.st_uid == file.st_uid
+        && own.st_gid == file.st_gid)
+        return true;
+    if (::fchmod(descriptor, file.st_mode & 07777) != 0)
+        return false;
+    if ((file.st_uid != ::geteuid() || file.st_gid != ::getegid()) && ::fchown(descriptor, file.st_uid, file.st_gid) != 0) {
+        // Owners another user may not give away stay the writer's.
     }
-    return writeAll(descriptor, bytes, reason, true) && (::fsync(descriptor) == 0 || fail(reason, errno));
+    return true;
 }
 
-// Gives the unnamed file a temporary name; false when it cannot (no /proc, and the program may
-// not link by descriptor).
-bool linkIn(int descriptor, int folder, const std::string& folderPath, const std::string& prefix, std::string& temporary)
+bool sameFile(const struct stat& one, const struct stat& other)
 {
-    const std::string self = "/proc/self/fd/" + std::to_string(descriptor);
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        temporary = temporaryName(prefix, attempt);
-        noteTemporary(folderPath + "/" + temporary);
-        if (::linkat(AT_FDCWD, self.c_str(), folder, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0
-            || ::linkat(descriptor, "", folder, temporary.c_str(), AT_EMPTY_PATH) == 0)
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// The new version's passing name: a folder (a descriptor, owned when it is the passing folder)
+// and a name in it; empty while it has none or once it is gone.
+struct PassingName {
+    int folder = -1;
+    FileDescriptor passingFolder;
+    std::string name;
+
+    // Removes the name when it still names the new version (`file`), never what took its place.
+    void remove(int file)
+    {
+        struct stat named, own;
+        if (!name.empty() && ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0
+            && ::fstat(file, &own) == 0 && sameFile(named, own))
+            ::unlinkat(folder, name.c_str(), 0);
+        forget();
+    }
+    // The name no longer exists (renamed, or removed).
+    void forget()
+    {
+        name.clear();
+        noteTemporary("");
+    }
+};
+
+// Gives the new version the first passing name in the folder that `take` takes (it answers
+// false, with errno, when it cannot; EEXIST for a name in use); false when none is taken.
+template <class Take>
+bool takePassingName(int folder, const std::string& folderPath, const std::string& fileName, const std::string& tag,
+                     PassingName& passing, Take take)
+{
+    for (int attempt = 0; attempt < kMostAttempts; ++attempt) {
+        passing.folder = folder;
+        passing.name = passingName(fileName, tag, attempt);
+        noteTemporary(folderPath + "/" + passing.name);
+        if (take(passing.name.c_str()))
             return true;
         if (errno != EEXIST)
             break;
     }
-    noteTemporary("");
+    const int error = errno;
+    passing.forget();
+    errno = error;
     return false;
 }
 
-int createNamed(int folder, const std::string& folderPath, const std::string& prefix, std::string& temporary)
+// Names the new version beside the file while it is written (a file system without unnamed
+// files): its descriptor, -1 when it cannot be made.
+int createNamed(int folder, const std::string& folderPath, const std::string& fileName, const std::string& tag,
+                PassingName& passing)
 {
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        temporary = temporaryName(prefix, attempt);
-        noteTemporary(folderPath + "/" + temporary);
-        const int descriptor = ::openat(folder, temporary.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-        if (descriptor >= 0 || errno != EEXIST) {
-            if (descriptor < 0)
-                noteTemporary("");
-            return descriptor;
-        }
-    }
-    noteTemporary("");
-    errno = EEXIST;
-    return -1;
+    int descriptor = -1;
+    takePassingName(folder, folderPath, fileName, tag, passing, [&](const char* name) {
+        descriptor = ::openat(folder, name, O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        return descriptor >= 0;
+    });
+    return descriptor;
 }
 
-// A device or a pipe takes the bytes as they come: it holds no file to keep.
-bool writeInto(const std::string& path, std::string_view bytes, std::string& reason)
+// Gives the unnamed new version its passing name in that folder; false when it cannot (errno).
+bool linkInto(int file, int folder, const std::string& folderPath, const std::string& fileName, const std::string& tag,
+              PassingName& passing)
 {
-    Descriptor file(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
-    if (file.value < 0)
+    const std::string self = "/proc/self/fd/" + std::to_string(file);
+    return takePassingName(folder, folderPath, fileName, tag, passing, [&](const char* name) {
+        return ::linkat(file, "", folder, name, AT_EMPTY_PATH) == 0
+            || ::linkat(AT_FDCWD, self.c_str(), folder, name, AT_SYMLINK_FOLLOW) == 0;
+    });
+}
+
+// The passing name of the unnamed new version: in the programs' passing folder when it is on the
+// file's mount (a kill then leaves nothing beside the file), else beside the file.
+bool linkIn(int file, int folder, const std::string& folderPath, const std::string& fileName, const std::string& tag,
+            PassingName& passing)
+{
+    if (const std::string passingPath = passingFolderPath(); !passingPath.empty()) {
+        FileDescriptor passingFolder(::open(passingPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (passingFolder.isOpen()) {
+            removeLeftPassingNames(passingFolder.get());
+            if (linkInto(file, passingFolder.get(), passingPath, fileName, tag, passing)) {
+                passing.passingFolder = std::move(passingFolder);
+                return true;
+            }
+        }
+    }
+    return linkInto(file, folder, folderPath, fileName, tag, passing);
+}
+
+// The new version, written whole and on the disk, made ready to be named: locked (so that no
+// other replacement takes it for a new version left behind), with the old file's permissions
+// and owners where they may be kept.
+bool prepare(int descriptor, const struct stat* old, std::string_view bytes, std::string& reason)
+{
+    ::flock(descriptor, LOCK_EX);
+    if (old && !takePermissions(descriptor, *old))
         return fail(reason, errno);
-    return writeAll(file.value, bytes, reason, false);
+    return writeAll(descriptor, bytes, reason) && (::fsync(descriptor) == 0 || fail(reason, errno));
+}
+
+enum class Outcome { replaced, failed, changed };
+
+Outcome failed(std::string& reason, int error)
+{
+    fail(reason, error);
+    return Outcome::failed;
+}
+
+// Puts the new version (`file`, unnamed or under its passing name) in place of the file `name` in
+// `folder`, taking what is there at that moment: its permissions, and whether it is still a file
+// to replace (a link, a pipe or a folder put there meanwhile is put back, and the round starts
+// again for what the path names then). The exchange hands back exactly what the name held; on a
+// file system that exchanges no names the file is renamed over, as it stood a moment before.
+Outcome putInPlace(const std::string& path, const std::string& target, int folder, const std::string& folderPath,
+                   const std::string& name, const std::string& tag, int file, PassingName& passing, std::string& reason)
+{
+    struct stat now;
+    const bool exists = ::fstatat(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0;
+    if (replacedFile(path) != target || (exists && !S_ISREG(now.st_mode))) {
+        passing.remove(file);
+        return Outcome::changed;
+    }
+    int error = 0;
+    if (exists && !mayReplace(target, now, error)) {
+        passing.remove(file);
+        return failed(reason, error);
+    }
+    if (exists && !takePermissions(file, now)) {
+        error = errno;
+        passing.remove(file);
+        return failed(reason, error);
+    }
+    // An unnamed new version is named now, just before it takes the place.
+    if (passing.name.empty() && !linkIn(file, folder, folderPath, name, tag, passing))
+        return failed(reason, errno);
+    std::size_t all = 0;
+    if (const int injected = injectedFailure(ReplaceStep::renameTemporary, all)) {
+        passing.remove(file);
+        return failed(reason, injected);
+    }
+    EndingSignalsHold signalsHold;
+    bool exchanged = false;
+    int done = -1;
+    if (exists) {
+        done = ::renameat2(passing.folder, passing.name.c_str(), folder, name.c_str(), RENAME_EXCHANGE);
+        exchanged = done == 0;
+    }
+    if (done != 0 && (!exists || errno == ENOENT)) {
+        // No file there (or none any more): the name is taken only while it stays free.
+        done = ::renameat2(passing.folder, passing.name.c_str(), folder, name.c_str(), RENAME_NOREPLACE);
+        if (done != 0 && errno == EEXIST) {
+            passing.remove(file);
+            return Outcome::changed;
+        }
+    }
+    if (done != 0 && (errno == EINVAL || errno == ENOSYS))
+        done = ::renameat(passing.folder, passing.name.c_str(), folder, name.c_str());
+    if (done != 0) {
+        error = errno;
+        passing.remove(file);
+        return failed(reason, error);
+    }
+    if (!exchanged) {
+        passing.forget();
+    } else {
+        // The passing name holds what the file's name held at the exchange. Kept open, what is
+        // removed there is freed only afterwards.
+        const FileDescriptor previous(::openat(passing.folder, passing.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        struct stat was;
+        if (previous.isOpen() && ::fstat(previous.get(), &was) == 0) {
+            const std::string previousPath = "/proc/self/fd/" + std::to_string(previous.get());
+            const bool regular = S_ISREG(was.st_mode);
+            if (!regular || !mayReplace(previousPath, was, error)) {
+                // Put back as it was: the new version goes.
+                ::renameat2(folder, name.c_str(), passing.folder, passing.name.c_str(), RENAME_EXCHANGE);
+                passing.remove(file);
+                return regular ? failed(reason, error) : Outcome::changed;
+            }
+            takePermissions(file, was);
+        }
+        ::unlinkat(passing.folder, passing.name.c_str(), 0);
+        passing.forget();
+    }
+    signalsHold.replaced();
+    // The rename itself on the disk.
+    ::fsync(folder);
+    return Outcome::replaced;
+}
+
+// Replaces the regular file `target` (or makes it, `old` null) that the path leads to.
+Outcome replaceRegular(const std::string& path, const std::string& target, const struct stat* old, std::string_view bytes,
+                       std::string& reason, const std::string& tag)
+{
+    const std::string folderPath = folderOf(target);
+    const std::string name = nameOf(target);
+    const FileDescriptor folder(::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.isOpen())
+        return failed(reason, errno);
+    removeLeftPassingNames(folder.get(), name);
+
+    std::size_t all = bytes.size();
+    if (const int injected = injectedFailure(ReplaceStep::createTemporary, all))
+        return failed(reason, injected);
+    PassingName passing;
+    FileDescriptor file(::openat(folder.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    if (!file.isOpen()) {
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+            return failed(reason, errno);
+        file.reset(createNamed(folder.get(), folderPath, name, tag, passing));
+        if (!file.isOpen())
+            return failed(reason, errno);
+    }
+    if (!prepare(file.get(), old, bytes, reason)) {
+        const int error = errno;
+        passing.remove(file.get()); // an unnamed one goes with its descriptor
+        return failed(reason, error);
+    }
+    return putInPlace(path, target, folder.get(), folderPath, name, tag, file.get(), passing, reason);
 }
 
 } // namespace
@@ -221,89 +412,33 @@ bool replaceFile(const std::string& path, std::string_view bytes, std::string& r
         return fail(reason, ENOENT);
     if (path.back() == '/')
         return fail(reason, EISDIR);
-    const std::string target = replacedFile(path);
-    struct stat old;
-    const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (!exists && errno != ENOENT)
-        return fail(reason, errno);
-    if (exists && S_ISDIR(old.st_mode))
-        return fail(reason, EISDIR);
-    if (exists && !S_ISREG(old.st_mode)) {
-        if (options.writeIntoDevices)
-            return writeInto(target, bytes, reason);
-        reason = "not a regular file";
-        errno = EINVAL;
-        return false;
-    }
-    // A file the user may not write is not the user's to replace; nor is one that nobody may
-    // write (mode 0444), root's too: its owner keeps it as it is.
-    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
-        return fail(reason, errno);
-    if (exists && (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-        return fail(reason, EACCES);
-
-    const std::string folderPath = folderOf(target);
-    const std::size_t slash = target.rfind('/');
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    const std::string prefix = temporaryPrefix(
-        name, options.temporaryTag.empty() ? std::string(program_invocation_short_name) : options.temporaryTag);
-    Descriptor folder(::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.value < 0)
-        return fail(reason, errno);
-    removeLeftTemporaries(folder.value, prefix);
-
-    std::size_t all = bytes.size();
-    if (const int injected = injectedFailure(ReplaceStep::createTemporary, all))
-        return fail(reason, injected);
-    std::string temporary;
-    Descriptor file(::openat(folder.value, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
-    bool linked = false;
-    if (file.value >= 0) {
-        if (!prepare(file.value, exists ? &old : nullptr, bytes, reason))
-            return false; // unnamed, it goes with its descriptor
-        linked = linkIn(file.value, folder.value, folderPath, prefix, temporary);
-        if (!linked) {
-            ::close(file.value);
-            file.value = -1;
-        }
-    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-        return fail(reason, errno);
-    }
-    if (!linked) {
-        file.value = createNamed(folder.value, folderPath, prefix, temporary);
-        if (file.value < 0)
+    const std::string tag = options.temporaryTag.empty() ? std::string(program_invocation_short_name) : options.temporaryTag;
+    // What the path leads to is taken again when it changed while the new version was written.
+    for (int round = 0; round < kMostRounds; ++round) {
+        const std::string target = replacedFile(path);
+        struct stat old;
+        const bool exists = ::stat(target.c_str(), &old) == 0;
+        if (!exists && errno != ENOENT)
             return fail(reason, errno);
-        if (!prepare(file.value, exists ? &old : nullptr, bytes, reason)) {
-            ::unlinkat(folder.value, temporary.c_str(), 0);
-            noteTemporary("");
+        if (exists && S_ISDIR(old.st_mode))
+            return fail(reason, EISDIR);
+        if (exists && !S_ISREG(old.st_mode)) {
+            if (options.writeIntoDevices)
+                return writeIntoDevice(target, bytes, reason);
+            reason = "not a regular file";
+            errno = EINVAL;
             return false;
         }
+        int error = 0;
+        if (exists && !mayReplace(target, old, error))
+            return fail(reason, error);
+        const Outcome outcome = replaceRegular(path, target, exists ? &old : nullptr, bytes, reason, tag);
+        if (outcome != Outcome::changed)
+            return outcome == Outcome::replaced;
     }
-    const int injected = injectedFailure(ReplaceStep::renameTemporary, all);
-    // With the signals' handler installed, they wait while the rename is made: once it is, the
-    // program's work has succeeded.
-    const bool holdSignals = s_cleanOnSignals.load();
-    sigset_t signals, before;
-    sigemptyset(&signals);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP})
-        sigaddset(&signals, signal);
-    if (holdSignals)
-        ::sigprocmask(SIG_BLOCK, &signals, &before);
-    const bool renamed = !injected && ::renameat(folder.value, temporary.c_str(), folder.value, name.c_str()) == 0;
-    const int error = injected ? injected : errno;
-    if (holdSignals) {
-        s_replaced = renamed;
-        ::sigprocmask(SIG_SETMASK, &before, nullptr);
-    }
-    if (!renamed) {
-        ::unlinkat(folder.value, temporary.c_str(), 0);
-        noteTemporary("");
-        return fail(reason, error);
-    }
-    noteTemporary("");
-    // The rename itself on the disk.
-    ::fsync(folder.value);
-    return true;
+    reason = "the file kept changing while it was written";
+    errno = EAGAIN;
+    return false;
 }
 
 bool replaceFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& reason,

@@ -1,17 +1,20 @@
 // Replacing a file whole, for every program that writes a file a person keeps (documents,
 // registry, writers' files, pictures). Nothing of the old file is touched unless the new one is
-// whole: the bytes go to a file of their own beside the old one, which is renamed over it once
-// written and on the disk, so the path names at every moment the old file or the new one. The
-// new file has no name while it is written (an unnamed file, linked in at the end, where the
-// file system has them); a named one is ".NAME.PROGRAM-PID", which the next replacement of the
-// same file by the same program removes when the process that wrote it is gone (a kill that
-// nothing can catch), and which removeTemporaryOnEndingSignals() removes on an interrupt.
+// whole: the bytes go to a new file of their own, which takes the old one's place once written
+// and on the disk, so the path names at every moment the old file or the new one. The new file
+// has no name while it is written (an unnamed file, where the file system has them) and a
+// passing one only as it takes the old file's place; nothing is left beside the file after a
+// kill that nothing can catch (ReplacementTemporaries.h).
 //
 // The file replaced is the one the path leads to: through symbolic links, their target (made
 // when the last link leads nowhere yet). It keeps its permissions. A file the user may not
 // write is refused, as a write into it would be ("Permission denied"), and so is one nobody may
-// write (mode 0444), whoever replaces; so is a folder. A device or a pipe holds no file to
-// keep: it is written into, or refused when the caller says so ("not a regular file").
+// write (mode 0444), whoever replaces; so is a folder. Whether the file is still one to replace,
+// and its permissions, are taken as the new version takes its place, not when the write began: a
+// file made read-only meanwhile is refused, a link put in its place is written through, and a
+// file whose permissions changed keeps the new ones. A device or a pipe holds no file to keep: it
+// is written into (DeviceWrite.h: never waiting past the program's end), or refused when the
+// caller says so ("not a regular file").
 #pragma once
 
 #include <cstddef>
@@ -26,8 +29,7 @@ namespace plat {
 struct ReplaceOptions {
     // A device or a pipe at the path is written into; false refuses it.
     bool writeIntoDevices = true;
-    // What the temporary's name carries besides the file's ("PROGRAM"); empty: the program's
-    // name.
+    // What the passing name carries besides the file's ("PROGRAM"); empty: the program's name.
     std::string temporaryTag;
 };
 
@@ -43,10 +45,10 @@ bool replaceFile(const std::string& path, const std::vector<uint8_t>& bytes, std
 // where the last one leads also when nothing is there yet; the path itself when it is no link.
 std::string replacedFile(const std::string& path);
 
-// An interrupt, a termination or a hang-up removes the named temporary being written, then ends
+// An interrupt, a termination or a hang-up removes the passing name of the new file, then ends
 // the program as the signal does; one the program was started to ignore stays ignored. For
 // programs whose work is one replacement and that handle none of these signals otherwise: the
-// signals wait while the new file is renamed into place, and once it is there the work has
+// signals wait while the new file takes the old one's place, and once it is there the work has
 // succeeded and such a signal no longer ends the program.
 void removeTemporaryOnEndingSignals();
 

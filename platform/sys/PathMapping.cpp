@@ -1,6 +1,7 @@
 #include "platform/sys/PathMapping.h"
 
 #include "platform/sys/CodePage.h"
+#include "platform/sys/DataFolder.h"
 #include "platform/sys/HostNames.h"
 
 #include <algorithm>
@@ -197,17 +198,6 @@ std::string build(const PathParts& parts, bool resolveCase)
     return path;
 }
 
-std::string defaultDataFolder()
-{
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (data && *data == '/')
-        return data;
-    const char* home = std::getenv("HOME");
-    if (home && *home == '/')
-        return std::string(home) + "/.local/share";
-    return "/tmp";
-}
-
 // The folder as the system resolves it (links followed); empty when it does not exist.
 std::string resolvedFolder(const std::string& folder)
 {
@@ -282,7 +272,8 @@ std::string driveFolder(char letter)
             folder.pop_back();
         return folder;
     }
-    return defaultDataFolder() + "/vandrel/drive-" + static_cast<char>(upper - 'A' + 'a');
+    const std::string data = programDataFolder();
+    return (data.empty() ? std::string("/tmp/vandrel") : data) + "/drive-" + static_cast<char>(upper - 'A' + 'a');
 }
 
 std::string mapPath(std::string_view path)

@@ -1,5 +1,7 @@
 #include "platform/sys/Registry.h"
 
+#include "platform/sys/DataFolder.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -119,6 +121,7 @@ void Registry::useProcessFile(std::string filePath)
     registry.m_loaded = false;
     registry.m_readProblem.clear();
     registry.m_toldReadProblem.clear();
+    registry.m_toldWriteProblems.succeeded();
     registry.m_handles.clear();
 }
 
@@ -126,16 +129,12 @@ std::string Registry::defaultFilePath()
 {
     if (const char* path = std::getenv("VN_REGISTRY"); path && *path)
         return path;
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/')
-        return std::string(data) + "/vandrel/registry.vnreg";
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) {
-        const passwd* entry = ::getpwuid(::getuid());
-        home = entry ? entry->pw_dir : nullptr;
-    }
-    if (!home || !*home)
+    if (const std::string data = programDataFolder(); !data.empty())
+        return data + "/registry.vnreg";
+    const passwd* entry = ::getpwuid(::getuid());
+    if (!entry || !entry->pw_dir || !*entry->pw_dir)
         return "registry.vnreg";
-    return std::string(home) + "/.local/share/vandrel/registry.vnreg";
+    return std::string(entry->pw_dir) + "/.local/share/vandrel/registry.vnreg";
 }
 
 std::string Registry::filePath() const
@@ -231,13 +230,15 @@ RegistryResult Registry::save()
     if (!m_file.replace(bytes, error))
         return refuseWrite(error);
     m_stamp = m_file.currentStamp();
+    m_toldWriteProblems.succeeded();
     return RegistryResult::success;
 }
 
 RegistryResult Registry::refuseWrite(const std::string& reason)
 {
     m_loaded = false;  // the tree may hold a change the file does not: read the file again
-    std::fprintf(stderr, "registry: cannot write %s: %s\n", m_file.path().c_str(), reason.c_str());
+    if (m_toldWriteProblems.isNew(reason))
+        std::fprintf(stderr, "registry: cannot write %s: %s\n", m_file.path().c_str(), reason.c_str());
     return RegistryResult::cannotWrite;
 }
 

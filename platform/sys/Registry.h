@@ -14,12 +14,13 @@
 // that cannot be read (RegistryFile.h) answers cannotRead to reads and cannotWrite to changes,
 // and is never written over. Each says why in one line on standard error ("registry: cannot
 // read PATH: REASON" once until the file can be read again, "registry: cannot write PATH:
-// REASON" for each change refused).
+// REASON" once for each reason until a change is written).
 // The store is safe to use from several threads.
 #pragma once
 
 #include "platform/sys/RegistryFile.h"
 #include "platform/sys/RegistryTree.h"
+#include "platform/sys/RepeatedFailures.h"
 
 #include <cstdint>
 #include <map>
@@ -133,6 +134,7 @@ private:
     bool m_loaded = false;
     std::string m_readProblem;       // why the file could not be read; empty when it could
     std::string m_toldReadProblem;   // the last read problem said on standard error
+    RepeatedFailures m_toldWriteProblems;   // the reasons of refused changes said since the last write
     std::map<uint32_t, Handle> m_handles;
     uint32_t m_nextHandle = 1;
 };

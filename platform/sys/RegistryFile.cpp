@@ -2,6 +2,7 @@
 
 #include "platform/sys/EndingWaits.h"
 #include "platform/sys/FileReplacement.h"
+#include "platform/sys/LockQueue.h"
 
 #include <atomic>
 #include <cerrno>
@@ -183,23 +184,36 @@ RegistryFile::WriteLock::WriteLock(const std::string& registryPath)
         m_problem = std::strerror(errno);
         return;
     }
-    const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(s_lockWaitMilliseconds.load());
-    while (::flock(m_descriptor, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EINTR)
-            continue;
-        if (errno != EWOULDBLOCK)
-            m_problem = std::strerror(errno);
-        else if (waitsEnded())
-            m_problem = "the registry is locked by another program, and this one is ending";
-        else if (std::chrono::steady_clock::now() >= due)
-            m_problem = "the registry is locked by another program";
-        if (!m_problem.empty()) {
-            ::close(m_descriptor);
-            m_descriptor = -1;
-            return;
+    const auto start = std::chrono::steady_clock::now();
+    const std::chrono::milliseconds wait(s_lockWaitMilliseconds.load());
+    // Writers take their turns in the order they came. Past half the wait one takes the lock
+    // whenever it is free: a stopped program's place in the queue holds nobody for ever.
+    LockQueue queue(file + ".queue.lock");
+    for (;;) {
+        const auto waited = std::chrono::steady_clock::now() - start;
+        if (waited >= wait / 2 || !queue.someoneAhead()) {
+            if (::flock(m_descriptor, LOCK_EX | LOCK_NB) == 0)
+                return;
+            if (errno == EINTR)
+                continue;
+            if (errno != EWOULDBLOCK) {
+                m_problem = std::strerror(errno);
+                break;
+            }
         }
-        pauseUnlessEnded(std::chrono::milliseconds(10));
+        if (waitsEnded()) {
+            m_problem = "the registry is locked by another program, and this one is ending";
+            break;
+        }
+        if (waited >= wait) {
+            m_problem = "the registry is locked by another program";
+            break;
+        }
+        queue.join();
+        pauseUnlessEnded(std::chrono::milliseconds(1));
     }
+    ::close(m_descriptor);
+    m_descriptor = -1;
 }
 
 RegistryFile::WriteLock::~WriteLock()

@@ -5,8 +5,10 @@
 // file or the new one, never a mix; the file keeps its permissions, and through a symbolic link
 // its target is the file replaced. Writers hold an exclusive flock on "<file>.lock" beside that
 // target (the file itself cannot carry the lock, since the rename replaces it) and re-read the
-// file under it before changing anything. The lock is waited for a few seconds at most, and not
-// at all once the program is ending (EndingWaits.h).
+// file under it before changing anything. Writers that wait take their turns in the order they
+// came (LockQueue.h, "<file>.queue.lock"), so none that is merely kept waiting by others runs out
+// of time. The lock is waited for a few seconds at most, and not at all once the program is
+// ending (EndingWaits.h: a quit request, the exit time).
 //
 // Only a missing file means an empty registry. A file that cannot be read (no permission, too
 // many open files, a read error) or that is no regular file (a folder, a device, a pipe) is a

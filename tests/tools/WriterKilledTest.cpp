@@ -1,9 +1,11 @@
-// A writer that a clock drives (a write every 10 ms), in a vnnet run killed with SIGKILL at
+// A writer that a clock drives (a write every millisecond), in a vnnet run killed with SIGKILL at
 // moments spread over the run, 20 times for each kind of file (a small text, a large one, a
-// universe): the file is the old one or a whole new one after every kill, never empty or cut.
-// What a kill leaves beside the file is removed by the next run that writes it. The moments come
+// universe): the file is the old one or a whole new one after every kill, never empty or cut, and
+// nothing is left beside it. What a kill leaves in the programs' passing folder (a new version
+// killed as it took the file's place) is removed by the next run that writes. The moments come
 // from one measured run; no verdict depends on where they land.
 #include "ToolRun.h"
+#include "VnnetProcess.h"
 
 #include "support/ProgramRun.h"
 #include "support/ScratchFolder.h"
@@ -14,15 +16,10 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <fcntl.h>
 #include <map>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace tools_test {
 namespace {
@@ -45,60 +42,39 @@ std::vector<WriterCase> writerCases()
     };
 }
 
-// The writer given the file's name at every tick of a 10 ms timer, for `milliseconds`.
+// The writer given the file's name every millisecond, for `milliseconds`.
 std::string tickingScript(const WriterCase& writer, const std::string& file, int milliseconds)
 {
-    return writer.writer + "new t SimpleTimer\n"
-                           "default t.Period 0.01\n"
-                           "new n TextEvMaker\n"
-                           "default n.val " + file + "\n"
-                           "connect t.Tic n.send\n"
-                           "connect n.ev w.fileName\n"
-                           "link\n"
-                           "inject t.Start\n"
-                           "wait " + std::to_string(milliseconds) + "\n";
+    return tickingWriterScript(writer.writer, file, "0.001", milliseconds);
 }
 
-// vnnet on the script, headless, its output and errors dropped: its process id.
-pid_t startVnnet(const std::string& script)
+std::vector<std::string> namesIn(const fs::path& folder)
 {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> words = {VNNET_PATH, script};
-    std::vector<char*> arguments;
-    for (std::string& word : words)
-        arguments.push_back(word.data());
-    arguments.push_back(nullptr);
-    std::vector<std::string> settings = {"VN_DISPLAY=headless"};
-    for (char** each = environ; *each; ++each)
-        if (std::string(*each).rfind("VN_DISPLAY=", 0) != 0)
-            settings.push_back(*each);
-    std::vector<char*> environment;
-    for (std::string& setting : settings)
-        environment.push_back(setting.data());
-    environment.push_back(nullptr);
-    pid_t process = -1;
-    if (posix_spawn(&process, VNNET_PATH, &actions, nullptr, arguments.data(), environment.data()) != 0)
-        process = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return process;
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ignored))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
-TEST(WriterKilled, TheFileIsTheOldOneOrAWholeNewOneAfterEveryKill)
+TEST(WriterKilled, TheFileIsTheOldOneOrAWholeNewOneAndNothingIsLeftBesideIt)
 {
     constexpr int kills = 20;
     for (const WriterCase& writer : writerCases()) {
         SCOPED_TRACE(writer.name);
         const vn::testing::ScratchFolder folder("writer-killed");
+        // The programs' data (their passing folder) in a folder of the test's own.
+        const vn::testing::ScratchFolder data("writer-killed-data");
+        const std::string dataSetting = "XDG_DATA_HOME=" + data.path().string();
         const std::string file = folder.file("kept.txt");
         const std::string old = "the old file\r\n";
+        const std::vector<std::string> scripts = {"kept.txt", "ticking.vnnet", "whole.vnnet"};
 
         // The new file, and how long a run that writes it a while takes here and now.
         ASSERT_TRUE(writeFile(folder.file("whole.vnnet"), tickingScript(writer, file, 300)));
         const auto start = std::chrono::steady_clock::now();
-        ToolRun whole = runTool(VNNET_PATH, "'" + folder.file("whole.vnnet") + "'", "VN_DISPLAY=headless");
+        ToolRun whole = runTool(VNNET_PATH, "'" + folder.file("whole.vnnet") + "'", "VN_DISPLAY=headless " + dataSetting);
         const auto took = std::chrono::steady_clock::now() - start;
         ASSERT_EQ(whole.status, 0) << whole.errors;
         const std::string written = vn::test::readFile(file);
@@ -109,27 +85,24 @@ TEST(WriterKilled, TheFileIsTheOldOneOrAWholeNewOneAfterEveryKill)
         for (int kill = 0; kill < kills; ++kill) {
             SCOPED_TRACE("kill " + std::to_string(kill));
             ASSERT_TRUE(writeFile(file, old));
-            const pid_t run = startVnnet(folder.file("ticking.vnnet"));
-            ASSERT_GT(run, 0);
+            VnnetProcess run(folder.file("ticking.vnnet"), {dataSetting});
+            ASSERT_TRUE(run.started());
             // From the start to past the measured run, with a spread inside each tick.
-            std::this_thread::sleep_for(took * (kill + 0.5) * 1.2 / kills + std::chrono::microseconds(kill * 433 % 10000));
-            ::kill(run, SIGKILL);
-            int status = 0;
-            ASSERT_EQ(::waitpid(run, &status, 0), run);
+            std::this_thread::sleep_for(took * (kill + 0.5) * 1.2 / kills + std::chrono::microseconds(kill * 433 % 1000));
+            run.signal(SIGKILL);
+            ASSERT_TRUE(run.waitFor(std::chrono::seconds(30)));
             const std::string now = vn::test::readFile(file);
             EXPECT_TRUE(now == old || now == written) << "the file is " << now.size() << " bytes, neither the old file ("
                                                       << old.size() << ") nor the new one (" << written.size() << ")";
+            EXPECT_EQ(namesIn(folder.path()), scripts) << "a kill left a file beside the written one";
             ++outcomes[now == old ? "old" : now == written ? "new" : "broken"];
         }
         for (const auto& [outcome, count] : outcomes)
             RecordProperty(std::string(writer.name) + " " + outcome, count);
-        // A run that writes the file removes what the kills left beside it.
-        ASSERT_EQ(runTool(VNNET_PATH, "'" + folder.file("whole.vnnet") + "'", "VN_DISPLAY=headless").status, 0);
-        std::vector<std::string> names;
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder.path()))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        EXPECT_EQ(names, (std::vector<std::string>{"kept.txt", "ticking.vnnet", "whole.vnnet"}));
+        // A run that writes removes what the kills left in the passing folder.
+        ASSERT_EQ(runTool(VNNET_PATH, "'" + folder.file("whole.vnnet") + "'", "VN_DISPLAY=headless " + dataSetting).status, 0);
+        EXPECT_EQ(namesIn(folder.path()), scripts);
+        EXPECT_EQ(namesIn(data.path() / "vandrel" / "replacing"), std::vector<std::string>{});
     }
 }
 

@@ -29,6 +29,7 @@
 #include <fcntl.h>
 #include <iostream>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <unistd.h>
 
@@ -155,11 +156,19 @@ int runVnnet(int argc, char** argv)
         vnnet::ScriptRunner runner(std::cout, std::cerr);
         runner.watchOutputDescriptor(STDOUT_FILENO);
         const uintptr_t exitTimer = startExitTimer(exitAfter.milliseconds);
+        // The exit time also ends, on time, what a line waits for inside a processor (a writer's
+        // pipe, the registry's lock), which keeps the timer from firing.
+        std::optional<plat::ExitDeadline> deadline;
+        if (exitAfter.milliseconds)
+            deadline.emplace(*exitAfter.milliseconds);
         status = runner.run(*script);
         if (exitTimer)
             plat::killTimer({}, exitTimer);
-        if (vnnet::ScriptPage* page = runner.page())
+        if (vnnet::ScriptPage* page = runner.page()) {
+            if (deadline)
+                deadline->restart(); // a page that stays has the time again
             showPage(*page, status == 0, exitAfter.milliseconds.value_or(0));
+        }
         // The lines a page that stayed printed too: the runner tells of a failure once.
         outputTold = runner.reportOutputFailure();
     }

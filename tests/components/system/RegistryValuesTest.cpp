@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sys/stat.h>
 
 namespace system_test {
 namespace {
@@ -278,6 +279,28 @@ TEST_F(RegistryValuesTest, EveryFailedRequestLeavesOneLineInTheFatalLog)
                                "SetRegIntVal : cannot write HKEY_LOCAL_MACHINE\\SOFTWARE\\Missing\\Value",
                                "SetRegTextVal : cannot write HKEY_LOCAL_MACHINE\\HKEY_USERS\\x",
                            }));
+}
+
+TEST_F(RegistryValuesTest, AWriterOfARegistryThatCannotBeWrittenLogsOnceUntilAWriteSucceeds)
+{
+    const std::string file = (m_folder / "registry.vnreg").string();
+    SystemNetwork network;
+    Ref<Processor> setter = network.add("SetRegIntVal");
+    network.inject(setter, "path", text("SOFTWARE\\Acme\\Level"));
+    vn::testing::FatalLogCapture log;
+    // Nobody may write the file from now on: each write fails, and the log says so once.
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    for (int32_t value = 100; value < 150; ++value)
+        network.inject(setter, "setVal", integer(value));
+    ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+    network.inject(setter, "setVal", integer(77));
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    for (int32_t value = 200; value < 205; ++value)
+        network.inject(setter, "setVal", integer(value));
+    ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+    const std::string line = "SetRegIntVal : cannot write HKEY_LOCAL_MACHINE\\SOFTWARE\\Acme\\Level";
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{line, line}));
+    EXPECT_EQ(query("SOFTWARE\\Acme\\Level")[0], "int 77");
 }
 
 TEST_F(RegistryValuesTest, ThePathAloneTouchesNothingAndEveryGetReadsAgain)

@@ -347,7 +347,12 @@ TEST_F(RegistryTest, FailedWriteLeavesTheOldFileAndTheOldValues)
         EXPECT_EQ(registry.setText(acme, "Name", "Changed"), RegistryResult::cannotWrite);
         RegistryKey created;
         EXPECT_EQ(registry.createKey(acme, "New", RegistryAccess::all, created), RegistryResult::cannotWrite);
-        EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot write"), std::string::npos);
+        // The reason is told once, until a change is written.
+        const std::string told = testing::internal::GetCapturedStderr();
+        if (failing == RegistryFile::WriteStep::createTemporary)
+            EXPECT_EQ(told, "registry: cannot write " + m_path + ": Input/output error\n");
+        else
+            EXPECT_EQ(told, "");
         RegistryFile::setWriteHookForTesting(nullptr);
 
         EXPECT_EQ(readFile(m_path), before);
@@ -363,9 +368,14 @@ TEST_F(RegistryTest, FailedWriteLeavesTheOldFileAndTheOldValues)
     EXPECT_EQ(readText("SOFTWARE\\Acme", "Name"), "Changed");
 }
 
-// A process that dies after writing the temporary file but before renaming it.
+// A process that dies after writing the new file, as it was about to take the old one's place.
 TEST_F(RegistryTest, CrashBeforeRenameLeavesTheOldFile)
 {
+    // The programs' data folder (their passing folder) in the test's own.
+    const char* savedData = std::getenv("XDG_DATA_HOME");
+    const std::string saved = savedData ? savedData : "";
+    ::setenv("XDG_DATA_HOME", (m_folder / "data").c_str(), 1);
+    const fs::path passing = m_folder / "data" / "vandrel" / "replacing";
     {
         Registry registry(m_path);
         RegistryKey acme;
@@ -390,12 +400,13 @@ TEST_F(RegistryTest, CrashBeforeRenameLeavesTheOldFile)
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 3);  // it did die in mid-write
-    // The new file, whole, beside the old one under a name of its own.
+    // Nothing beside the old file; the new one, whole, under its passing name.
     std::vector<fs::path> beside;
     for (const auto& entry : fs::directory_iterator(m_folder))
         if (entry.path().filename().string().rfind(".registry.vnreg.", 0) == 0)
             beside.push_back(entry.path());
-    EXPECT_EQ(beside.size(), 1u);
+    EXPECT_EQ(beside.size(), 0u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(passing), fs::directory_iterator()), 1);
     EXPECT_EQ(readFile(m_path), before);
     EXPECT_EQ(readText("SOFTWARE\\Acme", "Name"), "Tool");
 
@@ -406,6 +417,12 @@ TEST_F(RegistryTest, CrashBeforeRenameLeavesTheOldFile)
         RegistryResult::success);
     EXPECT_EQ(registry.setText(acme, "Name", "Whole"), RegistryResult::success);
     EXPECT_EQ(readText("SOFTWARE\\Acme", "Name"), "Whole");
+    // That write removed what the dead one left.
+    EXPECT_EQ(std::distance(fs::directory_iterator(passing), fs::directory_iterator()), 0);
+    if (savedData)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(RegistryTest, ConcurrentProcessesKeepEachOthersChanges)
