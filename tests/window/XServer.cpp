@@ -181,6 +181,8 @@ std::optional<ShownWindow> XServer::waitForWindow(const std::function<bool(const
     return found;
 }
 
+std::string XServer::windowName(unsigned long id) const { return nameOf(dpy(m_display), id); }
+
 bool XServer::isShown(unsigned long id) const
 {
     for (const ShownWindow& window : shownWindows())

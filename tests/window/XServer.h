@@ -46,6 +46,8 @@ public:
     // Waits until a shown window passes the test; none when the time runs out.
     std::optional<ShownWindow> waitForWindow(const std::function<bool(const ShownWindow&)>& test,
                                              Clock::duration within = patience) const;
+    // The window's name (its _NET_WM_NAME, else its WM_NAME); empty when it has none.
+    std::string windowName(unsigned long id) const;
     // Whether a shown window has that id.
     bool isShown(unsigned long id) const;
     // Waits until no shown window has that id.
