@@ -56,48 +56,46 @@ void CPlugCompoCtrl::declareMethods()
 {
     // A failure inside the network run never leaves the component: the caller gets the
     // exception answer (DISP_E_EXCEPTION, source "VNCore", code E_FAIL, the failure's text) and
-    // the control stays usable.
-    m_dispatchTable.method(u"InjectSignal", plugcompo::injectSignal, [this](DispatchCall& call) {
+    // the control stays usable. A method that the view's processor does not take (InjectText on
+    // a SignalScriptSrc, any of them on a display) is not supported: DISP_E_MEMBERNOTFOUND, which
+    // a script sees as error 438. Without a view, before its first idle pass, each does nothing.
+    auto answer = [](bool taken) { return taken ? S_OK : DISP_E_MEMBERNOTFOUND; };
+    m_dispatchTable.method(u"InjectSignal", plugcompo::injectSignal, [this, answer](DispatchCall& call) {
         return call.guarded(u"VNCore", [&] {
-            if (ProcessorView* view = m_host.view())
-                view->injectSignal();
-            return S_OK;
+            ProcessorView* view = m_host.view();
+            return view ? answer(view->injectSignal()) : S_OK;
         });
     }, 0, 0);
-    m_dispatchTable.method(u"InjectBoolean", plugcompo::injectBoolean, [this](DispatchCall& call) {
+    m_dispatchTable.method(u"InjectBoolean", plugcompo::injectBoolean, [this, answer](DispatchCall& call) {
         int32_t value = 0;
         PLAT_RETURN_IF_FAILED(call.int32Argument(0, value));
         return call.guarded(u"VNCore", [&] {
-            if (ProcessorView* view = m_host.view())
-                view->injectBoolean(value != 0);
-            return S_OK;
+            ProcessorView* view = m_host.view();
+            return view ? answer(view->injectBoolean(value != 0)) : S_OK;
         });
     }, 1, 1);
-    m_dispatchTable.method(u"InjectInteger", plugcompo::injectInteger, [this](DispatchCall& call) {
+    m_dispatchTable.method(u"InjectInteger", plugcompo::injectInteger, [this, answer](DispatchCall& call) {
         int32_t value = 0;
         PLAT_RETURN_IF_FAILED(call.int32Argument(0, value));
         return call.guarded(u"VNCore", [&] {
-            if (ProcessorView* view = m_host.view())
-                view->injectInteger(value);
-            return S_OK;
+            ProcessorView* view = m_host.view();
+            return view ? answer(view->injectInteger(value)) : S_OK;
         });
     }, 1, 1);
-    m_dispatchTable.method(u"InjectReal", plugcompo::injectReal, [this](DispatchCall& call) {
+    m_dispatchTable.method(u"InjectReal", plugcompo::injectReal, [this, answer](DispatchCall& call) {
         double value = 0;
         PLAT_RETURN_IF_FAILED(call.doubleArgument(0, value));
         return call.guarded(u"VNCore", [&] {
-            if (ProcessorView* view = m_host.view())
-                view->injectReal(float(value));
-            return S_OK;
+            ProcessorView* view = m_host.view();
+            return view ? answer(view->injectReal(float(value))) : S_OK;
         });
     }, 1, 1);
-    m_dispatchTable.method(u"InjectText", plugcompo::injectText, [this](DispatchCall& call) {
+    m_dispatchTable.method(u"InjectText", plugcompo::injectText, [this, answer](DispatchCall& call) {
         std::u16string value;
         PLAT_RETURN_IF_FAILED(call.textArgument(0, value));
         return call.guarded(u"VNCore", [&] {
-            if (ProcessorView* view = m_host.view())
-                view->injectText(Str(ansiFromUtf16(value).c_str()));
-            return S_OK;
+            ProcessorView* view = m_host.view();
+            return view ? answer(view->injectText(Str(ansiFromUtf16(value).c_str()))) : S_OK;
         });
     }, 1, 1);
 }

@@ -18,6 +18,11 @@ inline constexpr int kMaxPictureSide = 4096;
 // Items of one list read from a file (hooks, hot spots, neighbours, vertices, faces).
 inline constexpr int32_t kMaxListItems = 1000000;
 
+// Characters of one line of a universe file: a line is read whole, so that a token never falls
+// apart where a buffer ends; the longest lines the writer makes within the list limit (a face's
+// neighbours, a million numbers) stay far below.
+inline constexpr int32_t kMaxLineLength = 64 * 1024 * 1024;
+
 // Nesting of objects showing objects and of hook chains.
 inline constexpr int kMaxNestingDepth = 64;
 

@@ -330,7 +330,7 @@ void objet::ensureLoaded()
     loadingGuard = 0;
 }
 
-bool objet::ensureLoaded(bool force)
+bool objet::ensureLoaded(bool force, std::string* failure)
 {
     if (!proxyLoadingAllowed() && !force)
         return false;
@@ -339,7 +339,7 @@ bool objet::ensureLoaded(bool force)
     s_proxyGuard = false;
     bool loaded = false;
     if (parts.isEmpty() && proxyPath)
-        loaded = loadProxyContent(*this);
+        loaded = loadProxyContent(*this, failure);
     s_proxyGuard = true;
     return loaded;
 }

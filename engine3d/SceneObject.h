@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace vn::e3d {
 
@@ -120,8 +121,9 @@ public:
     // ---- proxies
     // The load guard (SceneObjectBase): loads a proxy's content once, never re-entered.
     void ensureLoaded() override;
-    // Loads the proxy file (when allowed, or forced); true when content was loaded.
-    bool ensureLoaded(bool force);
+    // Loads the proxy file (when allowed, or forced); true when content was loaded. A load that
+    // was tried and failed says why in failure (when given).
+    bool ensureLoaded(bool force, std::string* failure = nullptr);
 
     // ---- queries (each loads the object first)
     bool isInUse() override;
@@ -216,8 +218,9 @@ private:
 bool proxyLoadingAllowed();
 // Reads the proxy's file (its proxy path, name and ".obj") into a universe of its own, merges
 // that into the object's universe and gives the object one part showing the file's first main
-// object; true when such a part was made. Failures leave the object without parts.
-bool loadProxyContent(objet& object);
+// object; true when such a part was made. Failures leave the object without parts and say why
+// in failure (when given).
+bool loadProxyContent(objet& object, std::string* failure = nullptr);
 
 // With unique, a link of the object counts once more; else a new link is appended (sorted: by
 // descending depth).

@@ -133,6 +133,19 @@ void SO::leaveInstanceChain()
     shownObject = nullptr;
 }
 
+SO::ShowRefusal SO::refusalToShow(objet* owner, objet* target, int* levels)
+{
+    if (target == owner)
+        return ShowRefusal::Loop;
+    target->ensureLoaded();
+    if (owner && target->reaches(owner))
+        return ShowRefusal::Loop;
+    const int nested = (owner ? owner->depth() : 0) + 1 + target->heightBelow();
+    if (levels)
+        *levels = nested;
+    return nested > kMaxNestingDepth ? ShowRefusal::TooDeep : ShowRefusal::None;
+}
+
 int SO::connectObj(objet* target)
 {
     if (target && target == owner)
@@ -140,14 +153,11 @@ int SO::connectObj(objet* target)
     if (target == shownObject)
         return 0;
     if (target) {
-        target->ensureLoaded();
-        if (owner && target->reaches(owner))
-            return 70;
-        int levels = (owner ? owner->depth() : 0) + 1 + target->heightBelow();
-        if (levels > kMaxNestingDepth) {
+        const ShowRefusal refusal = refusalToShow(owner, target);
+        if (refusal == ShowRefusal::TooDeep)
             fatalLog("SO::connectObj : objects nested too deep");
+        if (refusal != ShowRefusal::None)
             return 70;
-        }
     }
     leaveInstanceChain();
     shownObject = target;

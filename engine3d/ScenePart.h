@@ -74,6 +74,10 @@ public:
     // Shows the target (null disconnects): 0, or 70 when the target is the owner, contains the
     // owner, or would nest objects deeper than kMaxNestingDepth.
     int connectObj(objet* target);
+    // Why a part of the owner cannot show the target: a loop (the target is the owner or contains
+    // it), or objects nested deeper than kMaxNestingDepth (levels: how deep they would nest).
+    enum class ShowRefusal { None, Loop, TooDeep };
+    static ShowRefusal refusalToShow(objet* owner, objet* target, int* levels = nullptr);
     // connectObj(source's object), then its colour, material and material placement.
     void copyTopoFrom(const SO& source);
     // The colour of the part's material when it has one, else the part's own colour.

@@ -48,6 +48,15 @@ void UniverseReader::describeFile(const char* fileName, int32_t linesBefore)
 {
     m_fileName = fileName ? plat::hostPathText(fileName) : "";
     m_linesBefore = linesBefore;
+    // The folder of the file, as a folder prefix in the engine's form.
+    m_proxyFolder.clear();
+    const std::string host = fileName ? plat::mapPath(fileName) : std::string();
+    const std::size_t slash = host.rfind('/');
+    if (slash != std::string::npos) {
+        m_proxyFolder = plat::platformPathFromHost(host.substr(0, slash + 1));
+        if (m_proxyFolder.empty() || (m_proxyFolder.back() != '\\' && m_proxyFolder.back() != '/'))
+            m_proxyFolder += '\\';
+    }
 }
 
 int UniverseReader::read()
@@ -57,16 +66,18 @@ int UniverseReader::read()
     m_failureWords.clear();
     m_cutInside.clear();
     m_failureLogged = false;
+    m_proxies.clear();
     int result = kReadDone;
     try {
         readSections();
     } catch (const Stop& stop) {
         result = stop.result;
     }
-    // A refused number or name ended the read wherever it stood.
+    // A refused number, name or line ended the read wherever it stood.
     if (m_tokens.refused()) {
         result = kReadFormatError;
         m_failureWords = m_tokens.refusal() + " refused";
+        logFailure();
     } else if (logCut()) {
         m_diagnostic = diag::EndMissing;
         m_failureWords = "the file ends inside " + m_cutInside;
@@ -93,10 +104,10 @@ bool UniverseReader::logCut()
     return true;
 }
 
-std::string UniverseReader::logPrefix() const
+std::string UniverseReader::logPrefix(int32_t line) const
 {
     return "Universe file" + (m_fileName.empty() ? std::string() : " " + m_fileName) + ", line " +
-           std::to_string(m_linesBefore + lineCount()) + ": ";
+           std::to_string(line < 0 ? m_linesBefore + lineCount() : line) + ": ";
 }
 
 void UniverseReader::logUnreadText()
@@ -137,6 +148,7 @@ void UniverseReader::readSections()
     readLightSources();
     readShapes();
     readObjects();
+    loadProxies();
     if (accept(kw::HooksLinks)) {
         Open open(*this, "the hook links");
         readHooksLinks();
@@ -151,9 +163,20 @@ void UniverseReader::checkListSize(int64_t count, const char* what)
 {
     if (count < kMaxListItems)
         return;
-    const std::string words = "more than " + std::to_string(kMaxListItems) + " " + what + " refused";
-    fatalLog((logPrefix() + words).c_str());
-    failSaying(0, words);
+    refuseBeyondLimit("more than " + std::to_string(kMaxListItems) + " " + what + " refused");
+}
+
+void UniverseReader::refuseBeyondLimit(std::string words)
+{
+    m_failureWords = std::move(words);
+    logFailure();
+    throw Stop{kReadFormatError};
+}
+
+void UniverseReader::logFailure()
+{
+    fatalLog((logPrefix() + m_failureWords).c_str());
+    m_failureLogged = true;
 }
 
 // ---- values ------------------------------------------------------------------------------
@@ -270,7 +293,7 @@ TovColor* UniverseReader::findColor(const char* name)
 
 void UniverseReader::nameEntry(UniNodeList& list, UniNode* node, int16_t nameMissing, const char* kind)
 {
-    refuseUnknownKeyword(nameMissing);
+    refuseKeywordForName(nameMissing);
     const char* entryName = name();
     if (!entryName)
         fail(nameMissing);
@@ -439,10 +462,8 @@ void UniverseReader::readImage(UniNode& node)
           integer(width) && accept(kw::Height) && integer(height) && accept(kw::BitMap)))
         return;
     if (width < 0 || height < 0 || width > kMaxPictureSide || height > kMaxPictureSide) {
-        const std::string words = "an image of " + std::to_string(width) + " x " + std::to_string(height) +
-                                  " pixels refused";
-        fatalLog((logPrefix() + words).c_str());
-        failSaying(0, words);
+        refuseBeyondLimit("an image of " + std::to_string(width) + " x " + std::to_string(height) +
+                          " pixels refused");
     }
     Picture24* picture = m_pictures->createPicture(Dims{int16_t(width), int16_t(height)});
     if (!picture)

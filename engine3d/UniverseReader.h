@@ -19,6 +19,11 @@
 // element would have failed or ended its list quietly there; the reader then writes one
 // fatal-log line naming the file, the last line and the section or element left open.
 //
+// A proxy object ("Proxy: ON") to which the file gives no parts takes its content from the file
+// of its name and ".obj" in the folder of the file being read, once the objects are read (so
+// that a later object of the same name as one of its file's objects keeps its name, and a
+// proxy written with its loaded part is not loaded twice); one log line says when it cannot.
+//
 // The reader keeps its own index of the names of every list it fills, so that neither naming a
 // new node nor resolving a reference scans a list (a file of many objects reads in linear time).
 // The node kinds that read their own body (LightSource::read, LightSourceRef::read) use the
@@ -44,6 +49,7 @@ namespace vn::e3d {
 
 class ColorMap;
 class Language;
+class Material;
 class Shape;
 class SolidTexture;
 class TovColor;
@@ -105,7 +111,8 @@ public:
     // \"STONE\"", "a number expected, found \"dim\", which is not a number"); empty after a
     // read that did not fail.
     const std::string& failureWords() const { return m_failureWords; }
-    // The read failed and said why in a fatal-log line of its own (a file cut short).
+    // The read failed and said why in a fatal-log line of its own, naming the file (a file cut
+    // short, a refusal beyond the limits).
     bool failureLogged() const { return m_failureLogged; }
     Universe& universe() { return m_universe; }
 
@@ -175,13 +182,18 @@ private:
                                    int result = kReadFormatError);
     // "EXPECTED expected, found ..." with the word at the reading position.
     std::string expectedWords(int16_t diagnostic, const char* expected);
-    // Fails (the diagnostic) when a keyword the table lacks stands where a name is about to be
-    // read, so that a misspelt keyword is not taken for the name of a new entry.
-    void refuseUnknownKeyword(int16_t nameMissing);
+    // Fails (the diagnostic) when a keyword, known or misspelt ("Word:"), stands where a name is
+    // about to be read, so that a keyword is not taken for the name of a new entry.
+    void refuseKeywordForName(int16_t nameMissing);
     // Fails with kReadFormatError and one log line when a list is about to pass kMaxListItems.
     void checkListSize(int64_t count, const char* what);
-    // The start of the fatal-log lines of this read: "Universe file", its name, the line.
-    std::string logPrefix() const;
+    // Fails with kReadFormatError and the words, said in one log line that names the file.
+    [[noreturn]] void refuseBeyondLimit(std::string words);
+    // Writes the failure's words in one log line that names the file and the line.
+    void logFailure();
+    // The start of the fatal-log lines of this read: "Universe file", its name, the line (the
+    // current one unless given).
+    std::string logPrefix(int32_t line = -1) const;
     // One log line when more than blanks and comments is left after a read that ended quietly.
     void logUnreadText();
     // One log line when the file ended inside a section or an element; true then.
@@ -230,6 +242,11 @@ private:
     void readPictures();
     void readMaterials();
     void readMaterial();
+    // The value after one of a material's keywords; false on a defect that drops the material.
+    bool readMaterialValue(int16_t keyword, Material& material);
+    // Fails, naming the keyword and the order, when one of a material's keywords stands where
+    // the next material's name is due (out of its order, or a second time).
+    void refuseMaterialKeywordHere();
     void readRenderingConfigs();
 
     // Shapes, objects and hook links (UniverseReaderObjects.cpp).
@@ -247,6 +264,9 @@ private:
     // One part of the object's "SO:" list; false (the object is dropped) without a name.
     bool readPart(objet& owner);
     void readHookLists(objet& object);
+    // Loads the file's proxy objects that it gives no parts from the file's folder (their name
+    // and ".obj"); one log line for each that cannot be loaded.
+    void loadProxies();
     void readHooksLinks();
 
     UniverseTokenizer m_tokens;
@@ -262,6 +282,15 @@ private:
     std::vector<std::unique_ptr<NameIndex>> m_indexes;
     std::unordered_map<std::string, Ref<Language>> m_languages;
     int32_t m_configCount = 0;
+    int m_lastMaterialKeyword = -1;   // the last keyword the current material took (its index)
+    // The file's folder (empty when the universe is not read from a named file), where its proxy
+    // objects' files lie; the proxy objects read, with the line of each one's "Proxy:".
+    std::string m_proxyFolder;
+    struct ProxyObject {
+        objet* object;
+        int32_t line;
+    };
+    std::vector<ProxyObject> m_proxies;
 };
 
 // Reads a universe text file from its current position into the (new, empty) universe: 0 when

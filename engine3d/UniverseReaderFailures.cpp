@@ -95,10 +95,13 @@ void UniverseReader::failNameUsed(int16_t diagnostic, const char* kind, const ch
     failSaying(diagnostic, std::string("a second ") + kind + " named \"" + (name ? name : "") + "\"", result);
 }
 
-void UniverseReader::refuseUnknownKeyword(int16_t nameMissing)
+void UniverseReader::refuseKeywordForName(int16_t nameMissing)
 {
     std::string word;
-    if (m_tokens.wordOnLine(word) && word.size() > 1 && word.back() == ':' && !isKeyword(word))
+    if (!m_tokens.wordOnLine(word))
+        return;
+    const bool unknownKeyword = word.size() > 1 && word.back() == ':' && !isKeyword(word);
+    if (unknownKeyword || keywordStarting(word) != 0)
         fail(nameMissing);
 }
 

@@ -15,6 +15,7 @@
 #include "engine3d/procedural/ProjectionParmizers.h"
 
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace vn::e3d {
@@ -171,123 +172,187 @@ void UniverseReader::readPictures()
     });
 }
 
+namespace {
+
+// A material's keywords, each optional and taken once, in the only order the reader takes them.
+struct MaterialKeyword {
+    int16_t code;
+    const char* spelling;   // as the writer spells it
+};
+const MaterialKeyword kMaterialKeywords[] = {
+    {kw::DiffuseReflectance, "DiffuseReflectance:"}, {kw::SpecularReflectance, "SpecularReflectance:"},
+    {kw::Roughness, "Roughness:"}, {kw::SpecuFaceColor, "SpecuFaceColor:"}, {kw::Transparency, "Transparency:"},
+    {kw::TranspaEdgesAttenuation, "TranspaEdgesAttenuation:"}, {kw::Luminosity, "Luminosity:"},
+    {kw::Scale, "Scale:"}, {kw::Texture, "Texture:"}, {kw::ColorMap, "ColorMap:"},
+    {kw::BumpsTexture, "BumpsTexture:"}, {kw::Bumpiness, "Bumpiness:"}, {kw::Picture, "Picture:"},
+    {kw::PicProjectionType, "PicProjectionType:"}, {kw::PicScales, "PicScales:"},
+    {kw::PicInterpolation, "PicInterpolation:"}, {kw::PicReplication, "PicReplication:"},
+    {kw::PicFlipFlap, "PicFlipFlap:"}, {kw::PicTilesDims, "PicTilesDims:"}, {kw::PicShiftStep, "PicShiftStep:"},
+    {kw::PicShiftTurbulence, "PicShiftTurbulence:"}, {kw::PicOrgTurbulence, "PicOrgTurbulence:"},
+    {kw::PicTurbulence, "PicTurbulence:"}, {kw::PicTurbulenceRatio, "PicTurbulenceRatio:"},
+    {kw::PicTurbulenceFrequencies, "PicTurbulenceFrequencies:"}, {kw::WorkRenderCol, "WorkRenderCol:"},
+    {kw::OffsetRatio, "OffsetRatio:"}, {kw::TiltAngle, "TiltAngle:"}, {kw::Image, "Image:"},
+    {kw::Messages, "Messages:"},
+};
+constexpr int kMaterialKeywordCount = int(std::size(kMaterialKeywords));
+
+} // namespace
+
 void UniverseReader::readMaterials()
 {
     // A material has no closing keyword: the next name starts the next material.
+    m_lastMaterialKeyword = -1;
     entries("materials", [this] { readMaterial(); });
+}
+
+void UniverseReader::refuseMaterialKeywordHere()
+{
+    std::string word;
+    if (!m_tokens.wordOnLine(word))
+        return;
+    const int16_t code = keywordStarting(word);
+    int found = 0;
+    while (found < kMaterialKeywordCount && kMaterialKeywords[found].code != code)
+        ++found;
+    if (code == 0 || found == kMaterialKeywordCount)
+        return;
+    std::string order;
+    for (const MaterialKeyword& keyword : kMaterialKeywords)
+        order += std::string(order.empty() ? "" : ", ") + keyword.spelling;
+    const std::string quoted = std::string("\"") + kMaterialKeywords[found].spelling + "\"";
+    const int last = m_lastMaterialKeyword;
+    if (last > found)
+        failSaying(diag::MaterialNameMissing, quoted + " stands after \"" + kMaterialKeywords[last].spelling +
+                                                  "\": a material takes its keywords in this order: " + order);
+    if (last == found)
+        failSaying(diag::MaterialNameMissing,
+                   quoted + " a second time in one material: a material takes each keyword once, in this order: " + order);
+    failSaying(diag::MaterialNameMissing,
+               quoted + " where a material's name is due: a material takes its keywords after its name, in this order: " +
+                   order);
 }
 
 void UniverseReader::readMaterial()
 {
+    // A keyword of the previous material out of its order would be taken for the next name.
+    refuseMaterialKeywordHere();
     Material* material = m_universe.newMaterial(nullptr, nullptr);
     nameEntry(*m_universe.materials, material, diag::MaterialNameMissing, "material");
-    auto nodeAfter = [this](int16_t keyword, UniNodeList& list, const char* kind) -> UniNode* {
-        if (!accept(keyword))
-            return nullptr;
+    m_lastMaterialKeyword = -1;
+    for (int index = 0; index < kMaterialKeywordCount; ++index) {
+        if (!accept(kMaterialKeywords[index].code))
+            continue;
+        m_lastMaterialKeyword = index;
+        if (!readMaterialValue(kMaterialKeywords[index].code, *material)) {
+            // A defect that drops the material (and counts as read).
+            removeNode(*m_universe.materials, material);
+            return;
+        }
+    }
+}
+
+bool UniverseReader::readMaterialValue(int16_t keyword, Material& material)
+{
+    auto number = [this] {
+        float value = 0;
+        if (!real(value))
+            fail(diag::RealMissing);
+        return value;
+    };
+    auto node = [this](UniNodeList& list, const char* kind) -> UniNode* {
         const char* nodeName = name();
         if (!nodeName)
             fail(diag::NameMissing);
-        UniNode* node = findNode(list, nodeName);
-        if (!node)
+        UniNode* found = findNode(list, nodeName);
+        if (!found)
             failUnknown(0, kind, nodeName);
-        return node;
+        return found;
     };
-    // real "," real; false on a defect, which drops the material (and counts as read).
-    auto pairAfter = [this](float& first, float& second) { return real(first) && accept(kw::Comma) && real(second); };
-    auto dropped = [this, material] { removeNode(*m_universe.materials, material); };
-
-    float value = 0;
+    // real "," real; false on a defect.
+    float first = 0;
     float second = 0;
-    if (realAfter(kw::DiffuseReflectance, value))
-        material->diffuseReflectance = value;
-    if (realAfter(kw::SpecularReflectance, value))
-        material->setSpecularReflectance(value);
-    if (realAfter(kw::Roughness, value))
-        material->setRoughness(radians(value));
-    if (realAfter(kw::SpecuFaceColor, value))
-        material->specuFaceColor = value;
-    if (realAfter(kw::Transparency, value))
-        material->setTransparency(value);
-    if (realAfter(kw::TranspaEdgesAttenuation, value))
-        material->setTranspaEdgesFactor(1 - value);
-    if (realAfter(kw::Luminosity, value))
-        material->luminosity = value;
-    if (realAfter(kw::Scale, value))
-        material->setScale(value);
-    if (UniNode* texture = nodeAfter(kw::Texture, *m_universe.solidTextures, "solid texture"))
-        material->setTexture(static_cast<SolidTexture*>(texture));
-    if (UniNode* map = nodeAfter(kw::ColorMap, *m_universe.colorMaps, "colour map"))
-        material->setColorMap(static_cast<ColorMap*>(map));
-    if (UniNode* bumps = nodeAfter(kw::BumpsTexture, *m_universe.solidTextures, "solid texture"))
-        material->setBumpsTexture(static_cast<SolidTexture*>(bumps));
-    if (realAfter(kw::Bumpiness, value))
-        material->setBumpiness(value);
-    if (UniNode* picture = nodeAfter(kw::Picture, *m_universe.pictures, "picture"))
-        material->setPicture(static_cast<DPicture*>(picture));
-    if (accept(kw::PicProjectionType)) {
+    auto pair = [&] { return real(first) && accept(kw::Comma) && real(second); };
+    switch (keyword) {
+    case kw::DiffuseReflectance: material.diffuseReflectance = number(); break;
+    case kw::SpecularReflectance: material.setSpecularReflectance(number()); break;
+    case kw::Roughness: material.setRoughness(radians(number())); break;
+    case kw::SpecuFaceColor: material.specuFaceColor = number(); break;
+    case kw::Transparency: material.setTransparency(number()); break;
+    case kw::TranspaEdgesAttenuation: material.setTranspaEdgesFactor(1 - number()); break;
+    case kw::Luminosity: material.luminosity = number(); break;
+    case kw::Scale: material.setScale(number()); break;
+    case kw::Texture:
+        material.setTexture(static_cast<SolidTexture*>(node(*m_universe.solidTextures, "solid texture")));
+        break;
+    case kw::ColorMap: material.setColorMap(static_cast<ColorMap*>(node(*m_universe.colorMaps, "colour map"))); break;
+    case kw::BumpsTexture:
+        material.setBumpsTexture(static_cast<SolidTexture*>(node(*m_universe.solidTextures, "solid texture")));
+        break;
+    case kw::Bumpiness: material.setBumpiness(number()); break;
+    case kw::Picture: material.setPicture(static_cast<DPicture*>(node(*m_universe.pictures, "picture"))); break;
+    case kw::PicProjectionType: {
         const char* projection = name();
         if (!projection)
             fail(diag::NameMissing);
-        material->setProjection(theApplication()->projParmizers().supplierOrThrow()->lookup(projection));
+        material.setProjection(theApplication()->projParmizers().supplierOrThrow()->lookup(projection));
+        break;
     }
-    if (accept(kw::PicScales)) {
-        if (!pairAfter(value, second))
-            return dropped();
-        material->setPicScaleX(value);
-        material->setPicScaleY(second);
-    }
-    if (accept(kw::PicInterpolation))
-        material->setPicInterpolation(switchValue() == 1);
-    if (accept(kw::PicReplication))
-        material->setPicReplication(switchValue() == 1);
-    if (accept(kw::PicFlipFlap)) {
+    case kw::PicScales:
+        if (!pair())
+            return false;
+        material.setPicScaleX(first);
+        material.setPicScaleY(second);
+        break;
+    case kw::PicInterpolation: material.setPicInterpolation(switchValue() == 1); break;
+    case kw::PicReplication: material.setPicReplication(switchValue() == 1); break;
+    case kw::PicFlipFlap:
         switchValue();
-        material->touch();
-    }
-    if (accept(kw::PicTilesDims)) {
-        if (!pairAfter(value, second))
-            return dropped();
-        material->setPicTilesX(value);
-        material->setPicTilesY(second);
-    }
-    if (realAfter(kw::PicShiftStep, value))
-        material->touch();
-    if (realAfter(kw::PicShiftTurbulence, value))
-        material->touch();
-    if (accept(kw::PicOrgTurbulence)) {
-        if (!pairAfter(value, second))
-            return dropped();
-        material->touch();
-    }
-    if (accept(kw::PicTurbulence)) {
+        material.touch();
+        break;
+    case kw::PicTilesDims:
+        if (!pair())
+            return false;
+        material.setPicTilesX(first);
+        material.setPicTilesY(second);
+        break;
+    case kw::PicShiftStep:
+    case kw::PicShiftTurbulence:
+        number();
+        material.touch();
+        break;
+    case kw::PicOrgTurbulence:
+        if (!pair())
+            return false;
+        material.touch();
+        break;
+    case kw::PicTurbulence: {
         const char* generatorName = name();
         if (!generatorName)
             fail(diag::NameMissing);
         auto* generator = static_cast<NoiseGenerator*>(findNode(*m_universe.noiseGenerators, generatorName));
         if (!generator)
-            return dropped();
-        material->setPicTurbulence(generator);
+            return false;
+        material.setPicTurbulence(generator);
+        break;
     }
-    if (realAfter(kw::PicTurbulenceRatio, value))
-        material->setPicTurbulenceRatio(value);
-    if (accept(kw::PicTurbulenceFrequencies)) {
+    case kw::PicTurbulenceRatio: material.setPicTurbulenceRatio(number()); break;
+    case kw::PicTurbulenceFrequencies: {
         Vect3 frequencies;
         if (!vector(frequencies))
             fail(diag::BadVector);
-        material->setPicTurbulenceFrequencyX(frequencies.x);
-        material->setPicTurbulenceFrequencyY(frequencies.y);
-        material->setPicTurbulenceFrequencyZ(frequencies.z);
+        material.setPicTurbulenceFrequencyX(frequencies.x);
+        material.setPicTurbulenceFrequencyY(frequencies.y);
+        material.setPicTurbulenceFrequencyZ(frequencies.z);
+        break;
     }
-    if (accept(kw::WorkRenderCol))
-        material->setWorkRenderCol(colorAfterKeyword());
-    if (realAfter(kw::OffsetRatio, value))
-        material->setOffsetRatio(value);
-    if (realAfter(kw::TiltAngle, value))
-        material->setTiltAngle(value);
-    if (accept(kw::Image))
-        readImage(*material);
-    if (accept(kw::Messages))
-        readMessages(*material);
+    case kw::WorkRenderCol: material.setWorkRenderCol(colorAfterKeyword()); break;
+    case kw::OffsetRatio: material.setOffsetRatio(number()); break;
+    case kw::TiltAngle: material.setTiltAngle(number()); break;
+    case kw::Image: readImage(material); break;
+    case kw::Messages: readMessages(material); break;
+    default: break;
+    }
+    return true;
 }
 
 void UniverseReader::readRenderingConfigs()

@@ -151,10 +151,8 @@ UniverseReader::ShapeSection UniverseReader::readShapeVertices(Shape& shape, std
         float xyz[3];
         if (entry.size() != 16 || !scrambler.unscramble(entry.data(), 16, xyz))
             fail(diag::BadVector);
-        if (!std::isfinite(xyz[0]) || !std::isfinite(xyz[1]) || !std::isfinite(xyz[2])) {
-            fatalLog(("Universe file, line " + std::to_string(lineCount()) + ": a non-finite vertex refused").c_str());
-            failSaying(0, "a non-finite vertex refused");
-        }
+        if (!std::isfinite(xyz[0]) || !std::isfinite(xyz[1]) || !std::isfinite(xyz[2]))
+            refuseBeyondLimit("a non-finite vertex refused");
         addVertex(Vect3{xyz[0], xyz[1], xyz[2]});
     }
     return ShapeSection::Read;
@@ -266,8 +264,11 @@ bool UniverseReader::readObject()
     }
     if (accept(kw::Locking))
         object->setLocking(switchValue() == 1);
-    if (accept(kw::Proxy))
+    int32_t proxyLine = 0;
+    if (accept(kw::Proxy)) {
+        proxyLine = m_linesBefore + lineCount();
         object->proxy = switchValue() == 1 ? 1 : 0;
+    }
     for (int16_t keyword : {kw::TypicalPosition, kw::TypicalOrientation}) {
         if (!accept(keyword))
             continue;
@@ -279,11 +280,6 @@ bool UniverseReader::readObject()
         if (!accept(kw::Semicolon))
             fail(diag::SemicolonMissing);
         notifyAppModified();
-    }
-    if (object->proxy) {
-        object->ensureLoaded();
-        if (!object->parts.isEmpty())
-            invalidateIndexes();
     }
     if (object->lightRef.read(*this) != 0) {
         return false;
@@ -317,7 +313,33 @@ bool UniverseReader::readObject()
     if (!accept(kw::End))
         fail(diag::EndMissing);
     guard.keep();
+    if (object->proxy)
+        m_proxies.push_back({object, proxyLine});
     return true;
+}
+
+void UniverseReader::loadProxies()
+{
+    for (const ProxyObject& entry : m_proxies) {
+        objet& object = *entry.object;
+        // A proxy the file gives parts (as the writer writes a loaded one) has its content.
+        if (!object.proxy || !object.parts.isEmpty())
+            continue;
+        std::string why = "the universe was not read from a file, so it has no folder to look in";
+        if (!m_proxyFolder.empty()) {
+            object.setProxyPath(m_proxyFolder.c_str());
+            // While another proxy loads (this file is its file), this one loads on first use.
+            if (!proxyLoadingAllowed())
+                continue;
+            object.ensureLoaded(false, &why);
+        }
+        if (!object.parts.isEmpty()) {
+            invalidateIndexes();
+            continue;
+        }
+        fatalLog((logPrefix(entry.line) + "the proxy object " + object.getName() + " cannot be loaded: " + why)
+                     .c_str());
+    }
 }
 
 bool UniverseReader::readPart(objet& owner)
@@ -342,11 +364,23 @@ bool UniverseReader::readPart(objet& owner)
         fail(diag::CloseBracketMissing);
     if (!accept(kw::OpenAngle) || !vector(axisScales) || !accept(kw::CloseAngle) || !real(scale))
         failExpecting(0, "the part's scales: \"<\", three numbers separated by commas, \">\" and a number");
-    // Refused on a cycle or beyond the nesting limit (connectObj logs why).
+    // A loop or objects nested too deep: refused here, with the reason in the failure's words.
+    const std::string refused = std::string("the object ") + shown->getName() + " cannot be a part of " +
+                                owner.getName();
+    int levels = 0;
+    switch (SO::refusalToShow(&owner, shown, &levels)) {
+    case SO::ShowRefusal::None:
+        break;
+    case SO::ShowRefusal::Loop:
+        failSaying(0, refused + ": it would contain itself");
+    case SO::ShowRefusal::TooDeep:
+        failSaying(0, refused + ": objects would nest " + std::to_string(levels) + " levels deep, more than " +
+                          std::to_string(kMaxNestingDepth));
+    }
     SO* part = owner.createPlacedSO(position, Vect3{radians(attitude.x), radians(attitude.y), radians(attitude.z)},
                                     axisScales, scale, shown);
     if (!part)
-        failSaying(0, std::string("the object ") + shown->getName() + " cannot be a part of " + owner.getName());
+        fail(0, kReadNoMemory);
     if (accept(kw::Material)) {
         const char* materialName = reference();
         if (!materialName)
@@ -425,12 +459,8 @@ void UniverseReader::readHookLists(objet& object)
     // without end: the read fails instead), each closed by an optional ";".
     auto hashEntries = [this](const char* what, auto readEntry) {
         entries(what, [&] {
-            if (!accept(kw::Hash)) {
-                fatalLog(("Universe file, line " + std::to_string(lineCount()) + ": " + what +
-                          " entry without \"#\" refused")
-                             .c_str());
-                failExpecting(0, "\"#\" starting an entry");
-            }
+            if (!accept(kw::Hash))
+                failExpecting(0, (std::string("\"#\" starting an entry of the ") + what).c_str());
             readEntry();
             accept(kw::Semicolon);
         });

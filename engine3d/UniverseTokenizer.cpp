@@ -1,7 +1,6 @@
 #include "engine3d/UniverseTokenizer.h"
 
 #include "core/Col24.h"
-#include "core/FatalLog.h"
 #include "core/ValueTypes.h"
 #include "engine3d/Limits.h"
 #include "ui/Picture24.h"
@@ -82,50 +81,91 @@ bool isKeyword(const std::string& word)
     return false;
 }
 
+int16_t keywordStarting(const std::string& word)
+{
+    if (word.empty() || !isLetter(static_cast<unsigned char>(word[0])))
+        return 0;
+    for (int16_t code = 1; code <= kKeywordCount; ++code) {
+        const KeywordShape& shape = keywordShapes()[code];
+        const char* keyword = kKeywords[code];
+        if (keyword[shape.length - 1] != ':' || word.size() < shape.length)
+            continue;
+        int i = 0;
+        while (i < shape.length && upper(static_cast<unsigned char>(word[std::size_t(i)])) == keyword[i])
+            ++i;
+        if (i == shape.length)
+            return code;
+    }
+    return 0;
+}
+
 UniverseTokenizer::UniverseTokenizer(std::FILE* file) : m_file(file) { reset(); }
 
 void UniverseTokenizer::reset()
 {
-    m_line[0] = 0;
-    m_length = 0;
-    m_position = 0;
+    clearLine();
     m_lineCount = 0;
     m_inComment = false;
     m_refused = false;
     m_refusal.clear();
     m_endReached = false;
-    m_value.text[0] = 0;
+    m_value.text.clear();
     m_value.name[0] = 0;
     m_value.integer = 0;
     m_value.real = 0;
     m_value.code = 0;
 }
 
-void UniverseTokenizer::refuse(const char* what)
+void UniverseTokenizer::clearLine()
 {
-    if (!m_refused) {
-        fatalLog(("Universe file, line " + std::to_string(m_lineCount) + ": " + what + " refused").c_str());
-        m_refusal = what;
-    }
-    m_refused = true;
-    m_line[0] = 0;
+    m_line.clear();
     m_length = 0;
     m_position = 0;
 }
 
+void UniverseTokenizer::refuse(const char* what)
+{
+    if (!m_refused)
+        m_refusal = what;
+    m_refused = true;
+    clearLine();
+}
+
 bool UniverseTokenizer::readLine()
 {
-    if (m_refused || !std::fgets(m_line, sizeof m_line, m_file)) {
-        m_endReached = !m_refused;
-        m_line[0] = 0;
-        m_length = 0;
-        m_position = 0;
+    clearLine();
+    if (m_refused)
+        return false;
+    // The whole line, its end included; a zero byte ends it as the C string does (the rest of
+    // the line is dropped).
+    bool any = false;
+    bool tooLong = false;
+    bool cut = false;
+    flockfile(m_file);
+    for (int c = getc_unlocked(m_file); c != EOF; c = getc_unlocked(m_file)) {
+        any = true;
+        cut = cut || c == 0;
+        const bool lineEnd = c == '\n' || c == '\r';
+        if (!cut && !lineEnd && m_line.size() >= std::size_t(kMaxLineLength)) {
+            tooLong = true;
+            break;
+        }
+        if (!cut)
+            m_line.push_back(char(c));
+        if (c == '\n')
+            break;
+    }
+    funlockfile(m_file);
+    if (!any) {
+        m_endReached = true;
         return false;
     }
-    // A zero byte ends the line as the C string does.
-    m_length = int(std::strlen(m_line));
-    m_position = 0;
     ++m_lineCount;
+    if (tooLong) {
+        refuse(("a line longer than " + std::to_string(kMaxLineLength) + " characters").c_str());
+        return false;
+    }
+    m_length = int(m_line.size());
     return true;
 }
 
@@ -167,27 +207,27 @@ void UniverseTokenizer::takeWord(std::string& word) const
     int end = m_position;
     while (end < m_length && !isBlank(static_cast<unsigned char>(m_line[end])))
         ++end;
-    word.assign(m_line + m_position, std::size_t(end - m_position));
+    word.assign(m_line.c_str() + m_position, std::size_t(end - m_position));
 }
 
 inline bool UniverseTokenizer::skipBlanks()
 {
     if (m_inComment) {
-        const char* close = std::strstr(m_line + m_position, "*/");
+        const char* close = std::strstr(m_line.c_str() + m_position, "*/");
         if (!close) {
             m_position = m_length;
             return false;
         }
-        m_position = int(close - m_line) + 2;
+        m_position = int(close - m_line.c_str()) + 2;
         m_inComment = false;
     }
     for (;;) {
         while (m_position < m_length && isBlank(static_cast<unsigned char>(m_line[m_position])))
             ++m_position;
         if (m_position + 1 < m_length && m_line[m_position] == '/' && m_line[m_position + 1] == '*') {
-            const char* close = std::strstr(m_line + m_position + 2, "*/");
+            const char* close = std::strstr(m_line.c_str() + m_position + 2, "*/");
             if (close) {
-                m_position = int(close - m_line) + 2;
+                m_position = int(close - m_line.c_str()) + 2;
                 continue;
             }
             m_inComment = true;
@@ -200,7 +240,7 @@ inline bool UniverseTokenizer::skipBlanks()
 
 bool UniverseTokenizer::match(int16_t code)
 {
-    m_value.text[0] = 0;
+    m_value.text.clear();
     m_value.name[0] = 0;
     m_value.integer = 0;
     m_value.real = 0;
@@ -249,7 +289,7 @@ bool UniverseTokenizer::matchKeyword(int16_t code)
     if (m_position + shape.length > m_length)
         return false;
     const char* keyword = kKeywords[code];
-    const char* at = m_line + m_position;
+    const char* at = m_line.c_str() + m_position;
     for (int i = 0; i < shape.length; ++i)
         if (upper(static_cast<unsigned char>(at[i])) != keyword[i])
             return false;
@@ -338,8 +378,8 @@ bool UniverseTokenizer::matchReal()
     }
     // Locale-independent conversion; a value too small for a double reads as the C run time
     // reads it (0 or a denormal), a value too large is refused.
-    const char* first = m_line + start;
-    const char* last = m_line + at;
+    const char* first = m_line.c_str() + start;
+    const char* last = m_line.c_str() + at;
     bool negative = *first == '-';
     if (*first == '+' || *first == '-')
         ++first;
@@ -363,12 +403,10 @@ bool UniverseTokenizer::matchText()
 {
     if (m_line[m_position] != '<')
         return false;
-    const char* close = static_cast<const char*>(std::memchr(m_line + m_position + 1, '>', std::size_t(m_length - m_position - 1)));
-    if (!close)
+    const std::size_t close = m_line.find('>', std::size_t(m_position + 1));
+    if (close == std::string::npos)
         return false;
-    int length = int(close - (m_line + m_position + 1));
-    std::memcpy(m_value.text, m_line + m_position + 1, std::size_t(length));
-    m_value.text[length] = 0;
+    m_value.text.assign(m_line, std::size_t(m_position + 1), close - std::size_t(m_position + 1));
     // Nothing after the text on its line is read.
     m_position = m_length;
     return true;

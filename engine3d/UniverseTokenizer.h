@@ -1,14 +1,15 @@
-// The tokenizer of universe text files: it reads the file one line at a time (pieces of at most
-// 255 characters, each counted as a line) and answers whether the next token is of the kind the
-// reader asks for: a keyword of the fixed table (codes 1 to 154, compared without regard to
-// case and as whole words, so ENDPOINT is a name and not "END"), a text between "<" and ">"
-// (which ends its line), an integer, a real or a name (upper-cased). "/*" ... "*/" comments may
-// stand wherever a token may start and span lines.
+// The tokenizer of universe text files: it reads the file one whole line at a time (lines up to
+// kMaxLineLength characters, however a token or an indent falls) and answers whether the next
+// token is of the kind the reader asks for: a keyword of the fixed table (codes 1 to 154,
+// compared without regard to case and as whole words, so ENDPOINT is a name and not "END"), a
+// text between "<" and ">" (which ends its line), an integer, a real or a name (upper-cased).
+// "/*" ... "*/" comments may stand wherever a token may start and span lines.
 //
-// Numbers beyond the range of their 32-bit types, non-finite reals and names longer than
-// kMaxNameLength are refused: the tokenizer logs one line and from then on answers as at the end
-// of the file, and the reader fails. Each reader owns its tokenizer, so a proxy read while a file
-// is read does not disturb the outer read.
+// Numbers beyond the range of their 32-bit types, non-finite reals, names longer than
+// kMaxNameLength and lines longer than kMaxLineLength are refused: from then on the tokenizer
+// answers as at the end of the file, and the reader fails (and says why, naming its file). Each
+// reader owns its tokenizer, so a proxy read while a file is read does not disturb the outer
+// read.
 #pragma once
 
 #include <cstdint>
@@ -65,9 +66,12 @@ enum : int16_t {
 const char* keywordText(int16_t code);
 // Whether the word is one of the table's keywords, in any letter case.
 bool isKeyword(const std::string& word);
+// The code of the keyword ending in ":" (and starting with a letter) that the word starts with,
+// in any letter case ("transparency:0.5" gives kw::Transparency); 0 when none does.
+int16_t keywordStarting(const std::string& word);
 
 struct TokenValue {
-    char text[256];
+    std::string text;
     int32_t integer;
     float real;
     char name[256];
@@ -84,7 +88,7 @@ public:
     // holds it); false leaves the position at the start of that token.
     bool accept(int16_t code);
     const TokenValue& value() const { return m_value; }
-    // Lines (pieces) read since reset, the rows of image blocks included.
+    // Lines read since reset, the rows of image blocks included.
     int32_t lineCount() const { return m_lineCount; }
     // A number or a name beyond the limits was met (reading has stopped).
     bool refused() const { return m_refused; }
@@ -118,11 +122,13 @@ private:
     bool readLine();
     // The word from the reading position up to the next blank.
     void takeWord(std::string& word) const;
-    // Logs the refusal once and makes every later match fail as at the end of the file.
+    // Keeps the first refusal and makes every later match fail as at the end of the file.
     void refuse(const char* what);
+    // Empties the current line.
+    void clearLine();
 
     std::FILE* m_file;
-    char m_line[256];
+    std::string m_line;   // the current line, its end included; no zero byte
     int m_length = 0;
     int m_position = 0;
     int32_t m_lineCount = 0;

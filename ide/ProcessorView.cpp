@@ -593,34 +593,44 @@ void ProcessorView::updateMagnification(plat::Point cursor, bool mine)
 
 // Injected values reach a processor of the matching source kind; others ignore them.
 
-void ProcessorView::injectSignal()
+bool ProcessorView::injectSignal()
 {
-    if (auto* source = dynamic_cast<ISignalSource*>(processor.get()))
+    auto* source = dynamic_cast<ISignalSource*>(processor.get());
+    if (source)
         source->fire();
+    return source;
 }
 
-void ProcessorView::injectBoolean(bool value)
+bool ProcessorView::injectBoolean(bool value)
 {
-    if (auto* source = dynamic_cast<IBooleanSource*>(processor.get()))
+    auto* source = dynamic_cast<IBooleanSource*>(processor.get());
+    if (source)
         source->send(value);
+    return source;
 }
 
-void ProcessorView::injectInteger(int32_t value)
+bool ProcessorView::injectInteger(int32_t value)
 {
-    if (auto* source = dynamic_cast<IIntegerSource*>(processor.get()))
+    auto* source = dynamic_cast<IIntegerSource*>(processor.get());
+    if (source)
         source->send(value);
+    return source;
 }
 
-void ProcessorView::injectReal(float value)
+bool ProcessorView::injectReal(float value)
 {
-    if (auto* source = dynamic_cast<IRealSource*>(processor.get()))
+    auto* source = dynamic_cast<IRealSource*>(processor.get());
+    if (source)
         source->send(value);
+    return source;
 }
 
-void ProcessorView::injectText(const Str& value)
+bool ProcessorView::injectText(const Str& value)
 {
-    if (auto* source = dynamic_cast<ITextSource*>(processor.get()))
+    auto* source = dynamic_cast<ITextSource*>(processor.get());
+    if (source)
         source->send(value);
+    return source;
 }
 
 void ProcessorView::refresh()

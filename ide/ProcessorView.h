@@ -93,12 +93,12 @@ public:
     void buildWires(const Ref<Obj>& wiringStyle, plat::Point origin, const Ref<Drawing2D>& drawing);
 
     // --- the host's injected values: each reaches a processor of the matching source kind;
-    // another kind of processor, or none, ignores it ---
-    void injectSignal();
-    void injectBoolean(bool value);
-    void injectInteger(int32_t value);
-    void injectReal(float value);
-    void injectText(const Str& value);
+    // another kind of processor, or none, ignores it (false) ---
+    bool injectSignal();
+    bool injectBoolean(bool value);
+    bool injectInteger(int32_t value);
+    bool injectReal(float value);
+    bool injectText(const Str& value);
 
     // --- IRefreshable: the processor's ports changed ---
     void refresh() override;

@@ -177,11 +177,11 @@ TEST_F(Examples, TourPagesComputeWhatTheirScriptsInject)
         ASSERT_EQ(counted.size(), 1u);
         EXPECT_EQ(counted[0].event, "SendInteger");
         EXPECT_EQ(counted[0].arguments.at(0).i4(), 3);
-        // The captions say what happens; the page stays until Next is clicked.
+        // The captions say what happens; the page stays until Onward is clicked.
         for (const char* caption : {"Caption1", "Caption2", "Caption3", "Caption4"})
             EXPECT_NE(words.textShown(caption).value_or(""), "") << caption;
         EXPECT_TRUE(namesOf(words.events(), "Leave").empty());
-        plat::clickAt(words.controlWindow("Next"), {60, 15});
+        plat::clickAt(words.controlWindow("Onward"), {60, 15});
         plat::MessageLoop().pumpUntilIdle();
         words.idle(1);
         EXPECT_EQ(namesOf(words.events(), "Leave"), std::vector<std::string>{"SendSignal"});

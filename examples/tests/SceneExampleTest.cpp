@@ -117,8 +117,10 @@ TEST_F(SceneCommands, ThePageScriptDrivesTheViewWithCommands)
 
 TEST_F(SceneCommands, TurnKeepsTheSceneInViewThroughAWholeTurn)
 {
+    // The corner view fits the whole of the scene's bounding sphere (reaching up to the lamp) in
+    // the pane: the floor and what stands on it fill a twelfth of it or so.
     const double still = shownShare(shown());
-    ASSERT_GT(still, 0.2) << "the corner view shows the scene";
+    ASSERT_GT(still, 0.06) << "the corner view shows the scene";
     click(u"Turn", {40, 15});
     const double turning = leastShownOverATurn();
     EXPECT_GT(turning, still / 2) << "a frame of the turn shows little of the scene";

@@ -38,9 +38,9 @@ TEST_F(TourWalk, NextPageIsClickedAndTheScriptsWalkEveryPage)
     EXPECT_EQ(count->value.get(), 3);
     EXPECT_EQ(std::string(picked->curStr.get().c_str()), "two");
     settle();
-    EXPECT_EQ(pageName(), "Words") << "the first page stays until Next is clicked";
+    EXPECT_EQ(pageName(), "Words") << "the first page stays until Onward is clicked";
 
-    click(u"Next", {60, 15});
+    click(u"Onward", {60, 15});
 
     // Dictionary, then straight on to Threshold: the skipped page is never entered.
     EXPECT_EQ(pageName(), "Threshold");

@@ -1,5 +1,7 @@
 #include "platform/display/SdlDisplay.h"
+#include "platform/display/SdlClipboard.h"
 #include "platform/display/SdlKeyboard.h"
+#include "platform/display/X11Clipboard.h"
 #include "platform/display/X11Errors.h"
 #include "platform/display/X11Placement.h"
 #include "platform/display/X11Tooltip.h"
@@ -146,9 +148,16 @@ std::unique_ptr<SdlDisplay> SdlDisplay::create()
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return nullptr;
-    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0)
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool x11 = driver && std::strcmp(driver, "x11") == 0;
+    if (x11)
         tolerateEventsToGoneWindows();
     std::unique_ptr<SdlDisplay> display(new SdlDisplay);
+    if (x11)
+        display->m_clipboard = X11Clipboard::open();
+    if (!display->m_clipboard)
+        display->m_clipboard = std::make_unique<SdlClipboard>();
+    display->m_keyboard = std::make_unique<SdlKeyboard>();
     display->m_thread = std::this_thread::get_id();
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0)
@@ -165,6 +174,7 @@ void SdlDisplay::close()
     if (!m_open)
         return;
     m_open = false;
+    m_clipboard.reset();
     for (auto& [handle, native] : m_windows)
         SDL_DestroyWindow(static_cast<SDL_Window*>(native));
     for (auto& [key, cursor] : m_cursors)
@@ -217,16 +227,23 @@ bool SdlDisplay::queueNativeClick(WindowHandle window, Point at)
     return true;
 }
 
-bool SdlDisplay::translateKey(int nativeCode, uint8_t& virtualKey, ScanCode& scan)
+bool SdlDisplay::translateKey(int nativeCode, int layoutKey, uint8_t& virtualKey, ScanCode& scan)
 {
     if (nativeCode <= SDL_SCANCODE_UNKNOWN || nativeCode >= SDL_NUM_SCANCODES)
         return false;
     auto key = keyOf(SDL_Scancode(nativeCode));
     if (!key.virtualKey)
         return false;
-    virtualKey = key.virtualKey;
+    virtualKey = layoutVirtualKey(key.virtualKey, layoutKey);
     scan = (key.scan.code || key.scan.extended) ? key.scan : scanCodeOfKey(key.virtualKey);
     return true;
+}
+
+bool SdlDisplay::translateKey(int nativeCode, uint8_t& virtualKey, ScanCode& scan)
+{
+    if (nativeCode <= SDL_SCANCODE_UNKNOWN || nativeCode >= SDL_NUM_SCANCODES)
+        return false;
+    return translateKey(nativeCode, SDL_GetKeyFromScancode(SDL_Scancode(nativeCode)), virtualKey, scan);
 }
 
 bool SdlDisplay::queueNativeKey(WindowHandle window, int nativeCode, bool down)
@@ -314,16 +331,61 @@ void SdlDisplay::keepAbove(WindowHandle window)
         if (native && isTooltipWindow(*above))
             raiseTooltipWindow(native);
         else if (native && (SDL_GetWindowFlags(native) & SDL_WINDOW_SHOWN))
-            SDL_RaiseWindow(native);
+            raiseNative(native);
     }
 }
 
 void SdlDisplay::focusNative(WindowHandle window)
 {
-
     auto* native = static_cast<SDL_Window*>(nativeWindow(window));
-    if (native && (SDL_GetWindowFlags(native) & SDL_WINDOW_SHOWN))
+    if (native && (SDL_GetWindowFlags(native) & SDL_WINDOW_SHOWN) && !keyboardIsAnotherPrograms())
         SDL_SetWindowInputFocus(native);
+}
+
+bool SdlDisplay::keyboardIsAnotherPrograms() const
+{
+    if (!m_hadKeyboard)
+        return false;
+    // The user's last word as the events tell it, those not taken yet included: a press in a
+    // window of ours brings the user back (with no window manager, it is ours to take the
+    // keyboard then), the keyboard leaving ours takes the user away.
+    bool cameBack = m_userCameBack;
+    SDL_PumpEvents();
+    std::vector<SDL_Event> waiting(1024);
+    const int count = SDL_PeepEvents(waiting.data(), int(waiting.size()), SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_MOUSEBUTTONDOWN);
+    for (int i = 0; i < count; ++i) {
+        const SDL_Event& event = waiting[i];
+        if (event.type == SDL_MOUSEBUTTONDOWN && m_byNativeId.count(event.button.windowID))
+            cameBack = true;
+        else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            cameBack = false;
+    }
+    if (cameBack)
+        return false;
+    std::vector<void*> ours;
+    for (const auto& [handle, native] : m_windows)
+        ours.push_back(native);
+    return keyboardIsElsewhere(ours);
+}
+
+void SdlDisplay::raiseNative(void* native)
+{
+    // Raising asks the window manager for the keyboard as well, which another program's keeps.
+    if (!keyboardIsAnotherPrograms() || !raiseWithoutFocus(native))
+        SDL_RaiseWindow(static_cast<SDL_Window*>(native));
+}
+
+void SdlDisplay::takeWindowManagerPlace(WindowHandle window)
+{
+    auto surface = windowSurface(window);
+    bool placedBySystem = false;
+    if (surface) {
+        std::lock_guard lock(surface->mutex);
+        placedBySystem = surface->placedBySystem;
+    }
+    Point at;
+    if (placedBySystem && nativeOrigin(nativeWindow(window), at))
+        followNativeMove(window, at);
 }
 
 Point SdlDisplay::surfaceOffset(WindowHandle window) const
@@ -466,7 +528,11 @@ void SdlDisplay::windowChanged(WindowHandle window, DisplayChange change)
             showTooltipWindow(native, true);
         } else if (native) {
             placeNative(window);
-            SDL_ShowWindow(native);
+            // While the user works in another program, a window that comes up (a box of a
+            // timer's) leaves the keyboard there.
+            if (!keyboardIsAnotherPrograms() || !showWithoutFocus(native))
+                SDL_ShowWindow(native);
+            takeWindowManagerPlace(window);
             updateFullScreen(window);
             keepAbove(window);
             if (activeWindow() == window)
@@ -495,7 +561,7 @@ void SdlDisplay::windowChanged(WindowHandle window, DisplayChange change)
         if (native && isTooltipWindow(window)) {
             raiseTooltipWindow(native);
         } else if (native && (SDL_GetWindowFlags(native) & SDL_WINDOW_SHOWN)) {
-            SDL_RaiseWindow(native);
+            raiseNative(native);
             keepAbove(window);
         }
         break;
@@ -613,6 +679,7 @@ bool SdlDisplay::pollEvents()
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (auto w = windowOf(event.button.windowID)) {
+                m_userCameBack = m_userCameBack || event.type == SDL_MOUSEBUTTONDOWN;
                 MouseButton button = event.button.button == SDL_BUTTON_RIGHT    ? MouseButton::Right
                                    : event.button.button == SDL_BUTTON_MIDDLE ? MouseButton::Middle
                                                                                 : MouseButton::Left;
@@ -623,16 +690,16 @@ bool SdlDisplay::pollEvents()
         case SDL_MOUSEWHEEL:
             injectMouseWheel(event.wheel.y * 120, cursorPosition());
             break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            uint8_t key;
-            ScanCode scan;
-            if (translateKey(event.key.keysym.scancode, key, scan))
-                injectKey(key, event.type == SDL_KEYDOWN ? Press::Down : Press::Up, scan);
+        case SDL_SYSWMEVENT:
+            if (event.syswm.msg)
+                m_keyboard->takeNativeEvent(*event.syswm.msg);
             break;
-        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            m_keyboard->takeKey(event.key);
+            break;
         case SDL_TEXTINPUT:
-            typeWindowSystemText(event.text.text);
+            m_keyboard->takeText(event.text.text);
             break;
         case SDL_WINDOWEVENT: {
             WindowHandle w = windowOf(event.window.windowID);
@@ -658,7 +725,8 @@ bool SdlDisplay::pollEvents()
                 // the keyboard. Otherwise the window becomes the active one (a window that a
                 // modal window holds disabled hands that on to it). The keys held are the
                 // window system's (one released while another program had the keyboard is up).
-                takeWindowSystemKeys(w);
+                m_hadKeyboard = true;
+                m_keyboard->takeWindowSystemKeys(w);
                 WindowHandle modal = DialogWindow::active() ? DialogWindow::active()->window() : WindowHandle{};
                 setActiveWindow(modal ? modal : w);
                 WindowHandle active = activeWindow();
@@ -670,7 +738,8 @@ bool SdlDisplay::pollEvents()
                 // Another program took the keyboard (a window of ours gaining it comes next).
                 // Under a modal dialog the loss is the dialog's own doing. Keys held now go up
                 // (their release goes elsewhere).
-                takeWindowSystemKeys(w);
+                m_userCameBack = false;
+                m_keyboard->takeWindowSystemKeys(w);
                 if (activeWindow() == w && !DialogWindow::active())
                     deactivateApplication();
             } else if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
@@ -701,6 +770,7 @@ bool SdlDisplay::pollEvents()
             break;
         }
     }
+    m_keyboard->endOfEvents();
     return any;
 }
 

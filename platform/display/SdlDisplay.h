@@ -19,6 +19,7 @@
 #pragma once
 
 #include "platform/draw/Surface.h"
+#include "platform/gui/Clipboard.h"
 #include "platform/gui/Display.h"
 #include "platform/gui/Input.h"
 
@@ -30,6 +31,8 @@
 #include <unordered_map>
 
 namespace plat {
+
+class SdlKeyboard;
 
 class SdlDisplay final : public DisplayBackend {
 public:
@@ -51,6 +54,8 @@ public:
     void setDisplayMode(std::optional<Size> mode) override;
     // Typed text comes from the window system's text input, under the user's keyboard layout.
     bool bringsTypedText() const override { return true; }
+    // The window system's clipboard, shared with its other programs.
+    DesktopClipboard* desktopClipboard() override { return m_clipboard.get(); }
 
     // The native window of a top-level window (an SDL_Window*), null when it has none.
     void* nativeWindow(WindowHandle window) const;
@@ -65,7 +70,10 @@ public:
     bool queueNativeKey(WindowHandle window, int nativeCode, bool down);
 
     // The virtual key and PC scan code of a key of the window system's keyboard (an SDL scan
-    // code); false for keys without one.
+    // code); false for keys without one. The scan code is the key's place; the virtual key of a
+    // letter is the letter the user's layout gives the key (`layoutKey`, an SDL key code:
+    // layoutVirtualKey of SdlKeyboard.h), by default as the layout is now.
+    static bool translateKey(int nativeCode, int layoutKey, uint8_t& virtualKey, ScanCode& scan);
     static bool translateKey(int nativeCode, uint8_t& virtualKey, ScanCode& scan);
     // Destroys the native windows and stops the video system; the backend shows nothing after.
     void close();
@@ -85,8 +93,19 @@ private:
     void followNativeMove(WindowHandle window, Point at);
     // Raises, lowest first, the shown windows that the table keeps above `window`.
     void keepAbove(WindowHandle window);
-    // Gives the window the keyboard of the window system when it is shown.
+    // Gives the window the keyboard of the window system when it is shown, unless another
+    // program has it.
     void focusNative(WindowHandle window);
+    // Whether the window system's keyboard went from ours to another program's window: the user
+    // works there, and nothing of ours takes it (neither by itself nor through the window
+    // manager) until the user comes back.
+    bool keyboardIsAnotherPrograms() const;
+    // Raises a native window (an SDL_Window*) above the others, asking for the keyboard only
+    // while it is ours.
+    void raiseNative(void* native);
+    // A window left to the window manager is where the manager put it once it is shown, before
+    // the report of that comes: the boxes it owns open over it.
+    void takeWindowManagerPlace(WindowHandle window);
     // Shows the window over the whole display, or as an ordinary window again, as the display
     // mode and its place say.
     void updateFullScreen(WindowHandle window);
@@ -108,6 +127,10 @@ private:
     mutable std::mutex m_modeMutex;
     std::optional<Size> m_mode;           // the full-screen display mode in force
     std::atomic<bool> m_modePending{false}; // set from another thread, applied at the next present
+    std::unique_ptr<DesktopClipboard> m_clipboard;
+    std::unique_ptr<SdlKeyboard> m_keyboard;
+    bool m_hadKeyboard = false; // a window of ours had the window system's keyboard once
+    bool m_userCameBack = false; // a press in a window of ours since the keyboard left one
 };
 
 } // namespace plat

@@ -13,4 +13,12 @@ namespace plat {
 // nothing when X11 support was not built in.
 void tolerateEventsToGoneWindows();
 
+// The errors of a connection of the program's own (a Display*) that works with other
+// programs' windows, which may go at any time: a BadWindow or BadAtom is quiet, any other
+// error leaves a line in the fatal log; none ends the program, nor does the connection's loss
+// (its exit handler, XSetIOErrorExitHandler, is then called). Until forgotten (before the
+// connection closes).
+void tolerateErrorsOf(void* display);
+void forgetErrorsOf(void* display);
+
 } // namespace plat

@@ -3,32 +3,111 @@
 #ifdef VN_WITH_X11
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+#include <algorithm>
 #endif
 
 namespace plat {
 
-void leavePlaceToWindowManager(void* nativeWindow)
-{
 #ifdef VN_WITH_X11
+namespace {
+
+bool x11Window(void* nativeWindow, Display*& display, Window& window)
+{
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!nativeWindow || !SDL_GetWindowWMInfo(static_cast<SDL_Window*>(nativeWindow), &info) ||
         info.subsystem != SDL_SYSWM_X11)
+        return false;
+    display = info.info.x11.display;
+    window = info.info.x11.window;
+    return true;
+}
+
+} // namespace
+
+void leavePlaceToWindowManager(void* nativeWindow)
+{
+    Display* display;
+    Window window;
+    if (!x11Window(nativeWindow, display, window))
         return;
     XSizeHints* hints = XAllocSizeHints();
     if (!hints)
         return;
     long supplied = 0;
-    if (XGetWMNormalHints(info.info.x11.display, info.info.x11.window, hints, &supplied)) {
+    if (XGetWMNormalHints(display, window, hints, &supplied)) {
         hints->flags &= ~(USPosition | PPosition);
-        XSetWMNormalHints(info.info.x11.display, info.info.x11.window, hints);
+        XSetWMNormalHints(display, window, hints);
     }
     XFree(hints);
-#else
-    (void)nativeWindow;
-#endif
 }
+
+bool nativeOrigin(void* nativeWindow, Point& at)
+{
+    Display* display;
+    Window window, child;
+    if (!x11Window(nativeWindow, display, window))
+        return false;
+    int x = 0, y = 0;
+    if (!XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child))
+        return false;
+    at = {x, y};
+    return true;
+}
+
+bool keyboardIsElsewhere(const std::vector<void*>& ours)
+{
+    Display* display = nullptr;
+    std::vector<Window> windows;
+    for (void* native : ours) {
+        Window window;
+        if (x11Window(native, display, window))
+            windows.push_back(window);
+    }
+    if (!display)
+        return false;
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    if (focus == None || focus == PointerRoot || focus == DefaultRootWindow(display))
+        return false;
+    return std::find(windows.begin(), windows.end(), focus) == windows.end();
+}
+
+bool showWithoutFocus(void* nativeWindow)
+{
+    Display* display;
+    Window window;
+    if (!x11Window(nativeWindow, display, window))
+        return false;
+    const long never = 0;
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_USER_TIME", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&never), 1);
+    XMapRaised(display, window);
+    XFlush(display);
+    return true;
+}
+
+bool raiseWithoutFocus(void* nativeWindow)
+{
+    Display* display;
+    Window window;
+    if (!x11Window(nativeWindow, display, window))
+        return false;
+    XRaiseWindow(display, window);
+    XFlush(display);
+    return true;
+}
+#else
+void leavePlaceToWindowManager(void*) {}
+bool nativeOrigin(void*, Point&) { return false; }
+bool keyboardIsElsewhere(const std::vector<void*>&) { return false; }
+bool showWithoutFocus(void*) { return false; }
+bool raiseWithoutFocus(void*) { return false; }
+#endif
 
 } // namespace plat

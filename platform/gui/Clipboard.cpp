@@ -4,8 +4,6 @@
 #include "platform/sys/CodePage.h"
 #include "platform/sys/LineBreaks.h"
 
-#include <SDL.h>
-
 #include <mutex>
 
 namespace plat {
@@ -15,10 +13,10 @@ namespace {
 std::mutex s_mutex;
 std::optional<std::string> s_text;
 
-bool desktopClipboard()
+DesktopClipboard* desktopClipboard()
 {
     DisplayBackend* backend = activeDisplay();
-    return backend && backend->name() == "sdl";
+    return backend ? backend->desktopClipboard() : nullptr;
 }
 
 } // namespace
@@ -29,17 +27,17 @@ void setClipboardText(std::string_view text)
         std::lock_guard lock(s_mutex);
         s_text = std::string(text);
     }
-    if (desktopClipboard())
-        SDL_SetClipboardText(utf8FromAnsi(withLfLineBreaks(text)).c_str());
+    if (DesktopClipboard* desktop = desktopClipboard())
+        desktop->setText(utf8FromAnsi(withLfLineBreaks(text)));
 }
 
 std::optional<std::string> clipboardText()
 {
-    if (desktopClipboard() && SDL_HasClipboardText()) {
-        char* utf8 = SDL_GetClipboardText();
-        std::string text = utf8 ? withCrLfLineBreaks(ansiFromUtf8(utf8)) : std::string();
-        SDL_free(utf8);
-        return text;
+    if (DesktopClipboard* desktop = desktopClipboard()) {
+        std::optional<std::string> utf8 = desktop->text();
+        if (!utf8)
+            return std::nullopt;
+        return withCrLfLineBreaks(ansiFromUtf8(*utf8));
     }
     std::lock_guard lock(s_mutex);
     return s_text;
@@ -47,8 +45,8 @@ std::optional<std::string> clipboardText()
 
 bool clipboardHasText()
 {
-    if (desktopClipboard())
-        return SDL_HasClipboardText() == SDL_TRUE;
+    if (DesktopClipboard* desktop = desktopClipboard())
+        return desktop->hasText();
     std::lock_guard lock(s_mutex);
     return s_text.has_value();
 }
@@ -59,8 +57,8 @@ void emptyClipboard()
         std::lock_guard lock(s_mutex);
         s_text.reset();
     }
-    if (desktopClipboard())
-        SDL_SetClipboardText("");
+    if (DesktopClipboard* desktop = desktopClipboard())
+        desktop->empty();
 }
 
 } // namespace plat

@@ -16,6 +16,7 @@
 namespace plat {
 
 struct Cursor;
+class DesktopClipboard;
 
 // What happened to a top-level window. Stacking: it moved up the z-order (the windows it owns,
 // and topmost ones, stay above it). Activated: it became the active window, which takes the
@@ -56,6 +57,9 @@ public:
     // A full-screen display mode of that size is in force (none: the desktop's again); a
     // shown popup covering the mode's whole screen is then shown over the whole display.
     virtual void setDisplayMode(std::optional<Size> mode) { (void)mode; }
+    // The clipboard shared with the window system's other programs; null when the backend has
+    // none (the clipboard then lives in the process alone).
+    virtual DesktopClipboard* desktopClipboard() { return nullptr; }
 };
 
 // Starts the backend VN_DISPLAY asks for unless one has started. False when the display it

@@ -94,6 +94,12 @@ constexpr size_t maximumNameLength = 255;
 
 bool isKeyword(TokenKind kind) { return kind >= TokenKind::And; }
 
+bool isReservedWord(std::u16string_view name)
+{
+    const std::u16string folded = foldCase(name);
+    return folded == u"rem" || keywordMap().contains(folded);
+}
+
 std::u16string_view tokenName(TokenKind kind)
 {
     for (const auto& entry : s_keywords) {

@@ -116,6 +116,9 @@ struct CompileError {
 bool isKeyword(TokenKind kind);
 // A token kind's name for dumps and messages.
 std::u16string_view tokenName(TokenKind kind);
+// Whether a name is a word the language reserves (a keyword, or Rem, which starts a comment), in
+// any letter case: a script cannot use it as a name (Rem.Text is a comment, If.Text an error).
+bool isReservedWord(std::u16string_view name);
 
 class Lexer {
 public:

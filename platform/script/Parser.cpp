@@ -1,6 +1,7 @@
 #include "platform/script/Parser.h"
 
 #include "platform/script/ScriptText.h"
+#include "platform/script/ValueOps.h"
 
 #include <algorithm>
 #include <utility>
@@ -265,12 +266,37 @@ bool Parser::endsProcedure() const
     return atEnd(TokenKind::Sub) || atEnd(TokenKind::Function) || atEndWord(u"property");
 }
 
+Parser::BlockGuard::BlockGuard(Parser& parser, OpenBlock block)
+    : m_parser(parser)
+{
+    m_parser.m_openBlocks.push_back(block);
+}
+
+Parser::BlockGuard::~BlockGuard() { m_parser.m_openBlocks.pop_back(); }
+
+bool Parser::endsEnclosingProcedure() const { return m_scope && !m_openBlocks.empty() && endsProcedure(); }
+
+void Parser::reportUnclosedBlock()
+{
+    const OpenBlock& block = m_openBlocks.back();
+    std::u16string_view end = u"the text";
+    if (!at(TokenKind::End) && m_scope) {
+        const ProcedureKind kind = m_scope->procedure->kind;
+        end = kind == ProcedureKind::Sub          ? u"its Sub"
+            : kind == ProcedureKind::Function ? u"its Function"
+                                              : u"its Property";
+    }
+    m_errors.push_back({ block.errorNumber, block.position,
+        u"Expected '" + std::u16string(block.closing) + u"': the " + std::u16string(block.opening)
+            + u" on this line is not closed before the end of " + std::u16string(end) });
+}
+
 StatementList Parser::parseBlock(Terminator terminator)
 {
     StatementList statements;
     while (true) {
         skipSeparators();
-        if (at(TokenKind::End) || (this->*terminator)())
+        if (at(TokenKind::End) || (this->*terminator)() || endsEnclosingProcedure())
             return statements;
         size_t start = m_index;
         // Names registered by a statement that fails die with it: forget them.
@@ -462,7 +488,6 @@ std::shared_ptr<Procedure> Parser::parseProcedure(ProcedureHeader header, std::v
     procedure->name = expectName();
     procedure->key = foldCase(procedure->name);
     procedure->source = m_module->source;
-    const bool parameterList = at(TokenKind::LeftParen);
     if (accept(TokenKind::LeftParen)) {
         if (!at(TokenKind::RightParen)) {
             do {
@@ -484,8 +509,9 @@ std::shared_ptr<Procedure> Parser::parseProcedure(ProcedureHeader header, std::v
         }
         expect(TokenKind::RightParen, ExpectedCloseParen);
     }
-    // After a parameter list the body may start on the header's line: Sub F() X = 1 End Sub.
-    if (!parameterList && !atEndOfStatement())
+    // The body starts on the next line or after a colon: what follows the header on its line
+    // is refused (Function F() As Double at As, Sub S() x = 1 at x); its End may follow.
+    if (!atEndOfStatement())
         fail(ExpectedEndOfStatement);
 
     ProcedureScope scope;
@@ -493,6 +519,12 @@ std::shared_ptr<Procedure> Parser::parseProcedure(ProcedureHeader header, std::v
     m_scope = &scope;
     int savedFor = std::exchange(m_loopForDepth, 0);
     int savedDo = std::exchange(m_loopDoDepth, 0);
+    // The blocks around a procedure (it may stand in an If) are not its own.
+    struct KeepBlocks {
+        std::vector<OpenBlock>& blocks;
+        std::vector<OpenBlock> outer;
+        ~KeepBlocks() { blocks = std::move(outer); }
+    } keepBlocks { m_openBlocks, std::exchange(m_openBlocks, {}) };
     try {
         procedure->body = parseBlock(&Parser::endsProcedure);
     } catch (...) {
@@ -585,7 +617,10 @@ StatementPointer Parser::parseDeclarations(DeclarationKind declarationKind)
             declaration.isArray = true;
             if (!at(TokenKind::RightParen)) {
                 do {
-                    declaration.bounds.push_back(parseExpression());
+                    int32_t bound = 0;
+                    // Dim's bounds are fixed as the text is read; ReDim computes them.
+                    declaration.bounds.push_back(
+                        declarationKind == DeclarationKind::Dim ? parseIntegerConstant(bound) : parseExpression());
                 } while (accept(TokenKind::Comma));
             }
             expect(TokenKind::RightParen, ExpectedCloseParen);
@@ -602,6 +637,54 @@ StatementPointer Parser::parseDeclarations(DeclarationKind declarationKind)
     return std::make_unique<DeclarationStatement>(declarationKind, std::move(declarations));
 }
 
+ExpressionPointer Parser::parseIntegerConstant(int32_t& value)
+{
+    const Token first = current();
+    ExpressionPointer bound = parseExpression();
+    const std::optional<Value> constant = bound->constantValue();
+    if (!constant || !constant->isNumber())
+        failAt(ExpectedIntegerConstant, first);
+    try {
+        value = toLong(*constant);
+    } catch (const ScriptError&) {
+        failAt(ExpectedIntegerConstant, first);
+    }
+    return bound;
+}
+
+ExpressionPointer Parser::parseLiteralConstant()
+{
+    const size_t start = m_index;
+    const bool sign = at(TokenKind::Plus) || at(TokenKind::Minus);
+    const size_t literal = std::min(start + (sign ? 1 : 0), m_tokens.size() - 1);
+    const TokenKind kind = m_tokens[literal].kind;
+    bool taken = kind == TokenKind::IntegerLiteral || kind == TokenKind::RealLiteral;
+    if (!sign) {
+        switch (kind) {
+        case TokenKind::StringLiteral:
+        case TokenKind::DateLiteral:
+        case TokenKind::True:
+        case TokenKind::False:
+        case TokenKind::Null:
+        case TokenKind::Empty:
+        case TokenKind::Nothing:
+            taken = true;
+            break;
+        default:
+            break;
+        }
+    }
+    // The literal alone: the next constant or the statement's end follows it.
+    if (taken && literal + 1 < m_tokens.size()) {
+        m_index = literal + 1;
+        taken = at(TokenKind::Comma) || atEndOfStatement();
+        m_index = start;
+    }
+    if (!taken)
+        failAt(ExpectedLiteralConstant, m_tokens[start]);
+    return parseExpression();
+}
+
 StatementPointer Parser::parseConst()
 {
     std::vector<Declaration> declarations;
@@ -611,7 +694,7 @@ StatementPointer Parser::parseConst()
         std::u16string name = expectName();
         declaration.name = makeName(name, position);
         expect(TokenKind::Equal, ExpectedEquals);
-        declaration.value = parseExpression();
+        declaration.value = parseLiteralConstant();
         declare(name, true, position);
         if (auto value = declaration.value->constantValue(); value && !value->isObject()) {
             if (m_scope)
@@ -626,6 +709,7 @@ StatementPointer Parser::parseConst()
 
 StatementPointer Parser::parseIf()
 {
+    const ErrorPosition position = here();
     ++m_index; // If
     std::vector<ConditionalBlock> branches;
     ConditionalBlock first;
@@ -642,6 +726,7 @@ StatementPointer Parser::parseIf()
             m_index += 2;
         return std::make_unique<IfStatement>(std::move(branches), std::move(elseBody));
     }
+    BlockGuard block(*this, { u"If", u"End If", ExpectedEnd, position });
     first.body = parseBlock(&Parser::endsIfBlock);
     branches.push_back(std::move(first));
     while (at(TokenKind::ElseIf)) {
@@ -658,8 +743,12 @@ StatementPointer Parser::parseIf()
     }
     if (accept(TokenKind::Else))
         elseBody = parseBlock(&Parser::endsIfBlock);
-    if (!atEnd(TokenKind::If))
-        fail(ExpectedEnd);
+    if (!atEnd(TokenKind::If)) {
+        if (!at(TokenKind::End) && !endsEnclosingProcedure())
+            fail(ExpectedEnd);
+        reportUnclosedBlock();
+        return nullptr;
+    }
     m_index += 2;
     return std::make_unique<IfStatement>(std::move(branches), std::move(elseBody));
 }
@@ -695,6 +784,7 @@ StatementList Parser::parseSingleLineStatements(bool stopAtElse)
 
 StatementPointer Parser::parseSelect()
 {
+    const ErrorPosition position = here();
     ++m_index; // Select
     expect(TokenKind::Case, ExpectedCase);
     ExpressionPointer subject = parseExpression();
@@ -703,6 +793,7 @@ StatementPointer Parser::parseSelect()
     std::vector<CaseClause> clauses;
     StatementList elseBody;
     bool hasElse = false;
+    BlockGuard block(*this, { u"Select Case", u"End Select", ExpectedEnd, position });
     skipSeparators();
     while (at(TokenKind::Case)) {
         ++m_index;
@@ -726,23 +817,33 @@ StatementPointer Parser::parseSelect()
         clauses.push_back(std::move(clause));
         skipSeparators();
     }
-    if (!atEnd(TokenKind::Select))
-        fail(at(TokenKind::End) ? ExpectedEnd : ExpectedCase);
+    if (!atEnd(TokenKind::Select)) {
+        if (!at(TokenKind::End) && !endsEnclosingProcedure())
+            fail(ExpectedCase);
+        reportUnclosedBlock();
+        return nullptr;
+    }
     m_index += 2;
     return std::make_unique<SelectStatement>(std::move(subject), std::move(clauses), std::move(elseBody), hasElse);
 }
 
 StatementPointer Parser::parseFor()
 {
+    const ErrorPosition start = here();
     ++m_index; // For
     if (accept(TokenKind::Each)) {
         ErrorPosition position = here();
         auto element = makeName(expectName(), position);
         expect(TokenKind::In, ExpectedIn);
         ExpressionPointer collection = parseExpression();
+        BlockGuard block(*this, { u"For Each", u"Next", ExpectedNext, start });
         ++m_loopForDepth;
         StatementList body = parseBlock(&Parser::endsFor);
         --m_loopForDepth;
+        if (!at(TokenKind::Next) && (at(TokenKind::End) || endsEnclosingProcedure())) {
+            reportUnclosedBlock();
+            return nullptr;
+        }
         expect(TokenKind::Next, ExpectedNext);
         if (at(TokenKind::Identifier))
             ++m_index;
@@ -763,9 +864,14 @@ StatementPointer Parser::parseFor()
     }
     if (!atEndOfStatement())
         fail(ExpectedEndOfStatement);
+    BlockGuard block(*this, { u"For", u"Next", ExpectedNext, start });
     ++m_loopForDepth;
     StatementList body = parseBlock(&Parser::endsFor);
     --m_loopForDepth;
+    if (!at(TokenKind::Next) && (at(TokenKind::End) || endsEnclosingProcedure())) {
+        reportUnclosedBlock();
+        return nullptr;
+    }
     expect(TokenKind::Next, ExpectedNext);
     if (at(TokenKind::Identifier)) {
         ++m_index;
@@ -776,6 +882,7 @@ StatementPointer Parser::parseFor()
 
 StatementPointer Parser::parseDo()
 {
+    const ErrorPosition position = here();
     ++m_index; // Do
     LoopStatement::Test test = LoopStatement::Test::None;
     bool until = false;
@@ -788,9 +895,14 @@ StatementPointer Parser::parseDo()
     }
     if (!atEndOfStatement())
         fail(ExpectedWhileUntilOrEnd);
+    BlockGuard block(*this, { u"Do", u"Loop", ExpectedLoop, position });
     ++m_loopDoDepth;
     StatementList body = parseBlock(&Parser::endsLoop);
     --m_loopDoDepth;
+    if (!at(TokenKind::Loop) && (at(TokenKind::End) || endsEnclosingProcedure())) {
+        reportUnclosedBlock();
+        return nullptr;
+    }
     expect(TokenKind::Loop, ExpectedLoop);
     if (at(TokenKind::While) || at(TokenKind::Until)) {
         if (test != LoopStatement::Test::None)
@@ -805,11 +917,17 @@ StatementPointer Parser::parseDo()
 
 StatementPointer Parser::parseWhile()
 {
+    const ErrorPosition position = here();
     ++m_index; // While
     ExpressionPointer condition = parseExpression();
     if (!atEndOfStatement())
         fail(ExpectedEndOfStatement);
+    BlockGuard block(*this, { u"While", u"Wend", ExpectedWend, position });
     StatementList body = parseBlock(&Parser::endsWend);
+    if (!at(TokenKind::Wend) && (at(TokenKind::End) || endsEnclosingProcedure())) {
+        reportUnclosedBlock();
+        return nullptr;
+    }
     expect(TokenKind::Wend, ExpectedWend);
     return std::make_unique<LoopStatement>(LoopStatement::Test::Before, false, std::move(condition), std::move(body));
 }
@@ -853,13 +971,19 @@ StatementPointer Parser::parseExit()
 
 StatementPointer Parser::parseWith()
 {
+    const ErrorPosition position = here();
     ++m_index; // With
     ExpressionPointer object = parseExpression();
     if (!atEndOfStatement())
         fail(ExpectedEndOfStatement);
+    BlockGuard block(*this, { u"With", u"End With", ExpectedEnd, position });
     StatementList body = parseBlock(&Parser::endsWith);
-    if (!atEnd(TokenKind::With))
-        fail(ExpectedEnd);
+    if (!atEnd(TokenKind::With)) {
+        if (!at(TokenKind::End) && !endsEnclosingProcedure())
+            fail(ExpectedEnd);
+        reportUnclosedBlock();
+        return nullptr;
+    }
     m_index += 2;
     return std::make_unique<WithStatement>(std::move(object), std::move(body));
 }

@@ -103,7 +103,13 @@ private:
         const Token& nameToken);
     void addClassField(ClassDefinition& definition, bool isPublic);
     StatementPointer parseDeclarations(DeclarationKind kind);
+    // A fixed array bound (Dim a(3), a class's field): a number known as the text is read, else
+    // "Expected integer constant" at its first token. Its value in `value`.
+    ExpressionPointer parseIntegerConstant(int32_t& value);
     StatementPointer parseConst();
+    // A constant's value: one literal, a number with an optional sign; else "Expected literal
+    // constant" at the value's first token.
+    ExpressionPointer parseLiteralConstant();
     StatementPointer parseIf();
     StatementList parseSingleLineStatements(bool stopAtElse);
     StatementPointer parseSelect();
@@ -124,6 +130,27 @@ private:
     bool endsWith() const;
     bool endsProcedure() const;
     bool endsNothing() const { return false; }
+    // The blocks (If, loops, Select, With) open in the procedure being parsed, or at the top
+    // level, innermost last. A procedure's end inside one of them ends it too: the block is
+    // reported as not closed, at its first line, and the procedure is closed as written.
+    struct OpenBlock {
+        std::u16string_view opening; // "If", "For" ...
+        std::u16string_view closing; // "End If", "Next" ...
+        int32_t errorNumber;
+        ErrorPosition position;
+    };
+    class BlockGuard {
+    public:
+        BlockGuard(Parser& parser, OpenBlock block);
+        ~BlockGuard();
+
+    private:
+        Parser& m_parser;
+    };
+    bool endsEnclosingProcedure() const;
+    // Records that the innermost open block is not closed where the parser stands (a procedure's
+    // end or the end of the text).
+    void reportUnclosedBlock();
     bool atEnd(TokenKind what) const;
 
     // Expressions.
@@ -172,6 +199,7 @@ private:
     int m_loopForDepth = 0;
     int m_loopDoDepth = 0;
     int m_singleLineIf = 0;
+    std::vector<OpenBlock> m_openBlocks;
 };
 
 template <class Body>

@@ -2,7 +2,6 @@
 #include "platform/script/Parser.h"
 
 #include "platform/script/ScriptText.h"
-#include "platform/script/ValueOps.h"
 
 #include <algorithm>
 
@@ -107,15 +106,9 @@ void Parser::addClassField(ClassDefinition& definition, bool isPublic)
             if (!at(TokenKind::RightParen)) {
                 do {
                     // A field's bounds are fixed when the class is written.
-                    Token boundToken = current();
-                    auto bound = parseExpression()->constantValue();
-                    if (!bound || !bound->isNumber())
-                        failAt(ExpectedIntegerConstant, boundToken);
-                    try {
-                        field.bounds.push_back(toLong(*bound));
-                    } catch (const ScriptError&) {
-                        failAt(ExpectedIntegerConstant, boundToken);
-                    }
+                    int32_t bound = 0;
+                    parseIntegerConstant(bound);
+                    field.bounds.push_back(bound);
                 } while (accept(TokenKind::Comma));
             }
             expect(TokenKind::RightParen, ExpectedCloseParen);

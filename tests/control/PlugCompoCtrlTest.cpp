@@ -244,9 +244,10 @@ TEST_F(PlugCompoControl, InjectAndSendRoundTripThroughTwoControls)
     EXPECT_NEAR(events->events[0].arguments[0].r8(), 0.100000001490116, 1e-15);
     EXPECT_EQ(events->events[1].arguments[0].r8(), 2.5);
 
-    // InjectInteger on a control whose processor is no integer source does nothing.
+    // InjectInteger on a control whose processor is no integer source is not supported: no event.
     auto sinkDispatch = m_site->dispatch();
-    EXPECT_EQ(invokeDispatch(sinkDispatch.get(), plugcompo::injectInteger, DISPATCH_METHOD, {Variant(int32_t(3))}), S_OK);
+    EXPECT_EQ(invokeDispatch(sinkDispatch.get(), plugcompo::injectInteger, DISPATCH_METHOD, {Variant(int32_t(3))}),
+              DISP_E_MEMBERNOTFOUND);
     auto sourceDispatch = sourceSite->dispatch();
     EXPECT_EQ(invokeDispatch(sourceDispatch.get(), plugcompo::injectInteger, DISPATCH_METHOD, {Variant(int32_t(3))}), S_OK);
     getVandrel()->onIdle();
@@ -625,6 +626,45 @@ TEST_F(PlugCompoControl, EachInjectMethodDeliversItsConvertedValueAndNothingWith
         EXPECT_EQ(events->events[0].id, each.event);
         each.check(events->events[0].arguments);
         sourceSite->destroy();
+        m_site->destroy();
+        m_site = nullptr;
+        getVandrel()->onIdle();
+    }
+}
+
+// Each Inject method is supported by a control whose processor is the source of its kind only;
+// on any other it answers DISP_E_MEMBERNOTFOUND (error 438 to a script) and sends nothing.
+TEST_F(PlugCompoControl, AnInjectMethodOfAnotherKindOfProcessorIsNotSupported)
+{
+    struct Call {
+        DispId method;
+        std::vector<Variant> arguments;
+    };
+    const Call calls[] = {
+        {plugcompo::injectSignal, {}},
+        {plugcompo::injectBoolean, {Variant(int32_t(1))}},
+        {plugcompo::injectInteger, {Variant(int32_t(7))}},
+        {plugcompo::injectReal, {Variant(1.5)}},
+        {plugcompo::injectText, {Variant(u"x")}},
+    };
+    struct Row {
+        const char* processor;
+        DispId supported; // 0: none
+    };
+    const Row rows[] = {
+        {"SignalScriptSrc", plugcompo::injectSignal}, {"BooleanScriptSrc", plugcompo::injectBoolean},
+        {"IntegerScriptSrc", plugcompo::injectInteger}, {"RealScriptSrc", plugcompo::injectReal},
+        {"TextScriptSrc", plugcompo::injectText}, {"TextScriptSink", 0}, {"TextDisplay", 0}, {"IntCounter", 0},
+    };
+    for (const Row& row : rows) {
+        CPlugCompoCtrl* control = create(row.processor);
+        ASSERT_TRUE(control && control->view()) << row.processor;
+        auto dispatch = m_site->dispatch();
+        for (const Call& call : calls) {
+            SCOPED_TRACE(std::string(row.processor) + " method " + std::to_string(call.method));
+            EXPECT_EQ(invokeDispatch(dispatch.get(), call.method, DISPATCH_METHOD, call.arguments),
+                      call.method == row.supported ? S_OK : DISP_E_MEMBERNOTFOUND);
+        }
         m_site->destroy();
         m_site = nullptr;
         getVandrel()->onIdle();

@@ -123,5 +123,44 @@ TEST(ProxyLoading, ALoadedProxyWritesAndReadsBack)
     EXPECT_EQ(testing::writeText(again), written);
 }
 
+// The file is looked for in the proxy folder only: a name that would reach another folder is not
+// a file name, and says so.
+TEST(ProxyLoading, ANameThatLeavesTheFolderIsNotLoaded)
+{
+    ProxyFolder folder;
+    folder.write("CHAIR.obj", kChairFile);
+    Universe universe;
+    for (const char* name : {"..\\MODELS\\CHAIR", "../Models/CHAIR", "Q:CHAIR"}) {
+        SCOPED_TRACE(name);
+        objet* proxy = newProxy(universe, name);
+        std::string why;
+        EXPECT_FALSE(proxy->ensureLoaded(false, &why));
+        EXPECT_TRUE(proxy->parts.isEmpty());
+        EXPECT_EQ(why, "its name is not a plain file name");
+    }
+}
+
+// A universe file read from the proxies' folder loads the proxy it gives no parts, and only
+// that one: the text the writer makes of a loaded proxy (its part written) reads back with its
+// one part and writes the same text again.
+TEST(ProxyLoading, AUniverseFileLoadsItsProxiesOnceFromItsFolder)
+{
+    ProxyFolder folder;
+    folder.write("CHAIR.obj", kChairFile);
+    Universe universe;
+    const std::string text = "Palette:\nEnd\nObject: CHAIR\n Shape: BB\n Proxy: ON\n SO:\n End\nEnd\n";
+    ASSERT_EQ(testing::readText(text, universe, true, "q:\\models\\scene.uni").result, 0);
+    auto* proxy = static_cast<objet*>(universe.findObject("CHAIR"));
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_EQ(proxy->parts.count(), 1);
+    EXPECT_NE(universe.findObject("LEG"), nullptr);
+    const std::string written = testing::writeText(universe);
+    Universe again;
+    ASSERT_EQ(testing::readText(written, again, true, "q:\\models\\scene.uni").result, 0);
+    EXPECT_EQ(static_cast<objet*>(again.findObject("CHAIR"))->parts.count(), 1);
+    EXPECT_EQ(again.findObject("CHAIR2"), nullptr) << "not loaded a second time";
+    EXPECT_EQ(testing::writeText(again), written);
+}
+
 } // namespace
 } // namespace vn::e3d

@@ -10,6 +10,7 @@
 #include "engine3d/TovColor.h"
 #include "engine3d/TruePicture.h"
 #include "engine3d/procedural/VertexScrambler.h"
+#include "platform/sys/PathMapping.h"
 #include "ui/Picture24.h"
 
 #include "Engine3dTestSupport.h"
@@ -104,6 +105,31 @@ TEST(UniverseLimits, NamesLongerThan199CharactersAreRefused)
     EXPECT_EQ(outcome.result, 60);
     EXPECT_EQ(outcome.line, 2);
     EXPECT_TRUE(logMentions(log, "a name longer than 199 characters refused"));
+}
+
+// A line is read whole up to kMaxLineLength characters (its end not counted); a longer one is
+// refused with one line that names the file and the line.
+TEST(UniverseLimits, LinesLongerThanTheLimitAreRefused)
+{
+    constexpr int64_t kChunk = 1024;
+    static_assert(kMaxLineLength % kChunk == 0);
+    auto blanks = [](int64_t, std::string& out) { out.append(std::size_t(kChunk), ' '); };
+    {
+        GeneratedFile longest("Palette:\n", kMaxLineLength / kChunk, blanks, "\n RED 1,1,1 ;\nEnd\n");
+        Universe universe;
+        const testing::ReadOutcome outcome = readFromStream(longest.file(), universe);
+        EXPECT_EQ(outcome.result, 0) << outcome.words;
+        EXPECT_NE(universe.findColor("RED"), nullptr);
+    }
+    FatalLogCapture log;
+    GeneratedFile tooLong("Palette:\n", kMaxLineLength / kChunk, blanks, " RED 1,1,1 ;\nEnd\n");
+    Universe universe;
+    const testing::ReadOutcome outcome = readFromStream(tooLong.file(), universe, true, "D:\\long.uni");
+    EXPECT_EQ(outcome.result, 60);
+    EXPECT_EQ(outcome.line, 2);
+    EXPECT_EQ(outcome.words, "a line longer than 67108864 characters refused");
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"Universe file " + plat::driveFolder('D') +
+                                                    "/long.uni, line 2: a line longer than 67108864 characters refused"});
 }
 
 TEST(UniverseLimits, ImageSidesBeyond4096AreRefused)
@@ -214,9 +240,12 @@ TEST(UniverseLimits, ObjectsNestedDeeperThan64AreRefused)
     Universe deepest;
     EXPECT_EQ(readText(chain(kMaxNestingDepth), deepest).result, 0);
     EXPECT_EQ(static_cast<objet*>(deepest.findObject("O64"))->parts.count(), 1);
+    // A chain of 70: the failure says how deep, and nothing else says it again.
     Universe tooDeep;
-    EXPECT_EQ(readText(chain(kMaxNestingDepth + 1), tooDeep).result, 60);
-    EXPECT_TRUE(logMentions(log, "nested too deep"));
+    const testing::ReadOutcome outcome = readText(chain(70), tooDeep);
+    EXPECT_EQ(outcome.result, 60);
+    EXPECT_EQ(outcome.words, "the object O64 cannot be a part of O65: objects would nest 65 levels deep, more than 64");
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
 }
 
 // Hook chains longer than kMaxNestingDepth: the links beyond are skipped, the read goes on.

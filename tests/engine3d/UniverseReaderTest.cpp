@@ -29,6 +29,14 @@ std::string cutFileLine() { return "Universe file " + plat::driveFolder('D') + "
 using testing::FatalLogCapture;
 using testing::readText;
 
+// The order in which a material takes its keywords, as the reader's words give it.
+const char* const kMaterialOrder =
+    "DiffuseReflectance:, SpecularReflectance:, Roughness:, SpecuFaceColor:, Transparency:, "
+    "TranspaEdgesAttenuation:, Luminosity:, Scale:, Texture:, ColorMap:, BumpsTexture:, Bumpiness:, Picture:, "
+    "PicProjectionType:, PicScales:, PicInterpolation:, PicReplication:, PicFlipFlap:, PicTilesDims:, "
+    "PicShiftStep:, PicShiftTurbulence:, PicOrgTurbulence:, PicTurbulence:, PicTurbulenceRatio:, "
+    "PicTurbulenceFrequencies:, WorkRenderCol:, OffsetRatio:, TiltAngle:, Image:, Messages:";
+
 struct BrokenFile {
     const char* what;
     std::string text;
@@ -118,7 +126,7 @@ TEST(UniverseReader, FailuresSayInWordsWhatTheyStumbledOn)
         const char* what;
         std::string text;
         int16_t diagnostic;
-        const char* words;
+        std::string words;
     };
     const Words cases[] = {
         {"an empty file", "", 0, "\"Palette:\" expected, found the end of the file"},
@@ -145,6 +153,21 @@ TEST(UniverseReader, FailuresSayInWordsWhatTheyStumbledOn)
         {"an integer beyond 32 bits", palette + "Object: A\n Shape: BB\n SO:\n End\n HotSpots:\n  # 99999999999\n",
          0, "an integer beyond 32 bits refused"},
         {"a file cut short", "Palette:\n RED 1,0,0 ;\n GREEN", 27019, "the file ends inside the palette"},
+        {"a material's keyword out of its order",
+         palette + "Materials:\n  M\n    Luminosity: 1\n    Transparency: 0.5\nEnd\n", 27013,
+         std::string("\"Transparency:\" stands after \"Luminosity:\": a material takes its keywords in this order: ") +
+             kMaterialOrder},
+        {"a material's keyword twice", palette + "Materials:\n  M\n    Scale: 1\n    Scale: 2\nEnd\n", 27013,
+         std::string("\"Scale:\" a second time in one material: a material takes each keyword once, in this order: ") +
+             kMaterialOrder},
+        {"a material's keyword before its name", palette + "Materials:\n    Scale: 1\nEnd\n", 27013,
+         std::string("\"Scale:\" where a material's name is due: a material takes its keywords after its name, in "
+                     "this order: ") +
+             kMaterialOrder},
+        {"another section's keyword for a name", palette + "Materials:\n  M\nRenderingConfigs:\nEnd\n", 27013,
+         "a material's name expected, found \"RenderingConfigs:\""},
+        {"an object that is a part of itself", kPartPrefix + "  B ( 0,0,0 ) [ 0,0,0 ] < 1,1,1 > 1 RColor ;\n", 0,
+         "the object B cannot be a part of B: it would contain itself"},
     };
     for (const Words& c : cases) {
         SCOPED_TRACE(c.what);
@@ -404,7 +427,7 @@ TEST(UniverseTokenizer, CommentsSpanLinesAndTextsEndTheirLine)
     UniverseTokenizer& u = second.tokens;
     EXPECT_TRUE(u.accept(kw::FileName));
     EXPECT_TRUE(u.accept(tok::Text));
-    EXPECT_STREQ(u.value().text, "a b.bmp");
+    EXPECT_EQ(u.value().text, "a b.bmp");
     EXPECT_FALSE(u.accept(kw::Image));   // the rest of the text's line is dropped
     EXPECT_TRUE(u.accept(tok::Name));
     EXPECT_STREQ(u.value().name, "BLUE");
@@ -428,17 +451,53 @@ TEST(UniverseTokenizer, NumbersAndLongLines)
     EXPECT_TRUE(t.accept(tok::Real));
     EXPECT_FLOAT_EQ(t.value().real, 0.25f);
 
-    // A line of 300 characters is read as 255 and 45: a name cut at the boundary is two names.
+    // A line of 300 characters is one line, whatever falls on its 255th character: a name there
+    // stays one name, and a text as long as the line is read whole.
     std::string line(250, ' ');
     line += "ABCDEFGHIJ";
     line += std::string(300 - line.size(), ' ');
-    TokenizerFile longLine(line + "\n");
+    const std::string longText(300, 'x');
+    TokenizerFile longLine(line + "\n<" + longText + ">\nNEXT");
     UniverseTokenizer& l = longLine.tokens;
     EXPECT_TRUE(l.accept(tok::Name));
-    EXPECT_STREQ(l.value().name, "ABCDE");
+    EXPECT_STREQ(l.value().name, "ABCDEFGHIJ");
+    EXPECT_EQ(l.lineCount(), 1);
+    EXPECT_TRUE(l.accept(tok::Text));
+    EXPECT_EQ(l.value().text, longText);
     EXPECT_TRUE(l.accept(tok::Name));
-    EXPECT_STREQ(l.value().name, "FGHIJ");
-    EXPECT_EQ(l.lineCount(), 2);
+    EXPECT_STREQ(l.value().name, "NEXT");
+    EXPECT_EQ(l.lineCount(), 3);
+}
+
+// A face of 100 vertices on one line (398 characters at an indent of 4, its line end included):
+// the shape reads alike whatever the indent, and the line count is the file's.
+TEST(UniverseReader, ALongFaceLineReadsAtEveryIndent)
+{
+    std::string face;
+    for (int i = 1; i <= 100; ++i)
+        face += "P" + std::to_string(i) + " ";
+    face += ";";
+    for (int indent = 0; indent <= 8; ++indent) {
+        SCOPED_TRACE(::testing::Message() << "indent " << indent);
+        std::string text = "Palette:\nEnd\nShape: RING\n Vertices:\n";
+        for (int i = 1; i <= 100; ++i)
+            text += "  P" + std::to_string(i) + " : " + std::to_string(i) + ",0,0 ;\n";
+        text += " End\n Faces:\n" + std::string(std::size_t(indent), ' ') + face + "\n End\nEnd\n";
+        text += "Object: O\n Shape: RING\n SO:\n End\nEnd\n";
+        Universe universe;
+        const testing::ReadOutcome outcome = readText(text, universe);
+        ASSERT_EQ(outcome.result, 0) << outcome.words;
+        EXPECT_EQ(outcome.line, linesOf(text));
+        auto* object = static_cast<objet*>(universe.findObject("O"));
+        ASSERT_NE(object, nullptr);
+        Shape* ring = object->shape;
+        ASSERT_NE(ring, nullptr);
+        ASSERT_NE(ring->firstFace, nullptr);
+        EXPECT_EQ(ring->firstFace->next, nullptr);
+        ASSERT_EQ(ring->firstFace->count, 100);
+        for (int32_t i = 0; i < 100; ++i)
+            EXPECT_EQ(ring->firstFace->items[i]->x, float(i + 1));
+    }
 }
 
 TEST(UniverseTokenizer, BitmapRowsTakeLfAndCrLfAndClampOutsideTheAlphabet)

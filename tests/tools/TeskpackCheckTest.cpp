@@ -256,7 +256,63 @@ INSTANTIATE_TEST_SUITE_P(
         // The script engine takes names of at most 255 characters: the name is named at its line.
         Mistake{"ObjectNameBeyondTheScriptLimit", 39, kObjectWithALongName.c_str(), kObjectNameMessage.c_str(), 39, true},
         Mistake{"HandlerNameBeyondTheScriptLimit", 39, kHandlerWithALongEvent.c_str(), kHandlerNameMessage.c_str(), 40,
-                true}),
+                true},
+        // A word of the script language is no object name: Rem.InjectText would be a comment.
+        Mistake{"ObjectNamedAfterAWordOfTheScriptLanguage", 39,
+                "  plugcompo Rem 150 10 40 20\n    processor TextDisplay\n  end plugcompo\nend page",
+                "object name \"Rem\" is not a script identifier: the script language reserves the word Rem", 39, true},
+        // A script finds a name on its own page first: an object named as one of the main page
+        // hides it there, whether the main page comes first or last, whatever the case.
+        Mistake{"ObjectNamedAsOneOfTheMainPage", 3,
+                "end handler\nmain \"Main\"\n  plugcompo Shown 10 10 40 20\n    processor SignalScriptSrc\n"
+                "  end plugcompo\nend main",
+                "a second object named Shown: the main page has Shown at line 5, and on this page the scripts reach only "
+                "this one by that name",
+                18, true},
+        Mistake{"ObjectNamedAsOneOfALaterMainPageInAnotherCase", 39,
+                "end page\nmain \"Main\"\n  plugcompo SHOWN 10 10 40 20\n    processor SignalScriptSrc\n"
+                "  end plugcompo\nend main",
+                "a second object named Shown: the main page has SHOWN at line 41, and on this page the scripts reach only "
+                "this one by that name",
+                13, true},
+        // What the script language refuses, as the player's engine refuses it when it adds the
+        // handler: a constant takes one literal, an array's bound is an integer constant, a
+        // procedure's header stands alone on its line.
+        Mistake{"ConstOfAProduct", 31, "      Const K = 2 * 3", "handler Sink_SendInteger: Expected literal constant", 31,
+                true},
+        Mistake{"ConstOfAConcatenation", 31, "      Const B = A & \"-\"",
+                "handler Sink_SendInteger: Expected literal constant", 31, true},
+        Mistake{"ConstOfACall", 31, "      Const C = Chr(65)", "handler Sink_SendInteger: Expected literal constant", 31,
+                true},
+        Mistake{"DimWithAVariableBound", 31, "      Dim a(Val)", "handler Sink_SendInteger: Expected integer constant", 31,
+                true},
+        Mistake{"FunctionWithAResultType", 3,
+                "End Sub\nFunction Total() As Double\n  Total = 1\nEnd Function\nSub TeskDocument_Helpers()\nend handler",
+                "handler TeskDocument_OnLoadDocument: Expected end of statement", 4, true},
+        Mistake{"StatementAfterAProcedureHeader", 3,
+                "End Sub\nSub Helper() MsgBox 1\nEnd Sub\nSub TeskDocument_Helpers()\nend handler",
+                "handler TeskDocument_OnLoadDocument: Expected end of statement", 4, true},
+        Mistake{"DimWithAType", 31, "      Dim x As Integer", "handler Sink_SendInteger: Expected end of statement", 31,
+                true},
+        Mistake{"ParameterWithAType", 3, "End Sub\nSub S(ByVal x As Long)\nEnd Sub\nSub TeskDocument_Helpers()\nend handler",
+                "handler TeskDocument_OnLoadDocument: Expected ')'", 4, true},
+        // A block not closed is named where it opens.
+        Mistake{"IfWithoutEndIf", 31, "      If Val > 1 Then\n        MsgBox Val",
+                "handler Sink_SendInteger: Expected 'End If': the If on this line is not closed before the end of its Sub",
+                31, true},
+        // Words after a statement are named: '#' starts a comment only at the start of a line.
+        Mistake{"EndHandlerWithACommentAfterIt", 32, "    end handler # done",
+                "\"end handler # done\" does not end handler Sink_SendInteger: the words \"# done\" after end handler are "
+                "no comment: # starts a comment only at the start of a line",
+                32, true},
+        Mistake{"ProcessorWithACommentAfterIt", 21, "    processor TextDisplay # the clock",
+                "expected: processor TYPE; the words \"# the clock\" after it are no comment: # starts a comment only at the "
+                "start of a line",
+                21, true},
+        Mistake{"EndPageWithAWordAfterIt", 39, "end page One",
+                "expected: end page; the words \"One\" after it are more than it takes", 39, true},
+        Mistake{"ConnectionToAnObjectInAnotherCase", 11, "    connect res -> shown.val",
+                "connect: no object shown on this page; did you mean Shown?", 11, true}),
     [](const ::testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
 
 // The engine's message reaches the author with the line of the fault inside the handler.
@@ -305,6 +361,29 @@ TEST(TeskpackChecks, AMistakeThatStopsTheReadingComesWithTheOnesBeforeIt)
     EXPECT_EQ(messages[1], packed.source + ":26: connect: no object Nobody on this page");
 }
 
+// Every word of the script language is refused as an object name, in any case.
+TEST(TeskpackChecks, WordsOfTheScriptLanguageAreNoObjectNames)
+{
+    for (const char* word : {"Rem", "If", "End", "Sub", "Me", "Nothing", "True", "Next", "Dim", "Call", "Empty", "rem",
+                             "ME", "ReDim", "Preserve", "Xor", "ElseIf", "Wend"}) {
+        SCOPED_TRACE(word);
+        Packed packed = pack(sourceWith(39, std::string("  plugcompo ") + word
+                                                + " 150 10 40 20\n    processor TextDisplay\n  end plugcompo\nend page"));
+        EXPECT_EQ(packed.run.status, 2);
+        EXPECT_FALSE(packed.documentWritten);
+        EXPECT_EQ(packed.run.errors, packed.source + ":39: object name \"" + word
+                                         + "\" is not a script identifier: the script language reserves the word " + word + "\n");
+    }
+    // Names that only begin with one, and the words the language knows only in one place, are names.
+    for (const char* name : {"Remark", "Ifs", "Stop", "Property", "Nothing2"}) {
+        SCOPED_TRACE(name);
+        Packed packed = pack(sourceWith(39, std::string("  plugcompo ") + name
+                                                + " 150 10 40 20\n    processor TextDisplay\n  end plugcompo\nend page"));
+        EXPECT_EQ(packed.run.status, 0);
+        EXPECT_EQ(packed.run.errors, "");
+    }
+}
+
 struct Fine {
     const char* name;
     int line;
@@ -345,7 +424,19 @@ INSTANTIATE_TEST_SUITE_P(
         // The smallest float is a float.
         Fine{"RealAtTheSmallestFloat", 18, "    input b real 1.4e-45"},
         Fine{"RealZeroWithAnExponent", 18, "    input b real -0e-50"},
-        Fine{"IntegerConstantAtTheSmallestInteger", 36, "    data str=-2147483648"}),
+        Fine{"IntegerConstantAtTheSmallestInteger", 36, "    data str=-2147483648"},
+        // A constant takes one literal each, several in one statement.
+        Fine{"ConstantsOfLiterals", 31,
+             "      Const a = 1, b = \"x\", c = -2.5, d = #1/2/2000#, e = &HFF, f = True, g = Null, h = Empty, i = Nothing\n"
+             "      Dim list(3), grid(2, 4)\n      MsgBox Val"},
+        Fine{"ProcedureWithItsEndOnItsHeadersLine", 3, "End Sub\nSub Nothing1() End Sub\nSub TeskDocument_Helpers()\nend handler"},
+        // Timers at periods they keep.
+        Fine{"TimerAtFiveMilliseconds", 39,
+             "  plugcompo Ticker 150 10 40 20\n    processor SimpleTimer\n    input Period real 0.005\n  end plugcompo\nend page"},
+        Fine{"TimerAtItsShortestPeriod", 39,
+             "  plugcompo Ticker 150 10 40 20\n    processor SimpleTimer\n    input Period real 0.001\n  end plugcompo\nend page"},
+        Fine{"TimerAtItsLongestPeriod", 39,
+             "  plugcompo Ticker 150 10 40 20\n    processor SimpleTimer\n    input Period integer 1000\n  end plugcompo\nend page"}),
     [](const ::testing::TestParamInfo<Fine>& info) { return std::string(info.param.name); });
 
 // The player reads the document's names and texts in Windows-1252: a name or text that loses a
@@ -377,6 +468,39 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Warned{"PageName", 4, "page \"Grüße ω\" start",
                "{f}:4: warning: a character outside Windows-1252 became '?' in the page name (the player reads \"Grüße ?\")\n"},
+        // The link sends an input value only to an input no connection feeds.
+        Warned{"InputValueOfAConnectedInput", 10, "    input a integer 2\n    input b integer 5",
+               "{f}:11: warning: Sum.b is also fed by the connection at line 38 from Step.val: what Step.val sends wins, "
+               "and this value is never sent, as the link sends input values only to inputs no connection feeds (until "
+               "Step.val sends a value, Sum.b has its processor's own starting value)\n"},
+        Warned{"TimerPeriodOfAConnectedInput", 39,
+               "  plugcompo Ticker 150 10 40 20\n    processor SimpleTimer\n    input Period real 0.2\n  end plugcompo\n"
+               "  plugcompo Rate 150 50 40 20\n    processor RealHolder\n    connect val -> Ticker.Period\n"
+               "  end plugcompo\nend page",
+               "{f}:41: warning: Ticker.Period is also fed by the connection at line 45 from Rate.val: what Rate.val sends "
+               "wins, and this value is never sent, as the link sends input values only to inputs no connection feeds "
+               "(until Rate.val sends a value, Ticker.Period has its processor's own starting value)\n"},
+        // A timer started with a period outside the ones it keeps never ticks.
+        Warned{"TimerAtPeriod0", 39,
+               "  plugcompo Ticker 150 10 40 20\n    processor SimpleTimer\n    input Period real 0\n  end plugcompo\nend page",
+               "{f}:41: warning: Ticker.Period 0 is shorter than the shortest period the timer keeps, 0.001 (1 ms): started "
+               "with it, Ticker never ticks (it counts a period in whole milliseconds, truncated: 0 is 0 ms)\n"},
+        Warned{"TimerAtANegativePeriod", 39,
+               "  plugcompo Ticker 150 10 40 20\n    processor SimpleTimer\n    input Period integer -1\n  end plugcompo\nend page",
+               "{f}:41: warning: Ticker.Period -1 is shorter than the shortest period the timer keeps, 0.001 (1 ms): started "
+               "with it, Ticker never ticks\n"},
+        Warned{"TimerUnderAMillisecond", 39,
+               "  plugcompo Ticker 150 10 40 20\n    processor SimpleTimer\n    input Period real 0.0001\n  end plugcompo\nend page",
+               "{f}:41: warning: Ticker.Period 0.0001 is shorter than the shortest period the timer keeps, 0.001 (1 ms): "
+               "started with it, Ticker never ticks (it counts a period in whole milliseconds, truncated: 0.0001 is 0 ms)\n"},
+        Warned{"TimerAtANanosecond", 39,
+               "  plugcompo Ticker 150 10 40 20\n    processor SimpleTimer\n    input Period real 1e-9\n  end plugcompo\nend page",
+               "{f}:41: warning: Ticker.Period 1e-9 is shorter than the shortest period the timer keeps, 0.001 (1 ms): "
+               "started with it, Ticker never ticks (it counts a period in whole milliseconds, truncated: 1e-9 is 0 ms)\n"},
+        Warned{"TimerBeyondItsLongestPeriod", 39,
+               "  plugcompo Ticker 150 10 40 20\n    processor SimpleTimer\n    input Period real 2000\n  end plugcompo\nend page",
+               "{f}:41: warning: Ticker.Period 2000 is longer than the longest period the timer keeps, 1000 (1000000 ms): "
+               "started with it, Ticker never ticks\n"},
         Warned{"DocumentName", 1, "document \"Ωmega\"",
                "{f}:1: warning: a character outside Windows-1252 became '?' in the document name (the player reads "
                "\"?mega\")\n"},
@@ -623,6 +747,16 @@ TEST(TeskpackUsage, HelpPrintsTheUsageAndWhereTheFormatIsDescribed)
     EXPECT_EQ(wrong.status, 2);
     EXPECT_EQ(wrong.out, "");
     EXPECT_EQ(wrong.errors.rfind("usage: teskpack SOURCE OUTPUT", 0), 0u);
+    // Names beyond the two are named on one line, and nothing is made.
+    const vn::testing::ScratchFolder folder("teskpack-arguments");
+    ASSERT_TRUE(writeFile(folder.file("a.tesk"), sourceWith(0, "")));
+    ToolRun three = runTool(VN_TESKPACK_PATH, "'" + folder.file("a.tesk") + "' '" + folder.file("b.tsk") + "' c");
+    EXPECT_EQ(three.status, 2);
+    EXPECT_EQ(three.out, "");
+    EXPECT_EQ(three.errors, "teskpack: one argument too many: c (teskpack SOURCE OUTPUT; teskpack --help shows the usage)\n");
+    ToolRun four = runTool(VN_TESKPACK_PATH, "a b c d");
+    EXPECT_EQ(four.errors, "teskpack: 2 arguments too many: c d (teskpack SOURCE OUTPUT; teskpack --help shows the usage)\n");
+    EXPECT_FALSE(fs::exists(folder.file("b.tsk")));
 }
 
 // --help anywhere among the options prints the usage; "--" ends the options, so that a name may

@@ -137,13 +137,15 @@ TEST_F(TeskpackOutput, AFailingRunLeavesEveryFileAsItWasAndSaysWhy)
          "teskpack: {d}/old.tsk is a packed Tesk document, not a project source"},
         {"a folder as the output", "{d}/good.tesk {d}/folder", 2, "teskpack: {d}/folder is a folder: name the document"},
         {"a folder with a slash", "{d}/good.tesk {d}/folder/", 2, "teskpack: {d}/folder/ is a folder: name the document"},
-        {"a folder to come", "{d}/good.tesk {d}/new/", 2, "teskpack: {d}/new/ is a folder: name the document"},
+        {"a folder to come", "{d}/good.tesk {d}/new/", 2,
+         "teskpack: {d}/new/ ends with '/', but there is no such folder: name the document to make (teskpack SOURCE {d}/new)",
+         false, true},
         {"no such folder", "{d}/good.tesk {d}/missing/x.tsk", 1,
          "teskpack: cannot write {d}/missing/x.tsk: No such file or directory"},
         {"a folder that is a file", "{d}/good.tesk {d}/good.tesk/x.tsk", 1,
          "teskpack: cannot write {d}/good.tesk/x.tsk: Not a directory"},
-        {"a read-only folder", "{d}/good.tesk {d}/locked/x.tsk", 1, "teskpack: cannot write {d}/locked/x.tsk: Permission denied",
-         true},
+        {"a read-only folder", "{d}/good.tesk {d}/locked/x.tsk", 1,
+         "teskpack: cannot write {d}/locked/x.tsk: the folder {d}/locked may not be written (Permission denied)", true, true},
         {"a full device", "{d}/good.tesk /dev/full", 1, "teskpack: cannot write /dev/full: No space left on device"},
         {"a binary source", "{d}/picture.png {d}/old.tsk", 2,
          "teskpack: {d}/picture.png is not a project source: it holds binary data"},
@@ -453,6 +455,26 @@ TEST(TeskpackFullDisk, AFullDiskLeavesTheOldDocumentAsItWas)
     EXPECT_EQ(vn::test::readFile(folder.file("errors")), "teskpack: cannot write " + small + "/doc.tsk: No space left on device\n");
     EXPECT_EQ(vn::test::readFile(folder.file("same")), "same\n") << "the old document changed";
     EXPECT_EQ(vn::test::readFile(folder.file("listing")), "doc.tsk\n");
+}
+
+// A folder on a read-only file system (as root, in a mount namespace of the test's own; for
+// others a folder of mode 555 does, above): the folder is named, nothing is made there.
+TEST(TeskpackReadOnlyFolder, ADocumentThatCannotBeMadeInItsFolderNamesTheFolder)
+{
+    if (::geteuid() != 0 || vn::test::runCommand("unshare -m true 2>/dev/null") != 0)
+        GTEST_SKIP() << "no mount namespace of the test's own here; a folder of mode 555 shows the folder's name";
+    const vn::testing::ScratchFolder folder("teskpack-readonly");
+    ASSERT_TRUE(writeFile(folder.file("good.tesk"), goodSource(1)));
+    fs::create_directory(folder.file("shelf"));
+    const std::string shelf = folder.file("shelf");
+    const std::string script = "mount -t tmpfs -o size=64k,ro tmpfs '" + shelf + "' && { '" + VN_TESKPACK_PATH + "' '"
+        + folder.file("good.tesk") + "' '" + shelf + "/doc.tsk' 2>'" + folder.file("errors") + "'; echo \\$? >'"
+        + folder.file("status") + "'; ls -A '" + shelf + "' >'" + folder.file("listing") + "'; }";
+    ASSERT_EQ(vn::test::runCommand("unshare -m sh -c \"" + script + "\""), 0);
+    EXPECT_EQ(vn::test::readFile(folder.file("status")), "1\n");
+    EXPECT_EQ(vn::test::readFile(folder.file("errors")),
+              "teskpack: cannot write " + shelf + "/doc.tsk: the folder " + shelf + " may not be written (Read-only file system)\n");
+    EXPECT_EQ(vn::test::readFile(folder.file("listing")), "");
 }
 
 } // namespace

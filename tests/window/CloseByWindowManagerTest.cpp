@@ -40,22 +40,22 @@ TEST_P(ClosedByWindowManager, AltF4WritesThePictureOfTheWindowAsItWas)
 {
     const CloseCase& test = GetParam();
     WindowManager manager(*m_x);
-    ASSERT_TRUE(manager.isRunning()) << manager.failure();
+    ASSERT_TRUE(manager.isRunning()) << "no window manager (openbox) could be started";
     ProgramSetting setting;
     ASSERT_TRUE(setting.isReady());
     const std::string picture = setting.folder() + "/closed.png";
     WindowedProgram program(*m_x, setting, test.program, test.arguments, {{"VN_SCREENSHOT", picture}});
     ASSERT_TRUE(program.isStarted());
-    auto client = manager.waitForClient(test.windowName);
-    ASSERT_TRUE(client) << "the program never showed its window";
-    ASSERT_TRUE(waitFor([&] { return manager.hasFocus(client->id); })) << "the manager never focused the window";
+    auto client = waitForNewWindow(*m_x, test.windowName);
+    ASSERT_TRUE(client) << "the program never showed its window " << stackingText(*m_x);
+    ASSERT_TRUE(waitFor([&] { return m_x->focusWindow() == client->id; })) << "the manager never focused the window";
     m_x->movePointer({m_x->screenSize().cx - 2, m_x->screenSize().cy - 2});
     // What the screen shows once it holds still (the page grows to hold its views, the scene
     // renders its first picture).
     plat::Surface shown;
     ASSERT_TRUE(waitFor([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        client = manager.waitForClient(test.windowName);
+        client = waitForNewWindow(*m_x, test.windowName);
         if (!client)
             return false;
         plat::Surface now = m_x->picture(client->rect);

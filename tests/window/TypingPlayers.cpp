@@ -142,13 +142,15 @@ void OtherProgram::altTab(const XServer& server, unsigned long to) const
     XSync(display, False);
 }
 
-bool OtherProgram::tookAKey() const
+bool OtherProgram::tookAKey() const { return keysTaken() > 0; }
+
+int OtherProgram::keysTaken() const
 {
     XEvent event;
-    bool took = false;
+    int taken = 0;
     while (XCheckWindowEvent(dpy(m_display), m_window, KeyPressMask, &event))
-        took = true;
-    return took;
+        ++taken;
+    return taken;
 }
 
 } // namespace window_test

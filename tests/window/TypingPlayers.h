@@ -76,6 +76,8 @@ public:
     void altTab(const XServer& server, unsigned long to) const;
     // Whether a key press reached this program's window since the last look.
     bool tookAKey() const;
+    // How many key presses reached it since the last look.
+    int keysTaken() const;
 
 private:
     void* m_display = nullptr; // Display*

@@ -1,148 +1,97 @@
 #include "WindowManager.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <csignal>
-#include <cstdlib>
-#include <fcntl.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <string>
+#include <string_view>
 #include <vector>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace window_test {
 
-namespace {
-
-Display* dpy(void* display) { return static_cast<Display*>(display); }
-
-// The configuration the system installs with the manager, not a person's own.
-constexpr const char* systemConfiguration = "/etc/xdg/openbox/rc.xml";
-
-std::vector<unsigned long> windowList(Display* display, Window window, const char* property)
-{
-    Atom type;
-    int format;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::vector<unsigned long> windows;
-    if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 4096, False, XA_WINDOW, &type,
-                           &format, &count, &after, &data) == Success && data) {
-        if (format == 32)
-            windows.assign(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + count);
-        XFree(data);
-    }
-    return windows;
-}
-
-// A manager manages the screen once the root names its check window, which names itself.
-bool manages(Display* display)
-{
-    const std::vector<unsigned long> check = windowList(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK");
-    return !check.empty() && windowList(display, check.front(), "_NET_SUPPORTING_WM_CHECK") == check;
-}
-
-} // namespace
-
 WindowManager::WindowManager(const XServer& server) : m_server(server)
 {
-    m_display = XOpenDisplay(server.displayName().c_str());
-    if (!m_display) {
-        m_failure = "cannot open the display " + server.displayName();
+    if (server.hasWindowManager())
         return;
-    }
-    m_pid = fork();
-    if (m_pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        const int quiet = open("/dev/null", O_WRONLY);
-        if (quiet >= 0) {
-            dup2(quiet, 1);
-            dup2(quiet, 2);
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry; ++entry)
+        if (std::string_view(*entry).substr(0, 8) != "DISPLAY=")
+            variables.emplace_back(*entry);
+    variables.push_back("DISPLAY=" + server.displayName());
+    std::vector<char*> environment;
+    for (std::string& variable : variables)
+        environment.push_back(variable.data());
+    environment.push_back(nullptr);
+    // No session manager, and quiet: its complaints about a desktop it does not have are no
+    // part of the test.
+    const char* arguments[] = {"openbox", "--sm-disable", nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int failed = posix_spawnp(&pid, "openbox", &actions, nullptr, const_cast<char* const*>(arguments),
+                                    environment.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed)
+        return;
+    m_pid = pid;
+    m_running = waitFor([&] {
+        int status;
+        if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            m_pid = -1; // it could not start (another manager, or no display)
+            return true;
         }
-        setenv("DISPLAY", server.displayName().c_str(), 1);
-        if (access(systemConfiguration, R_OK) == 0)
-            execlp("openbox", "openbox", "--sm-disable", "--config-file", systemConfiguration, static_cast<char*>(nullptr));
-        else
-            execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    if (m_pid < 0) {
-        m_failure = "cannot start a process";
-        return;
-    }
-    bool ended = false;
-    const bool managing = waitFor([&] {
-        int status = 0;
-        ended = ended || waitpid(m_pid, &status, WNOHANG) == m_pid;
-        return ended || manages(dpy(m_display));
+        return server.hasWindowManager();
+    }) && m_pid > 0 && managesWindows();
+}
+
+bool WindowManager::managesWindows() const
+{
+    // It announces itself before it is through its start, and a window mapped in between may
+    // never be managed: a probe window is mapped until one is (it gets the manager's state
+    // property); from then on the manager takes windows.
+    Display* display = XOpenDisplay(m_server.displayName().c_str());
+    if (!display)
+        return false;
+    const Atom wmState = XInternAtom(display, "WM_STATE", False);
+    const auto managed = [&](Window window) {
+        Atom type = None;
+        int format;
+        unsigned long count, after;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(display, window, wmState, 0, 0, False, AnyPropertyType, &type, &format, &count, &after,
+                           &data);
+        if (data)
+            XFree(data);
+        return type != None;
+    };
+    const bool taken = waitFor([&] {
+        const Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+        XMapWindow(display, probe);
+        XSync(display, False);
+        const bool done = waitFor([&] { return managed(probe); }, std::chrono::seconds(1));
+        XDestroyWindow(display, probe);
+        XSync(display, False);
+        return done;
     });
-    if (ended) {
-        m_pid = -1;
-        m_failure = "openbox ended at once (is it installed? ./run installs it)";
-    } else if (!managing) {
-        m_failure = "openbox did not take the screen";
-    }
+    XCloseDisplay(display);
+    return taken;
 }
 
 WindowManager::~WindowManager()
 {
-    if (m_pid > 0) {
-        kill(m_pid, SIGTERM);
-        int status;
-        waitpid(m_pid, &status, 0);
-    }
-    if (m_display)
-        XCloseDisplay(dpy(m_display));
-}
-
-std::optional<ShownWindow> WindowManager::findClient(const std::string& name) const
-{
-    Display* display = dpy(m_display);
-    XSync(display, False);
-    const Window root = DefaultRootWindow(display);
-    for (unsigned long client : windowList(display, root, "_NET_CLIENT_LIST")) {
-        XWindowAttributes attributes;
-        if (m_server.windowName(client) != name || !XGetWindowAttributes(display, client, &attributes)
-            || attributes.map_state != IsViewable)
-            continue;
-        int x = 0, y = 0;
-        Window child;
-        XTranslateCoordinates(display, client, root, 0, 0, &x, &y, &child);
-        return ShownWindow{client, name, {x, y, x + attributes.width, y + attributes.height}};
-    }
-    return std::nullopt;
-}
-
-std::optional<ShownWindow> WindowManager::waitForClient(const std::string& name, Clock::duration within) const
-{
-    std::optional<ShownWindow> found;
-    waitFor([&] { return (found = findClient(name)).has_value(); }, within);
-    return found;
-}
-
-bool WindowManager::hasFocus(unsigned long id) const
-{
-    Display* display = dpy(m_display);
-    Window focus = 0;
-    int revert;
-    XGetInputFocus(display, &focus, &revert);
-    // The focus may rest on a window inside the client.
-    for (Window at = focus; at != 0 && at != PointerRoot;) {
-        if (at == id)
-            return true;
-        Window root, parent, *children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(display, at, &root, &parent, &children, &count))
-            return false;
-        if (children)
-            XFree(children);
-        if (parent == root)
-            return false;
-        at = parent;
-    }
-    return false;
+    if (m_pid <= 0)
+        return;
+    kill(m_pid, SIGTERM);
+    int status;
+    waitpid(m_pid, &status, 0);
+    waitFor([&] { return !m_server.hasWindowManager(); });
 }
 
 } // namespace window_test

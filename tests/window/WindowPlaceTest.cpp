@@ -1,11 +1,14 @@
 // Where the programs' windows go on the screen: a window moved from outside (as a user moves it
 // through a window manager) and then sized from outside stays where it was moved, and its
 // program knows where it is; a new player window leaves its place to the window manager, while
-// a window its program places keeps asking for that place.
+// a window its program places keeps asking for that place; a box shown as soon as a window comes
+// up opens over that window where the window manager put it.
+#include "WindowManager.h"
 #include "WindowTestSupport.h"
 
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -92,6 +95,36 @@ TEST_F(WindowPlace, ANewProgramWindowIsPlacedByTheWindowManager)
         EXPECT_TRUE(program.waitForEnd(patience));
         EXPECT_TRUE(m_x->waitUntilGone(shown->id));
     }
+}
+
+TEST_F(WindowPlace, ABoxShownRightAfterLinkOpensOverItsWindowWhereTheWindowManagerPutIt)
+{
+    WindowManager manager(*m_x);
+    if (!manager.isRunning())
+        GTEST_SKIP() << "no window manager could be started (openbox is missing, or took no window)";
+    ProgramSetting setting;
+    ASSERT_TRUE(setting.isReady());
+    const std::string script = setting.folder() + "/box.vnnet";
+    std::ofstream(script, std::ios::binary) << "new m DisplayMessage\n"
+                                               "default m.title Placed\n"
+                                               "link\n"
+                                               "inject m.showMsg over the page\n"
+                                               "wait 60000\n";
+    WindowedProgram vnnet(*m_x, setting, VN_VNNET, {script});
+    ASSERT_TRUE(vnnet.isStarted());
+    auto box = waitForNewWindow(*m_x, "Placed");
+    ASSERT_TRUE(box) << stackingText(*m_x);
+    auto page = waitForNewWindow(*m_x, "vnnet");
+    ASSERT_TRUE(page) << stackingText(*m_x);
+    // The manager puts a first window in the middle of the screen: not where the program would
+    // have put it.
+    ASSERT_GT(page->rect.left, 100) << stackingText(*m_x);
+    const plat::Point boxCentre = centre(box->rect);
+    const plat::Point pageCentre = centre(page->rect);
+    EXPECT_LE(std::abs(boxCentre.x - pageCentre.x), 20) << stackingText(*m_x);
+    EXPECT_LE(std::abs(boxCentre.y - pageCentre.y), 20) << stackingText(*m_x);
+    vnnet.signal(SIGTERM);
+    EXPECT_TRUE(vnnet.waitForEnd(patience));
 }
 
 } // namespace

@@ -50,6 +50,38 @@ std::string nameOf(Display* display, Window window)
 // Errors of windows that went away between two requests are expected here.
 int ignoreErrors(Display*, XErrorEvent*) { return 0; }
 
+bool hasProperty(Display* display, Window window, Atom property)
+{
+    Atom type = None;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    const bool found = XGetWindowProperty(display, window, property, 0, 0, False, AnyPropertyType, &type, &format,
+                                          &count, &after, &data) == Success && type != None;
+    if (data)
+        XFree(data);
+    return found;
+}
+
+// The program's window in a mapped child of the root: itself without a window manager; in the
+// frame a window manager made around it, the window inside that has the manager's state
+// property (the frame itself has none).
+Window clientOf(Display* display, Window window, Atom wmState, int depth = 0)
+{
+    if (hasProperty(display, window, wmState))
+        return window;
+    Window root, parent, *children = nullptr;
+    unsigned int count = 0;
+    Window found = None;
+    if (depth < 3 && XQueryTree(display, window, &root, &parent, &children, &count)) {
+        for (unsigned int i = count; i-- > 0 && found == None;)
+            found = clientOf(display, children[i], wmState, depth + 1);
+    }
+    if (children)
+        XFree(children);
+    return depth == 0 && found == None ? window : found;
+}
+
 } // namespace
 
 bool waitFor(const std::function<bool()>& done, Clock::duration within)
@@ -154,14 +186,19 @@ std::vector<ShownWindow> XServer::shownWindows() const
     std::vector<ShownWindow> shown;
     if (!XQueryTree(display, root, &root, &parent, &children, &count))
         return shown;
+    const Atom wmState = XInternAtom(display, "WM_STATE", False);
     for (unsigned int i = 0; i < count; ++i) {
         XWindowAttributes attributes;
         if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable)
             continue;
+        const Window client = clientOf(display, children[i], wmState);
+        if (client != children[i] &&
+            (!XGetWindowAttributes(display, client, &attributes) || attributes.map_state != IsViewable))
+            continue;
         int x = 0, y = 0;
         Window child;
-        XTranslateCoordinates(display, children[i], root, 0, 0, &x, &y, &child);
-        shown.push_back({children[i], nameOf(display, children[i]), {x, y, x + attributes.width, y + attributes.height}});
+        XTranslateCoordinates(display, client, root, 0, 0, &x, &y, &child);
+        shown.push_back({client, nameOf(display, client), {x, y, x + attributes.width, y + attributes.height}});
     }
     if (children)
         XFree(children);
@@ -180,8 +217,6 @@ std::optional<ShownWindow> XServer::waitForWindow(const std::function<bool(const
     }, within);
     return found;
 }
-
-std::string XServer::windowName(unsigned long id) const { return nameOf(dpy(m_display), id); }
 
 bool XServer::isShown(unsigned long id) const
 {
@@ -215,6 +250,24 @@ bool XServer::isAbove(unsigned long id, unsigned long other) const
             otherAt = int(i);
     }
     return at >= 0 && otherAt >= 0 && at > otherAt;
+}
+
+bool XServer::hasWindowManager() const
+{
+    Display* display = dpy(m_display);
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = None;
+    int format;
+    unsigned long count = 0, after;
+    unsigned char* data = nullptr;
+    Window support = None;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                           &after, &data) == Success && data && count == 1)
+        support = *reinterpret_cast<Window*>(data);
+    if (data)
+        XFree(data);
+    // A manager that ended leaves the property behind, naming a window that is gone.
+    return support != None && hasProperty(display, support, check);
 }
 
 unsigned long XServer::focusWindow() const

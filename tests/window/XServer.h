@@ -41,13 +41,12 @@ public:
     const std::string& displayName() const { return m_name; }
     plat::Size screenSize() const;
 
-    // The mapped children of the root window, lowest first (the stacking order).
+    // The mapped children of the root window, lowest first (the stacking order); under a window
+    // manager, the programs' windows in its frames, in the frames' order.
     std::vector<ShownWindow> shownWindows() const;
     // Waits until a shown window passes the test; none when the time runs out.
     std::optional<ShownWindow> waitForWindow(const std::function<bool(const ShownWindow&)>& test,
                                              Clock::duration within = patience) const;
-    // The window's name (its _NET_WM_NAME, else its WM_NAME); empty when it has none.
-    std::string windowName(unsigned long id) const;
     // Whether a shown window has that id.
     bool isShown(unsigned long id) const;
     // Waits until no shown window has that id.
@@ -58,6 +57,8 @@ public:
     bool isAbove(unsigned long id, unsigned long other) const;
     // The window that has the keyboard.
     unsigned long focusWindow() const;
+    // Whether a window manager runs on the server (WindowManager.h).
+    bool hasWindowManager() const;
 
     // A left click at a root point, and the pointer moved there, through the server.
     void click(plat::Point at) const;

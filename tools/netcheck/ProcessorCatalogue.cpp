@@ -41,25 +41,33 @@ bool isProcessorType(const std::string& type)
     return !type.empty() && types && types->find(Str(type.c_str()));
 }
 
-std::vector<std::string> nearestProcessorTypes(const std::string& type)
+std::vector<std::string> nearestNames(const std::string& name, const std::vector<std::string>& candidates)
 {
-    // Close: at most a third of the name's letters off (at least one, at most three).
-    const size_t allowed = std::clamp<size_t>(type.size() / 3, 1, 3);
+    // Close: at most a third of the name's letters off (at least one, at most three), and fewer
+    // than all of them (no one-letter name is close to every other).
+    const size_t allowed = std::clamp<size_t>(name.size() / 3, 1, 3);
     std::vector<std::pair<size_t, std::string>> close;
-    Ref<TypeSequence> types = getVandrel()->plugObjTypes();
-    if (!types)
-        return {};
-    for (TypeRef* entry : types->elts) {
-        const std::string name = entry->typeName().c_str();
-        const size_t distance = editDistance(type, name);
-        if (distance <= allowed)
-            close.emplace_back(distance, name);
+    for (const std::string& candidate : candidates) {
+        const size_t distance = editDistance(name, candidate);
+        if (distance <= allowed && distance < std::min(name.size(), candidate.size()))
+            close.emplace_back(distance, candidate);
     }
     std::stable_sort(close.begin(), close.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::string> names;
     for (size_t i = 0; i < close.size() && i < 3; ++i)
         names.push_back(close[i].second);
     return names;
+}
+
+std::vector<std::string> nearestProcessorTypes(const std::string& type)
+{
+    Ref<TypeSequence> types = getVandrel()->plugObjTypes();
+    if (!types)
+        return {};
+    std::vector<std::string> names;
+    for (TypeRef* entry : types->elts)
+        names.emplace_back(entry->typeName().c_str());
+    return nearestNames(type, names);
 }
 
 std::string unknownProcessorTypeMessage(const std::string& type)

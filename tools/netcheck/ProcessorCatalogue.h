@@ -13,8 +13,11 @@ namespace vn::tools {
 
 bool isProcessorType(const std::string& type);
 
-// The registered type names closest to `type` (the same but for case, or a few letters off),
+// The names among `candidates` closest to `name` (the same but for case, or a few letters off),
 // best first, at most three; none when nothing is close.
+std::vector<std::string> nearestNames(const std::string& name, const std::vector<std::string>& candidates);
+
+// The registered type names closest to `type` (nearestNames).
 std::vector<std::string> nearestProcessorTypes(const std::string& type);
 
 // "unknown processor type 'X'", followed by "; did you mean 'A' or 'B'?" when names are close.

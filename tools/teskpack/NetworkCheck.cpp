@@ -118,6 +118,13 @@ std::optional<std::string> NetworkCheck::inputProblem(const std::string& object,
     return takes + ", which no value of a source gives (integer, boolean, real, text or signal)";
 }
 
+bool NetworkCheck::isDataInput(const std::string& type, const std::string& input)
+{
+    Processor* processor = processorOf(type);
+    Ref<InputPort> port = processor ? processor->findInput(engineText(input)) : Ref<InputPort>();
+    return port && port->isDataInput();
+}
+
 std::optional<std::string> NetworkCheck::connectionProblem(const std::string& fromObject, const std::string& fromType,
                                                            const std::string& output, const std::string& toObject,
                                                            const std::string& toType, const std::string& input)

@@ -30,6 +30,10 @@ public:
     // real input is stored as that real (the value's token class becomes RealVarTk).
     std::optional<std::string> inputProblem(const std::string& object, const std::string& type, StoredInput& input);
 
+    // Whether the input of a processor of the known type is a data input (one the link gives a
+    // value when no connection feeds it; an event input gets none).
+    bool isDataInput(const std::string& type, const std::string& input);
+
     // A connection from an output of one object to an input of another, both of known types.
     std::optional<std::string> connectionProblem(const std::string& fromObject, const std::string& fromType,
                                                  const std::string& output, const std::string& toObject,

@@ -2,7 +2,10 @@
 
 #include "platform/sys/FileReplacement.h"
 
+#include <cerrno>
+#include <climits>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vn::teskpack {
 
@@ -12,6 +15,10 @@ std::optional<std::string> outputRefusal(const std::string& source, const std::s
     const bool exists = ::stat(output.c_str(), &outputStatus) == 0;
     if (output.empty())
         return "the output's name is empty";
+    if (!exists && output.back() == '/') {
+        const std::string name = output.substr(0, output.find_last_not_of('/') + 1);
+        return output + " ends with '/', but there is no such folder: name the document to make (teskpack SOURCE " + name + ")";
+    }
     if (output.back() == '/' || (exists && S_ISDIR(outputStatus.st_mode)))
         return output + " is a folder: name the document to make in it (teskpack SOURCE FOLDER/NAME.tsk)";
     struct stat sourceStatus;
@@ -26,7 +33,21 @@ bool replaceFile(const std::string& output, const std::vector<uint8_t>& bytes, s
     plat::removeTemporaryOnEndingSignals();
     plat::ReplaceOptions options;
     options.temporaryTag = "teskpack";
-    return plat::replaceFile(output, bytes, reason, options);
+    if (plat::replaceFile(output, bytes, reason, options))
+        return true;
+    // The document is made beside the output: a folder that may not be written is named.
+    const int error = errno;
+    if (error == EACCES || error == EPERM || error == EROFS) {
+        const size_t slash = output.rfind('/');
+        std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : output.substr(0, slash);
+        if (::access(folder.c_str(), W_OK) != 0) {
+            char working[PATH_MAX];
+            if (folder == "." && ::getcwd(working, sizeof working))
+                folder = working;
+            reason = "the folder " + folder + " may not be written (" + reason + ")";
+        }
+    }
+    return false;
 }
 
 } // namespace vn::teskpack

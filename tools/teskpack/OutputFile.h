@@ -13,12 +13,14 @@
 
 namespace vn::teskpack {
 
-// Why the output must not be written at all: it names a folder (a trailing slash included) or
-// the source itself (the same file by any path). None when it may be. Host paths.
+// Why the output must not be written at all: it names a folder (a trailing slash included, also
+// one naming no folder) or the source itself (the same file by any path). None when it may be.
+// Host paths.
 std::optional<std::string> outputRefusal(const std::string& source, const std::string& output);
 
 // Makes `bytes` the file `output` (a host path) in one step; false with the system's reason
-// ("No space left on device") when it cannot, the output then left as it was.
+// ("No space left on device") when it cannot, the output then left as it was. A folder that may
+// not be written is named with it.
 bool replaceFile(const std::string& output, const std::vector<uint8_t>& bytes, std::string& reason);
 
 } // namespace vn::teskpack

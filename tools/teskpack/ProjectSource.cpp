@@ -2,8 +2,10 @@
 
 #include "control/PlugCompoIds.h"
 #include "platform/com/Unknown.h"
+#include "platform/script/Lexer.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/NumberText.h"
+#include "tools/netcheck/ProcessorCatalogue.h"
 #include "tools/netcheck/ValueTexts.h"
 #include "tools/teskpack/HandlerCheck.h"
 #include "tools/teskpack/LostCharacterNotes.h"
@@ -11,6 +13,7 @@
 #include "tools/teskpack/PlugCompoState.h"
 #include "tools/teskpack/SourceFile.h"
 #include "tools/teskpack/StatementWords.h"
+#include "tools/teskpack/TimerPeriodCheck.h"
 #include "tools/words/LostCharacters.h"
 #include "tools/words/QuotedWords.h"
 #include "tools/words/TextFile.h"
@@ -185,6 +188,8 @@ public:
             m_document.mainPage = TeskPageRecord();
         else if (m_document.version <= 0.92)
             m_document.mainPage.reset();
+        if (m_document.mainPage)
+            checkNamesOfTheMainPage();
         reportFaults();
         warnOfLostCharacters();
         return std::move(m_document);
@@ -287,8 +292,28 @@ private:
 
     void expectCount(const std::vector<std::string>& words, size_t count, const char* form) const
     {
+        if (words.size() > count)
+            fail(std::string("expected: ") + form + "; " + extraWordsNote(wordsAfter(count), "after it"));
         if (words.size() != count)
             fail(std::string("expected: ") + form);
+    }
+
+    // The current line's text after its first `count` words, as written.
+    std::string wordsAfter(size_t count) const
+    {
+        std::string_view rest = m_lines[m_next - 1].text;
+        for (size_t i = 0; i < count; ++i)
+            tools::takeWord(rest);
+        return tools::trimBlanks(rest);
+    }
+
+    // A closing line "end KIND" of a page or an object; more words after it are named.
+    void expectEnd(const std::vector<std::string>& words, const std::string& kind) const
+    {
+        if (words.size() > 2 && words[1] == kind)
+            fail("expected: end " + kind + "; " + extraWordsNote(wordsAfter(2), "after it"));
+        if (words.size() != 2 || words[1] != kind)
+            fail("expected: end " + kind);
     }
 
     double number(const std::string& text, const char* what) const
@@ -477,8 +502,9 @@ private:
         while (auto words = nextStatement()) {
             const std::string& keyword = (*words)[0];
             if (keyword == "end") {
-                if (words->size() != 2 || (*words)[1] != kind)
-                    fail("expected: end " + kind);
+                expectEnd(*words, kind);
+                for (const PendingObject& object : objects)
+                    (kind == "main" ? m_mainObjects : m_pageObjects).push_back({object.record.name, object.line});
                 finishPage(page, objects);
                 return;
             }
@@ -522,9 +548,24 @@ private:
     {
         if (!isIdentifier(name))
             fail("object name \"" + name + "\" is not a script identifier");
+        // Rem.Text would be a comment, If.Text an error: the script language reserves them.
+        if (plat::script::isReservedWord(plat::utf16FromUtf8(name)))
+            fail("object name \"" + name + "\" is not a script identifier: the script language reserves the word " + name);
         if (name.size() > kScriptNameLimit)
             fault(m_line, "object name " + shortened(name) + " has " + std::to_string(name.size())
                               + " characters; a script name has at most " + std::to_string(kScriptNameLimit));
+    }
+
+    // A script finds a name among the current page's objects first, then the main page's: an
+    // object of a page named as one of the main page hides it there (whatever the case).
+    void checkNamesOfTheMainPage()
+    {
+        for (const NamedObject& object : m_pageObjects)
+            for (const NamedObject& main : m_mainObjects)
+                if (sameIgnoringCase(object.name, main.name))
+                    fault(object.line, "a second object named " + object.name + ": the main page has " + main.name
+                                           + " at line " + std::to_string(main.line)
+                                           + ", and on this page the scripts reach only this one by that name");
     }
 
     // Scripts reach an object by its name whatever its case, the first of the page that has it.
@@ -549,8 +590,7 @@ private:
         while (auto words = nextStatement()) {
             const std::string& keyword = (*words)[0];
             if (keyword == "end") {
-                if (words->size() != 2 || (*words)[1] != kind)
-                    fail("expected: end " + kind);
+                expectEnd(*words, kind);
                 checkHandlerEvents(object);
                 return;
             }
@@ -722,11 +762,57 @@ private:
         }
     }
 
+    // An input that a connection of the page feeds: its object's index and port, the line of the
+    // connection and the output ("Holder.val").
+    struct FedInput {
+        size_t object = 0;
+        std::string input;
+        int line = 0;
+        std::string output;
+    };
+
+    // "; did you mean Ticker?" when names of the page's objects are close to `name`.
+    static std::string nearestObjectNote(const std::string& name, const std::vector<PendingObject>& objects)
+    {
+        std::vector<std::string> names;
+        for (const PendingObject& object : objects)
+            names.push_back(object.record.name);
+        const std::vector<std::string> near = tools::nearestNames(name, names);
+        return near.empty() ? std::string() : "; did you mean " + eitherOf(near) + "?";
+    }
+
+    // An input value found right, of the object `index` of the known type `type`, is warned
+    // about when it is never sent: a data input a connection feeds gets no value from the link
+    // (it sends input values only to inputs no connection feeds); nor does a timer's period it
+    // can never tick at make it tick.
+    void checkInputValue(const PendingObject& object, const std::string& type, size_t input,
+                         const std::vector<FedInput>& fed, size_t index)
+    {
+        const StoredInput& value = object.plug.inputs[input];
+        const int line = object.inputLines[input];
+        const std::string port = object.record.name + "." + value.port;
+        if (m_network.isDataInput(type, value.port))
+            for (const FedInput& feed : fed)
+                if (feed.object == index && feed.input == value.port) {
+                    m_warnings.emplace_back(
+                        line, "warning: " + port + " is also fed by the connection at line " + std::to_string(feed.line)
+                                  + " from " + feed.output + ": what " + feed.output
+                                  + " sends wins, and this value is never sent, as the link sends input values only to "
+                                    "inputs no connection feeds (until " + feed.output + " sends a value, " + port
+                                  + " has its processor's own starting value)");
+                    return;
+                }
+        if (std::optional<std::string> warning = timerPeriodWarning(object.record.name, type, value))
+            m_warnings.emplace_back(line, *warning);
+    }
+
     // Resolves the page's connections, then gives each PlugCompo object its state.
     void finishPage(TeskPageRecord& page, std::vector<PendingObject>& objects)
     {
         std::vector<std::string> types;
+        std::vector<std::vector<bool>> inputFine; // per object, per input value: no problem found
         for (PendingObject& object : objects) {
+            inputFine.emplace_back(object.plug.inputs.size(), false);
             if (object.data && object.stored)
                 fail("data: an object whose stored text is given verbatim keeps its own project data", object.dataLine);
             types.push_back(checkedType(object));
@@ -736,10 +822,13 @@ private:
                 if (std::optional<std::string> problem =
                         m_network.projectData(object.record.name, types.back(), *object.data, object.plug.projectData))
                     fault(object.dataLine, *problem);
-            for (size_t i = 0; i < object.plug.inputs.size(); ++i)
+            for (size_t i = 0; i < object.plug.inputs.size(); ++i) {
                 if (std::optional<std::string> problem =
                         m_network.inputProblem(object.record.name, types.back(), object.plug.inputs[i]))
                     fault(object.inputLines[i], *problem);
+                else
+                    inputFine.back()[i] = true;
+            }
         }
         std::map<std::string, size_t> byName;
         for (size_t i = 0; i < objects.size(); ++i) {
@@ -747,11 +836,13 @@ private:
             if (objects[i].plugCompo)
                 objects[i].plug.id = stableViewId(m_document.name + "\n" + page.name + "\n" + objects[i].record.name);
         }
+        std::vector<FedInput> fed; // by the connections found right
         for (PendingObject& source : objects) {
             for (const Connect& connect : source.connects) {
                 auto found = byName.find(connect.target);
                 if (found == byName.end())
-                    fail("connect: no object " + connect.target + " on this page", connect.line);
+                    fail("connect: no object " + connect.target + " on this page" + nearestObjectNote(connect.target, objects),
+                         connect.line);
                 PendingObject& target = objects[found->second];
                 if (!target.plugCompo)
                     fail("connect: " + connect.target + " is no plugcompo object", connect.line);
@@ -761,14 +852,21 @@ private:
                     fail("connect: an object whose texts are given verbatim keeps its own connections", connect.line);
                 const std::string& sourceType = types[size_t(&source - objects.data())];
                 const std::string& targetType = types[found->second];
-                if (!sourceType.empty() && !targetType.empty())
+                if (!sourceType.empty() && !targetType.empty()) {
                     if (std::optional<std::string> problem = m_network.connectionProblem(
                             source.record.name, sourceType, connect.output, target.record.name, targetType, connect.input))
                         fault(connect.line, *problem);
+                    else
+                        fed.push_back({found->second, connect.input, connect.line, source.record.name + "." + connect.output});
+                }
                 source.plug.outputNets.push_back({target.plug.id, connect.output, connect.input});
                 target.plug.inputNets.push_back({source.plug.id, connect.output, connect.input});
             }
         }
+        for (size_t i = 0; i < objects.size(); ++i)
+            for (size_t j = 0; j < objects[i].plug.inputs.size(); ++j)
+                if (inputFine[i][j])
+                    checkInputValue(objects[i], types[i], j, fed, i);
         for (PendingObject& object : objects) {
             if (object.plugCompo) {
                 object.plug.width = object.record.rectangle.right - object.record.rectangle.left;
@@ -797,6 +895,13 @@ private:
     int m_mainLine = 0; // a second main page stops the reading
     int m_startLine = 0;
     std::map<std::string, int> m_pageLines; // by name
+    // The objects of the main page and of the other pages, by name and line.
+    struct NamedObject {
+        std::string name;
+        int line = 0;
+    };
+    std::vector<NamedObject> m_mainObjects;
+    std::vector<NamedObject> m_pageObjects;
     std::map<std::string, int> m_documentHandlers; // by event, in lower case
     std::vector<std::pair<int, std::string>> m_faults;
     NetworkCheck m_network;

@@ -44,7 +44,11 @@
 // object of a name, an object's processor, data and layer, an owner's handler for an event),
 // each handler is for an event its object fires (a control given by class id is not looked
 // into), takes the values that event gives, and compiles as the player compiles it; the source
-// has a document statement. A handler is named as the player names its Sub (Echo_SendText). A
+// has a document statement; no object is named as a word of the script language, nor a page's
+// as one of the main page's (the page's scripts would reach only its own); a connection's
+// object is found (the close names are offered); a statement holds no more words than it takes.
+// Warnings name a data input given a value that a connection feeds (the link never sends that
+// value) and a timer's period it can never tick at (TimerPeriodCheck.h). A handler is named as the player names its Sub (Echo_SendText). A
 // fault of the text itself (a handler without its "end handler" among them) stops the reading;
 // the checks name every mistake they find. Either is a ProjectSourceError whose message is one
 // "FILE:LINE: message" line per mistake, in line order.

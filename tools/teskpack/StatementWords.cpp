@@ -38,9 +38,30 @@ const char* const kHowWritten = "statement words are lower case, one blank betwe
 std::optional<std::string> closingLineMistake(std::string_view line, const std::string& closing, const std::string& what)
 {
     const std::string text = tools::trimBlanks(line);
-    if (text == closing || lowerCase(withoutBlanks(text)) != withoutBlanks(closing))
+    if (text == closing)
         return std::nullopt;
-    return "\"" + text + "\" does not end " + what + ": write \"" + closing + "\" (" + kHowWritten + ")";
+    if (lowerCase(withoutBlanks(text)) == withoutBlanks(closing))
+        return "\"" + text + "\" does not end " + what + ": write \"" + closing + "\" (" + kHowWritten + ")";
+    // The closing words, then more: "end handler # done".
+    std::string_view rest = text;
+    std::string words;
+    for (int i = 0; i < 2 && !rest.empty(); ++i) {
+        const size_t end = std::min(rest.find_first_of(" \t"), rest.size());
+        words += (i ? " " : "") + std::string(rest.substr(0, end));
+        rest = rest.substr(end);
+        rest.remove_prefix(std::min(rest.find_first_not_of(" \t"), rest.size()));
+    }
+    if (rest.empty() || lowerCase(words) != closing)
+        return std::nullopt;
+    return "\"" + text + "\" does not end " + what + ": " + extraWordsNote(rest, "after " + words);
+}
+
+std::string extraWordsNote(std::string_view extra, const std::string& after)
+{
+    const std::string words = tools::trimBlanks(extra);
+    if (!words.empty() && words[0] == '#')
+        return "the words \"" + words + "\" " + after + " are no comment: # starts a comment only at the start of a line";
+    return "the words \"" + words + "\" " + after + " are more than it takes";
 }
 
 std::optional<std::string> statementWordMistake(const std::vector<std::string>& words)

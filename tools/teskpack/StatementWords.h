@@ -12,8 +12,13 @@
 namespace vn::teskpack {
 
 // For a line where `closing` ("end handler") may stand, closing `what` ("handler Out_SendText"):
-// the mistake when the line is that closing line written in another case or with other blanks.
+// the mistake when the line is that closing line written in another case or with other blanks,
+// or with more words after it ("end handler # done").
 std::optional<std::string> closingLineMistake(std::string_view line, const std::string& closing, const std::string& what);
+
+// What to say of the words `extra` ("# the clock") written after a statement that takes no
+// more (`after`: "after it", "after end handler"): a '#' there starts no comment.
+std::string extraWordsNote(std::string_view extra, const std::string& after);
 
 // For the words of a statement line: the mistake when its statement word is written in another
 // case ("Page") or a closing line is ("End page", "endpage").

@@ -69,6 +69,15 @@ int main(int argc, char** argv)
         std::fputs(vn::teskpack::usage, stdout);
         return 0;
     }
+    if (operands.size() > 2) {
+        std::string extra;
+        for (size_t i = 2; i < operands.size(); ++i)
+            extra += " " + operands[i];
+        const size_t count = operands.size() - 2;
+        std::fprintf(stderr, "teskpack: %s too many:%s (teskpack SOURCE OUTPUT; teskpack --help shows the usage)\n",
+                     count == 1 ? "one argument" : (std::to_string(count) + " arguments").c_str(), extra.c_str());
+        return 2;
+    }
     if (operands.size() != 2) {
         std::fputs(vn::teskpack::usage, stderr);
         return 2;

@@ -2,6 +2,7 @@
 
 #include "components/scene3d/TovekInterfaces.h"
 #include "components/scene3d/commands/ViewCommandTable.h"
+#include "core/Attribute.h"
 #include "core/Exceptions.h"
 #include "core/Vandrel.h"
 #include "ide/LabelView.h"
@@ -97,6 +98,30 @@ public:
 };
 
 std::string printable(const Str& text) { return plat::utf8FromAnsi(text.c_str()); }
+
+// The inputs of a processor that the link will give their values (its unconnected data inputs
+// with a default token), but `except`, joined by ", ".
+std::string inputsTheLinkFeeds(Processor& processor, const InputPort* except)
+{
+    std::string names;
+    for (InputPort* port : processor.inputs)
+        if (port != except && port->isDataInput() && !port->isConnected() && port->getDefaultToken())
+            names += (names.empty() ? "" : ", ") + printable(port->getName());
+    return names;
+}
+
+// What can be seen of a processor's state: its atoms and its data outputs' tokens, as texts.
+std::string stateText(Processor& processor)
+{
+    std::string text;
+    forEachAttribute<AtomicAttribute>(processor.atomicAttributes(), [&](AtomicAttribute* atom) {
+        text += std::string(atom->name()) + "=" + atom->toText().c_str() + "\n";
+    });
+    for (OutputPort* port : processor.outputs)
+        if (Ref<Token> token = port->getCurrentToken())
+            text += std::string(port->getName().c_str()) + ":" + tokenToText(token).c_str() + "\n";
+    return text;
+}
 
 } // namespace
 
@@ -326,10 +351,22 @@ void ScriptRunner::inject(const std::string& path, std::string_view text, bool h
     } else {
         token = tokenOfText(input, path, textArgument(text));
     }
-    const Placed& placed = placedNamed(path.substr(0, path.find('.')));
-    if (!placed.view->isLinked())
+    const std::string name = path.substr(0, path.find('.'));
+    const Placed& placed = placedNamed(name);
+    const bool early = !placed.view->isLinked();
+    if (early)
         m_earlyInjections.push_back({WeakRef<InputPort>(input), WeakRef<ProcessorView>(placed.view), path, lineNumber});
+    // An event handled before the link, while inputs the link feeds have no value yet, may find
+    // nothing to do (a counter's inc, whose step the link gives): that is named.
+    const std::string waiting = early && !input->isDataInput() ? inputsTheLinkFeeds(*placed.processor, input.get()) : "";
+    const std::string before = waiting.empty() ? std::string() : stateText(*placed.processor);
     input->receive(token);
+    if (!waiting.empty() && placed.processor && stateText(*placed.processor) == before)
+        m_errors << "vnnet: line " << lineNumber << ": warning: " << plat::utf8FromAnsi(path) << " changed nothing: "
+                 << plat::utf8FromAnsi(name) << " is not linked yet, so "
+                 << (waiting.find(',') == std::string::npos ? "its input " + waiting + " has no value (the link gives it)"
+                                                            : "its inputs " + waiting + " have no values (the link gives them)")
+                 << ": inject after link\n";
 }
 
 // Pumps messages until the time is over, the page was closed or a quit was requested.

@@ -22,7 +22,9 @@
 // The script is an engine text (Windows-1252); what is printed is converted to UTF-8.
 //
 // A value injected into a view not yet linked is handled at once; when the link then feeds that
-// input its default token, which replaces the value, a warning names both lines. A script error
+// input its default token, which replaces the value, a warning names both lines. An event
+// injected there that changes nothing of its processor (atoms, data outputs' tokens) while
+// inputs the link feeds have no value yet (a counter's inc before its step) is named at its line. A script error
 // (unknown command, type, processor or port, wrong arguments, an unreadable value, a connection
 // refused; the checks teskpack shares, tools/netcheck) is reported on the error stream
 // with its line number and answers 2; an engine exception while running answers 1; a script that

@@ -145,8 +145,9 @@ private:
 
 // --- viewpoint commands --------------------------------------------------------------------------
 
-// Moves the observer back along its viewing axis until the shown object fits the window; sets
-// the orthographic scale and the clip distance to match. Nothing without a shown object.
+// Moves the observer back along its viewing axis until the shown object's bounding sphere fits
+// the window with a margin, the observer outside it; sets the orthographic scale and the clip
+// distance to match. Nothing without a shown object.
 void fitViewToObject(ITovekView& view);
 // Looks at the shown object from a corner of its surroundings: the object turned by `degrees`
 // about the vertical, seen from 35.264 degrees above (top) or below, in perspective.

@@ -6,6 +6,7 @@
 #include "engine3d/render/ViewState.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vn {
 
@@ -13,6 +14,10 @@ namespace {
 
 constexpr float kDegreeFactor = 0.0174532924f;   // pi / 180
 constexpr float kCornerElevation = 35.264f;       // the cube diagonal's angle above the ground
+// How much of the pane the fitted object's bounding sphere leaves free: its picture spans the
+// pane's smaller side divided by the margin.
+constexpr float kPerspectiveMargin = 1.1f;
+constexpr float kOrthographicMargin = 1.4f;
 
 e3d::Matrix3 transposed(const e3d::Matrix3& m)
 {
@@ -25,6 +30,13 @@ e3d::Matrix3 transposed(const e3d::Matrix3& m)
 
 } // namespace
 
+// The fit keeps the whole bounding sphere (radius R about the object's origin, which the observer
+// looks at) inside the pane with a margin: its picture spans k / m pixels, k the pane's smaller
+// side and m 1.1 in perspective, 1.4 in orthographic projection.
+// - Orthographic: the scale is k / (m D), D = 2 R; the observer stands at D, outside the sphere.
+// - Perspective (projection factor P): seen from a distance L > R the sphere's outline is the
+//   cone of half-angle a with sin a = R / L, which the projection turns into a circle of radius
+//   P tan a. That radius is k / (2 m) when L = sqrt((m P D / k)^2 + R^2): always beyond R.
 void fitViewToObject(ITovekView& view)
 {
     e3d::ViewState& state = view.getViewState();
@@ -34,15 +46,19 @@ void fitViewToObject(ITovekView& view)
     Dims client;
     view.getClientSize(client.width, client.height);
     const float k = std::max(float(std::min(client.width, client.height)), 1.0f);
-    const float fitted = (state.perspective ? 1.1f : 1.4f) * k;
-    const float diameter = 2.0f * shown->boundingRadius();
+    const float margin = state.perspective ? kPerspectiveMargin : kOrthographicMargin;
+    const float radius = shown->boundingRadius();
+    const float diameter = 2.0f * radius;
+    float distance = diameter;
+    if (state.perspective) {
+        const float across = margin * state.projectionFactor(client) * diameter / k;
+        distance = std::sqrt(across * across + radius * radius);
+    }
     const e3d::Matrix3 rotation = state.observerRotation();
-    const float distance =
-        state.perspective ? -(state.projectionFactor(client) * diameter / fitted) : -diameter;
     state.setObserverPosition(
-        {distance * rotation.at(0, 2), distance * rotation.at(1, 2), distance * rotation.at(2, 2)});
+        {-distance * rotation.at(0, 2), -distance * rotation.at(1, 2), -distance * rotation.at(2, 2)});
     if (!state.perspective && diameter > 0)
-        state.setScale(fitted / diameter);
+        state.setScale(k / (margin * diameter));
     state.updateClipFromObject();
 }
 

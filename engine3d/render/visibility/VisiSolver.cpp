@@ -122,7 +122,11 @@ void VisiSolver::drawShape(Shape* shape, const PartContext& context, int32_t cli
     walk.viewpoint = context.eye;
     walk.normalRotation = context.normals;
     walk.pass = context.mirror ? 1 : 0;
-    walk.backFaceCulling = (!shape->twoSidedFaces && !(clipState & 1)) ? 1 : 0;
+    // A one-sided face seen from its back is culled wherever it stands: the test is its plane
+    // against the eye, which a face cut by the near plane answers as well as any other, so it
+    // does not depend on whether a box test cleared the near plane's bit (which a lone part never
+    // gets).
+    walk.backFaceCulling = shape->twoSidedFaces ? 0 : 1;
     walk.smoothing = m_options.smoothing ? 1 : 0;
     walk.transparent =
         context.material && context.material->transparency >= kTransparencyThreshold ? 1 : 0;

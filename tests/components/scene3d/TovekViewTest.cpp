@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <thread>
@@ -488,11 +489,19 @@ TEST_F(TovekViewOnScreen, TheExampleSceneFromItsFile)
     ASSERT_TRUE(view->getViewState().shownObject());
     EXPECT_STREQ(view->getViewState().shownObject()->getName(), "SCENE");
     refresh();
-    const plat::Pixel cube = shown(50, 24);
+    // Where the initial view shows a point of the scene: its pixel, rows from the top.
+    const e3d::ViewState& state = view->getViewState();
+    auto pixelOf = [&](const e3d::Vect4& point) {
+        const e3d::Vect4 camera = state.objectToViewTransform().apply(point);
+        const float factor = state.projectionFactor(Dims{80, 60});
+        return shown(int32_t(std::lround(40 + camera.x * factor / camera.z)),
+                     int32_t(std::lround(30 - camera.y * factor / camera.z)));
+    };
+    const plat::Pixel cube = pixelOf({45, 40, 15, 0});
     EXPECT_GT(plat::pixelGreen(cube), plat::pixelRed(cube)) << "the green cube, right of the middle";
     EXPECT_GT(plat::pixelGreen(cube), plat::pixelBlue(cube));
-    const plat::Pixel ball = shown(32, 22);
-    EXPECT_GT(plat::pixelRed(ball), 200) << "the pale ball, left of the middle";
+    const plat::Pixel ball = pixelOf({35, -30, 34, 0});
+    EXPECT_GT(plat::pixelRed(ball), 200) << "the pale ball's upper half, left of the middle";
     EXPECT_EQ(shown(2, 2), plat::rgbPixel(0, 0, 0));
 }
 

@@ -1,5 +1,8 @@
 // The viewpoint commands on a 400 x 300 view of a ball: where the fit puts the observer, the
 // orthographic scale, the projection and focal distance each command sets, and the corner turns.
+// The fit keeps the bounding sphere (radius R, diameter D) within the pane's smaller side k over
+// a margin m (1.1 in perspective, 1.4 parallel): the observer stands sqrt((m P D / k)^2 + R^2)
+// back in perspective (P the projection factor), D back with the scale k / (m D) in parallel.
 #include "TovekCommandsSupport.h"
 
 #include <cmath>
@@ -28,15 +31,23 @@ protected:
         EXPECT_NEAR(state().observerPosition.z, expected.z, tolerance) << what;
     }
 
+    // The perspective fit's distance in the 400 x 300 view at focal distance 250.
+    float perspectiveDistance() const
+    {
+        const float across = 1.1f * (250 * 400 * 0.002f) * diameter / 300;
+        return std::sqrt(across * across + diameter * diameter / 4);
+    }
+
     float diameter = 0;
 };
 
 TEST_F(TovekViewpoints, InitViewPtStandsBackByTheFocalFitKeepingTheMode)
 {
     EXPECT_NEAR(diameter, 2 * std::sqrt(3.0f), 0.02f) << "the ball's box seen from its centre";
-    // Shown by the model: InitViewPt ran. d = -(250 x 400 x 0.002 x D) / (1.1 x 300), v = (-1, 0, 0).
-    const float d = -(250 * 400 * 0.002f * diameter) / (1.1f * 300);
-    expectPosition({-d, 0, 0}, "after the model");
+    // Shown by the model: InitViewPt ran; the viewing axis of attitude 0 is v = (-1, 0, 0).
+    const float d = perspectiveDistance();
+    EXPECT_GT(d, diameter / 2) << "outside the bounding sphere";
+    expectPosition({d, 0, 0}, "after the model");
     EXPECT_NEAR(state().clipDistance, 2e-6f * diameter / 2, 1e-9);
     state().setObserverPosition({1, 2, 3});
     state().setFocalDistance(400);
@@ -45,7 +56,7 @@ TEST_F(TovekViewpoints, InitViewPtStandsBackByTheFocalFitKeepingTheMode)
     state().renderingMode = e3d::kRealisticSpotsMode;
     state().setPerspective(false);
     run("InitViewPt");
-    expectPosition({-d, 0, 0}, "again");
+    expectPosition({d, 0, 0}, "again");
     EXPECT_EQ(state().focalDistance, 250);
     EXPECT_EQ(state().objectAttitude.x, 0);
     EXPECT_EQ(state().detailLevel, 10);
@@ -76,7 +87,7 @@ TEST_F(TovekViewpoints, PiViewsAreOrthographicAtTheDiameterWithTheScaleOfTheWind
         EXPECT_EQ(state().objectAttitude.x, 0) << c.command;
         EXPECT_EQ(state().objectAttitude.y, 0) << c.command;
         expectPosition({diameter * c.axisBack.x, diameter * c.axisBack.y, diameter * c.axisBack.z}, c.command);
-        EXPECT_NEAR(state().scale, 1.4f * 300 / diameter, 1e-4) << c.command;
+        EXPECT_NEAR(state().scale, 300 / (1.4f * diameter), 1e-4) << c.command;
     }
 }
 
@@ -93,7 +104,7 @@ TEST_F(TovekViewpoints, CornerViewsTurnTheObjectAndFitInPerspective)
         {"FLTViewPt", 45, true},    {"BLBViewPt", 135, false},  {"BRBViewPt", 225, false},
         {"FRBViewPt", 315, false},  {"FLBViewPt", 45, false},
     };
-    const float d = (250 * 400 * 0.002f * diameter) / (1.1f * 300);
+    const float d = perspectiveDistance();
     for (const CornerCase& c : cases) {
         run("Pi1ViewPt");
         state().setFocalDistance(400);

@@ -8,6 +8,7 @@
 
 #include "engine3d/DPicture.h"
 #include "engine3d/EngineContext.h"
+#include "engine3d/ScenePart.h"
 
 #include <gtest/gtest.h>
 
@@ -312,6 +313,107 @@ TEST_F(UniverseFiles, APictureFileThatCannotBeReadGivesOneLine)
                                        "Universe picture TILES: the file " + host("cwd/floor.bmp").string() + " cannot be read, "
                                        "it cannot be opened"}));
         }
+    }
+}
+
+// What the reader says names the file and says why, once: a chain of objects nested too deep
+// (how deep, and no second line), a refusal beyond the limits (in its own line, the file named),
+// and a material's keyword out of its order (the keyword and the order).
+TEST_F(UniverseFiles, EachRefusalIsOneLineThatNamesTheFileAndWhy)
+{
+    std::string chain = "Palette:\nEnd\nObject: O0\n Shape: BB\n SO:\n End\nEnd\n";
+    for (int i = 1; i < 70; ++i)
+        chain += "Object: O" + std::to_string(i) + "\n Shape: BB\n SO:\n  O" + std::to_string(i - 1) +
+                 " ( 0,0,0 ) [ 0,0,0 ] < 1,1,1 > 1 RColor ;\n End\nEnd\n";
+    const std::string deepPart = chain.substr(0, chain.find("\n  O64 ("));
+    const std::string deepLine = std::to_string(std::count(deepPart.begin(), deepPart.end(), '\n') + 2);
+    const std::string file = host("d/scenes/case.uni").string();
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"a chain of 70 objects", chain,
+         "TovekReader : no universe (result 60, line " + deepLine +
+             ", diagnostic 0: the object O64 cannot be a part of O65: objects would nest 65 levels deep, more than "
+             "64) in " + file},
+        {"a name of 200 characters", "Palette:\n " + std::string(200, 'N') + " 1,1,1 ;\nEnd\n",
+         "Universe file " + file + ", line 2: a name longer than 199 characters refused"},
+        {"a material's keywords out of their order",
+         "Palette:\nEnd\nMaterials:\n  GLASS\n    Luminosity: 1\n    Transparency: 0.5\nEnd\n",
+         "TovekReader : no universe (result 60, line 6, diagnostic 27013: \"Transparency:\" stands after "
+         "\"Luminosity:\": a material takes its keywords in this order: DiffuseReflectance:, SpecularReflectance:, "
+         "Roughness:, SpecuFaceColor:, Transparency:, TranspaEdgesAttenuation:, Luminosity:, Scale:, Texture:, "
+         "ColorMap:, BumpsTexture:, Bumpiness:, Picture:, PicProjectionType:, PicScales:, PicInterpolation:, "
+         "PicReplication:, PicFlipFlap:, PicTilesDims:, PicShiftStep:, PicShiftTurbulence:, PicOrgTurbulence:, "
+         "PicTurbulence:, PicTurbulenceRatio:, PicTurbulenceFrequencies:, WorkRenderCol:, OffsetRatio:, "
+         "TiltAngle:, Image:, Messages:) in " + file},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        writeBytes(host("d/scenes/case.uni"), each.text);
+        vn::testing::FatalLogCapture log;
+        Ref<ReaderWatch> watch = read({"D:\\scenes\\case.uni"});
+        EXPECT_TRUE(watch->events.empty());
+        EXPECT_EQ(log.lines(), std::vector<std::string>{each.line});
+    }
+}
+
+// A proxy object of a universe file takes its content from the file of its name and ".obj"
+// beside the universe file (found in any letter case); when that file is missing or does not
+// read, the universe reads all the same and one line says why the proxy stays empty.
+TEST_F(UniverseFiles, AProxyLoadsFromTheFolderOfItsUniverseFile)
+{
+    const std::string house = "Palette:\nEnd\n"
+                              "Object: CHAIR\n Shape: BB\n Proxy: ON\n SO:\n End\nEnd\n"   // lines 3-8
+                              "Object: HOUSE\n Shape: BB\n SO:\n"
+                              "  CHAIR ( 0,0,0 ) [ 0,0,0 ] < 1,1,1 > 1 RColor ;\n End\nEnd\n";
+    const std::string chair = "Palette:\nEnd\nShape: SEAT\n Vertices:\n  P1 : 0,0,0 ;\n  P2 : 1,0,0 ;\n"
+                              "  P3 : 0,1,0 ;\n End\n Faces:\n  P1 P2 P3 ;\n End\nEnd\n"
+                              "Object: LEG\n Shape: SEAT\n SO:\n End\nEnd\n"
+                              "Object: CHAIR\n Shape: BB\n SO:\n"
+                              "  LEG ( 0,0,0 ) [ 0,0,0 ] < 1,1,1 > 1 RColor ;\n"
+                              "  LEG ( 1,0,0 ) [ 0,0,0 ] < 1,1,1 > 1 RColor ;\n End\nEnd\n";
+    writeBytes(host("d/scenes/house.uni"), house);
+    const std::string chairFile = host("d/scenes/CHAIR.obj").string();
+    const std::string start = "Universe file " + host("d/scenes/house.uni").string() +
+                              ", line 5: the proxy object CHAIR cannot be loaded: ";
+    struct Case {
+        const char* what;
+        const char* objFile;   // null: none
+        std::string obj;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"beside the universe", "chair.obj", chair, {}},
+        {"missing", nullptr, "", {start + "there is no file " + chairFile}},
+        {"not a universe", "CHAIR.obj", "A chair\n",
+         {start + chairFile + " does not read (result -1, line 1: \"Palette:\" expected, found \"A\")"}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        for (const char* name : {"chair.obj", "CHAIR.obj"})
+            fs::remove(host("d/scenes") / name);
+        if (each.objFile)
+            writeBytes(host("d/scenes") / each.objFile, each.obj);
+        vn::testing::FatalLogCapture log;
+        Ref<ReaderWatch> watch = read({"D:\\scenes\\house.uni"});
+        ASSERT_EQ(watch->universes.size(), 1u);
+        e3d::Universe* universe = watch->universes[0]->getUniverse();
+        auto* proxy = static_cast<e3d::objet*>(universe->findObject("CHAIR"));
+        ASSERT_NE(proxy, nullptr);
+        EXPECT_EQ(log.lines(), each.lines);
+        if (!each.lines.empty()) {
+            EXPECT_TRUE(proxy->parts.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(proxy->parts.count(), 1);
+        e3d::objet* loaded = static_cast<e3d::SO*>(proxy->parts.first())->shownObject;
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_STREQ(loaded->getName(), "CHAIR1");
+        EXPECT_EQ(loaded->parts.count(), 2);
+        EXPECT_DOUBLE_EQ(static_cast<e3d::objet*>(universe->findObject("HOUSE"))->polygonCount(), 2);
     }
 }
 

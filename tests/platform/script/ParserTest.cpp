@@ -89,7 +89,10 @@ INSTANTIATE_TEST_SUITE_P(Statements, ParserDump,
         DumpCase { u"x = (&H01Or&H02) = 3", "(block (assign x (= (paren (or %1 %2)) %3)))" },
         DumpCase { u"Call (New C).M()", "(block (callsub (. (paren (new C)) M)))" },
         DumpCase { u"y = (F)(x) : Call (((F))) ((x))", "(block (assign y (call F x)) (callsub F (paren x)))" },
-        DumpCase { u"Sub S() x = 1 End Sub", "(sub S () (block (assign x %1)))\n(block)" },
+        DumpCase { u"Sub S() : x = 1 End Sub", "(sub S () (block (assign x %1)))\n(block)" },
+        DumpCase { u"Sub S() End Sub", "(sub S () (block))\n(block)" },
+        DumpCase { u"Const n = -5, d = #1/2/2000#, h = &HFF, t = True, f = False, u = Null, e = Empty, o = Nothing",
+            "(block (const (n (neg %5)) (d #1/2/2000) (h %255) (t True) (f False) (u Null) (e Empty) (o Nothing)))" },
         DumpCase { u"If a Then\nSub S\nEnd Sub\nEnd If", "(sub S () (block))\n(block (if a (block)))" },
         DumpCase { u"Class C\nPrivate m, a(2)\nPublic Default Property Get V\nV = m\nEnd Property\n"
                    u"Property Let V(x)\nm = x\nEnd Property\nSub S\nExit Sub\nEnd Sub\nEnd Class",
@@ -114,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(Errors, ParserErrors,
     ::testing::Values(ErrorCase { u"x = (1 +\ny = 2", { { ExpectedExpression, { 1, 9 } } } },
         // Two bad lines, each reported; the good line between them is still parsed.
         ErrorCase { u"x = \"open\ny = 1\nz = )", { { UnterminatedString, { 1, 5 } }, { ExpectedExpression, { 3, 5 } } } },
-        ErrorCase { u"If a Then\nx = 1\n", { { ExpectedEnd, { 3, 1 } } } },
+        // A block not closed is named at the line that opens it.
+        ErrorCase { u"If a Then\nx = 1\n", { { ExpectedEnd, { 1, 1 } } } },
         ErrorCase { u"For i = 1 10\nNext", { { ExpectedTo, { 1, 11 } }, { ExpectedStatement, { 2, 1 } } } },
         ErrorCase { u"Sub _Click()\nEnd Sub", { { InvalidCharacter, { 1, 5 } } } },
         ErrorCase { u"Foo(1, 2)", { { CannotUseParentheses, { 1, 10 } } } },
@@ -125,8 +129,36 @@ INSTANTIATE_TEST_SUITE_P(Errors, ParserErrors,
         ErrorCase { u"Sub A\nSub B\nEnd Sub\nEnd Sub", { { SyntaxError, { 2, 1 } }, { ExpectedStatement, { 4, 1 } } } },
         // Only a block's own closing words end a statement on its line.
         ErrorCase { u"Sub A\nx = 1 End Loop\nEnd Sub", { { ExpectedEndOfStatement, { 2, 7 } } } },
-        // A body on the header's line follows a parameter list only.
+        // What follows a procedure's header on its line is refused (but its End).
         ErrorCase { u"Sub My Button_Click()\nEnd Sub", { { ExpectedEndOfStatement, { 1, 8 } }, { ExpectedStatement, { 2, 1 } } } },
+        ErrorCase { u"Sub S() x = 1\nEnd Sub", { { ExpectedEndOfStatement, { 1, 9 } }, { ExpectedStatement, { 2, 1 } } } },
+        ErrorCase { u"Function Total() As Double\nTotal = 1\nEnd Function",
+            { { ExpectedEndOfStatement, { 1, 18 } }, { ExpectedStatement, { 3, 1 } } } },
+        ErrorCase { u"Class C\nPublic Function F() As String\nEnd Function\nEnd Class",
+            { { ExpectedEndOfStatement, { 2, 21 } }, { ExpectedStatement, { 3, 1 } } } },
+        // Types are no part of the language.
+        ErrorCase { u"Dim x As Integer", { { ExpectedEndOfStatement, { 1, 7 } } } },
+        ErrorCase { u"Sub S(ByVal x As Long)\nEnd Sub", { { ExpectedCloseParen, { 1, 15 } }, { ExpectedStatement, { 2, 1 } } } },
+        // A constant takes one literal, a number with an optional sign; Dim's bounds are
+        // integer constants (ReDim's are computed).
+        ErrorCase { u"Const K = 2 * 3", { { ExpectedLiteralConstant, { 1, 11 } } } },
+        ErrorCase { u"Const B = A & \"-\"", { { ExpectedLiteralConstant, { 1, 11 } } } },
+        ErrorCase { u"Const C = Chr(65)", { { ExpectedLiteralConstant, { 1, 11 } } } },
+        ErrorCase { u"Const a = 1, b = (2)", { { ExpectedLiteralConstant, { 1, 18 } } } },
+        ErrorCase { u"Const s = -\"x\"", { { ExpectedLiteralConstant, { 1, 11 } } } },
+        ErrorCase { u"Const k = -5 ^ 2", { { ExpectedLiteralConstant, { 1, 11 } } } },
+        ErrorCase { u"Dim n : Dim a(n)", { { ExpectedIntegerConstant, { 1, 15 } } } },
+        ErrorCase { u"Dim a(2, n + 1)", { { ExpectedIntegerConstant, { 1, 10 } } } },
+        ErrorCase { u"Dim a(\"3\")", { { ExpectedIntegerConstant, { 1, 7 } } } },
+        ErrorCase { u"n = 3 : ReDim a(n)", {} },
+        // Blocks a procedure's End finds open, innermost last; the procedure itself closes.
+        ErrorCase { u"Sub S()\nIf a Then\nx = 1\nEnd Sub\nx = 2", { { ExpectedEnd, { 2, 1 } } } },
+        ErrorCase { u"Sub S()\nFor i = 1 To 3\nDo\nEnd Sub", { { ExpectedNext, { 2, 1 } }, { ExpectedLoop, { 3, 1 } } } },
+        ErrorCase { u"Function F()\n  For Each e In a\nEnd Function", { { ExpectedNext, { 2, 3 } } } },
+        ErrorCase { u"Sub S()\nWhile a\nEnd Sub", { { ExpectedWend, { 2, 1 } } } },
+        ErrorCase { u"Sub S()\nSelect Case a\nCase 1\nEnd Sub", { { ExpectedEnd, { 2, 1 } } } },
+        ErrorCase { u"Sub S()\nWith a\nEnd Sub", { { ExpectedEnd, { 2, 1 } } } },
+        ErrorCase { u"If a Then\nSub S\nIf b Then\nEnd Sub\nEnd If", { { ExpectedEnd, { 3, 1 } } } },
         ErrorCase { u"x = #13/45/2000#", { { SyntaxError, { 1, 5 } } } },
         ErrorCase { u"Sub S()\nSelect Case 1\nCase Else\nx\nCase Else\ny\nEnd Select\nEnd Sub",
             { { SyntaxError, { 5, 10 } }, { ExpectedStatement, { 7, 1 } } } },
@@ -152,6 +184,31 @@ INSTANTIATE_TEST_SUITE_P(Errors, ParserErrors,
         ErrorCase { u"Select Case v\nCase 2 To 5 x = 1\nEnd Select", { { ExpectedEndOfStatement, { 2, 8 } }, { ExpectedStatement, { 3, 1 } } } },
         ErrorCase { u"Select Case v\nCase 0\nCase Is < 0 x = 1\nEnd Select",
             { { ExpectedExpression, { 3, 6 } }, { ExpectedStatement, { 4, 1 } } } }));
+
+// A block not closed says which, and what ended first.
+TEST(Parser, AnUnclosedBlockIsNamedWhereItOpens)
+{
+    struct Row {
+        const char16_t* source;
+        const char16_t* description;
+    };
+    const Row rows[] = {
+        { u"Sub S()\n  If a Then\nEnd Sub", u"Expected 'End If': the If on this line is not closed before the end of its Sub" },
+        { u"Function F()\nFor i = 1 To 2\nEnd Function",
+            u"Expected 'Next': the For on this line is not closed before the end of its Function" },
+        { u"Do While a\nx = 1", u"Expected 'Loop': the Do on this line is not closed before the end of the text" },
+        { u"Select Case a\nCase 1", u"Expected 'End Select': the Select Case on this line is not closed before the end of the text" },
+        { u"Class C\nSub M\nWith a\nEnd Sub\nEnd Class",
+            u"Expected 'End With': the With on this line is not closed before the end of its Sub" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(toUtf8(row.source));
+        Parser parser(row.source);
+        auto module = parser.parse();
+        ASSERT_EQ(module->errors.size(), 1u);
+        EXPECT_EQ(toUtf8(module->errors.front().description), toUtf8(row.description));
+    }
+}
 
 TEST(Parser, DeepNestingIsRefusedNotOverflowingTheStack)
 {

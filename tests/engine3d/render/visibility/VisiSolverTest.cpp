@@ -185,8 +185,7 @@ void collectFaces(objet* object, const Camera& camera, const TovColor* colour, d
                 for (double& c : n)
                     c = -c;
             const double d = -(n[0] * cf.points[0][0] + n[1] * cf.points[0][1] + n[2] * cf.points[0][2]);
-            // Seen from the back: culled when the shape is one-sided and the walk knew the
-            // shape's region to lie in front of the near plane; drawn otherwise.
+            // Seen from the back: culled when the shape is one-sided.
             cf.backOfOneSided = !object->shape->twoSidedFaces && !(d > 0);
             std::copy(n, n + 3, cf.plane);
             cf.plane[3] = d;
@@ -366,14 +365,11 @@ TEST(VisiSolver, TheNearestFacePerPixelOfRandomScenesIsTheBruteForceZBuffers)
 
         std::vector<CameraFace> faces;
         collectFaces(scene.root, Camera::of(camera), nullptr, focal, near, faces);
-        // From afar the part tree's root box lies in front of the near plane and one-sided shapes
-        // are culled; from inside, a shape whose region reaches the near plane is drawn with its
-        // back faces, so those may or may not be seen.
-        const bool cullingKnown = !inside;
         // The faces whose projection's box (with the edge margin) holds each pixel.
         std::vector<std::vector<const CameraFace*>> candidates(kWidth * kHeight);
         for (const CameraFace& face : faces) {
-            if (cullingKnown && face.backOfOneSided)
+            // The back of a one-sided face is culled, from afar and from inside alike.
+            if (face.backOfOneSided)
                 continue;
             double low[2] = {1e300, 1e300}, high[2] = {-1e300, -1e300};
             for (const auto& p : face.projected)
@@ -411,8 +407,7 @@ TEST(VisiSolver, TheNearestFacePerPixelOfRandomScenesIsTheBruteForceZBuffers)
                     }
                     if (!within)
                         continue;
-                    if (!face.backOfOneSided)
-                        required = std::min(required, depth);
+                    required = std::min(required, depth);
                     if (atSample && (!match || face.colour == got.colour))
                         match = &face;
                 }

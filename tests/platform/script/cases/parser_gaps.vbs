@@ -31,8 +31,8 @@ Call (((Record))) (("y"))                                ' expect: record y
 w = ((SetA0))(1) : MsgBox w                             ' expect: 1!
 
 Dim z
-Sub Inline() z = "inline" End Sub
-Function Plus1(n) Plus1 = n + 1 End Function
+Sub Inline() : z = "inline" End Sub
+Function Plus1(n) : Plus1 = n + 1 End Function
 Sub Assigns()
   z = z & "+" End Sub
 Class Holder
