@@ -1,4 +1,5 @@
 #include "platform/sys/AddressSpace.h"
+#include "platform/sys/SystemInfo.h"
 
 #include <algorithm>
 #include <malloc.h>
@@ -30,7 +31,9 @@ uint64_t threadStackReservation()
 
 int allocatorHeapsWithin(uint64_t limit)
 {
-    return int(std::clamp<uint64_t>(limit / reservationShare / allocatorHeapReservation, 1, 1024));
+    // Never more than the allocator makes by itself: eight per processor.
+    const uint64_t most = uint64_t(8) * processorCount();
+    return int(std::clamp<uint64_t>(limit / reservationShare / allocatorHeapReservation, 1, most));
 }
 
 namespace {

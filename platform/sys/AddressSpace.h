@@ -20,7 +20,8 @@ uint64_t threadStackReservation();
 inline constexpr uint64_t allocatorHeapReservation = uint64_t(64) << 20;
 // The share of a limit that reservations of one kind (stacks, heaps) may take: 1 / this.
 inline constexpr uint64_t reservationShare = 8;
-// How many heaps the allocator may have under that limit (none: unlimited).
+// How many heaps the allocator may have under that limit: as many as an eighth of it holds, at
+// least 1, at most the allocator's own bound (eight per processor).
 int allocatorHeapsWithin(uint64_t limit);
 
 } // namespace plat
