@@ -142,18 +142,21 @@ std::string_view trimmed(std::string_view text)
     return text.substr(begin, end - begin);
 }
 
-// An instance number: decimal digits, 0 to 4,999; -1 for anything else.
-int parseInstanceNumber(std::string_view text)
+// An instance number: decimal digits, 0 to objectFileLargestInstanceNumber; -1 for anything
+// else. Leading zeros are taken.
+int32_t parseInstanceNumber(std::string_view text)
 {
-    if (text.empty() || text.size() > 4)
+    if (text.empty())
         return -1;
-    int value = 0;
+    int64_t value = 0;
     for (char c : text) {
         if (c < '0' || c > '9')
             return -1;
         value = value * 10 + (c - '0');
+        if (value > objectFileLargestInstanceNumber)
+            return -1;
     }
-    return value < objectFileInstanceSlots ? value : -1;
+    return static_cast<int32_t>(value);
 }
 
 // "Class#n" -> class name and number text; false when there is no "#" or no class name.
@@ -290,7 +293,7 @@ private:
             fatalLog(("loadObj : unknown class " + classText).c_str());
             return nullptr;
         }
-        int number = parseInstanceNumber(numberText);
+        int32_t number = parseInstanceNumber(numberText);
         if (number < 0 || m_slots.count({type, number})) {
             fatalLog(("loadObj : invalid instance number " + name).c_str());
             return nullptr;
@@ -386,7 +389,7 @@ private:
     {
         for (const PendingReference& pending : m_pending) {
             Type* type = findType(pending.className.c_str());
-            int number = parseInstanceNumber(pending.numberText);
+            int32_t number = parseInstanceNumber(pending.numberText);
             auto found = m_slots.find({type, number});
             if (!type || number < 0 || found == m_slots.end())
                 continue;   // an object the file does not declare: dropped
@@ -397,7 +400,7 @@ private:
     std::vector<std::string_view> m_lines;
     std::vector<Ref<Obj>> m_created;   // holds every object until the file is read
     std::vector<std::string> m_createdNames;
-    std::map<std::pair<Type*, int>, Obj*> m_slots;
+    std::map<std::pair<Type*, int32_t>, Obj*> m_slots;
     std::vector<PendingReference> m_pending;
     Ref<Obj> m_main;
     bool m_mainDeclared = false;

@@ -19,6 +19,7 @@
 #include "core/Reference.h"
 #include "core/Str.h"
 
+#include <cstdint>
 #include <iosfwd>
 #include <vector>
 
@@ -40,7 +41,11 @@ Ref<Obj> loadObj(std::istream& in);
 // of 9,999 characters or more is cut after every 9,999 characters. Empty root: no lines.
 std::vector<Str> dumpObjectLines(const Ref<Obj>& root);
 
-// Instance numbers a file may use, per class: 0 to 4,999.
-constexpr int objectFileInstanceSlots = 5000;
+// The largest instance number a file may use. The writer numbers the objects of each class 1, 2,
+// ... in an int32_t, so the reader takes every number that type holds: a file holds whatever its
+// network holds. Objects are found by (class, number) in a map, so a hostile file's large
+// number costs nothing; 2^31 objects of one class would need far more memory than any machine
+// lends one network.
+constexpr int32_t objectFileLargestInstanceNumber = INT32_MAX;
 
 } // namespace vn

@@ -168,6 +168,9 @@ public:
     bool isRepaintRequested() const { return m_repaintRequested; }
     // The refresh message's handler: repaints the visible work screens when asked to.
     void refreshWorkScreens();
+    // Views that came or went hold the next repaint for the idle pass that links them: a
+    // picture of the page as it stands, taken without that pass, drops the hold first.
+    void releaseRepaintHold() { m_holdRepaint = false; }
     // What a refresh tick draws, now: a screenshot taken before the next tick shows it too.
     void refreshForScreenshot();
     // The view of the control under the cursor (none over an edited work screen) hears the

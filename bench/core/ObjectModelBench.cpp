@@ -159,7 +159,7 @@ void BM_CollectCycle5k(benchmark::State& state)
 }
 BENCHMARK(BM_CollectCycle5k)->Unit(benchmark::kMillisecond);
 
-// Writing and reading back a tree of 4,000 objects (a file numbers at most 4,999 per class) as a text object file.
+// Writing and reading back a tree of 4,000 objects as a text object file.
 void BM_SaveLoad4k(benchmark::State& state)
 {
     Ref<BenchNode> root = buildTree(4000, 4);

@@ -10,6 +10,7 @@
 #include "engine3d/render/RenderTree.h"
 #include "engine3d/render/RenderWorkers.h"
 #include "engine3d/render/ScenePreparation.h"
+#include "platform/sys/AddressSpace.h"
 #include "ui/Picture24.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,8 +66,18 @@ void workOnJobs(JobList& jobs, int workerIndex)
     }
 }
 
+int workersWithinAddressSpace(int wanted)
+{
+    const std::optional<uint64_t> limit = plat::addressSpaceLimit();
+    if (!limit || wanted <= 1)
+        return wanted;
+    const uint64_t room = *limit / plat::reservationShare / plat::threadStackReservation();
+    return int(std::clamp<uint64_t>(room, 1, uint64_t(wanted)));
+}
+
 void runJobs(JobList& jobs, int workerCount, int firstWorkerIndex, bool setIdealProcessor)
 {
+    workerCount = workersWithinAddressSpace(workerCount);
     const int priority = RealTimeFactory::instance()->currentThreadPriority();
     std::vector<RenderWorker*> crew;
     crew.reserve(std::size_t(std::max(workerCount, 0)));   // the one allocation that may fail, before any worker runs

@@ -74,7 +74,12 @@ private:
     std::atomic<bool> m_abandoned{false};
 };
 
-// Runs every job of the list on workerCount worker threads of its own (worker indexes
+// The workers of a call that wants that many: all of them, but under an address-space limit
+// (platform/sys/AddressSpace.h) no more than an eighth of the limit holds the stacks of (at
+// least one), so that their reservations never take the room of the program's real memory.
+int workersWithinAddressSpace(int wanted);
+
+// Runs every job of the list on workersWithinAddressSpace(workerCount) worker threads of its own (worker indexes
 // firstWorkerIndex on, each set for this call to prefer the processor of its index when asked
 // and to run at the caller's priority) and returns when every job it took has ended. A worker
 // whose job throws logs it and abandons the list. Jobs of workers the platform refused to start

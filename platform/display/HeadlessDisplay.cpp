@@ -1,8 +1,28 @@
 #include "platform/display/HeadlessDisplay.h"
 
+#include "platform/gui/DirectDraw.h"
 #include "platform/gui/Window.h"
 
+#include <algorithm>
+
 namespace plat {
+
+void HeadlessDisplay::windowChanged(WindowHandle, DisplayChange change)
+{
+    if (change == DisplayChange::Title || change == DisplayChange::Stacking || change == DisplayChange::Activated)
+        return;
+    int32_t right = 0;
+    int32_t bottom = 0;
+    for (WindowHandle window : topLevelWindows()) {
+        Rect placed;
+        if (isWindowVisible(window) && windowRect(window, placed)) {
+            right = std::max(right, placed.right);
+            bottom = std::max(bottom, placed.bottom);
+        }
+    }
+    m_width = std::max(m_least.cx, std::min(right, DirectDraw::maxSurfaceSide));
+    m_height = std::max(m_least.cy, std::min(bottom, DirectDraw::maxSurfaceSide));
+}
 
 void HeadlessDisplay::present()
 {

@@ -11,6 +11,7 @@
 #include "platform/gui/MessageQueue.h"
 #include "platform/gui/QuitCause.h"
 #include "platform/gui/QuitRequest.h"
+#include "platform/gui/Screenshot.h"
 #include "platform/gui/Window.h"
 #include "platform/gui/controls/DialogWindow.h"
 
@@ -709,7 +710,7 @@ bool SdlDisplay::pollEvents()
                 // The main window held disabled by a modal box: the user wants the program to
                 // end, and the modal loops must end first. Other disabled windows take no close.
                 if (isWindowEnabled(w))
-                    postMessage(w, wm::close);
+                    postCloseFromWindowSystem(w);
                 else if (!ownerOf(w))
                     requestQuitFor(QuitCause::MainWindowClosed);
             } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {

@@ -1,7 +1,9 @@
 #include "platform/gui/Screenshot.h"
 
 #include "platform/draw/PngWriter.h"
+#include "platform/gui/Application.h"
 #include "platform/gui/MessageLoop.h"
+#include "platform/gui/MessageQueue.h"
 #include "platform/gui/Window.h"
 
 #include <atomic>
@@ -32,6 +34,8 @@ bool writeScreenshot(WindowHandle window, const std::string& path)
 
 namespace {
 std::atomic<bool> s_screenshotTaken{false};
+// A program window's picture was written as the window system closed it.
+std::atomic<bool> s_writtenAtClose{false};
 
 // Whether a screenshot may replace what the path names: anything but a file that holds
 // something other than a PNG picture.
@@ -114,6 +118,25 @@ void prepareScreenshot()
 
 void setScreenshotTaken(bool taken) { s_screenshotTaken = taken; }
 
+void postCloseFromWindowSystem(WindowHandle window)
+{
+    const Application* application = Application::current();
+    const WindowHandle main = application ? application->mainWindowHandle() : WindowHandle{};
+    const bool programWindow = main ? window == main : !ownerOf(window);
+    if (!screenshotAsked() || !programWindow) {
+        postMessage(window, wm::close);
+        return;
+    }
+    MessageLoop::deferredCall([window] {
+        if (!isWindow(window))
+            return;
+        prepareScreenshot();
+        if (isWindow(window) && writeScreenshotIfAsked(window))
+            s_writtenAtClose = true;
+        postMessage(window, wm::close);
+    });
+}
+
 void writeScreenshotAtExit()
 {
     if (!s_screenshotTaken.load())
@@ -134,6 +157,8 @@ bool writeScreenshotIfAsked(WindowHandle window)
         }
     }
     if (!windowSurface(window)) {
+        if (s_writtenAtClose.load())
+            return true; // the picture of the window as it was closed stays
         std::fprintf(stderr, "screenshot not written: %s: no window to take\n", path);
         return false;
     }

@@ -34,6 +34,14 @@ void removeScreenshotPreparer(int32_t id);
 // pass may show windows whose paints need the next pass to draw what lies on them.
 void prepareScreenshot();
 
+// The window system asks to close a window (its close button, Alt+F4 through a window
+// manager). With VN_SCREENSHOT and one of the program's own windows (its main window, else one
+// that no window owns), the picture is written first, while the window still exists, after
+// what is due is drawn (at the next message retrieval); then the close goes to the window. A
+// picture at the end of the run is then written only if a window is still there to take.
+// Anything else gets the close at once.
+void postCloseFromWindowSystem(WindowHandle window);
+
 // Run at program exit once a display has started: the screenshot, unless it was marked taken
 // (the application object takes it when its loop ends and marks it).
 void writeScreenshotAtExit();

@@ -95,6 +95,35 @@ TEST(ObjectFileTest, GraphLoadsBackEqual)
     EXPECT_EQ(liveNodes(), before) << "the loaded cycle dies with its last root";
 }
 
+// A file holds whatever its network holds: an object with more children of one class than the
+// 5,000 numbers the reader once took loads back with every one of them, in order.
+TEST(ObjectFileTest, ManyObjectsOfOneClassAllLoadBack)
+{
+    for (int count : {5001, 20000}) {
+        SCOPED_TRACE(count);
+        std::string text;
+        {
+            Ref<TestNode> root = node("r");
+            for (int i = 0; i < count; ++i)
+                root->children.append(node(std::to_string(i).c_str()));
+            text = saved(root);
+        }
+        EXPECT_NE(text.find("    TestNode#" + std::to_string(count) + "\r\n"), std::string::npos);
+        FatalLogCapture log;
+        Ref<TestNode> root = refCast<TestNode>(loaded(text));
+        ASSERT_TRUE(root);
+        EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+        ASSERT_EQ(root->children.size(), count);
+        int i = 0;
+        for (TestNode* child : root->children) {
+            if (child->label.get() != Str(std::to_string(i).c_str()))
+                FAIL() << "child " << i << " is " << child->label.get().c_str();
+            ++i;
+        }
+        EXPECT_EQ(saved(root), text);
+    }
+}
+
 TEST(ObjectFileTest, EveryAtomicKindRoundTrips)
 {
     Ref<TestAllKinds> object = makeObj<TestAllKinds>();
@@ -294,9 +323,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {"loadObj : invalid instance number TestNode#99999999999999999999"}},
         BadInput{"NegativeInstanceNumber", "TestNode#-1 *\r\n" + block, nullptr,
                  {"loadObj : invalid instance number TestNode#-1"}},
-        BadInput{"FirstNumberBeyondTheSlots", "TestNode#5000 *\r\n" + block, nullptr,
-                 {"loadObj : invalid instance number TestNode#5000"}},
-        BadInput{"LastSlot", "TestNode#4999 *\r\n" + block, "m", {}},
+        BadInput{"NumberPastFiveThousand", "TestNode#5000 *\r\n" + block, "m", {}},
+        BadInput{"LargestNumber", "TestNode#2147483647 *\r\n" + block, "m", {}},
+        BadInput{"LeadingZeros", "TestNode#0000000000007 *\r\n" + block, "m", {}},
+        BadInput{"FirstNumberPastTheLargest", "TestNode#2147483648 *\r\n" + block, nullptr,
+                 {"loadObj : invalid instance number TestNode#2147483648"}},
+        BadInput{"EmptyNumber", "TestNode# *\r\n" + block, nullptr, {"loadObj : invalid instance number TestNode#"}},
         BadInput{"HugeReferenceNumber",
                  "TestNode#1 *\r\n{\r\n  label<m>\r\n  next(TestNode#-99999999999999)\r\n}\r\n", "m", {}},
         BadInput{"DuplicateNumber", "TestNode#1 *\r\n" + block + "TestNode#1\r\n" + block, "m",

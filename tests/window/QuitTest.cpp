@@ -1,7 +1,7 @@
 // Ctrl+C, kill and the window manager's close of the main window end a windowed program as a
 // close of its main window would: promptly, with or without a modal box open, also while a
 // page script that never ends holds the program, through its normal end (the picture of its
-// main window written at the end, the process returning from main, the registry file whole).
+// main window written, the process returning from main, the registry file whole).
 #include "WindowTestSupport.h"
 
 #include "support/ProgramRun.h"
@@ -79,11 +79,9 @@ TEST_P(EndsOnSignal, PromptlyThroughItsNormalEnd)
                    int(std::chrono::duration_cast<std::chrono::milliseconds>(end->after).count()));
     ASSERT_TRUE(WIFEXITED(end->status)) << "ended by the signal itself, not by the program";
     EXPECT_EQ(WEXITSTATUS(end->status), test.program == std::string(VN_VNNET) ? 1 : 0);
-    // A plain close destroys the main window before the loop ends: no picture of it is left
-    // then. Otherwise the loop ends first and the picture is written on the way out.
-    if (test.signal != 0 || test.boxesFirst != 0) {
-        EXPECT_GT(vn::test::pngSize(picture).cx, 0) << "the normal end writes the main window's picture";
-    }
+    // A plain close writes the picture before the window goes; otherwise the loop ends first
+    // and the picture is written on the way out.
+    EXPECT_GT(vn::test::pngSize(picture).cx, 0) << "the main window's picture is written";
     EXPECT_FALSE(std::filesystem::exists(setting.registryFile() + ".tmp")) << "a half-written registry";
 }
 

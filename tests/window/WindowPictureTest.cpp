@@ -14,22 +14,6 @@ namespace {
 
 class WindowPicture : public OnXServer {};
 
-// How many pixels of the two pictures differ, and where the first one is. Both are the
-// player's client area: the caption and borders of a window are the window system's.
-std::string differences(const plat::Surface& shown, const plat::Surface& headless)
-{
-    if (shown.width() != headless.width() || shown.height() != headless.height())
-        return "sizes differ: " + std::to_string(shown.width()) + "x" + std::to_string(shown.height()) + " and " +
-               std::to_string(headless.width()) + "x" + std::to_string(headless.height());
-    int count = 0;
-    std::string first;
-    for (int32_t y = 0; y < shown.height(); ++y)
-        for (int32_t x = 0; x < shown.width(); ++x)
-            if (shown.pixel(x, y) != headless.pixel(x, y) && count++ == 0)
-                first = " first at " + std::to_string(x) + "," + std::to_string(y);
-    return count == 0 ? "" : std::to_string(count) + " pixels differ," + first;
-}
-
 TEST_F(WindowPicture, TourFirstPageEqualsTheHeadlessScreenshot)
 {
     ProgramSetting setting;
@@ -53,7 +37,7 @@ TEST_F(WindowPicture, TourFirstPageEqualsTheHeadlessScreenshot)
     waitFor([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         shown = m_x->picture(player->rect);
-        difference = differences(shown, headless);
+        difference = pictureDifferences(shown, headless);
         return difference.empty();
     });
     EXPECT_EQ(difference, "");

@@ -102,6 +102,20 @@ std::string stackingText(const std::vector<ShownWindow>& shown)
     return text;
 }
 
+std::string pictureDifferences(const plat::Surface& one, const plat::Surface& other)
+{
+    if (one.width() != other.width() || one.height() != other.height())
+        return "sizes differ: " + std::to_string(one.width()) + "x" + std::to_string(one.height()) + " and "
+            + std::to_string(other.width()) + "x" + std::to_string(other.height());
+    int count = 0;
+    std::string first;
+    for (int32_t y = 0; y < one.height(); ++y)
+        for (int32_t x = 0; x < one.width(); ++x)
+            if (one.pixel(x, y) != other.pixel(x, y) && count++ == 0)
+                first = " first at " + std::to_string(x) + "," + std::to_string(y);
+    return count == 0 ? "" : std::to_string(count) + " pixels differ," + first;
+}
+
 std::optional<ShownWindow> waitForNewWindow(const XServer& server, const std::string& name,
                                             const std::vector<unsigned long>& taken)
 {

@@ -55,6 +55,10 @@ bool answerMessageBoxes(const XServer& server, const std::string& title, int cou
 std::string stackingText(const XServer& server);
 std::string stackingText(const std::vector<ShownWindow>& shown);
 
+// How many pixels of two pictures differ, and where the first one is; empty when they are the
+// same (sizes included).
+std::string pictureDifferences(const plat::Surface& one, const plat::Surface& other);
+
 // The first shown window with that name and an id not in `taken`.
 std::optional<ShownWindow> waitForNewWindow(const XServer& server, const std::string& name,
                                             const std::vector<unsigned long>& taken = {});

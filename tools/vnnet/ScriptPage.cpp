@@ -101,13 +101,15 @@ void ScriptPage::run(uint32_t milliseconds)
 
 void ScriptPage::settle()
 {
-    // No idle pass: views the script left unlinked stay so, and nothing more is sent. The first
-    // refresh hides the views with nothing to show, which has the work screen painted again
-    // where they were; the second draws the widgets that this painting reached.
+    // No idle pass: views the script left unlinked stay so, and nothing more is sent. So the
+    // repaint that views held for that pass is not waited for. The first refresh hides the views
+    // with nothing to show, which has the work screen painted again where they were; the second
+    // draws the widgets that this painting reached.
     fit();
     for (int pass = 0; pass < 2; ++pass) {
         plat::MessageLoop().pump();
         if (Vandrel* manager = Vandrel::existing()) {
+            manager->releaseRepaintHold();
             manager->requestRepaint();
             manager->refreshWorkScreens();
         }
