@@ -91,6 +91,21 @@ bool openSignalPipe()
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
         return false;
+    // A program started with its standard input, output or error closed would find the pipe in
+    // that place (and read its script from it): the ends go above the standard three.
+    for (int& end : ends) {
+        if (end > STDERR_FILENO)
+            continue;
+        const int moved = ::fcntl(end, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+        ::close(end);
+        end = moved;
+    }
+    if (ends[0] < 0 || ends[1] < 0) {
+        for (int end : ends)
+            if (end >= 0)
+                ::close(end);
+        return false;
+    }
     s_signalReadEnd = ends[0];
     s_signalPipe = ends[1];
     return true;
