@@ -31,11 +31,6 @@ int32_t compareIgnoringCase(std::string_view a, std::string_view b)
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-bool startsWithIgnoringCase(std::string_view text, std::string_view prefix)
-{
-    return text.size() >= prefix.size() && compareIgnoringCase(text.substr(0, prefix.size()), prefix) == 0;
-}
-
 // --- ScrollBarModel -------------------------------------------------------------------------
 
 namespace {

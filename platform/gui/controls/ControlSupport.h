@@ -17,7 +17,6 @@ LResult notifyParent(WindowHandle window, int32_t code);
 
 // Case-insensitive comparison of Windows-1252 texts (the letters of the code page fold).
 int32_t compareIgnoringCase(std::string_view a, std::string_view b);
-bool startsWithIgnoringCase(std::string_view text, std::string_view prefix);
 
 // --- scroll bars --------------------------------------------------------------------------------
 enum class ScrollPart { None, LineUp, PageUp, Thumb, PageDown, LineDown };

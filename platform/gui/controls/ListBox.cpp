@@ -4,6 +4,7 @@
 #include "platform/gui/MessageQueue.h"
 #include "platform/gui/Paint.h"
 #include "platform/gui/SystemColors.h"
+#include "platform/sys/Collation.h"
 
 #include <algorithm>
 #include <cstring>
@@ -50,7 +51,7 @@ int32_t ListBox::find(int32_t start, std::string_view text, Match match) const
     for (int32_t k = 0; k < n; ++k) {
         int32_t i = (first + k) % n;
         const std::string& item = m_items[size_t(i)].text;
-        if (match == Match::Exact ? compareIgnoringCase(item, text) == 0 : startsWithIgnoringCase(item, text))
+        if (equalIgnoringCase(match == Match::Exact ? std::string_view(item) : std::string_view(item).substr(0, text.size()), text))
             return i;
     }
     return int32_t(lb::error);
@@ -253,7 +254,7 @@ std::optional<LResult> ListBox::itemMessage(MessageId message, WParam wParam, LP
         int32_t index = count();
         if (windowStyle(m_window) & lbs::sort) {
             auto it = std::upper_bound(m_items.begin(), m_items.end(), value,
-                                       [](std::string_view v, const Item& item) { return compareIgnoringCase(v, item.text) < 0; });
+                                       [](std::string_view v, const Item& item) { return compareAlphabetically(v, item.text) < 0; });
             index = int32_t(it - m_items.begin());
         }
         return insert(index, value);

@@ -1,12 +1,13 @@
-// The list box control ("LISTBOX"): items of text and data, sorted (case ignored) with
-// lbs::sort, one selected item (or several with lbs::multipleSelection), scrolled through the
-// vertical bar of its frame. With lbs::notify it tells its parent of selection changes made by
+// The list box control ("LISTBOX"): items of text and data, sorted alphabetically with
+// lbs::sort (compareAlphabetically: base letters first, then accents, then case), one
+// selected item (or several with lbs::multipleSelection), scrolled through the vertical bar
+// of its frame. With lbs::notify it tells its parent of selection changes made by
 // the mouse or the keys (lbn::selectionChange) and of double clicks (lbn::doubleClick);
 // selections made by messages are not reported.
 //
 // Searches: lb::findString and lb::selectString match items that begin with the text,
-// lb::findStringExact items equal to it; both ignore case, start after the given index and
-// wrap around.
+// lb::findStringExact items equal to it; both ignore case (of accented letters too, as
+// equalIgnoringCase does), start after the given index and wrap around.
 #pragma once
 
 #include "platform/gui/controls/ControlSupport.h"

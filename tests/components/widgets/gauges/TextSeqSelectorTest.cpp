@@ -114,6 +114,36 @@ TEST_F(TextSeqSelectorTest, ItemOrderAndLinkedDefaults)
     }
 }
 
+// Alphabetical order: base letters first (accented ones with theirs, ligatures as their
+// letters), then accents, then lower case before upper case; characters other than letters
+// before all letters.
+TEST_F(TextSeqSelectorTest, SortedItemsTakeAccentedLettersWithTheirBaseLetters)
+{
+    struct Case {
+        std::vector<const char*> given;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {{"zebra", "\xc9mile", "apple", "Banana", "\xe9" "clair", "b", "Zoo", "10", "9"},
+         {"10", "9", "apple", "b", "Banana", "\xe9" "clair", "\xc9mile", "zebra", "Zoo"}},
+        {{"Z\xfcrich", "Zurich", "zurich", "\xc5ngstr\xf6m", "Angstrom", "\xd6l", "Ol", "oz"},
+         {"Angstrom", "\xc5ngstr\xf6m", "Ol", "\xd6l", "oz", "zurich", "Zurich", "Z\xfcrich"}},
+        {{"\x8c" "uvre", "Stroh", "Ode", "Stra\xdf" "e", "Oeuf", "Strasse"},
+         {"Ode", "Oeuf", "\x8c" "uvre", "Strasse", "Stra\xdf" "e", "Stroh"}},
+    };
+    Ref<TextSeqSelector> made = selector("TextSeqSelectSorted");
+    for (const Case& c : cases) {
+        Ref<TextSequence> given = makeObj<TextSequence>();
+        for (const char* item : c.given)
+            given->append(Str(item));
+        inject(made, "seq", Ref<Token>(makeObj<TextSeqTk>(given).get()));
+        EXPECT_EQ(items(made), c.shown);
+    }
+    // The search by text ignores the case of accented letters and ligatures too.
+    inject(made, "setSel", text("\x9c" "UVRE"));
+    EXPECT_EQ(watcher->seen, (std::vector<std::string>{"chg \x8c" "uvre"}));
+}
+
 TEST_F(TextSeqSelectorTest, SelectionSurvivesNewSequencesByTextAlone)
 {
     Ref<TextSeqSelector> made = selector("TextSeqSelect");

@@ -22,9 +22,6 @@ TEST(ControlTextTest, CaseIsIgnoredForTheLettersOfTheCodePage)
     };
     for (const Case& c : cases)
         EXPECT_EQ(compareIgnoringCase(c.a, c.b), c.order) << c.a << " " << c.b;
-    EXPECT_TRUE(startsWithIgnoringCase("Hello", "hE"));
-    EXPECT_TRUE(startsWithIgnoringCase("Hello", ""));
-    EXPECT_FALSE(startsWithIgnoringCase("He", "hello"));
 }
 
 TEST(ScrollBarModelTest, ExtremeRangesStayInsideTheBar)
