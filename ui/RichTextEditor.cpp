@@ -64,6 +64,9 @@ RichTextEditor::RichTextEditor(plat::WindowHandle parent, const Ref<IMultiLineEd
     params.id = 0;
     create(params);
     stale();
+    // The window holds whatever text it is given or typed: the engine's texts have no length
+    // limit, so the control's own default of 32,767 characters goes (0: the largest).
+    send(plat::em::limitText, 0);
     plat::LResult mask = send(plat::em::getEventMask);
     send(plat::em::setEventMask, 0, plat::LParam(uint32_t(mask) | 0x401u));
 }

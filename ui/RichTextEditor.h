@@ -1,8 +1,8 @@
 // RichTextEditor: the rich edit window of the text widgets, one line or several, read-only or
-// editable. It gives the text the edit style's font, colours and tab stops, keeps no undo
-// history, tells its handler every change of its text, and offers Cut, Copy, Paste and
-// SelectAll on the right button. It never repaints by itself after a change: the owner's
-// refresh pass calls redraw, which repaints once after each change.
+// editable, holding a text of any length. It gives the text the edit style's font, colours
+// and tab stops, keeps no undo history, tells its handler every change of its text, and
+// offers Cut, Copy, Paste and SelectAll on the right button. It never repaints by itself
+// after a change: the owner's refresh pass calls redraw, which repaints once after each change.
 //
 // Change notifications reach the editor reflected by its parent, so the parent window (the
 // control window of a text widget) must be a window object.

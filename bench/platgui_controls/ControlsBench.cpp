@@ -1,7 +1,8 @@
-// The cost of one keystroke in an edit control as its text grows (edit, notify, repaint), and
-// of filling and searching a sorted list box.
+// The cost of one keystroke in an edit control as its text grows (edit, notify, repaint), in
+// many lines and in one, and of filling and searching a sorted list box.
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/gui/controls/ControlMessages.h"
+#include "platform/gui/Input.h"
 #include "platform/gui/MessageLoop.h"
 #include "platform/gui/MessageQueue.h"
 #include "platform/gui/Window.h"
@@ -53,6 +54,30 @@ void BM_EditKeystroke(benchmark::State& state)
     destroyWindow(top);
 }
 BENCHMARK(BM_EditKeystroke)->Arg(1000)->Arg(30000)->Arg(1 << 20);
+
+// One long line typed at its end, scrolled there: the line's far end is what is in sight.
+void BM_OneLineEditKeystrokeAtTheEnd(benchmark::State& state)
+{
+    WindowHandle top;
+    WindowHandle edit = control("RICHEDIT", es::autoHorizontalScroll, top);
+    std::string text(size_t(state.range(0)), ' ');
+    for (size_t i = 0; i < text.size(); ++i)
+        text[i] = char('a' + i % 26);
+    sendMessage(edit, em::limitText, 0);
+    sendMessage(edit, wm::setText, 0, LParam(text.c_str()));
+    setFocus(edit);
+    sendMessage(edit, wm::keyDown, vk::end);
+    MessageLoop loop;
+    loop.pumpUntilIdle();
+    bool insert = true;
+    for (auto _ : state) {
+        sendMessage(edit, wm::character, insert ? 'x' : '\b');
+        insert = !insert;
+        loop.pumpUntilIdle();
+    }
+    destroyWindow(top);
+}
+BENCHMARK(BM_OneLineEditKeystrokeAtTheEnd)->Arg(1000)->Arg(10000)->Arg(100000);
 
 void BM_ListBoxFillSortedAndFind(benchmark::State& state)
 {

@@ -12,8 +12,8 @@
 // twips) and range selection messages; its formats apply to the whole text.
 //
 // Texts are bounded by the control's limit (30,000 bytes for an edit control, 32,767 for a
-// rich edit control, at most maxEditTextLimit), a text set by the program included: whatever
-// goes beyond is cut off.
+// rich edit control, until em::limitText or em::exLimitText sets another, at most
+// maxEditTextLimit), a text set by the program included: whatever goes beyond is cut off.
 #pragma once
 
 #include "platform/gui/controls/ControlSupport.h"
@@ -27,7 +27,8 @@ namespace plat {
 
 constexpr int32_t defaultEditTextLimit = 30000;
 constexpr int32_t defaultRichEditTextLimit = 32767;
-constexpr int32_t maxEditTextLimit = 16 * 1024 * 1024;
+// The largest text positions of 32 bits can address; em::limitText of 0 sets it.
+constexpr int32_t maxEditTextLimit = 0x7FFFFFFE;
 
 enum class EditKind { Plain, Rich };
 

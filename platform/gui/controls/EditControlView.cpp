@@ -239,9 +239,16 @@ void EditControl::drawLine(DeviceContext& dc, int32_t line, int32_t y, bool show
         int32_t limit = std::min(selected ? selectedTo : (i < selectedFrom ? selectedFrom : end), end);
         int32_t runEnd = i;
         int32_t right = x;
-        while (runEnd < limit && m_text[size_t(runEnd)] != '\t')
+        // Glyphs are drawn only for what is in sight, however long the line: characters wholly
+        // left of the text area are passed over, and the run ends at its right edge.
+        while (runEnd < limit && m_text[size_t(runEnd)] != '\t' && right - m_xOffset <= area.width()) {
             right += advance(uint8_t(m_text[size_t(runEnd++)]));
-        if (right >= m_xOffset) {
+            if (right < m_xOffset) {
+                i = runEnd;
+                x = right;
+            }
+        }
+        if (runEnd > i) {
             if (selected) {
                 dc.fillSolidRect({left + x, y, left + right, y + lineHeight()}, systemColor(SystemColor::Highlight));
                 dc.setTextColor(systemColor(SystemColor::HighlightText));

@@ -385,6 +385,28 @@ TEST_F(BasicWidgetsScreenTest, SetValShowsInTheEditorsForm)
     EXPECT_EQ(watcher->seen, (std::vector<std::string>{"12", "12", "-3", "7"}));
 }
 
+TEST_F(BasicWidgetsScreenTest, TextEditorHoldsAHundredThousandCharactersGivenAndOneMoreTyped)
+{
+    Ref<ProcessorView> view = place("TextEdit");
+    Ref<StrEdit> edit = refCast<StrEdit>(view->getProcessor());
+    Ref<WidgetWatcher> watcher = watch(edit, "val", "text");
+    std::string value(100000, ' ');
+    for (size_t i = 0; i < value.size(); ++i)
+        value[i] = char('a' + i % 26);
+    edit->setVal->receive(makeObj<TextTk>(Str(value.c_str())));
+    EXPECT_EQ(plat::sendMessage(edit->getEditor()->handle(), plat::wm::getTextLength, 0, 0), 100000);
+    ASSERT_EQ(watcher->seen.size(), 1u);
+    EXPECT_EQ(watcher->seen.back().size(), value.size());
+    EXPECT_TRUE(watcher->seen.back() == value);
+
+    ASSERT_TRUE(edit->setFocus());
+    plat::pressKey(plat::vk::end);
+    typeKeys("z");
+    pump();
+    EXPECT_EQ(plat::sendMessage(edit->getEditor()->handle(), plat::wm::getTextLength, 0, 0), 100001);
+    EXPECT_TRUE(watcher->seen.back() == value + "z");
+}
+
 TEST_F(BasicWidgetsScreenTest, TypedTextKeptAcrossSaveAndReload)
 {
     struct Case {

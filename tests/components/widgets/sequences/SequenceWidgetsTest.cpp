@@ -45,9 +45,8 @@ class SequenceWatcher : public StdProcessor {
     void onTexts(Ref<TextSeqToken> token)
     {
         Lines out;
-        Ref<TextSequence> sequence = token->value();
-        for (int position = 1; position <= sequence->size(); ++position)
-            out.push_back(sequence->textAt(position).c_str());
+        for (TextElt* element : token->value()->elts)   // in one pass: long sequences come too
+            out.push_back(element->str.get().c_str());
         seen.push_back(out);
         tokens.push_back(Ref<Token>(token.get()));
     }
@@ -324,6 +323,19 @@ TEST_F(SequenceWidgetsScreenTest, SetValShowsThenSendsTheWindowReadBackOnce)
     ASSERT_TRUE(back);
     EXPECT_NE(back.get(), map.get());
     EXPECT_TRUE(back->equals(*map));
+}
+
+TEST_F(SequenceWidgetsScreenTest, TextSequenceEditorKeepsTenThousandLinesWhole)
+{
+    Ref<ProcessorView> view = place("TextSeqEdit");
+    Ref<SequenceWatcher> seen = watch(processorOf(view), "texts");
+    Lines lines;
+    for (int i = 1; i <= 10000; ++i)
+        lines.push_back("line " + std::to_string(i) + std::string(90, '.'));
+    refCast<TextSeqEdit>(processorOf(view))->setVal->receive(makeObj<TextSeqTk>(textSeq(lines)));
+    ASSERT_EQ(seen->seen.size(), 1u);
+    EXPECT_EQ(seen->seen[0].size(), lines.size());
+    EXPECT_TRUE(seen->seen[0] == lines);
 }
 
 TEST_F(SequenceWidgetsScreenTest, ConstantsKeepTheirTextAcrossSaveAndReload)
