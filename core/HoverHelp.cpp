@@ -23,6 +23,15 @@ plat::WindowHandle controlAt(plat::Point screen)
     return plat::WindowHandle();
 }
 
+// Whether help may show over the window: its top-level window is shown and active. A window
+// minimised, hidden, left for another program (Alt+Tab, another program's window activated
+// over it) or held under a box of ours shows none.
+bool showsHelp(plat::WindowHandle window)
+{
+    const plat::WindowHandle top = plat::topLevelOf(window);
+    return top && top == plat::activeWindow() && plat::isWindowVisible(top);
+}
+
 } // namespace
 
 HoverHelp::HoverHelp() { look(); }
@@ -39,20 +48,29 @@ void HoverHelp::look()
 {
     m_pointer = plat::cursorPosition();
     m_presses = plat::mouseButtonPresses();
+    m_moves = plat::pointerMoves();
 }
 
 void HoverHelp::onIdle()
 {
     if (!m_finder)
         return;
-    const plat::Point was = m_pointer;
     const uint64_t pressed = m_presses;
+    const uint64_t moves = m_moves;
     look();
     if (m_presses != pressed) {
         hide();
         return;
     }
-    const bool moved = !(m_pointer == was);
+    // No help while the window under the pointer is not the active one: what shows goes, and
+    // none comes until the pointer moves and rests there again once it is.
+    if (!showsHelp(plat::windowFromPoint(m_pointer)) || (isShown() && !showsHelp(m_shownFor))) {
+        if (isShown() || m_resting)
+            hide();
+        return;
+    }
+    // Away and back between two passes is a move too: the rest starts again.
+    const bool moved = m_moves != moves;
     if (isShown()) {
         follow();
         if (isShown())
@@ -77,7 +95,7 @@ bool HoverHelp::ask(Str& text, plat::WindowHandle& window)
     const bool found = plat::swallowFailure(false, [&] { return m_finder(controlAt(m_pointer), m_pointer, text, window); });
     if (!window)
         window = plat::windowFromPoint(m_pointer);
-    return found && text.c_str()[0] != '\0' && window;
+    return found && text.c_str()[0] != '\0' && window && showsHelp(window);
 }
 
 void HoverHelp::follow()

@@ -6,7 +6,9 @@
 // under the pointer (an icon's regions) and goes when there is no text any more or it belongs
 // to another window (the pointer went to another control or left, another page came). It also
 // goes when a mouse button is pressed (and comes again only once the pointer moved and rested),
-// while mouse tracking is on, and when the manager shuts down. A pass with the pointer where it
+// while mouse tracking is on, when its window stops being the active one (hidden, minimised,
+// another program's window or a box activated over it, Alt+Tab away: it comes again only once
+// the pointer moved and rested on an active window) and when the manager shuts down. A pass with the pointer where it
 // was and no help shown costs a look at the pointer; a rest being timed, one timer.
 #pragma once
 
@@ -64,6 +66,7 @@ private:
     plat::WindowHandle m_shownFor;   // where the shown help belongs
     plat::Point m_pointer;
     uint64_t m_presses = 0;
+    uint64_t m_moves = 0;
     bool m_resting = false;
     uint32_t m_restStart = 0;
     uintptr_t m_timer = 0;

@@ -6,6 +6,7 @@
 #include "ui/WidgetLookShades.h"
 
 #include <cstring>
+#include <utility>
 
 namespace vn {
 
@@ -145,6 +146,8 @@ void ButtonWind::onPaint()
 
 void ButtonWind::onLeftButtonDown(uint32_t, plat::Point point)
 {
+    // Held from before the capture is taken: the press itself may open a box that takes it.
+    m_held = true;
     plat::setCapture(handle());
     m_controller->pressed(toPoint16(point));
     defaultHandling();
@@ -152,6 +155,8 @@ void ButtonWind::onLeftButtonDown(uint32_t, plat::Point point)
 
 void ButtonWind::onLeftButtonUp(uint32_t, plat::Point point)
 {
+    // Held no more before the capture goes, so that its loss is no release of its own.
+    m_held = false;
     plat::releaseCapture();
     m_controller->released(toPoint16(point));
     defaultHandling();
@@ -159,7 +164,22 @@ void ButtonWind::onLeftButtonUp(uint32_t, plat::Point point)
 
 void ButtonWind::onLeftButtonDoubleClick(uint32_t, plat::Point point)
 {
+    // The second press of a double click takes no capture: no capture of its to lose.
     m_controller->pressed(toPoint16(point));
+    defaultHandling();
+}
+
+void ButtonWind::onCaptureChanged(plat::WindowHandle capturing)
+{
+    // Another window took the mouse while the button was held (a box that the press opened):
+    // the release will not come here, so the button is released now and the next click is a
+    // whole one. Only while the controller lives: a window outliving its processor reports
+    // nothing.
+    if (capturing != handle() && std::exchange(m_held, false) && m_controller) {
+        plat::Point point = plat::cursorPosition();
+        plat::screenToClient(handle(), point);
+        m_controller->released(toPoint16(point));
+    }
     defaultHandling();
 }
 

@@ -2,7 +2,8 @@
 // caption or face picture, drawn 2 pixels right and down with the frame shades exchanged while
 // pushed. Presses and releases go to the owning processor through IButtonController; the window
 // never paints on its own: setters and wm::paint clear upToDate and the processor's refresh
-// pass calls draw().
+// pass calls draw(). A press holds the mouse (the capture) until its release; when another
+// window takes the mouse meanwhile, the controller hears of a release then.
 #pragma once
 
 #include "core/Reference.h"
@@ -52,6 +53,7 @@ protected:
     void onLeftButtonDown(uint32_t flags, plat::Point point) override;
     void onLeftButtonUp(uint32_t flags, plat::Point point) override;
     void onLeftButtonDoubleClick(uint32_t flags, plat::Point point) override;
+    void onCaptureChanged(plat::WindowHandle capturing) override;
 
 private:
     WeakRef<IButtonController> m_controller;
@@ -59,6 +61,7 @@ private:
     Ref<IButtonStyle> m_style;
     Ref<IWidgetLook> m_look;
     bool m_pushed = false;
+    bool m_held = false;   // a press holds the mouse and its release has not come
     Str m_caption;
     std::unique_ptr<WinPicture24> m_facePicture;
 };

@@ -49,6 +49,7 @@ struct InputState {
     std::array<uint8_t, 256> asyncKeys{};
     uint32_t buttonsDown = 0; // mk:: flags as routed
     uint64_t buttonPresses = 0; // as injected
+    uint64_t pointerMoves = 0;  // moves to another place, as injected
     Click lastClick;
     Caret caret;
     std::deque<std::unique_ptr<Cursor>> customCursors;
@@ -210,6 +211,7 @@ void injectMouseMove(Point screen)
     WindowHandle target;
     {
         std::lock_guard lock(state().mutex);
+        state().pointerMoves += state().cursor == screen ? 0 : 1;
         state().cursor = screen;
         target = state().capture;
     }
@@ -414,6 +416,12 @@ uint64_t mouseButtonPresses()
 {
     std::lock_guard lock(state().mutex);
     return state().buttonPresses;
+}
+
+uint64_t pointerMoves()
+{
+    std::lock_guard lock(state().mutex);
+    return state().pointerMoves;
 }
 
 // --- key state ----------------------------------------------------------------------------

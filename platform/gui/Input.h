@@ -109,6 +109,9 @@ void takeKeyStates(WindowHandle window, const std::vector<HeldKey>& held);
 // How many mouse-button presses came in so far: two readings that differ tell of a press in
 // between, however soon its release followed.
 uint64_t mouseButtonPresses();
+// How many moves of the pointer to another place came in so far: two readings that differ tell
+// of a move in between, even one that came back to where the pointer was.
+uint64_t pointerMoves();
 
 // --- key state ----------------------------------------------------------------------------
 // The calling thread's view as of the last key message it retrieved: 0xFF80 (negative) when

@@ -20,6 +20,10 @@ class HoverHelpTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Every test starts with the pointer at the same place, off its page, and puts it back
+        // where it found it: a test run after another one may not find the pointer on a control.
+        m_pointerBefore = plat::cursorPosition();
+        plat::injectMouseMove({0, 0});
         plat::TestClock::enable(1000);
         m_manager = getVandrel();
         m_manager->shutdown();
@@ -59,6 +63,8 @@ protected:
         m_manager->shutdown();
         plat::destroyWindow(m_page);
         plat::TestClock::disable();
+        plat::injectMouseMove(m_pointerBefore);
+        pump();
     }
 
     Ref<FakeView> view(const char* name, plat::Rect place)
@@ -108,6 +114,7 @@ protected:
     std::string shownText() const { return shown() ? plat::windowText(m_manager->hoverHelp().window()) : "(none)"; }
 
     Vandrel* m_manager = nullptr;
+    plat::Point m_pointerBefore;
     plat::MessageLoop m_loop;
     Ref<FakeContainer> m_container = makeObj<FakeContainer>();
     plat::WindowHandle m_page;
@@ -205,6 +212,42 @@ TEST_F(HoverHelpTest, TheHelpGoesWhenThePointerLeavesAButtonIsPressedOrMouseTrac
 
     // Another page under the pointer (the control goes): gone at the next pass.
     m_manager->unregisterView(m_second);
+    pump();
+    EXPECT_FALSE(shown());
+}
+
+TEST_F(HoverHelpTest, TheHelpGoesWithItsWindowsActivationAndComesAgainOnlyAfterAMoveAndARest)
+{
+    // The application left (Alt+Tab, another program's window activated): gone, and not back
+    // while the pointer rests, nor once the window is active again.
+    restOn(m_first);
+    ASSERT_EQ(shownText(), "Help of the first");
+    plat::deactivateApplication();
+    pump();
+    EXPECT_FALSE(shown());
+    wait(HoverHelp::restMilliseconds * 2);
+    EXPECT_FALSE(shown());
+    plat::setActiveWindow(m_page);
+    wait(HoverHelp::restMilliseconds * 2);
+    EXPECT_FALSE(shown());
+
+    // Away and back between two passes is a move: the help after a rest.
+    plat::injectMouseMove({300, 250});
+    plat::injectMouseMove(middleOf(m_first));
+    pump();
+    wait(HoverHelp::restMilliseconds);
+    EXPECT_EQ(shownText(), "Help of the first");
+
+    // A pointer that moves and rests while the window is not active shows nothing.
+    plat::deactivateApplication();
+    restOn(m_second);
+    EXPECT_FALSE(shown());
+    plat::setActiveWindow(m_page);
+
+    // Its window hidden (minimised): gone.
+    restOn(m_second);
+    ASSERT_EQ(shownText(), "Help of the second");
+    plat::showWindow(m_page, plat::sw::hide);
     pump();
     EXPECT_FALSE(shown());
 }

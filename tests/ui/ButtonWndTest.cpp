@@ -165,6 +165,40 @@ TEST_F(ButtonWndTest, MouseGoesToTheControllerWithTheCapture)
     EXPECT_FALSE(controller->captured[1]);
 }
 
+// A box that the press opens takes the mouse: the held button hears of its release then, so
+// that the next click is a whole one; its own release and a double click lose nothing by it.
+TEST_F(ButtonWndTest, AWindowTakingTheMouseFromAHeldButtonReleasesIt)
+{
+    plat::WindowHandle box = plat::testing::makeWindow(nullptr, plat::ws::popup | plat::ws::visible, {400, 400, 500, 450});
+    plat::sendMessage(button->handle(), plat::wm::leftButtonDown, 0, plat::pointToLParam({5, 6}));
+    ASSERT_EQ(controller->events.size(), 1u);
+    plat::setCapture(box);
+    ASSERT_EQ(controller->events.size(), 2u);
+    EXPECT_FALSE(controller->events[1].press);
+    // Taken once more, or released, it is released no more.
+    plat::setCapture(parent);
+    plat::releaseCapture();
+    EXPECT_EQ(controller->events.size(), 2u);
+
+    // A whole click and a double click: each release once.
+    controller->events.clear();
+    nextClick();
+    plat::clickAt(button->handle(), {5, 6});
+    pump();
+    plat::clickAt(button->handle(), {5, 6});
+    pump();
+    ASSERT_EQ(controller->events.size(), 4u);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(controller->events[i].press, i % 2 == 0) << i;
+
+    // A window outliving its controller reports nothing.
+    plat::sendMessage(button->handle(), plat::wm::leftButtonDown, 0, plat::pointToLParam({5, 6}));
+    controller.destroySupplier();
+    EXPECT_NO_THROW(plat::setCapture(box));
+    plat::releaseCapture();
+    plat::destroyWindow(box);
+}
+
 TEST_F(ButtonWndTest, FacePictureIsClearedAndDrawnInsteadOfTheCaption)
 {
     WinPicture24* picture = button->getFacePicture({10, 8});

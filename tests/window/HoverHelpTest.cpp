@@ -3,11 +3,17 @@
 // an icon's hints dictionary over two regions, a hint the project's dictionary translates), and
 // a window bearing the hint as its name comes up just below the pointer, above the page,
 // leaving the keyboard where it was; it goes when the pointer leaves, at a click and when the
-// page changes. A widget without a hint shows none.
+// page changes. A widget without a hint shows none. Under a window manager, a hint goes with its
+// window's activation: another program's window activated over it, Alt+Tab away, minimised.
+#include "TypingPlayers.h"
+#include "WindowManager.h"
 #include "WindowTestSupport.h"
 
+#include <algorithm>
 #include <fstream>
 #include <thread>
+
+#include <X11/Xlib.h>
 
 namespace window_test {
 namespace {
@@ -158,9 +164,60 @@ protected:
         return hint;
     }
 
+    // The page where it is now (a window manager may have moved it since it came).
+    void findPageAgain()
+    {
+        for (const ShownWindow& shown : m_x->shownWindows())
+            if (shown.id == m_page->id)
+                m_page = shown;
+    }
+    // The page given the keyboard back, as a window manager activates it.
+    void activatePage(const OtherProgram& other)
+    {
+        other.activate(m_page->id);
+        ASSERT_TRUE(waitFor([&] { return m_x->focusWindow() == m_page->id; })) << stackingText(*m_x);
+        findPageAgain();
+    }
+    // The hint window goes, and none of that name comes again while the pointer stays (four
+    // times the rest: a hint that came would be shown by then).
+    void expectGoneForGood(const ShownWindow& hint)
+    {
+        EXPECT_TRUE(m_x->waitUntilGone(hint.id)) << "still there: " << stackingText(*m_x);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2000 * buildSlowness));
+        for (const ShownWindow& shown : m_x->shownWindows())
+            EXPECT_NE(shown.name, hint.name) << "back: " << stackingText(*m_x);
+    }
+    void underWindowManager(const std::function<void(const Program&, const OtherProgram&)>& leave, bool withPages = true);
+
+    // Alt+Tab as a person types it: Alt goes up only once the window manager took the keyboard
+    // at Tab (its cycling popup shows), since an Alt release it does not see leaves it cycling.
+    void altTab()
+    {
+        std::vector<unsigned long> before;
+        for (const ShownWindow& shown : m_x->shownWindows())
+            before.push_back(shown.id);
+        m_x->keyDown("Alt_L");
+        m_x->keyDown("Tab");
+        EXPECT_TRUE(m_x->waitForWindow([&](const ShownWindow& shown) {
+            return shown.name.empty() && std::find(before.begin(), before.end(), shown.id) == before.end();
+        })) << "the window manager showed no cycling popup: " << stackingText(*m_x);
+        m_x->keyUp("Tab");
+        m_x->keyUp("Alt_L");
+    }
+
     std::unique_ptr<WindowedProgram> m_program;
     std::optional<ShownWindow> m_page;
 };
+
+// Minimises a window as its user does through the window manager (WM_CHANGE_STATE to iconic).
+void minimise(const XServer& server, unsigned long window)
+{
+    Display* display = XOpenDisplay(server.displayName().c_str());
+    ASSERT_NE(display, nullptr);
+    XIconifyWindow(display, window, DefaultScreen(display));
+    XSync(display, False);
+    XCloseDisplay(display);
+}
 
 TEST_F(HoverHelp, AHintShowsWhereThePointerRestsAndGoesWhenItLeavesAtAClickAndWithThePage)
 {
@@ -212,6 +269,60 @@ TEST_F(HoverHelp, AHintShowsWhereThePointerRestsAndGoesWhenItLeavesAtAClickAndWi
         m_program.reset();
         ASSERT_TRUE(m_x->waitUntilGone(m_page->id));
     }
+}
+
+// Under a window manager, each program with another program's window beside it: `leave` takes
+// the page away from the user while the button's hint shows, and the hint goes for good.
+void HoverHelp::underWindowManager(const std::function<void(const Program&, const OtherProgram&)>& leave,
+                                   bool withPages)
+{
+    WindowManager manager(*m_x);
+    ASSERT_TRUE(manager.isRunning()) << "no window manager (openbox) could manage the test's screen";
+    for (const Program& program : programs()) {
+        if (program.hasPages && !withPages)
+            continue;
+        SCOPED_TRACE(program.name);
+        ProgramSetting setting;
+        ASSERT_NO_FATAL_FAILURE(start(program, setting));
+        OtherProgram other(*m_x);
+        ASSERT_TRUE(other.isOpen());
+        ASSERT_TRUE(m_x->waitForWindow([&](const ShownWindow& shown) { return shown.id == other.window(); }));
+        ASSERT_NO_FATAL_FAILURE(activatePage(other));
+        const std::optional<ShownWindow> hint = restOn(button);
+        ASSERT_TRUE(hint);
+        ASSERT_NO_FATAL_FAILURE(leave(program, other));
+        expectGoneForGood(*hint);
+        m_program.reset();
+    }
+}
+
+TEST_F(HoverHelp, AHintGoesWhenAnotherProgramsWindowIsActivatedOverIt)
+{
+    underWindowManager([&](const Program&, const OtherProgram& other) {
+        const plat::Point pointer = onPage(button.at);
+        m_x->moveWindow(other.window(), {pointer.x - 50, pointer.y - 50});
+        other.activate(other.window());
+        ASSERT_TRUE(waitFor([&] { return m_x->focusWindow() == other.window(); })) << stackingText(*m_x);
+    });
+}
+
+// Any key turns kestrun's page, which takes the hint away by itself: vnnet alone.
+TEST_F(HoverHelp, AHintGoesAtAltTabToAnotherProgram)
+{
+    underWindowManager(
+        [&](const Program&, const OtherProgram& other) {
+            ASSERT_NO_FATAL_FAILURE(altTab());
+            ASSERT_TRUE(waitFor([&] { return m_x->focusWindow() == other.window(); })) << stackingText(*m_x);
+        },
+        false);
+}
+
+TEST_F(HoverHelp, AHintGoesWhenItsWindowIsMinimised)
+{
+    underWindowManager([&](const Program&, const OtherProgram&) {
+        ASSERT_NO_FATAL_FAILURE(minimise(*m_x, m_page->id));
+        ASSERT_TRUE(m_x->waitUntilGone(m_page->id)) << "not minimised: " << stackingText(*m_x);
+    });
 }
 
 } // namespace
