@@ -404,12 +404,19 @@ void Vandrel::runQueuedCommands()
     // order with the queue's lock let go, so a command may wait for a thread that is posting at
     // that moment (a processor stopping its worker). Commands the drain's own thread posts
     // meanwhile join the batch and run in this drain; those of other threads wait for the next.
+    // A drain nested in a command (the idle pass of a message box's or a dialog's loop opened by
+    // a handler) takes the commands other threads posted meanwhile into the batch, after those
+    // the outer drain has still to run, as the main loop's next drain would: the workers' hand-off
+    // is delivered, and the clocks go on, behind the box.
     {
         CriticalSectionLock lock(*m_queueLock);
         if (m_drainDepth++ == 0) {
             m_drainBatch = m_commands;
             m_commands = makeObj<ListOfCommands>();
             m_drainThread = plat::currentThreadId();
+        } else {
+            while (Ref<ACommand> waiting = m_commands->takeFirst())
+                m_drainBatch->append(waiting);
         }
     }
     for (;;) {

@@ -233,7 +233,9 @@ HRESULT CScript::OnScriptError(IActiveScriptError* error)
     info.code = exception.scode ? exception.scode : exception.code;
     m_lastError = info;
     WindowHandle owner = m_pageManager ? m_pageManager->window() : WindowHandle();
-    messageBox(owner, ansiFromUtf16(scriptErrorText(info)), scriptErrorCaption, mb::ok);
+    const std::u16string running = ScriptHandlerScope::innermostName();
+    m_errorBoxes.show(running.empty() ? info.handler : running,
+        [&] { messageBox(owner, ansiFromUtf16(scriptErrorText(info)), scriptErrorCaption, mb::ok); });
     return S_OK;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/script/ScriptEngineInterfaces.h"
+#include "player/HandlerErrorBoxes.h"
 #include "player/ScriptHostContext.h"
 
 #include <optional>
@@ -88,6 +89,7 @@ private:
     plat::InterfacePtr<plat::IActiveScript> m_engine;
     plat::InterfacePtr<plat::IActiveScriptParse> m_parser;
     ScriptErrorInfo m_lastError;
+    HandlerErrorBoxes m_errorBoxes;   // a handler failing again while its box is open shows no more
     uint32_t m_references = 0;
 };
 

@@ -51,6 +51,21 @@ bool VnnetOnAPipe::waitForLines(const std::vector<std::string>& lines, Clock::du
     }
 }
 
+bool VnnetOnAPipe::waitForLineAfterTheLast(const std::string& line, Clock::duration within)
+{
+    const auto end = Clock::now() + within;
+    for (;;) {
+        const auto found = std::find(m_lines.begin() + std::ptrdiff_t(m_afterFound), m_lines.end(), line);
+        if (found != m_lines.end()) {
+            m_afterFound = size_t(found - m_lines.begin()) + 1;
+            return true;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+        if (left <= 0 || !readSome(int(left)))
+            return false;
+    }
+}
+
 bool VnnetOnAPipe::readSome(int milliseconds)
 {
     pollfd ready{m_pipe, POLLIN, 0};

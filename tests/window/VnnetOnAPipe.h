@@ -22,6 +22,11 @@ protected:
     // false when they do not come within the time.
     bool waitForLines(const std::vector<std::string>& lines, Clock::duration within = patience);
 
+    // Reads the pipe until `line` is among the lines read after the one this wait found last,
+    // however many came in one read; false when it does not come within the time. Lines found
+    // by waits one after another came in that order.
+    bool waitForLineAfterTheLast(const std::string& line, Clock::duration within = patience);
+
     // One read of what the pipe holds, waiting at most that long; false at its end or when
     // nothing came.
     bool readSome(int milliseconds);
@@ -37,6 +42,7 @@ protected:
     std::optional<ShownWindow> m_page;
     int m_pipe = -1;
     std::vector<std::string> m_lines;
+    size_t m_afterFound = 0;   // the index after the line waitForLineAfterTheLast found last
     std::string m_partial;
 };
 

@@ -85,7 +85,8 @@ TEST_F(VnnetOnAPipe, ASmartNavigatorMovesTheKeyboardFromEditorToEditor)
 }
 
 // A timer counting into a counter while a display keeps the window open: the counts come out
-// of the pipe one by one with the window still on screen, not when vnnet ends.
+// of the pipe in order with the window still on screen, not when vnnet ends (two may come in
+// one read).
 TEST_F(VnnetOnAPipe, AClocksLinesArriveWhileTheWindowIsOpen)
 {
     ASSERT_NO_FATAL_FAILURE(start("new clock SimpleTimer\n"
@@ -98,7 +99,7 @@ TEST_F(VnnetOnAPipe, AClocksLinesArriveWhileTheWindowIsOpen)
                                   "inject clock.Period 0.05\n"
                                   "inject clock.Start\n"));
     for (int n = 1; n <= 3; ++n)
-        ASSERT_TRUE(waitForLines({"count.val " + std::to_string(n)})) << "count " << n << " never came";
+        ASSERT_TRUE(waitForLineAfterTheLast("count.val " + std::to_string(n))) << "count " << n << " never came";
     EXPECT_TRUE(m_x->isShown(m_page->id)) << "the lines came only as the window went";
     ASSERT_NO_FATAL_FAILURE(closeAndExpectTheEnd());
 }
