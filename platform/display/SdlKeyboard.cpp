@@ -126,10 +126,17 @@ void SdlKeyboard::takeNativeEvent(const SDL_SysWMmsg& message)
     // Only keys that change meaning can have changed it since the press.
     if (!m_keymap->isRemapped(code))
         return;
-    m_keymap->catchUp();
-    const std::vector<unsigned long> then = m_keymap->symbolsAt(code, press.time);
-    if (then == m_keymap->symbolsNow(code))
-        return;
+    // Recorded, the key's meaning at the press is exact: it is typed as that, whatever SDL read.
+    // Else from the change notices, where they tell it apart from the meaning now.
+    std::vector<unsigned long> then;
+    if (std::optional<std::vector<unsigned long>> recorded = m_keymap->symbolsAtPress(code, press.time)) {
+        then = std::move(*recorded);
+    } else {
+        m_keymap->catchUp();
+        then = m_keymap->symbolsAt(code, press.time);
+        if (then == m_keymap->symbolsNow(code))
+            return;
+    }
     if (std::optional<std::string> text = symbolText(pressedSymbol(then, press.state))) {
         m_pressText = std::move(text);
         m_pressTextTyped = false;

@@ -1,11 +1,13 @@
 #include "platform/display/X11KeymapHistory.h"
 
 #ifdef VN_WITH_X11
+#include "platform/display/X11KeyRecording.h"
 #include "platform/display/X11ServingThread.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -57,8 +59,20 @@ struct X11KeymapHistory::Follower {
     std::deque<Change> changes;
     std::vector<bool> remapped;
 
-    // Last: it goes first, before what its passes use.
+    // With the server's recording: the map as the recorded changes left it, and the presses
+    // recorded and not yet read, each with its key's symbols at that moment.
+    struct Press {
+        unsigned long time;
+        uint8_t keyCode;
+        std::vector<KeySym> symbols;
+    };
+    std::vector<std::vector<KeySym>> recordedMap;
+    mutable std::deque<Press> presses;
+    mutable std::condition_variable pressed;
+
+    // Last: they go first, before what their passes use.
     X11ServingThread serving;
+    std::unique_ptr<X11KeyRecording> recording;
 
     Change fetch(unsigned long time, int first, int count) const
     {
@@ -103,6 +117,49 @@ struct X11KeymapHistory::Follower {
         remapped.assign(size_t(high - low + 1), false);
         changes.clear();
         fold(all);
+        recordedMap = base;
+    }
+
+    // On the recording's thread.
+    void recordChange(int first, int count, int perKey, const std::vector<unsigned long>& symbols)
+    {
+        std::lock_guard lock(mutex);
+        for (int key = std::max(first, minKey); key < first + count && key <= maxKey; ++key) {
+            const auto from = symbols.begin() + (key - first) * perKey;
+            recordedMap[size_t(key - minKey)].assign(from, from + perKey);
+            remapped[size_t(key - minKey)] = true;
+        }
+    }
+
+    void recordPress(uint8_t keyCode, unsigned long time)
+    {
+        {
+            std::lock_guard lock(mutex);
+            if (keyCode < minKey || keyCode > maxKey)
+                return;
+            presses.push_back({time, keyCode, recordedMap[size_t(keyCode - minKey)]});
+            while (presses.size() > kChangesKept)
+                presses.pop_front();
+        }
+        pressed.notify_all();
+    }
+
+    // The recorded press of that key at that time (waiting a moment for it): its symbols, and
+    // the presses before it forgotten.
+    std::optional<std::vector<unsigned long>> recordedPress(uint8_t keyCode, unsigned long time) const
+    {
+        std::unique_lock lock(mutex);
+        std::optional<std::vector<unsigned long>> found;
+        pressed.wait_for(lock, kCatchUpPatience, [&] {
+            for (auto it = presses.begin(); it != presses.end(); ++it)
+                if (it->keyCode == keyCode && it->time == time) {
+                    found.emplace(it->symbols.begin(), it->symbols.end());
+                    presses.erase(presses.begin(), it + 1);
+                    return true;
+                }
+            return false;
+        });
+        return found;
     }
 
     void record(Change change)
@@ -192,6 +249,11 @@ std::unique_ptr<X11KeymapHistory> X11KeymapHistory::open()
         return nullptr;
     // The map as it is, then its changes from the next notice on.
     follower->reload(0);
+    follower->recording = X11KeyRecording::start(
+        [running = follower.get()](int first, int count, int perKey, std::vector<unsigned long> symbols) {
+            running->recordChange(first, count, perKey, symbols);
+        },
+        [running = follower.get()](uint8_t keyCode, unsigned long time) { running->recordPress(keyCode, time); });
     Follower* running = follower.get();
     // A change lasts a few milliseconds when a tool maps a key for one character.
     follower->serving.start([running] { return running->pass(); }, X11ServingThread::Promptness::Prompt);
@@ -205,6 +267,13 @@ X11KeymapHistory::~X11KeymapHistory() = default;
 std::vector<unsigned long> X11KeymapHistory::symbolsAt(uint8_t keyCode, unsigned long serverTime) const
 {
     return m_follower->symbols(keyCode, &serverTime);
+}
+
+std::optional<std::vector<unsigned long>> X11KeymapHistory::symbolsAtPress(uint8_t keyCode, unsigned long serverTime) const
+{
+    if (!m_follower->recording)
+        return std::nullopt;
+    return m_follower->recordedPress(keyCode, serverTime);
 }
 
 std::vector<unsigned long> X11KeymapHistory::symbolsNow(uint8_t keyCode) const
@@ -242,6 +311,10 @@ std::unique_ptr<X11KeymapHistory> X11KeymapHistory::open() { return nullptr; }
 X11KeymapHistory::X11KeymapHistory(std::unique_ptr<Follower> follower) : m_follower(std::move(follower)) {}
 X11KeymapHistory::~X11KeymapHistory() = default;
 std::vector<unsigned long> X11KeymapHistory::symbolsAt(uint8_t, unsigned long) const { return {}; }
+std::optional<std::vector<unsigned long>> X11KeymapHistory::symbolsAtPress(uint8_t, unsigned long) const
+{
+    return std::nullopt;
+}
 std::vector<unsigned long> X11KeymapHistory::symbolsNow(uint8_t) const { return {}; }
 bool X11KeymapHistory::isRemapped(uint8_t) const { return false; }
 void X11KeymapHistory::catchUp() const {}

@@ -4,11 +4,14 @@
 // busy program reads the press. A thread of its own, with its own connection, answers every
 // change notice of the keyboard map at once with a copy of the changed keys' symbols, stamped
 // with the server's time of the change; a press (which carries the server's time too) is then
-// read with the symbols its key had when it was pressed.
+// read with the symbols its key had when it was pressed. Where the server records for the
+// program (X11KeyRecording.h), the changes and presses come in the server's own order with the
+// changes' symbols, and a press's meaning is exact however late the notices are read.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace plat {
@@ -27,6 +30,9 @@ public:
     // latest known; empty for a key code the keyboard does not have.
     std::vector<unsigned long> symbolsAt(uint8_t keyCode, unsigned long serverTime) const;
     std::vector<unsigned long> symbolsNow(uint8_t keyCode) const;
+    // Where the server records for the program (X11KeyRecording.h): the symbols the key had at
+    // its press of that time, exactly, waiting a moment for the record; nothing without it.
+    std::optional<std::vector<unsigned long>> symbolsAtPress(uint8_t keyCode, unsigned long serverTime) const;
     // Whether the key's symbols changed since the keyboard's layout was loaded, or it has none
     // (a spare key, which such a tool maps).
     bool isRemapped(uint8_t keyCode) const;

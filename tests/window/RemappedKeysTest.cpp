@@ -40,7 +40,8 @@ TEST_F(RemappedKeys, KeysTypedWhileTheirKeysAreRemappedAllArrive)
             SCOPED_TRACE(round);
             ASSERT_TRUE(type("a\xE2\x82\xAC\xCE\xA9" "b"));
             typed += "a\xE2\x82\xAC?b";
-            ASSERT_TRUE(typing.shows(typed)) << "a key was lost or read with another key's meaning";
+            ASSERT_TRUE(typing.shows(typed)) << "a key was lost or read with another key's meaning: "
+                                           << ::testing::PrintToString(typing.value());
         }
         ASSERT_TRUE(typing.close()) << "still running after its window was closed";
     }

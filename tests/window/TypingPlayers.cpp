@@ -35,8 +35,13 @@ std::vector<Player> typingPlayers()
                  std::vector<std::string>{"-c", "exec \"$0\" \"$1\" >\"$2\"", VN_VNNET, script, vnnetOutput(setting)});
          },
          // Each change of the value is a line; the last one tells the value now.
-         [](const XServer&, const ProgramSetting& setting, unsigned long, const std::string& value) {
-             return fileText(vnnetOutput(setting)).ends_with("t.val " + value + "\n");
+         [](const XServer&, const ProgramSetting& setting, unsigned long) {
+             const std::string text = fileText(vnnetOutput(setting));
+             const std::string mark = "t.val ";
+             const size_t last = text.rfind(mark);
+             if (last == std::string::npos || !text.ends_with("\n") || text.find('\n', last) != text.size() - 1)
+                 return std::string("(no whole line)");
+             return text.substr(last + mark.size(), text.size() - 1 - last - mark.size());
          },
          {8, 8, 168, 36}},
         {"kestrun", "Player Window",
@@ -45,11 +50,11 @@ std::vector<Player> typingPlayers()
                                                       std::vector<std::string>{testProjectPath("editor")});
          },
          // The project makes the editor's value the window's title.
-         [](const XServer& x, const ProgramSetting&, unsigned long window, const std::string& value) {
+         [](const XServer& x, const ProgramSetting&, unsigned long window) {
              for (const ShownWindow& shown : x.shownWindows())
                  if (shown.id == window)
-                     return shown.name == value;
-             return false;
+                     return shown.name;
+             return std::string("(no window)");
          },
          {20, 20, 220, 48}},
     };
@@ -87,8 +92,10 @@ plat::Point TypingSession::inEditor(int32_t right) const
 
 bool TypingSession::shows(const std::string& value) const
 {
-    return waitFor([&] { return m_player.shows(m_server, m_setting, m_page.id, value); });
+    return waitFor([&] { return this->value() == value; });
 }
+
+std::string TypingSession::value() const { return m_player.value(m_server, m_setting, m_page.id); }
 
 bool TypingSession::close()
 {

@@ -16,9 +16,9 @@ namespace window_test {
 struct Player {
     const char* name;
     std::string windowName;
-    // Starts the program with its editor; `shows` answers whether the editor's value is that now.
+    // Starts the program with its editor; `value` reads the editor's value as it shows now.
     std::function<std::unique_ptr<WindowedProgram>(const XServer&, const ProgramSetting&)> start;
-    std::function<bool(const XServer&, const ProgramSetting&, unsigned long window, const std::string& value)> shows;
+    std::function<std::string(const XServer&, const ProgramSetting&, unsigned long window)> value;
     plat::Rect editor; // in the window's client area
 };
 
@@ -41,6 +41,8 @@ public:
     plat::Point inEditor(int32_t right = 0) const;
     // Waits until the editor's value is that.
     bool shows(const std::string& value) const;
+    // The editor's value as it shows now.
+    std::string value() const;
     // Closes the window; whether the program then ended.
     bool close();
 
