@@ -3,6 +3,7 @@
 #include "core/RunLogged.h"
 #include "platform/sys/ServingWait.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace vn {
@@ -30,15 +31,38 @@ bool HandOff::post(const std::shared_ptr<SourceState>& source, Deliver deliver, 
     std::lock_guard lock(m_mutex);
     if (!source->open)
         return false;
+    // The same work still waiting takes the post as one more run, up to the source's limit;
+    // its wake was asked when it was queued, or the delivery running it goes on with it.
+    if (source->lastWaiting)
+        if (Entry* last = waitingEntry(source->lastSequence); last && last->deliver == deliver && last->target == target) {
+            last->runs = std::min(last->runs + 1, source->mergeLimit);
+            if (ticket)
+                *ticket = source->posted;
+            return true;
+        }
+    source->lastWaiting = true;
+    source->lastSequence = m_nextSequence;
     m_entries.push_back({m_nextSequence++, deliver, target, source});
     const uint64_t posted = ++source->posted;
     if (ticket)
         *ticket = posted;
+    wakeLocked();
+    return true;
+}
+
+void HandOff::wakeLocked()
+{
     if (!m_wakePending && m_wake) {
         m_wakePending = true;
         m_wake();
     }
-    return true;
+}
+
+HandOff::Entry* HandOff::waitingEntry(uint64_t sequence)
+{
+    auto it = std::lower_bound(m_entries.begin(), m_entries.end(), sequence,
+                               [](const Entry& entry, uint64_t wanted) { return entry.sequence < wanted; });
+    return it != m_entries.end() && it->sequence == sequence ? &*it : nullptr;
 }
 
 size_t HandOff::deliver()
@@ -48,10 +72,21 @@ size_t HandOff::deliver()
     // deliveries never keeps this thread here.
     m_wakePending = false;
     const uint64_t end = m_nextSequence;
+    const auto sliceEnd = std::chrono::steady_clock::now() + slice;
     size_t ran = 0;
     while (!m_entries.empty() && m_entries.front().sequence < end) {
-        Entry entry = std::move(m_entries.front());
-        m_entries.pop_front();
+        // One run of the first entry; a merged entry keeps its other runs waiting in its place,
+        // so a close meanwhile discards them.
+        Entry& first = m_entries.front();
+        const bool lastRun = first.runs <= 1;
+        Entry entry = first;
+        if (lastRun) {
+            m_entries.pop_front();
+            if (entry.source->lastWaiting && entry.source->lastSequence == entry.sequence)
+                entry.source->lastWaiting = false;
+        } else {
+            --first.runs;
+        }
         const std::thread::id outer = std::exchange(entry.source->deliveringOn, std::this_thread::get_id());
         lock.unlock();
         // The target lives: its source is closed, and its entries discarded, before it goes.
@@ -59,9 +94,16 @@ size_t HandOff::deliver()
         ++ran;
         lock.lock();
         entry.source->deliveringOn = outer;
-        ++entry.source->finished;
+        if (lastRun)
+            ++entry.source->finished;
         m_finished.notify_all();
+        if (std::chrono::steady_clock::now() >= sliceEnd)
+            break;
     }
+    // The slice is over before the batch: the rest waits for the next wake, after what else
+    // the delivering thread has to do.
+    if (!m_entries.empty() && m_entries.front().sequence < end)
+        wakeLocked();
     return ran;
 }
 
@@ -84,6 +126,7 @@ void HandOff::close(const std::shared_ptr<SourceState>& source)
 {
     std::unique_lock lock(m_mutex);
     source->open = false;
+    source->lastWaiting = false;
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         if (it->source == source) {
             ++source->finished;
@@ -105,6 +148,12 @@ void HandOff::open(const std::shared_ptr<SourceState>& source)
 {
     std::lock_guard lock(m_mutex);
     source->open = true;
+}
+
+void HandOff::setMergeLimit(const std::shared_ptr<SourceState>& source, uint32_t runs)
+{
+    std::lock_guard lock(m_mutex);
+    source->mergeLimit = std::max<uint32_t>(runs, 1);
 }
 
 HandOff::Source::Source(std::shared_ptr<HandOff> queue)

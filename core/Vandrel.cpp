@@ -35,13 +35,6 @@ Vandrel* s_manager = nullptr;
 
 constexpr const char* messageWindowClass = "ManagerMessageWindow";
 
-// Delivers the batch of worker emissions waiting on the engine's hand-off queue (HandOff.h).
-class HandOffCmd : public ACommand {
-    VN_OBJ(HandOffCmd)
-    HandOffCmd() = default;
-    void execute() override { HandOff::engine()->deliver(); }
-};
-
 // The work screen of that parent window, as findByWindow, without a reference of its own:
 // letting a reference to a work screen that no root holds go walks its client ring, which holds
 // a weak link of each of its views.
@@ -130,8 +123,14 @@ Vandrel::Vandrel()
         m_main = std::move(main);
         m_main->setWorkScreenManager(this);
     }
-    // Workers hand their emissions to this thread through the queue: one command a batch.
-    HandOff::engine()->setWake([this] { postCommand(makeObj<HandOffCmd>()); });
+    // Workers hand their emissions to this thread through the queue: the next idle pass
+    // delivers a slice of them. The wake comes from a worker, or from this thread when a
+    // slice ended before its batch: the thread then takes what waits in its message queue
+    // (input, paints, timers, a quit) and comes back for the rest at its next idle pass.
+    HandOff::engine()->setWake([this] {
+        m_handOffDue = true;
+        wakeIdlePass(m_idleThread.load() == std::this_thread::get_id());
+    });
 }
 
 Vandrel::~Vandrel()
@@ -382,14 +381,20 @@ void Vandrel::postCommand(Ref<ACommand> command)
         (fromDrain ? m_drainBatch : m_commands)->append(command);
         command.release();   // under the lock: the user-interface thread may be running it already
     }
-    // The next tick brings the idle pass that runs the command; without ticks, the thread of the
-    // idle passes is woken for it.
+    wakeIdlePass(false);
+}
+
+void Vandrel::wakeIdlePass(bool fromItsThread)
+{
+    // The next tick brings the idle pass; without ticks, the thread of the idle passes is
+    // woken for it. That thread itself, asking for one more pass, is nudged: its loop runs the
+    // idle pass again once its messages are taken instead of waiting for them.
     activity::note();
-    if (!m_ticksRunIdle.load()) {
-        const std::thread::id idleThread = m_idleThread.load();
-        if (idleThread != std::thread::id() && idleThread != std::this_thread::get_id())
-            plat::wakeThread(idleThread);
-    }
+    if (!fromItsThread && m_ticksRunIdle.load())
+        return;
+    const std::thread::id idleThread = m_idleThread.load();
+    if (idleThread != std::thread::id() && (fromItsThread || idleThread != std::this_thread::get_id()))
+        plat::wakeThread(idleThread);
 }
 
 int Vandrel::pendingCommandCount()
@@ -655,6 +660,7 @@ void Vandrel::idlePass()
         createMessageWindow();
     }
     runQueuedCommands();
+    deliverHandOff();
     m_hover = !m_mouseTracking;
     if (m_hover)
         m_hoverHelp->onIdle();
@@ -679,6 +685,20 @@ void Vandrel::idlePass()
         requestRepaint();
     }
     m_holdRepaint = false;
+}
+
+void Vandrel::deliverHandOff()
+{
+    if (!m_handOffDue.load())
+        return;
+    // A screenshot being prepared draws the page as it is: deliveries, which a worker may keep
+    // going for ever, wait until it is taken (the loop comes back for them at once then).
+    if (plat::preparingScreenshot()) {
+        plat::wakeThread(std::this_thread::get_id());
+        return;
+    }
+    m_handOffDue = false;
+    HandOff::engine()->deliver();
 }
 
 void Vandrel::createMessageWindow()

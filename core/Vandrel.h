@@ -203,6 +203,11 @@ public:
 private:
     void runQueuedCommands();
     void idlePass();
+    // Has the next idle pass come soon (see postCommand); fromItsThread: the idle passes' own
+    // thread asks for one more.
+    void wakeIdlePass(bool fromItsThread);
+    // One slice of the worker emissions on the hand-off queue, when they woke this manager.
+    void deliverHandOff();
     void createMessageWindow();
     // The refresh message's handler: the refresh pass, then the timer rests if nothing happened.
     void onRefreshTick();
@@ -251,6 +256,8 @@ private:
     std::atomic<bool> m_ticksRunIdle{false};
     // The thread that runs the idle passes, woken for commands when no tick is there to do it.
     std::atomic<std::thread::id> m_idleThread;
+    // Worker emissions wait on the hand-off queue for the next idle pass (HandOff.h).
+    std::atomic<bool> m_handOffDue{false};
     // The user-interface thread's count of messages taken when the last tick began: a count
     // that moved since means something else came in, which may need the next tick.
     uint64_t m_takenAtTick = 0;

@@ -1,5 +1,6 @@
 #include "components/logic/SimpleTimer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -47,6 +48,11 @@ uint32_t SimpleTimer::delayFor(float periodSeconds)
     return static_cast<uint32_t>(static_cast<int64_t>(milliseconds));
 }
 
+uint32_t SimpleTimer::waitingTicksFor(uint32_t delay)
+{
+    return delay >= catchUpMilliseconds ? 1 : catchUpMilliseconds / std::max<uint32_t>(delay, 1);
+}
+
 void SimpleTimer::start()
 {
     if (is_started.get())
@@ -54,6 +60,7 @@ void SimpleTimer::start()
     const uint32_t delay = delayFor(period.get());
     // A delay beyond the int range is refused like any other beyond the device's maximum.
     const int requested = delay > static_cast<uint32_t>(std::numeric_limits<int>::max()) ? -1 : static_cast<int>(delay);
+    m_ticks.setMergeLimit(waitingTicksFor(delay));
     m_ticks.open();
     is_started = ActiveTimer::start(requested, false);
 }
@@ -73,9 +80,11 @@ void SimpleTimer::setPeriod(Ref<RealToken> token)
     period = token->value();
 }
 
-void SimpleTimer::onTimer()
-{
-    m_ticks.post([](void* timer) { static_cast<SimpleTimer*>(timer)->Tic->emit(makeObj<StatelessToken>()); }, this);
-}
+namespace {
+// One tick's delivery, the same work at every tick so that waiting ticks merge.
+void emitTick(void* timer) { static_cast<SimpleTimer*>(timer)->Tic->emit(makeObj<StatelessToken>()); }
+} // namespace
+
+void SimpleTimer::onTimer() { m_ticks.post(emitTick, this); }
 
 } // namespace vn

@@ -446,12 +446,26 @@ bool postCall(WindowHandle window, std::function<void()> call)
     return true;
 }
 
+// The queue is empty: before the idle hooks, which may keep the thread a while (a slice of
+// worker deliveries) and have it come back for more before it ever waits, the display shows
+// what was drawn and brings what came in, as it does before a wait.
+namespace {
+void showAndTakeEvents()
+{
+    if (auto* d = activeDisplay(); d && d->isEventThread()) {
+        d->present();
+        d->pollEvents();
+    }
+}
+} // namespace
+
 bool getMessage(Message& message)
 {
     auto& queue = currentQueue();
     for (;;) {
         if (retrieve(queue, message, true))
             return message.message != wm::quit;
+        showAndTakeEvents();
         runIdleHooks(queue);
         if (retrieve(queue, message, true))
             return message.message != wm::quit;
@@ -473,6 +487,7 @@ void waitMessage()
     Message message;
     if (retrieve(queue, message, false))
         return;
+    showAndTakeEvents();
     runIdleHooks(queue);
     if (!retrieve(queue, message, false))
         block(queue);

@@ -98,8 +98,18 @@ void removeScreenshotPreparer(int32_t id)
     std::erase_if(all.list, [id](const auto& entry) { return entry.first == id; });
 }
 
+namespace {
+thread_local int t_preparing = 0;
+} // namespace
+
+bool preparingScreenshot() { return t_preparing > 0; }
+
 void prepareScreenshot()
 {
+    ++t_preparing;
+    struct Done {
+        ~Done() { --t_preparing; }
+    } done;
     MessageLoop loop;
     for (int pass = 0; pass < 2; ++pass) {
         loop.pumpUntilIdle();

@@ -33,6 +33,10 @@ void removeScreenshotPreparer(int32_t id);
 // idle passes that are due, the preparers' passes, and the paints these caused. Twice, since a
 // pass may show windows whose paints need the next pass to draw what lies on them.
 void prepareScreenshot();
+// Whether the calling thread is inside prepareScreenshot: work of a layer above that never ends
+// by itself (the deliveries of a worker that keeps ticking) waits meanwhile, so that the
+// preparation ends and the picture shows the windows as they are.
+bool preparingScreenshot();
 
 // The window system asks to close a window (its close button, Alt+F4 through a window
 // manager). With VN_SCREENSHOT and one of the program's own windows (its main window, else one

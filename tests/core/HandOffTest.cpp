@@ -1,6 +1,8 @@
 // The hand-off queue between worker threads and the delivering thread: entries run in posting
 // order on the thread that delivers, one wake a batch; a closed source's entries never run and
-// its waiting worker is released; a failing entry is logged and the batch goes on.
+// its waiting worker is released; a failing entry is logged and the batch goes on. The same work
+// posted while it waits merges into it, so a worker faster than its deliveries keeps one entry
+// waiting; and a delivery ends after a slice of time, asking for the next wake for the rest.
 #include "core/HandOff.h"
 
 #include "support/EndsInTime.h"
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -157,6 +160,65 @@ TEST_F(HandOffTest, WithoutAWakeEntriesWaitAndTheWakeSetLaterRunsAtOnce)
     queue->setWake([this] { ++wakes; });
     EXPECT_EQ(wakes.load(), 1);
     EXPECT_EQ(queue->deliver(), 1u);
+}
+
+TEST_F(HandOffTest, TheSameWorkPostedWhileItWaitsMergesIntoItUpToTheSourcesLimit)
+{
+    HandOff::Source source(queue);
+    Item item{&recorder, 1};
+    Item other{&recorder, 2};
+    // A worker far faster than the deliveries: however many posts, one entry waits.
+    std::thread worker([&] {
+        for (int i = 0; i < 10000; ++i)
+            EXPECT_TRUE(source.post(record, &item));
+    });
+    worker.join();
+    EXPECT_EQ(queue->pendingCount(), 1u);
+    EXPECT_EQ(queue->deliver(), 1u);
+    EXPECT_EQ(recorder.seen, std::vector<int>{1});
+    // With a limit, the waiting entry holds that many runs; other work queues behind it.
+    source.setMergeLimit(3);
+    for (int i = 0; i < 10; ++i)
+        source.post(record, &item);
+    source.post(record, &other);
+    source.post(record, &item);
+    EXPECT_EQ(queue->pendingCount(), 3u);
+    EXPECT_EQ(queue->deliver(), 5u);
+    EXPECT_EQ(recorder.seen, (std::vector<int>{1, 1, 1, 1, 2, 1}));
+}
+
+TEST_F(HandOffTest, AClosedSourceDiscardsTheRunsStillMergedInItsEntry)
+{
+    HandOff::Source source(queue);
+    source.setMergeLimit(10);
+    for (int i = 0; i < 10; ++i)
+        source.post([](void* target) { static_cast<HandOff::Source*>(target)->close(); }, &source);
+    EXPECT_EQ(queue->deliver(), 1u);
+    EXPECT_EQ(queue->pendingCount(), 0u);
+}
+
+TEST_F(HandOffTest, ADeliveryEndsAfterASliceAndWakesForTheRest)
+{
+    HandOff::Source source(queue);
+    // Entries that each take half a slice.
+    auto slow = [](void*) {
+        const auto end = std::chrono::steady_clock::now() + HandOff::slice / 2;
+        while (std::chrono::steady_clock::now() < end) {
+        }
+    };
+    std::vector<int> targets(12);
+    for (int& target : targets)
+        source.post(slow, &target);
+    EXPECT_EQ(wakes.load(), 1);
+    const size_t first = queue->deliver();
+    EXPECT_GE(first, 1u);
+    EXPECT_LE(first, 2u) << "ran past its slice";
+    EXPECT_EQ(wakes.load(), 2) << "the rest asked for the next wake";
+    size_t all = first;
+    for (int pass = 0; pass < 12 && all < targets.size(); ++pass)
+        all += queue->deliver();
+    EXPECT_EQ(all, targets.size());
+    EXPECT_EQ(queue->pendingCount(), 0u);
 }
 
 } // namespace

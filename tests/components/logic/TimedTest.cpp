@@ -356,12 +356,24 @@ protected:
         TimedTest::TearDown();
     }
     void start() { m_control->sendSignal(); }
-    // Moves the test clock (the timer ticks meanwhile) and delivers the ticks handed over.
+    // Moves the test clock a millisecond at a time (the timer ticks meanwhile), delivering the
+    // ticks handed over after each, as a page that keeps up does.
     static void advance(uint64_t milliseconds)
     {
-        TestClock::advance(milliseconds);
-        deliver();
+        for (uint64_t step = 0; step < milliseconds; ++step) {
+            TestClock::advance(1);
+            deliver();
+        }
     }
+    // Delivers until nothing is waiting (a delivery ends after a slice).
+    static size_t deliverAll()
+    {
+        size_t ran = 0;
+        while (size_t now = deliver())
+            ran += now;
+        return ran;
+    }
+    void setPeriod(float seconds) { Network::inject(m_timer, "Period", makeObj<RealTk>(seconds)); }
     void stop() { m_stop->sendSignal(); }
 
     Network m_network;
@@ -462,6 +474,53 @@ TEST_F(TimerTest, TickWiredBackToStopEndsTheTimerAndDiscardsTheTicksHandedOverSi
     advance(5000);
     EXPECT_EQ(m_ticks->count(), 1u);
     EXPECT_FALSE(m_timer->is_started.get());
+}
+
+TEST_F(TimerTest, AMillisecondTimerDeliveredAsItTicksGivesEveryTick)
+{
+    setPeriod(0.001f);
+    start();
+    advance(10000);
+    EXPECT_EQ(m_ticks->count(), 10000u);
+    // Delivered every few milliseconds (the refresh ticks' pace), it loses none either.
+    for (int pass = 0; pass < 1000; ++pass) {
+        TestClock::advance(6);
+        deliver();
+    }
+    EXPECT_EQ(m_ticks->count(), 16000u);
+}
+
+TEST_F(TimerTest, TicksThePageFallsBehindOnMergeIntoOneWaitingEntry)
+{
+    setPeriod(0.001f);
+    start();
+    // A page held for a second: one entry waits, with the catch-up time's ticks, the rest skipped.
+    TestClock::advance(1000);
+    EXPECT_EQ(HandOff::engine()->pendingCount(), 1u);
+    EXPECT_EQ(deliverAll(), SimpleTimer::catchUpMilliseconds);
+    EXPECT_EQ(m_ticks->count(), SimpleTimer::catchUpMilliseconds);
+    // A period as long as the catch-up time or longer keeps one tick.
+    stop();
+    setPeriod(0.1f);
+    start();
+    TestClock::advance(1000);
+    EXPECT_EQ(HandOff::engine()->pendingCount(), 1u);
+    EXPECT_EQ(deliverAll(), 1u);
+    // Stop drops the ticks still waiting.
+    TestClock::advance(1000);
+    stop();
+    EXPECT_EQ(HandOff::engine()->pendingCount(), 0u);
+    EXPECT_EQ(deliverAll(), 0u);
+    EXPECT_EQ(m_ticks->count(), SimpleTimer::catchUpMilliseconds + 1);
+}
+
+TEST(SimpleTimerCatchUp, WaitingTicksCoverTheCatchUpTimeAndAtLeastOne)
+{
+    EXPECT_EQ(SimpleTimer::waitingTicksFor(1), SimpleTimer::catchUpMilliseconds);
+    EXPECT_EQ(SimpleTimer::waitingTicksFor(0), SimpleTimer::catchUpMilliseconds);
+    EXPECT_EQ(SimpleTimer::waitingTicksFor(6), SimpleTimer::catchUpMilliseconds / 6);
+    EXPECT_EQ(SimpleTimer::waitingTicksFor(SimpleTimer::catchUpMilliseconds), 1u);
+    EXPECT_EQ(SimpleTimer::waitingTicksFor(1000), 1u);
 }
 
 TEST_F(TimerTest, UnpluggingARunningTimerEndsItsTicks)
