@@ -35,7 +35,10 @@ TEST_F(VnnetOnAPipe, AButtonWhoseDownOpensABoxGivesAWholeClickEachTime)
         SCOPED_TRACE("click " + std::to_string(click));
         m_lines.clear();
         m_x->click(middleOf(buttonPlace));
-        ASSERT_TRUE(answerMessageBoxes(*m_x, "On down", 1)) << "no box: " << stackingText(*m_x);
+        if (!answerMessageBoxes(*m_x, "On down", 1)) {
+            readSome(500);
+            FAIL() << "no box: " << stackingText(*m_x) << "; lines: " << ::testing::PrintToString(m_lines);
+        }
         const std::vector<std::string> whole{"B.isPushed True", "B.down signal", "B.isPushed False", "B.up signal"};
         ASSERT_TRUE(waitForLines(whole)) << "lines so far: " << ::testing::PrintToString(m_lines);
         EXPECT_EQ(m_lines, whole);
