@@ -32,6 +32,21 @@ WindowHandle control(const char* className, uint32_t style, WindowHandle& top)
     return createWindow(params);
 }
 
+// Types a character and takes it back again, each keystroke timed with the repaint it causes;
+// then the window goes.
+void timeKeystrokes(benchmark::State& state, WindowHandle top, WindowHandle edit)
+{
+    MessageLoop loop;
+    loop.pumpUntilIdle();
+    bool insert = true;
+    for (auto _ : state) {
+        sendMessage(edit, wm::character, insert ? 'x' : '\b');
+        insert = !insert;
+        loop.pumpUntilIdle();
+    }
+    destroyWindow(top);
+}
+
 void BM_EditKeystroke(benchmark::State& state)
 {
     WindowHandle top;
@@ -43,15 +58,7 @@ void BM_EditKeystroke(benchmark::State& state)
     sendMessage(edit, em::limitText, 0);
     sendMessage(edit, wm::setText, 0, LParam(text.c_str()));
     sendMessage(edit, em::setSelection, WParam(text.size() / 2), LParam(text.size() / 2));
-    MessageLoop loop;
-    loop.pumpUntilIdle();
-    bool insert = true;
-    for (auto _ : state) {
-        sendMessage(edit, wm::character, insert ? 'x' : '\b');
-        insert = !insert;
-        loop.pumpUntilIdle();
-    }
-    destroyWindow(top);
+    timeKeystrokes(state, top, edit);
 }
 BENCHMARK(BM_EditKeystroke)->Arg(1000)->Arg(30000)->Arg(1 << 20);
 
@@ -67,15 +74,7 @@ void BM_OneLineEditKeystrokeAtTheEnd(benchmark::State& state)
     sendMessage(edit, wm::setText, 0, LParam(text.c_str()));
     setFocus(edit);
     sendMessage(edit, wm::keyDown, vk::end);
-    MessageLoop loop;
-    loop.pumpUntilIdle();
-    bool insert = true;
-    for (auto _ : state) {
-        sendMessage(edit, wm::character, insert ? 'x' : '\b');
-        insert = !insert;
-        loop.pumpUntilIdle();
-    }
-    destroyWindow(top);
+    timeKeystrokes(state, top, edit);
 }
 BENCHMARK(BM_OneLineEditKeystrokeAtTheEnd)->Arg(1000)->Arg(10000)->Arg(100000);
 
