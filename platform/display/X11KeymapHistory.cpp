@@ -137,7 +137,13 @@ struct X11KeymapHistory::Follower {
             std::lock_guard lock(mutex);
             if (keyCode < minKey || keyCode > maxKey)
                 return;
-            presses.push_back({time, keyCode, recordedMap[size_t(keyCode - minKey)]});
+            // Only the presses that are read here (those of keys that change meaning, as
+            // isRemapped tells them) are kept: what other keys typed is no business of this map.
+            const std::vector<KeySym>& symbols = recordedMap[size_t(keyCode - minKey)];
+            const bool spare = std::all_of(symbols.begin(), symbols.end(), [](KeySym s) { return s == NoSymbol; });
+            if (!remapped[size_t(keyCode - minKey)] && !spare)
+                return;
+            presses.push_back({time, keyCode, symbols});
             while (presses.size() > kChangesKept)
                 presses.pop_front();
         }
