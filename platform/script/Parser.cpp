@@ -299,14 +299,18 @@ StatementList Parser::parseBlock(Terminator terminator)
         if (at(TokenKind::End) || (this->*terminator)() || endsEnclosingProcedure())
             return statements;
         size_t start = m_index;
-        // Names registered by a statement that fails die with it: forget them.
+        // Names registered by a statement that fails die with it: forget them. A block that is
+        // not closed fails without an abort: it is told, and its statement yields nothing.
         size_t namesMark = m_scope ? m_scope->names.size() : 0;
+        const size_t errorsBefore = m_errors.size();
         try {
             auto statement = parseStatement();
             if (!atEndOfStatement())
                 fail(ExpectedEndOfStatement);
             if (statement)
                 statements.push_back(std::move(statement));
+            else if (m_scope && m_errors.size() > errorsBefore)
+                m_scope->names.resize(namesMark);
         } catch (const Abort&) {
             if (m_scope)
                 m_scope->names.resize(namesMark);
