@@ -9,10 +9,7 @@ namespace {
 
 const plat::Rect buttonPlace{10, 10, 110, 40};
 
-// Held back from the runs: with every core busy among the other windowed tests, the second
-// click now and then gives its whole click (down and up) but no box comes up, which is still to be
-// found; it passes alone and under load by itself. Run it with --gtest_also_run_disabled_tests.
-TEST_F(VnnetOnAPipe, DISABLED_AButtonWhoseDownOpensABoxGivesAWholeClickEachTime)
+TEST_F(VnnetOnAPipe, AButtonWhoseDownOpensABoxGivesAWholeClickEachTime)
 {
     ASSERT_NO_FATAL_FAILURE(start("new B Button at 10 10 100 30\n"
                                   "new E TextEvMaker\n"

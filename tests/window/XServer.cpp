@@ -395,10 +395,23 @@ MapWatch::MapWatch(const XServer& server)
 {
     Display* display = XOpenDisplay(server.displayName().c_str());
     m_display = display;
-    if (display) {
-        XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
-        XSync(display, False);
+    if (!display)
+        return;
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XSync(display, False);
+    // The windows already up when the watch starts (a box the program was quick to show): their
+    // maps came before the watch, but their unmaps are counted like any other.
+    Window root = DefaultRootWindow(display), parent, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, root, &root, &parent, &children, &count))
+        return;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state != IsUnmapped)
+            m_names.emplace_back(children[i], nameOf(display, children[i]));
     }
+    if (children)
+        XFree(children);
 }
 
 MapWatch::~MapWatch()
@@ -418,6 +431,8 @@ void MapWatch::update()
         XNextEvent(display, &event);
         if (event.type == MapNotify) {
             std::string name = nameOf(display, event.xmap.window);
+            // Mapped after the watch started, though the first look may have found it up already.
+            std::erase_if(m_names, [&](const auto& window) { return window.first == event.xmap.window; });
             m_names.emplace_back(event.xmap.window, name);
             m_mapped.push_back(name);
             const int atOnce = int(std::count_if(m_names.begin(), m_names.end(),
