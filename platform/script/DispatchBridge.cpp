@@ -1,5 +1,6 @@
 #include "platform/script/DispatchBridge.h"
 
+#include "platform/script/NamedDispatch.h"
 #include "platform/script/ScriptEngineInterfaces.h"
 #include "platform/script/ScriptText.h"
 
@@ -10,7 +11,7 @@ namespace plat::script {
 namespace {
 
 // A script object handed to the host as a dispatch object.
-class ObjectDispatch : public ComObject<IDispatch> {
+class ObjectDispatch : public NamedDispatch {
 public:
     explicit ObjectDispatch(std::shared_ptr<ScriptObject> object)
         : m_object(std::move(object))
@@ -19,26 +20,6 @@ public:
 
     const std::shared_ptr<ScriptObject>& object() const { return m_object; }
 
-    HRESULT GetTypeInfoCount(uint32_t* count) override
-    {
-        if (!count)
-            return E_POINTER;
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT GetTypeInfo(uint32_t, LocaleId, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(const Guid&, const char16_t* const* names, uint32_t count, LocaleId, DispId* ids) override
-    {
-        if (!names || !ids || count == 0)
-            return E_POINTER;
-        for (uint32_t index = 0; index < count; ++index)
-            ids[index] = DISPID_UNKNOWN;
-        auto id = m_object->memberId(names[0] ? names[0] : u"");
-        if (!id)
-            return DISP_E_UNKNOWNNAME;
-        ids[0] = *id;
-        return count == 1 ? S_OK : DISP_E_UNKNOWNNAME;
-    }
     HRESULT Invoke(DispId member, const Guid&, LocaleId, uint16_t flags, DispParams* parameters, Variant* result,
         ExcepInfo* exception, uint32_t*) override
     {
@@ -82,6 +63,8 @@ public:
     }
 
 private:
+    std::optional<DispId> idOfMember(std::u16string_view name) override { return m_object->memberId(name); }
+
     std::shared_ptr<ScriptObject> m_object;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/script/ScriptEngine.h"
 
 #include "platform/script/DispatchBridge.h"
+#include "platform/script/NamedDispatch.h"
 #include "platform/script/ScriptText.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/ErrorBoundary.h"
@@ -106,33 +107,11 @@ private:
 };
 
 // The script's procedures and globals as a dispatch object.
-class ScriptDispatch : public ComObject<IDispatch> {
+class ScriptDispatch : public NamedDispatch {
 public:
     explicit ScriptDispatch(ScriptEngine* engine)
         : m_engine(engine)
     {
-    }
-
-    HRESULT GetTypeInfoCount(uint32_t* count) override
-    {
-        if (!count)
-            return E_POINTER;
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT GetTypeInfo(uint32_t, LocaleId, ITypeInfo**) override { return E_NOTIMPL; }
-
-    HRESULT GetIDsOfNames(const Guid&, const char16_t* const* names, uint32_t count, LocaleId, DispId* ids) override
-    {
-        if (!names || !ids || count == 0)
-            return E_POINTER;
-        for (uint32_t index = 0; index < count; ++index)
-            ids[index] = DISPID_UNKNOWN;
-        auto id = m_engine->idOfName(names[0] ? names[0] : u"");
-        if (!id)
-            return DISP_E_UNKNOWNNAME;
-        ids[0] = *id;
-        return count == 1 ? S_OK : DISP_E_UNKNOWNNAME;
     }
 
     HRESULT Invoke(DispId member, const Guid&, LocaleId, uint16_t flags, DispParams* parameters, Variant* result,
@@ -196,6 +175,8 @@ public:
     }
 
 private:
+    std::optional<DispId> idOfMember(std::u16string_view name) override { return m_engine->idOfName(name); }
+
     InterfacePtr<ScriptEngine> m_engine;
 };
 

@@ -11,6 +11,7 @@
 // failure names them. No signal is sent before the process runs code of its own, which shows
 // as the C library mapped into it (the system loader at work): before that no program could
 // take a signal, and a loaded machine may leave a process that long without a processor.
+#include "QuitSignals.h"
 #include "WindowTestSupport.h"
 
 #include "support/ProgramRun.h"
@@ -44,21 +45,12 @@ void PrintTo(const EarlyCase& early, std::ostream* out) { *out << early.name; }
 
 std::vector<EarlyCase> earlyCases()
 {
-    const std::pair<int, const char*> signals[] = {{SIGINT, "Int"}, {SIGTERM, "Term"}, {SIGHUP, "Hup"}};
     std::vector<EarlyCase> cases;
     for (bool kestrun : {true, false})
-        for (const auto& [signal, word] : signals)
+        for (const auto& [signal, word] : quitSignals)
             cases.push_back({std::string(kestrun ? "Kestrun" : "Vnnet") + word, kestrun, signal});
     return cases;
 }
-
-// A page that stays once its script has run: a watched line first, then a display.
-const char* const stayingScript = "new e TextEcho\n"
-                                  "watch e.out\n"
-                                  "new shown TextDisplay at 10 10 200 24\n"
-                                  "default shown.val waiting for a signal\n"
-                                  "link\n"
-                                  "inject e.in ready\n";
 
 // One run: the program started, signalled at its moment, and how it ended.
 struct SignalledRun {

@@ -3,6 +3,7 @@
 // screenshot that VN_SCREENSHOT asks for written. kestrun plays a project; vnnet shows the page
 // of a script that has run to its end (a script stopped half-way ends with status 1 and says
 // so: the usage promises that, see VnnetStopTest).
+#include "QuitSignals.h"
 #include "WindowTestSupport.h"
 
 #include "support/ProgramRun.h"
@@ -30,24 +31,15 @@ void PrintTo(const EndingCase& ending, std::ostream* out) { *out << ending.name;
 
 std::vector<EndingCase> endingCases()
 {
-    const std::pair<int, const char*> signals[] = {{SIGINT, "Int"}, {SIGTERM, "Term"}, {SIGHUP, "Hup"}};
     std::vector<EndingCase> cases;
     for (bool kestrun : {true, false})
         for (const char* display : {"sdl", "headless"})
-            for (const auto& [signal, word] : signals)
+            for (const auto& [signal, word] : quitSignals)
                 cases.push_back({std::string(kestrun ? "Kestrun" : "Vnnet") + (display[0] == 's' ? "InAWindow" : "Headless")
                                      + word,
                                  kestrun, display, signal});
     return cases;
 }
-
-// A page that stays once its script has run: a watched line first, then a display.
-const char* const stayingScript = "new e TextEcho\n"
-                                  "watch e.out\n"
-                                  "new shown TextDisplay at 10 10 200 24\n"
-                                  "default shown.val waiting for a signal\n"
-                                  "link\n"
-                                  "inject e.in ready\n";
 
 class EndsAsOnClose : public OnXServer, public ::testing::WithParamInterface<EndingCase> {};
 

@@ -356,12 +356,12 @@ protected:
         TimedTest::TearDown();
     }
     void start() { m_control->sendSignal(); }
-    // Moves the test clock a millisecond at a time (the timer ticks meanwhile), delivering the
-    // ticks handed over after each, as a page that keeps up does.
-    static void advance(uint64_t milliseconds)
+    // Moves the test clock a step at a time, a millisecond unless said (the timer ticks
+    // meanwhile), delivering the ticks handed over after each, as a page that keeps up does.
+    static void advance(uint64_t milliseconds, uint64_t step = 1)
     {
-        for (uint64_t step = 0; step < milliseconds; ++step) {
-            TestClock::advance(1);
+        for (uint64_t done = 0; done < milliseconds; done += step) {
+            TestClock::advance(step);
             deliver();
         }
     }
@@ -483,10 +483,7 @@ TEST_F(TimerTest, AMillisecondTimerDeliveredAsItTicksGivesEveryTick)
     advance(10000);
     EXPECT_EQ(m_ticks->count(), 10000u);
     // Delivered every few milliseconds (the refresh ticks' pace), it loses none either.
-    for (int pass = 0; pass < 1000; ++pass) {
-        TestClock::advance(6);
-        deliver();
-    }
+    advance(6000, 6);
     EXPECT_EQ(m_ticks->count(), 16000u);
 }
 
