@@ -210,14 +210,15 @@ void X11Clipboard::empty()
     c.takeSelection();
 }
 
+// Both ask the thread even while the selection is ours: another program may have taken it a
+// moment ago, its notice not read yet, and then the program's own copy is no more what a paste
+// gives. Only with the thread gone is the program's word the last one.
 std::optional<std::string> X11Clipboard::text()
 {
     Connection& c = *m_connection;
     std::unique_lock lock(c.mutex);
-    if (c.owned)
-        return c.copied;
     if (!c.ask(lock, Connection::Question::Text))
-        return std::nullopt;
+        return c.owned ? c.copied : std::nullopt;
     return c.answer;
 }
 
@@ -225,9 +226,9 @@ bool X11Clipboard::hasText()
 {
     Connection& c = *m_connection;
     std::unique_lock lock(c.mutex);
-    if (c.owned)
-        return c.copied.has_value();
-    return c.ask(lock, Connection::Question::HasText) && c.hasTextAnswer;
+    if (!c.ask(lock, Connection::Question::HasText))
+        return c.owned && c.copied.has_value();
+    return c.hasTextAnswer;
 }
 
 int X11Clipboard::Connection::pass()
@@ -386,6 +387,25 @@ void X11Clipboard::Connection::startQuestion()
         asking = question;
     }
     const Window owner = XGetSelectionOwner(display, clipboard);
+    if (owner == window) {
+        std::optional<std::string> ours;
+        {
+            std::lock_guard lock(mutex);
+            ours = copied;
+        }
+        const bool hasText = ours.has_value();
+        finishQuestion(asking == Question::Text ? std::move(ours) : std::nullopt, hasText);
+        return;
+    }
+    {
+        // The server's word: another program took the selection, whatever its notice still on
+        // the way will say.
+        std::lock_guard lock(mutex);
+        if (!ownPending) {
+            owned = false;
+            copied.reset();
+        }
+    }
     if (owner == None) {
         finishQuestion(std::nullopt, false);
         return;

@@ -59,6 +59,24 @@ TEST_F(ClipboardTransfer, AnotherProgramsTextOfAnySizeIsPastedWhole)
     }
 }
 
+// The program copied, then another program copied: a paste at once gives the other program's text,
+// not the program's own copy that the notice of the other's copy, not read yet, would still leave.
+TEST_F(ClipboardTransfer, AnotherProgramsCopyRightAfterOursIsWhatIsPasted)
+{
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        const std::string text = "theirs " + std::to_string(round);
+        plat::setClipboardText("ours " + std::to_string(round));
+        XClipboard other(*m_x);
+        ASSERT_TRUE(other.own(text));
+        EXPECT_EQ(plat::clipboardText(), std::optional<std::string>(text));
+        plat::emptyClipboard();
+        XClipboard another(*m_x);
+        ASSERT_TRUE(another.own(text));
+        EXPECT_TRUE(plat::clipboardHasText()) << "the program's empty clipboard answered";
+    }
+}
+
 TEST_F(ClipboardTransfer, OurCopyOfAnySizeIsTakenWholeByAnotherProgram)
 {
     XClipboard other(*m_x);
