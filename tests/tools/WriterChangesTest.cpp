@@ -111,9 +111,15 @@ TEST_F(WriterChanges, ALinkPutInTheFilesPlaceStaysAndIsWrittenThrough)
         ASSERT_TRUE(writeFile(file(target), "other"));
         fs::create_symlink(target, file("link"));
         fs::rename(file("link"), file("kept.txt"));
-        std::this_thread::sleep_for(100ms);
+        // The writer's next writes go through the link (a busy machine may hold it a while).
+        bool writtenThrough = false;
+        for (int look = 0; look < 20000 && !writtenThrough; ++look) {
+            writtenThrough = vn::test::readFile(file(target)) == m_written;
+            if (!writtenThrough)
+                std::this_thread::sleep_for(1ms);
+        }
         EXPECT_TRUE(fs::is_symlink(file("kept.txt"))) << "the link was replaced by a file";
-        EXPECT_EQ(vn::test::readFile(file(target)), m_written) << "the link's target was not written";
+        EXPECT_TRUE(writtenThrough) << "the link's target was not written: " << vn::test::readFile(file(target)).substr(0, 40);
         // The link goes: the writer makes the file anew.
         fs::remove(file("kept.txt"));
     }

@@ -125,6 +125,8 @@ TEST_F(WriterEnd, ARegistryWriteWaitingForAHeldLockEndsAtTheExitTime)
                                                   "default S.path Level\n"
                                                   "link\n"
                                                   "inject S.setVal 5\n"
+                                                  "inject S.setVal 6\n"
+                                                  "inject S.setVal 7\n"
                                                   "wait 600000\n"));
     const std::vector<std::string> settings = {"VN_REGISTRY=" + registry, "VN_EXIT_AFTER_MS=1000"};
     // How long the run takes here and now when nothing holds the lock.
@@ -144,8 +146,9 @@ TEST_F(WriterEnd, ARegistryWriteWaitingForAHeldLockEndsAtTheExitTime)
     ASSERT_TRUE(held.waitFor(60s));
     const auto heldRun = std::chrono::steady_clock::now() - start;
     EXPECT_TRUE(WIFEXITED(held.status()) && WEXITSTATUS(held.status()) == 0) << errors();
-    // A write that waited its whole time would end it two seconds later at least.
-    EXPECT_LT(heldRun, freeRun + 1500ms) << "the run took " << std::chrono::duration_cast<std::chrono::milliseconds>(heldRun).count()
+    // Three writes that each waited their whole time would end it six seconds later at least: a
+    // busy machine's start-up times differ by less.
+    EXPECT_LT(heldRun, freeRun + 4s) << "the run took " << std::chrono::duration_cast<std::chrono::milliseconds>(heldRun).count()
                                          << " ms, " << std::chrono::duration_cast<std::chrono::milliseconds>(freeRun).count()
                                          << " ms without the lock held";
     EXPECT_EQ(linesWith(errors(), "cannot write"),
