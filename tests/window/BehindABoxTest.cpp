@@ -13,16 +13,8 @@
 namespace window_test {
 namespace {
 
-class BehindABox : public OnXServer {
+class BehindABox : public OnXServerWithSetting {
 protected:
-    void SetUp() override
-    {
-        OnXServer::SetUp();
-        if (!IsSkipped()) {
-            ASSERT_TRUE(m_setting.isReady());
-        }
-    }
-
     // Plays one of the tests' projects in a window, its fatal log in the test's folder.
     void play(const std::string& project)
     {
@@ -57,7 +49,6 @@ protected:
         return waitForNewWindow(*m_x, title, taken);
     }
 
-    ProgramSetting m_setting;
     std::unique_ptr<WindowedProgram> m_program;
 };
 

@@ -45,14 +45,8 @@ std::string floodScript(const std::string& ending)
            "inject e.in flooding\n" + ending;
 }
 
-class Flood : public OnXServer {
+class Flood : public OnXServerWithSetting {
 protected:
-    void SetUp() override
-    {
-        OnXServer::SetUp();
-        if (!IsSkipped())
-            ASSERT_TRUE(m_setting.isReady());
-    }
     // vnnet on the script, headless, its standard output and error going to files.
     std::unique_ptr<WindowedProgram> startVnnet(const std::string& script,
                                                 std::map<std::string, std::string> environment = {})
@@ -86,7 +80,6 @@ protected:
     std::string errors() const { return m_setting.folder() + "/errors.txt"; }
     std::string picture() const { return m_setting.folder() + "/flood.png"; }
 
-    ProgramSetting m_setting;
     Clock::time_point m_started;
 };
 

@@ -45,15 +45,8 @@ std::optional<double> timeOfBox(const std::string& errors, const std::string& wh
     return std::stod(found[1].str());
 }
 
-class SleepingClock : public OnXServer {
+class SleepingClock : public OnXServerWithSetting {
 protected:
-    void SetUp() override
-    {
-        OnXServer::SetUp();
-        if (!IsSkipped()) {
-            ASSERT_TRUE(m_setting.isReady());
-        }
-    }
     std::unique_ptr<WindowedProgram> start(const std::string& program, const std::string& argument,
                                            const std::map<std::string, std::string>& environment)
     {
@@ -69,8 +62,6 @@ protected:
         waitFor([&] { return bool(time = timeOfBox(vn::test::readFile(errors()), what)); });
         return time;
     }
-
-    ProgramSetting m_setting;
 };
 
 TEST_F(SleepingClock, AMoveAskedDuringItsSleepEntersTheNextPageAtOnce)

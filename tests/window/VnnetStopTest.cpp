@@ -41,14 +41,8 @@ std::string tickingScript()
 const char* const stoppedLine = "stopped by a quit request";
 
 // vnnet on a script of the test's folder, its standard output and error going to files there.
-class VnnetStop : public OnXServer {
+class VnnetStop : public OnXServerWithSetting {
 protected:
-    void SetUp() override
-    {
-        OnXServer::SetUp();
-        if (!IsSkipped())
-            ASSERT_TRUE(m_setting.isReady());
-    }
     std::unique_ptr<WindowedProgram> start(const std::string& script,
                                            const std::map<std::string, std::string>& environment = {})
     {
@@ -62,8 +56,6 @@ protected:
     }
     std::string output() const { return m_setting.folder() + "/out.txt"; }
     std::string errors() const { return m_setting.folder() + "/errors.txt"; }
-
-    ProgramSetting m_setting;
 };
 
 struct Ending {

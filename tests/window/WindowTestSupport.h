@@ -25,6 +25,20 @@ protected:
     XServer* m_x = nullptr;
 };
 
+// On the X server, with a setting of the tests' own (registry, drive, folder) for the programs
+// it starts, ready before the test begins.
+class OnXServerWithSetting : public OnXServer {
+protected:
+    void SetUp() override
+    {
+        OnXServer::SetUp();
+        if (!IsSkipped())
+            ASSERT_TRUE(m_setting.isReady());
+    }
+
+    ProgramSetting m_setting;
+};
+
 // Points this process's display backend at the test's X server (SDL); false when the backend
 // of the process is another one already.
 bool useTestDisplay(const XServer& server);
