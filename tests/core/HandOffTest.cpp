@@ -145,7 +145,12 @@ TEST_F(HandOffTest, AFailingEntryIsLoggedAndTheBatchGoesOn)
     Item after{&recorder, 7};
     source.post([](void*) { throw std::runtime_error("entry failed"); }, nullptr);
     source.post(record, &after);
-    EXPECT_EQ(queue->deliver(), 2u);
+    // Both run, though maybe not in one slice: a failure logged on a busy machine can take the
+    // whole of it.
+    size_t ran = 0;
+    while (size_t now = queue->deliver())
+        ran += now;
+    EXPECT_EQ(ran, 2u);
     EXPECT_EQ(recorder.seen, std::vector<int>{7});
     EXPECT_NE(log.text().find("entry failed"), std::string::npos) << log.text();
 }

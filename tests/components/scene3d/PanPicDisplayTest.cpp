@@ -23,6 +23,14 @@
 
 namespace {
 
+// How long a bench's hundred frames may take: seconds in the normal build; under a sanitizer,
+// with every core busy, a hundred frames took more than 30 s.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr auto benchPatience = std::chrono::seconds(150);
+#else
+constexpr auto benchPatience = std::chrono::seconds(30);
+#endif
+
 using namespace scene3d_test;
 
 Ref<Token> attitudeToken(float azimuth, float elevation, float tilt)
@@ -154,7 +162,7 @@ protected:
     {
         inject(bench, "start", signal());
         auto* running = dynamic_cast<AttitudeBench*>(bench.get());
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const auto deadline = std::chrono::steady_clock::now() + benchPatience;
         while (running->isBenchRunning() && std::chrono::steady_clock::now() < deadline) {
             if (eachPass)
                 eachPass();

@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <future>
 #include <memory>
+#include <poll.h>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -84,8 +85,11 @@ TEST_F(DeviceWrite, AReaderThatGoesIsAFailureThatEndsNothing)
 {
     const int reader = ::open(m_pipe.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
+    // The reader goes once the writer is under way (its first bytes are in the pipe), however
+    // late a busy machine starts it.
     const std::shared_ptr<Written> written = replaceWithin(m_pipe, 1 << 20, std::chrono::seconds(10), [reader] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        pollfd data{reader, POLLIN, 0};
+        ::poll(&data, 1, 10000);
         ::close(reader);
     });
     ASSERT_TRUE(written);
