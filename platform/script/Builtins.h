@@ -15,10 +15,13 @@ class Interpreter;
 
 using BuiltinFunction = Value (*)(Interpreter& interpreter, std::span<Value> arguments);
 
+// The maximum of a function that takes any number of arguments (Array).
+inline constexpr int32_t anyNumberOfArguments = INT32_MAX;
+
 struct Builtin {
     std::u16string_view name; // folded
-    int8_t minimumArguments;
-    int8_t maximumArguments;
+    int32_t minimumArguments;
+    int32_t maximumArguments;
     BuiltinFunction function;
 };
 

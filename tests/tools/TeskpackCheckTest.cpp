@@ -276,8 +276,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "this one by that name",
                 13, true},
         // What the script language refuses, as the player's engine refuses it when it adds the
-        // handler: a constant takes one literal, an array's bound is an integer constant, a
-        // procedure's header stands alone on its line.
+        // handler: a constant takes one literal, an array's bound is an integer constant, no type
+        // follows a procedure's header.
         Mistake{"ConstOfAProduct", 31, "      Const K = 2 * 3", "handler Sink_SendInteger: Expected literal constant", 31,
                 true},
         Mistake{"ConstOfAConcatenation", 31, "      Const B = A & \"-\"",
@@ -288,9 +288,6 @@ INSTANTIATE_TEST_SUITE_P(
                 true},
         Mistake{"FunctionWithAResultType", 3,
                 "End Sub\nFunction Total() As Double\n  Total = 1\nEnd Function\nSub TeskDocument_Helpers()\nend handler",
-                "handler TeskDocument_OnLoadDocument: Expected end of statement", 4, true},
-        Mistake{"StatementAfterAProcedureHeader", 3,
-                "End Sub\nSub Helper() MsgBox 1\nEnd Sub\nSub TeskDocument_Helpers()\nend handler",
                 "handler TeskDocument_OnLoadDocument: Expected end of statement", 4, true},
         Mistake{"DimWithAType", 31, "      Dim x As Integer", "handler Sink_SendInteger: Expected end of statement", 31,
                 true},
@@ -430,6 +427,12 @@ INSTANTIATE_TEST_SUITE_P(
              "      Const a = 1, b = \"x\", c = -2.5, d = #1/2/2000#, e = &HFF, f = True, g = Null, h = Empty, i = Nothing\n"
              "      Dim list(3), grid(2, 4)\n      MsgBox Val"},
         Fine{"ProcedureWithItsEndOnItsHeadersLine", 3, "End Sub\nSub Nothing1() End Sub\nSub TeskDocument_Helpers()\nend handler"},
+        // A statement may follow a procedure's header on its line, also in a block.
+        Fine{"OneLineProcedures", 3,
+             "End Sub\nSub Helper() MsgBox 1 End Sub\nFunction Seven() Seven = 7 End Function\nSub Later() x = 1\nEnd Sub\n"
+             "If False Then\n  Sub testsub_one_line() x = true End Sub\n"
+             "  Function testfunc_one_line() testfunc_one_line = true End Function\nEnd If\n"
+             "Sub TeskDocument_Helpers()\nend handler"},
         // Timers at periods they keep.
         Fine{"TimerAtFiveMilliseconds", 39,
              "  plugcompo Ticker 150 10 40 20\n    processor SimpleTimer\n    input Period real 0.005\n  end plugcompo\nend page"},
