@@ -26,6 +26,10 @@ struct Builtin {
 };
 
 const Builtin* findBuiltin(std::u16string_view key);
+// What the language itself gives a name (folded), which a script finds before any name of its
+// host: a built-in function or statement (MsgBox, Randomize), a constant (vbCrLf) or Err.
+enum class LanguageName { None, Function, Constant, ErrObject };
+LanguageName languageMeaning(std::u16string_view key);
 // Defines vbCrLf, vbOKOnly and the other constants, and Err, as constant globals.
 void defineBuiltinConstants(Interpreter& interpreter);
 

@@ -195,6 +195,19 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"RealBeyondTheLargestFloat", 18, "    input b real 3.4028236e38",
                 "real 3.4028236e38 is beyond the 32-bit float range"},
         Mistake{"UnknownProjectDataAttribute", 36, "    data value=3", "unknown project data attribute 'value' ("},
+        Mistake{"ProjectDataAttributeGivenTwice", 36, "    data str=5;str=6",
+                "project data attribute 'str' is given twice: 'str=5', then 'str=6'", 36, true},
+        // A constant's value keeps its blanks: a Boolean's text starting with a blank is False.
+        Mistake{"BooleanConstantStartingWithABlank", 39,
+                "  plugcompo Flag 150 10 40 20\n    processor BooleanConstant\n    data \"str= True\"\n  end plugcompo\nend page",
+                "invalid Boolean \" True\" (True or False) for Flag (BooleanConstant)", 41, true},
+        // A script finds a name among the language's and the script items' before the objects'.
+        Mistake{"ObjectNamedAsAFunctionOfTheScriptLanguage", 39,
+                "  plugcompo Len 150 10 40 20\n    processor TextDisplay\n  end plugcompo\nend page",
+                "object name Len: by it the scripts reach the script language's function Len, never this object", 39, true},
+        Mistake{"ObjectNamedAsAScriptItem", 39,
+                "  plugcompo TeskPage 150 10 40 20\n    processor TextDisplay\n  end plugcompo\nend page",
+                "object name TeskPage: by it the scripts reach the script item TeskPage, never this object", 39, true},
         Mistake{"SequenceValueOnATextInput", 22, "    input val sequence \"[a | b]\"",
                 "Label.val takes TextToken: write a text, not a sequence"},
         Mistake{"TextValueOnASequenceInput", 39,
@@ -381,6 +394,59 @@ TEST(TeskpackChecks, WordsOfTheScriptLanguageAreNoObjectNames)
     }
 }
 
+// A script finds a name among its own procedures and globals, the language's functions,
+// statements and constants, and the script items before the page's objects: an object of such a
+// name is reached by no script, and is named at its line with what the scripts reach instead.
+TEST(TeskpackChecks, ObjectsNamedAsWhatTheScriptsFindFirstAreNamed)
+{
+    struct Row {
+        const char* name;
+        const char* reached;
+    };
+    const Row rows[] = {
+        {"Len", "the script language's function Len"},
+        {"Left", "the script language's function Left"},
+        {"MsgBox", "the script language's function MsgBox"},
+        {"Date", "the script language's function Date"},
+        {"Timer", "the script language's function Timer"},
+        {"Randomize", "the script language's function Randomize"},
+        {"vbCrLf", "the script language's constant vbCrLf"},
+        {"vbred", "the script language's constant vbred"},
+        {"Err", "the script language's Err object"},
+        {"TeskDocument", "the script item TeskDocument"},
+        {"TeskPage", "the script item TeskPage"},
+        {"teskmain", "the script item TeskMain"},
+        {"Counter", "the global variable Counter of the handler at line 2"},
+        {"LIMIT", "the constant Limit of the handler at line 2"},
+        {"Helper", "the procedure Helper of the handler at line 2"},
+        {"Sink_SendInteger", "the procedure Sink_SendInteger of the handler at line 36"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> lines = kBase;
+        // The document's handler declares a variable, a constant and a procedure beside its Sub.
+        lines[3 - 1] = "End Sub\nDim Counter\nConst Limit = 3\nSub Helper()\nEnd Sub\nSub TeskDocument_Helpers()\nend handler";
+        lines[39 - 1] = std::string("  plugcompo ") + row.name + " 150 10 40 20\n    processor TextDisplay\n  end plugcompo\nend page";
+        std::string source;
+        for (const std::string& line : lines)
+            source += line + "\n";
+        Packed packed = pack(source);
+        EXPECT_EQ(packed.run.status, 2);
+        EXPECT_FALSE(packed.documentWritten);
+        EXPECT_EQ(packed.run.errors, packed.source + ":45: object name " + row.name + ": by it the scripts reach "
+                                         + row.reached + ", never this object\n");
+    }
+    // Names by which the scripts find the objects: the context item's, one that only begins as a
+    // function's, one a handler takes as a parameter (its own, within it).
+    for (const char* name : {"TeskForm", "Lens", "Val"}) {
+        SCOPED_TRACE(name);
+        Packed packed = pack(sourceWith(39, std::string("  plugcompo ") + name
+                                                + " 150 10 40 20\n    processor TextDisplay\n  end plugcompo\nend page"));
+        EXPECT_EQ(packed.run.status, 0);
+        EXPECT_EQ(packed.run.errors, "");
+    }
+}
+
 struct Fine {
     const char* name;
     int line;
@@ -483,6 +549,14 @@ INSTANTIATE_TEST_SUITE_P(
                "{f}:41: warning: Ticker.Period is also fed by the connection at line 45 from Rate.val: what Rate.val sends "
                "wins, and this value is never sent, as the link sends input values only to inputs no connection feeds "
                "(until Rate.val sends a value, Ticker.Period has its processor's own starting value)\n"},
+        // The link sends input values to data inputs only: an event input's value is never sent.
+        Warned{"SignalValueOfAnEventInput", 39,
+               "  plugcompo Count 150 10 40 20\n    processor IntCounter\n    input inc signal -\n  end plugcompo\nend page",
+               "{f}:41: warning: Count.inc is an event input, and this value is never sent: the link sends input values "
+               "only to data inputs; an event input takes what a connection or a script sends it\n"},
+        Warned{"IntegerValueOfAnEventInput", 29, "    processor IntegerScriptSink\n    input val integer 5",
+               "{f}:30: warning: Sink.val is an event input, and this value is never sent: the link sends input values "
+               "only to data inputs; an event input takes what a connection or a script sends it\n"},
         // A timer started with a period outside the ones it keeps never ticks.
         Warned{"TimerAtPeriod0", 39,
                "  plugcompo Ticker 150 10 40 20\n    processor SimpleTimer\n    input Period real 0\n  end plugcompo\nend page",
@@ -547,13 +621,19 @@ TEST(TeskpackChecks, AnIntegerForARealInputIsStoredAsAReal)
     EXPECT_EQ(packed.document.find("IntVarTk#1\r\n{\r\n  val<7>"), std::string::npos);
 }
 
-// A constant's value given by `data` is the project data of its stored record.
+// A constant's value given by `data` is the project data of its stored record; a text keeps its
+// blanks, leading, inner and trailing.
 TEST(TeskpackChecks, DataGivesAConstantItsValue)
 {
     Packed packed = pack(sourceWith(36, "    data str=-12"));
     ASSERT_EQ(packed.run.status, 0) << packed.run.errors;
     EXPECT_NE(packed.document.find("TextElt#1\r\n{\r\n  str<-12>\r\n}"), std::string::npos);
     EXPECT_NE(packed.document.find("  typeName<IntegerConstant>\r\n  projData(TextElt#1)\r\n"), std::string::npos);
+    Packed text = pack(sourceWith(39, "  plugcompo Words 150 10 40 20\n    processor TextConstant\n"
+                                      "    data \"str=  two  words \"\n  end plugcompo\nend page"));
+    ASSERT_EQ(text.run.status, 0) << text.run.errors;
+    EXPECT_EQ(text.run.errors, "");
+    EXPECT_NE(text.document.find("{\r\n  str<  two  words >\r\n}"), std::string::npos);
 }
 
 // A sequence value is the input's default token, written as the engine writes such a token.
@@ -646,6 +726,41 @@ TEST(TeskpackChecks, AConstantAndASequenceOfTheSourceReachThePlayedNetwork)
     ToolRun played = bench.play("given");
     EXPECT_EQ(played.status, 0);
     EXPECT_EQ(played.errors, "[message box] VBScript | element b c\n");
+}
+
+// Played: a text constant's blanks reach the script as they were given, through the packed
+// document.
+TEST(TeskpackChecks, AConstantsBlanksReachThePlayedNetwork)
+{
+    ProjectBench bench;
+    ASSERT_TRUE(bench.isReady());
+    ToolRun packed = bench.pack("blanks", "document \"Blanks\"\n"
+                                          "page \"One\" start\n"
+                                          "  plugcompo Words 10 10 40 20\n"
+                                          "    processor TextConstant\n"
+                                          "    data \"str=  two  words \"\n"
+                                          "    connect val -> Maker.val\n"
+                                          "  end plugcompo\n"
+                                          "  plugcompo Go 10 40 40 20\n"
+                                          "    processor Starter\n"
+                                          "    connect init -> Maker.send\n"
+                                          "  end plugcompo\n"
+                                          "  plugcompo Maker 10 70 40 20\n"
+                                          "    processor TextEvMaker\n"
+                                          "    connect ev -> Shown.val\n"
+                                          "  end plugcompo\n"
+                                          "  plugcompo Shown 10 100 40 20\n"
+                                          "    processor TextScriptSink\n"
+                                          "    handler SendText(Val)\n"
+                                          "      MsgBox \"[\" & Val & \"] \" & Len(Val)\n"
+                                          "    end handler\n"
+                                          "  end plugcompo\n"
+                                          "end page\n");
+    ASSERT_EQ(packed.status, 0) << packed.errors;
+    EXPECT_EQ(packed.errors, "");
+    ToolRun played = bench.play("blanks");
+    EXPECT_EQ(played.status, 0);
+    EXPECT_EQ(played.errors, "[message box] VBScript | [  two  words ] 13\n");
 }
 
 // Two sequence inputs of one processor: each token's blocks are numbered apart in the stored
