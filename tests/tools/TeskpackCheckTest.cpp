@@ -322,7 +322,26 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"EndPageWithAWordAfterIt", 39, "end page One",
                 "expected: end page; the words \"One\" after it are more than it takes", 39, true},
         Mistake{"ConnectionToAnObjectInAnotherCase", 11, "    connect res -> shown.val",
-                "connect: no object shown on this page; did you mean Shown?", 11, true}),
+                "connect: no object shown on this page; did you mean Shown?", 11, true},
+        // What the form of a handler explains: an End Sub of its own closes its Sub, whose end
+        // then closes nothing; Option Explicit has no place in a Sub.
+        Mistake{"StrayEndSubInAHandler", 31, "      MsgBox Val\n      End Sub",
+                "handler Sink_SendInteger: Expected statement: this End Sub closes the handler's own Sub, whose end at "
+                "\"end handler\" then has nothing to close",
+                32, true},
+        Mistake{"OptionExplicitInAHandler", 31, "      Option Explicit\n      MsgBox Val",
+                "handler Sink_SendInteger: Syntax error: a handler is the body of a Sub, which cannot hold Option Explicit "
+                "(only the start of a script can)",
+                31, true},
+        // A character that only looks like a blank separates no words: it is named.
+        Mistake{"NoBreakSpaceBetweenWords", 21, "    processor\u00a0TextDisplay",
+                "the line holds a no-break space (U+00A0) outside double quotes, which separates no words: write a blank "
+                "(a space or a tab) there, or put a word that holds it in double quotes",
+                21, true},
+        Mistake{"NarrowNoBreakSpaceAfterAName", 13, "  plugcompo Shown\u202f10 50 60 30",
+                "the line holds a narrow no-break space (U+202F) outside double quotes", 13},
+        Mistake{"EndHandlerWithANoBreakSpace", 32, "    end\u00a0handler",
+                "\"end\u00a0handler\" does not end handler Sink_SendInteger: the line holds a no-break space (U+00A0)", 32}),
     [](const ::testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
 
 // The engine's message reaches the author with the line of the fault inside the handler.
@@ -492,6 +511,8 @@ INSTANTIATE_TEST_SUITE_P(
         Fine{"ConstantsOfLiterals", 31,
              "      Const a = 1, b = \"x\", c = -2.5, d = #1/2/2000#, e = &HFF, f = True, g = Null, h = Empty, i = Nothing\n"
              "      Dim list(3), grid(2, 4)\n      MsgBox Val"},
+        // Inside double quotes a no-break space is a character of the word.
+        Fine{"NoBreakSpaceInsideQuotes", 22, "    input val text \"x\u00a0y\""},
         Fine{"ProcedureWithItsEndOnItsHeadersLine", 3, "End Sub\nSub Nothing1() End Sub\nSub TeskDocument_Helpers()\nend handler"},
         // A statement may follow a procedure's header on its line, also in a block.
         Fine{"OneLineProcedures", 3,
@@ -578,6 +599,10 @@ INSTANTIATE_TEST_SUITE_P(
                "  plugcompo Ticker 150 10 40 20\n    processor SimpleTimer\n    input Period real 2000\n  end plugcompo\nend page",
                "{f}:41: warning: Ticker.Period 2000 is longer than the longest period the timer keeps, 1000 (1000000 ms): "
                "started with it, Ticker never ticks\n"},
+        // A constant takes no ChrW: a variable does.
+        Warned{"ConstantHoldingACharacterOutsideWindows1252", 31, "      Const GREEK = \"Ωmega\"\n      MsgBox Val",
+               "{f}:31: warning: a character outside Windows-1252 becomes '?' when Sink_SendInteger runs: a constant "
+               "takes no ChrW, so make it a variable set at script level, and there write Ω as ChrW(937)\n"},
         Warned{"DocumentName", 1, "document \"Ωmega\"",
                "{f}:1: warning: a character outside Windows-1252 became '?' in the document name (the player reads "
                "\"?mega\")\n"},

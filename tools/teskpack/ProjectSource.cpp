@@ -274,6 +274,8 @@ private:
             std::string text = tools::trimBlanks(line.text);
             if (text.empty() || text[0] == '#')
                 continue;
+            if (std::optional<std::string> mistake = invisibleSpaceMistake(text))
+                fail(*mistake);
             std::vector<std::string> words = split(text);
             if (std::optional<std::string> mistake = statementWordMistake(words))
                 fail(*mistake);
