@@ -170,6 +170,20 @@ bool equalIgnoringCase(std::string_view a, std::string_view b)
     return compareAt(Level::Base, a, b) == 0 && compareAt(Level::Accent, a, b) == 0;
 }
 
+bool beginsAlphabeticallyWith(std::string_view text, std::string_view prefix)
+{
+    Elements<std::string_view> whole(text);
+    Elements<std::string_view> beginning(prefix);
+    for (;;) {
+        uint32_t x = 0;
+        uint32_t y = 0;
+        if (!beginning.next(Level::Base, y))
+            return true;
+        if (!whole.next(Level::Base, x) || x != y)
+            return false;
+    }
+}
+
 int32_t compareIgnoringCase(std::u16string_view a, std::u16string_view b)
 {
     if (int32_t order = compareAt(Level::Base, a, b))
