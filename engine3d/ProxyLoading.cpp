@@ -171,8 +171,10 @@ bool loadProxyContent(objet& object, std::string* failure)
     notifyAppModified();
     std::string path = std::string(object.proxyPath.c_str()) + object.getName() + ".obj";
     if (path.size() > kMaxProxyFileName) {
-        fatalLog("objet::ensureLoaded : proxy file name too long");
-        return fail("its file name is longer than " + std::to_string(kMaxProxyFileName) + " characters");
+        std::string why = "its file name is longer than " + std::to_string(kMaxProxyFileName) + " characters";
+        if (!object.proxyFailure || object.proxyFailure->why != why)
+            fatalLog("objet::ensureLoaded : proxy file name too long");
+        return fail(why);
     }
     std::string hostPath = plat::mapPath(path);
     int64_t size = -1, time = 0;
