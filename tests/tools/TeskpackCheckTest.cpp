@@ -507,6 +507,8 @@ INSTANTIATE_TEST_SUITE_P(
         Fine{"RealAtTheSmallestFloat", 18, "    input b real 1.4e-45"},
         Fine{"RealZeroWithAnExponent", 18, "    input b real -0e-50"},
         Fine{"IntegerConstantAtTheSmallestInteger", 36, "    data str=-2147483648"},
+        // A number constant's blanks are skipped by its conversion: the number is what it gives.
+        Fine{"IntegerConstantWithBlanksAroundItsNumber", 36, "    data \"str=  -7 \""},
         // A constant takes one literal each, several in one statement.
         Fine{"ConstantsOfLiterals", 31,
              "      Const a = 1, b = \"x\", c = -2.5, d = #1/2/2000#, e = &HFF, f = True, g = Null, h = Empty, i = Nothing\n"
