@@ -1,6 +1,7 @@
 #include "platform/display/SdlDisplay.h"
 #include "platform/display/SdlClipboard.h"
 #include "platform/display/SdlKeyboard.h"
+#include "platform/display/X11Activation.h"
 #include "platform/display/X11Clipboard.h"
 #include "platform/display/X11Errors.h"
 #include "platform/display/X11Placement.h"
@@ -365,7 +366,7 @@ bool SdlDisplay::keyboardIsAnotherPrograms() const
     std::vector<void*> ours;
     for (const auto& [handle, native] : m_windows)
         ours.push_back(native);
-    return keyboardIsElsewhere(ours);
+    return keyboardHolder(ours).kind == KeyboardHolder::Kind::Other;
 }
 
 void SdlDisplay::raiseNative(void* native)

@@ -1,10 +1,8 @@
-// What the SDL backend tells an X window manager about where a new window goes and whether it
-// takes the keyboard, and what it asks the X server about that.
+// What the SDL backend tells an X window manager about where a new window goes, and what it asks
+// the X server about that.
 #pragma once
 
 #include "platform/draw/Geometry.h"
-
-#include <vector>
 
 namespace plat {
 
@@ -19,16 +17,5 @@ void leavePlaceToWindowManager(void* nativeWindow);
 // it (a window manager may have put it elsewhere than asked, and its report of that may not have
 // come yet). False when the window is no X window.
 bool nativeOrigin(void* nativeWindow, Point& at);
-
-// Whether the X server's keyboard is on a window of another program: none of `ours` (native
-// windows) has it, and it is on some window. False when the windows are no X windows.
-bool keyboardIsElsewhere(const std::vector<void*>& ours);
-// Maps a native window raised, asking the window manager not to give it the keyboard (a user
-// time of 0: the user did nothing in it yet) and giving it none ourselves; false when the window
-// is no X window (it is then not shown).
-bool showWithoutFocus(void* nativeWindow);
-// Raises a native window above its siblings without asking for the keyboard; false when it is no
-// X window.
-bool raiseWithoutFocus(void* nativeWindow);
 
 } // namespace plat
