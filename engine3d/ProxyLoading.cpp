@@ -9,8 +9,11 @@
 #include "engine3d/EngineContext.h"
 #include "engine3d/Universe.h"
 #include "engine3d/UniverseReader.h"
+#include "engine3d/Limits.h"
 #include "platform/sys/PathMapping.h"
+#include "platform/sys/RegularFileRead.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -56,7 +59,8 @@ bool loadProxyContent(objet& object, std::string* failure)
     objet* picked = nullptr;
     std::string why;
     std::string hostPath = plat::mapPath(path);
-    if (std::FILE* file = hostPath.empty() ? nullptr : std::fopen(hostPath.c_str(), "rb")) {
+    std::string unread;
+    if (std::FILE* file = plat::openRegularFile(hostPath, kMaxUniverseFileBytes, unread)) {
         Universe content(nullptr, application->realTimeFactory());
         notifyAppModified();
         int lines = 0;
@@ -84,7 +88,8 @@ bool loadProxyContent(objet& object, std::string* failure)
                   std::to_string(lines) + (words.empty() ? "" : ": " + words) + ")";
         }
     } else {
-        why = "there is no file " + plat::hostPathText(path);
+        why = unread == std::strerror(ENOENT) ? "there is no file " + plat::hostPathText(path)
+                                              : plat::hostPathText(path) + " cannot be read (" + unread + ")";
     }
     bool made = picked && object.createSO(picked);
     if (picked && !made)

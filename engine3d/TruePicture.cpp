@@ -2,9 +2,13 @@
 
 #include "core/FatalLog.h"
 #include "engine3d/Limits.h"
-#include "platform/sys/File.h"
+#include "platform/sys/PathMapping.h"
+#include "platform/sys/RegularFileRead.h"
 #include "ui/BmpReader.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -33,10 +37,10 @@ namespace {
 // Reads the sides from the bitmap's header so that an oversized picture is refused before its
 // pixels are read; false for a side beyond the limit (a header it cannot read is left to the
 // bitmap reader).
-bool sidesWithinLimit(plat::File& file)
+bool sidesWithinLimit(std::FILE* file)
 {
     uint8_t header[26] = {};
-    if (file.read(header, sizeof header) != sizeof header || header[0] != 'B' || header[1] != 'M')
+    if (std::fread(header, 1, sizeof header, file) != sizeof header || header[0] != 'B' || header[1] != 'M')
         return true;
     auto word32 = [&](int at) { return int32_t(header[at] | header[at + 1] << 8 | header[at + 2] << 16 | uint32_t(header[at + 3]) << 24); };
     int64_t width, height;
@@ -59,16 +63,23 @@ std::unique_ptr<TruePicture> BMPPictureFactory::createPicture(const char* fileNa
             *failure = what;
         return nullptr;
     };
+    std::string unreadable;
     auto tooLarge = [&]() {
         if (!failure)
             fatalLog("BMPPictureFactory::createPicture : picture too large");
         return fail("it is larger than 4096 pixels a side");
     };
     {
-        std::unique_ptr<plat::File> file = plat::File::open(fileName, "rb");
-        if (!file)
-            return fail("it cannot be opened");
-        if (!sidesWithinLimit(*file))
+        // Only a regular file, never waited for (a pipe, a device): RegularFileRead.h.
+        std::string unread;
+        std::FILE* file = plat::openRegularFile(plat::mapPath(fileName), kMaxPictureFileBytes, unread);
+        if (!file) {
+            unreadable = unread == std::strerror(ENOENT) ? "it cannot be opened" : "it cannot be opened (" + unread + ")";
+            return fail(unreadable.c_str());
+        }
+        const bool within = sidesWithinLimit(file);
+        std::fclose(file);
+        if (!within)
             return tooLarge();
     }
     static ConcretePictureFactory* const s_readerFactory = new ConcretePictureFactory();

@@ -39,8 +39,8 @@ protected:
     RegistryValueProcessor();
     // The fatal-log line of a failed request: "CLASS : WHAT HKEY_LOCAL_MACHINE\PATH".
     void logFailure(const char* what) const;
-    // After a write: a failure's line ("cannot write") is logged once for each path until a
-    // write succeeds, so that a registry that cannot be written does not fill the log.
+    // After a write: a failure's line ("cannot write") is logged once for each path, whatever
+    // succeeds between, so that a registry that cannot be written does not fill the log.
     void noteWrite(bool written);
 
 private:
