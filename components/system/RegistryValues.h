@@ -4,7 +4,7 @@
 // access; keys are never created, and every key a request opened is closed before it ends. A
 // failure anywhere (a missing key or value, data too long, a refused write) ends the request:
 // a query emits nothing, a write changes nothing, and one line in the fatal log names the path
-// (a write's once until a write succeeds).
+// (a write's once, whatever succeeds between).
 #pragma once
 
 #include "core/StdProcessor.h"

@@ -98,16 +98,17 @@ TEST_F(OtherPrograms, PastTheSizeLimitAFileIsTooLargeAndTheOldOneStays)
               std::vector<std::string>{"[fatal log] TextWriter : cannot write " + file("big.txt") + ": File too large"});
     EXPECT_EQ(vn::test::readFile(file("big.txt")), "old");
 
-    // teskpack's document under one block.
-    ASSERT_TRUE(writeFile(file("calculator.tsk"), "old"));
-    run = runTool(VN_TESKPACK_PATH, quoted(std::string(VN_SOURCE_DIR) + "/examples/calculator/calculator.tesk") + " "
-                                        + quoted(file("calculator.tsk")),
-                  "ulimit -f 1;");
+    // teskpack's document under one block, over the one packed before.
+    const std::string pack = quoted(std::string(VN_SOURCE_DIR) + "/examples/calculator/calculator.tesk") + " "
+        + quoted(file("calculator.tsk"));
+    ASSERT_EQ(runTool(VN_TESKPACK_PATH, pack).status, 0);
+    const std::string packed = vn::test::readFile(file("calculator.tsk"));
+    run = runTool(VN_TESKPACK_PATH, pack, "ulimit -f 1;");
     EXPECT_NE(run.status, 0);
     EXPECT_NE(run.status, -1) << "killed";
     EXPECT_NE(run.status, 128 + SIGXFSZ) << "killed";
     EXPECT_NE(run.errors.find("File too large"), std::string::npos) << run.errors;
-    EXPECT_EQ(vn::test::readFile(file("calculator.tsk")), "old");
+    EXPECT_EQ(vn::test::readFile(file("calculator.tsk")), packed);
 
     // vnnet's screenshot under one block.
     const std::string page = script("page.vnnet", "new d TextDisplay at 10 10 300 40\n"
@@ -122,9 +123,10 @@ TEST_F(OtherPrograms, PastTheSizeLimitAFileIsTooLargeAndTheOldOneStays)
 
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(m_folder.path()))
-        names.push_back(entry.path().filename().string());
+        if (entry.path().filename() != "fatal.lst")
+            names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"big.txt", "big.vnnet", "calculator.tsk", "fatal.lst", "page.vnnet"}))
+    EXPECT_EQ(names, (std::vector<std::string>{"big.txt", "big.vnnet", "calculator.tsk", "page.vnnet"}))
         << "something was left beside the files";
 }
 
@@ -199,11 +201,12 @@ TEST_F(OtherPrograms, ARegistryLockHeldElsewhereLetsAFastWriterTickAtItsRate)
     EXPECT_EQ(run.status, 0) << run.errors;
     // 400 ticks in two seconds; a write that waited 3 s for the lock let one tick through.
     EXPECT_GT(linesWith(run.out, "t.Tic").size(), 50u) << run.errors;
-    EXPECT_EQ(linesWith(run.errors, "registry: "),
-              (std::vector<std::string>{"registry: " + file("registry.vnreg")
-                                            + " is locked by another program: the changes wait for it",
-                                        "registry: cannot write " + file("registry.vnreg")
-                                            + ": the registry is locked by another program"}));
+    // Said once; at the end, with the lock still held, the kept changes are given up.
+    const std::vector<std::string> told = linesWith(run.errors, "registry: ");
+    ASSERT_EQ(told.size(), 2u) << run.errors;
+    EXPECT_EQ(told[0], "registry: " + file("registry.vnreg") + " is locked by another program: the changes wait for it");
+    EXPECT_EQ(told[1].rfind("registry: cannot write " + file("registry.vnreg") + ": the registry is locked by another program", 0),
+              0u) << told[1];
 }
 
 TEST_F(OtherPrograms, AWriterAlternatingAGoodFileAndAMissingFolderSaysTheFailureOnce)

@@ -347,7 +347,7 @@ TEST_F(RegistryTest, FailedWriteLeavesTheOldFileAndTheOldValues)
         EXPECT_EQ(registry.setText(acme, "Name", "Changed"), RegistryResult::cannotWrite);
         RegistryKey created;
         EXPECT_EQ(registry.createKey(acme, "New", RegistryAccess::all, created), RegistryResult::cannotWrite);
-        // The reason is told once, until a change is written.
+        // The reason is told once.
         const std::string told = testing::internal::GetCapturedStderr();
         if (failing == RegistryFile::WriteStep::createTemporary)
             EXPECT_EQ(told, "registry: cannot write " + m_path + ": Input/output error\n");
