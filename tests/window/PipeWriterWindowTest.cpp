@@ -65,6 +65,10 @@ TEST_F(PipeWriterWindow, AWriterIntoAPipeNobodyReadsLeavesTheWindowToItsUser)
             return true;
         }, endBound)) << "the page showed the same picture (change " << change << ")";
     }
+    // The next writes are refused while the first one's rest waits, said once.
+    const std::string line = "[fatal log] TextWriter : cannot write " + pipe + ": the last write still waits for the reader\n";
+    ASSERT_TRUE(waitFor([&] { return vn::test::readFile(errors).find(line) != std::string::npos; }, endBound))
+        << vn::test::readFile(errors);
     m_x->keyDown("Alt_L");
     m_x->pressKey("F4");
     m_x->keyUp("Alt_L");
@@ -75,8 +79,6 @@ TEST_F(PipeWriterWindow, AWriterIntoAPipeNobodyReadsLeavesTheWindowToItsUser)
     ASSERT_TRUE(WIFEXITED(end->status)) << "ended by signal " << WTERMSIG(end->status);
     EXPECT_EQ(WEXITSTATUS(end->status), 0) << vn::test::readFile(errors);
     const std::string told = vn::test::readFile(errors);
-    const std::string line = "[fatal log] TextWriter : cannot write " + pipe + ": the last write still waits for the reader\n";
-    EXPECT_NE(told.find(line), std::string::npos) << told;
     EXPECT_EQ(told.find(line), told.rfind(line)) << "told more than once: " << told;
 }
 
