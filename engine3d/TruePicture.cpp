@@ -30,14 +30,17 @@ TruePicture::~TruePicture() = default;
 
 namespace {
 
+enum class HeaderVerdict { Readable, TooLarge, TopDown };
+
 // Reads the sides from the bitmap's header so that an oversized picture is refused before its
-// pixels are read; false for a side beyond the limit (a header it cannot read is left to the
-// bitmap reader).
-bool sidesWithinLimit(plat::File& file)
+// pixels are read, and a picture stored top-down (a negative height), which the bitmap reader
+// does not take, is refused for that reason; a header it cannot read is left to the bitmap
+// reader.
+HeaderVerdict checkHeader(plat::File& file)
 {
     uint8_t header[26] = {};
     if (file.read(header, sizeof header) != sizeof header || header[0] != 'B' || header[1] != 'M')
-        return true;
+        return HeaderVerdict::Readable;
     auto word32 = [&](int at) { return int32_t(header[at] | header[at + 1] << 8 | header[at + 2] << 16 | uint32_t(header[at + 3]) << 24); };
     int64_t width, height;
     if (word32(14) == 12) {
@@ -47,7 +50,9 @@ bool sidesWithinLimit(plat::File& file)
         width = word32(18);
         height = word32(22);
     }
-    return width <= kMaxPictureSide && height <= kMaxPictureSide && -height <= kMaxPictureSide;
+    if (width > kMaxPictureSide || height > kMaxPictureSide || -height > kMaxPictureSide)
+        return HeaderVerdict::TooLarge;
+    return word32(14) != 12 && height < 0 ? HeaderVerdict::TopDown : HeaderVerdict::Readable;
 }
 
 } // namespace
@@ -68,8 +73,14 @@ std::unique_ptr<TruePicture> BMPPictureFactory::createPicture(const char* fileNa
         std::unique_ptr<plat::File> file = plat::File::open(fileName, "rb");
         if (!file)
             return fail("it cannot be opened");
-        if (!sidesWithinLimit(*file))
+        switch (checkHeader(*file)) {
+        case HeaderVerdict::Readable:
+            break;
+        case HeaderVerdict::TooLarge:
             return tooLarge();
+        case HeaderVerdict::TopDown:
+            return fail("it is stored top-down, and bitmaps stored top-down are not read");
+        }
     }
     static ConcretePictureFactory* const s_readerFactory = new ConcretePictureFactory();
     std::unique_ptr<Picture24> source(readBmpPicture(Str(fileName), *s_readerFactory));
