@@ -18,8 +18,10 @@
 #include "engine3d/Universe.h"
 #include "engine3d/UniverseReader.h"
 #include "platform/sys/PathMapping.h"
+#include "platform/sys/RegularFileRead.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -201,7 +203,8 @@ bool loadProxyContent(objet& object, std::string* failure)
         application->beginBusy();
     objet* picked = nullptr;
     std::string why;
-    if (std::FILE* file = hostPath.empty() ? nullptr : std::fopen(hostPath.c_str(), "rb")) {
+    std::string unread;
+    if (std::FILE* file = plat::openRegularFile(hostPath, kMaxUniverseFileBytes, unread)) {
         Universe content(nullptr, application->realTimeFactory());
         notifyAppModified();
         int lines = 0;
@@ -233,7 +236,8 @@ bool loadProxyContent(objet& object, std::string* failure)
                   std::to_string(lines) + (words.empty() ? "" : ": " + words) + ")";
         }
     } else {
-        why = "there is no file " + plat::hostPathText(path);
+        why = unread == std::strerror(ENOENT) ? "there is no file " + plat::hostPathText(path)
+                                              : plat::hostPathText(path) + " cannot be read (" + unread + ")";
     }
     bool made = picked && object.createSO(picked);
     if (picked && !made)

@@ -2,9 +2,13 @@
 
 #include "core/FatalLog.h"
 #include "engine3d/Limits.h"
-#include "platform/sys/File.h"
+#include "platform/sys/PathMapping.h"
+#include "platform/sys/RegularFileRead.h"
 #include "ui/BmpReader.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -36,10 +40,10 @@ enum class HeaderVerdict { Readable, TooLarge, TopDown };
 // pixels are read, and a picture stored top-down (a negative height), which the bitmap reader
 // does not take, is refused for that reason; a header it cannot read is left to the bitmap
 // reader.
-HeaderVerdict checkHeader(plat::File& file)
+HeaderVerdict checkHeader(std::FILE* file)
 {
     uint8_t header[26] = {};
-    if (file.read(header, sizeof header) != sizeof header || header[0] != 'B' || header[1] != 'M')
+    if (std::fread(header, 1, sizeof header, file) != sizeof header || header[0] != 'B' || header[1] != 'M')
         return HeaderVerdict::Readable;
     auto word32 = [&](int at) { return int32_t(header[at] | header[at + 1] << 8 | header[at + 2] << 16 | uint32_t(header[at + 3]) << 24); };
     int64_t width, height;
@@ -64,16 +68,23 @@ std::unique_ptr<TruePicture> BMPPictureFactory::createPicture(const char* fileNa
             *failure = what;
         return nullptr;
     };
+    std::string unreadable;
     auto tooLarge = [&]() {
         if (!failure)
             fatalLog("BMPPictureFactory::createPicture : picture too large");
         return fail("it is larger than 4096 pixels a side");
     };
     {
-        std::unique_ptr<plat::File> file = plat::File::open(fileName, "rb");
-        if (!file)
-            return fail("it cannot be opened");
-        switch (checkHeader(*file)) {
+        // Only a regular file, never waited for (a pipe, a device): RegularFileRead.h.
+        std::string unread;
+        std::FILE* file = plat::openRegularFile(plat::mapPath(fileName), kMaxPictureFileBytes, unread);
+        if (!file) {
+            unreadable = unread == std::strerror(ENOENT) ? "it cannot be opened" : "it cannot be opened (" + unread + ")";
+            return fail(unreadable.c_str());
+        }
+        const HeaderVerdict verdict = checkHeader(file);
+        std::fclose(file);
+        switch (verdict) {
         case HeaderVerdict::Readable:
             break;
         case HeaderVerdict::TooLarge:
