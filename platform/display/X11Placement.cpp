@@ -27,6 +27,25 @@ void leavePlaceToWindowManager(void* nativeWindow)
     XFree(hints);
 }
 
+void askForPlace(void* nativeWindow, Point at)
+{
+    Display* display;
+    Window window;
+    if (!x11Window(nativeWindow, display, window))
+        return;
+    XSizeHints* hints = XAllocSizeHints();
+    if (!hints)
+        return;
+    long supplied = 0;
+    if (!XGetWMNormalHints(display, window, hints, &supplied))
+        hints->flags = 0;
+    hints->flags = (hints->flags & ~USPosition) | PPosition;
+    hints->x = at.x;
+    hints->y = at.y;
+    XSetWMNormalHints(display, window, hints);
+    XFree(hints);
+}
+
 bool nativeOrigin(void* nativeWindow, Point& at)
 {
     Display* display;
@@ -39,8 +58,24 @@ bool nativeOrigin(void* nativeWindow, Point& at)
     at = {x, y};
     return true;
 }
+
+bool pointerOnScreen(void* nativeWindow, Point& at)
+{
+    Display* display;
+    Window window, root, child;
+    if (!x11Window(nativeWindow, display, window))
+        return false;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int buttons = 0;
+    if (!XQueryPointer(display, window, &root, &child, &rootX, &rootY, &x, &y, &buttons))
+        return false;
+    at = {rootX, rootY};
+    return true;
+}
 #else
 void leavePlaceToWindowManager(void*) {}
+bool pointerOnScreen(void*, Point&) { return false; }
+void askForPlace(void*, Point) {}
 bool nativeOrigin(void*, Point&) { return false; }
 #endif
 

@@ -1,5 +1,5 @@
 // What the SDL backend tells an X window manager about where a new window goes, and what it asks
-// the X server about that.
+// the X server about that and about where the pointer is.
 #pragma once
 
 #include "platform/draw/Geometry.h"
@@ -13,9 +13,17 @@ namespace plat {
 // one or X11 support was not built in.
 void leavePlaceToWindowManager(void* nativeWindow);
 
+// Asks the window manager to put a native window (an SDL_Window*, not mapped yet) at a root
+// point, as the program's choice (a manager may still place it by its own rules).
+void askForPlace(void* nativeWindow, Point at);
+
 // Where the native window's inside (its client area) is on the screen now, as the X server has
 // it (a window manager may have put it elsewhere than asked, and its report of that may not have
 // come yet). False when the window is no X window.
 bool nativeOrigin(void* nativeWindow, Point& at);
+
+// Where the pointer is on the screen now, asked of the X server through a native window's
+// connection. False when the window is no X window.
+bool pointerOnScreen(void* nativeWindow, Point& at);
 
 } // namespace plat
