@@ -155,6 +155,8 @@ std::unique_ptr<SdlDisplay> SdlDisplay::create()
         tolerateEventsToGoneWindows();
     std::unique_ptr<SdlDisplay> display(new SdlDisplay);
     if (x11)
+        display->m_startKeyboard = keyboardWindowNow();
+    if (x11)
         display->m_clipboard = X11Clipboard::open();
     if (!display->m_clipboard)
         display->m_clipboard = std::make_unique<SdlClipboard>();
@@ -348,28 +350,38 @@ void SdlDisplay::focusNative(WindowHandle window)
 
 bool SdlDisplay::keyboardIsAnotherPrograms() const
 {
-    if (!m_hadKeyboard)
-        return false;
     // The user's last word as the events tell it, those not taken yet included: a press in a
     // window of ours brings the user back (with no window manager, it is ours to take the
     // keyboard then), the keyboard leaving ours takes the user away.
     bool cameBack = m_userCameBack;
+    bool hadKeyboard = m_hadKeyboard;
     SDL_PumpEvents();
     std::vector<SDL_Event> waiting(1024);
     const int count = SDL_PeepEvents(waiting.data(), int(waiting.size()), SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_MOUSEBUTTONDOWN);
     for (int i = 0; i < count; ++i) {
         const SDL_Event& event = waiting[i];
-        if (event.type == SDL_MOUSEBUTTONDOWN && m_byNativeId.count(event.button.windowID))
+        if (event.type == SDL_MOUSEBUTTONDOWN && m_byNativeId.count(event.button.windowID)) {
             cameBack = true;
-        else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             cameBack = false;
+            hadKeyboard = true;
+        } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            hadKeyboard = true;
+        }
     }
     if (cameBack)
         return false;
     std::vector<void*> ours;
     for (const auto& [handle, native] : m_windows)
         ours.push_back(native);
-    return keyboardHolder(ours).kind == KeyboardHolder::Kind::Other;
+    const KeyboardHolder holder = keyboardHolder(ours);
+    if (holder.kind != KeyboardHolder::Kind::Other)
+        return false;
+    // The window the program was started from (a terminal) leaves the keyboard to the program's
+    // first window; once a window of ours had it, or on any other window, it is the user's
+    // choice: the program started while the user went elsewhere takes nothing back, however
+    // late its page is ready.
+    return hadKeyboard || holder.window != m_startKeyboard;
 }
 
 void SdlDisplay::raiseNative(void* native)

@@ -130,6 +130,7 @@ private:
     std::unique_ptr<DesktopClipboard> m_clipboard;
     std::unique_ptr<SdlKeyboard> m_keyboard;
     bool m_hadKeyboard = false; // a window of ours had the window system's keyboard once
+    unsigned long m_startKeyboard = 0; // the X window that had the keyboard when the program started
     bool m_userCameBack = false; // a press in a window of ours since the keyboard left one
 };
 

@@ -229,24 +229,6 @@ void warpPointer(const XServer& server, plat::Point at)
     XCloseDisplay(display);
 }
 
-// Restores a minimised window as a task bar does at its user's click (_NET_ACTIVE_WINDOW from a
-// pager).
-void restore(const XServer& server, unsigned long window)
-{
-    Display* display = XOpenDisplay(server.displayName().c_str());
-    ASSERT_NE(display, nullptr);
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = 2;
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-    XSync(display, False);
-    XCloseDisplay(display);
-}
-
 TEST_F(HoverHelp, AHintShowsWhereThePointerRestsAndGoesWhenItLeavesAtAClickAndWithThePage)
 {
     for (const Program& program : programs()) {
@@ -374,7 +356,7 @@ TEST_F(HoverHelp, NoHintComesAfterThePointerLeavesAWindowRestoredUnderIt)
         ASSERT_NO_FATAL_FAILURE(minimise(*m_x, m_page->id));
         ASSERT_TRUE(m_x->waitUntilGone(m_page->id)) << "not minimised: " << stackingText(*m_x);
         EXPECT_TRUE(m_x->waitUntilGone(hint->id)) << "still there: " << stackingText(*m_x);
-        ASSERT_NO_FATAL_FAILURE(restore(*m_x, m_page->id));
+        activateThroughWindowManager(*m_x, m_page->id);
         ASSERT_TRUE(waitFor([&] { return m_x->focusWindow() == m_page->id; })) << "not restored: " << stackingText(*m_x);
         // Back at its first place once the manager's restoring animation is over.
         ASSERT_TRUE(m_x->waitForWindow([&](const ShownWindow& shown) {

@@ -2,6 +2,8 @@
 
 #include "platform/gui/Display.h"
 
+#include <X11/Xlib.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -122,6 +124,23 @@ std::optional<ShownWindow> waitForNewWindow(const XServer& server, const std::st
     return server.waitForWindow([&](const ShownWindow& window) {
         return window.name == name && std::find(taken.begin(), taken.end(), window.id) == taken.end();
     });
+}
+
+void activateThroughWindowManager(const XServer& server, unsigned long window)
+{
+    Display* display = XOpenDisplay(server.displayName().c_str());
+    if (!display)
+        return;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 2;
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(display, False);
+    XCloseDisplay(display);
 }
 
 std::optional<ShownWindow> tourFirstPage(const XServer& server)

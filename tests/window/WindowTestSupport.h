@@ -78,6 +78,10 @@ std::string pictureDifferences(const plat::Surface& one, const plat::Surface& ot
 std::optional<ShownWindow> waitForNewWindow(const XServer& server, const std::string& name,
                                             const std::vector<unsigned long>& taken = {});
 
+// Asks the window manager to activate a window (and restore it when minimised) as a task bar
+// does at its user's click (_NET_ACTIVE_WINDOW from a pager).
+void activateThroughWindowManager(const XServer& server, unsigned long window);
+
 // The tour's first page once its three boxes are answered, with the pointer moved off it (a
 // kestrun playing the tour has been started): the player's window, or none.
 std::optional<ShownWindow> tourFirstPage(const XServer& server);
