@@ -141,9 +141,12 @@ TEST_F(TeskpackOutput, AFailingRunLeavesEveryFileAsItWasAndSaysWhy)
          "teskpack: {d}/new/ ends with '/', but there is no such folder: name the document to make (teskpack SOURCE {d}/new)",
          false, true},
         {"no such folder", "{d}/good.tesk {d}/missing/x.tsk", 1,
-         "teskpack: cannot write {d}/missing/x.tsk: No such file or directory"},
+         "teskpack: cannot write {d}/missing/x.tsk: there is no folder {d}/missing (No such file or directory)", false, true},
+        {"no such folder twice", "{d}/good.tesk {d}/missing/deeper/x.tsk", 1,
+         "teskpack: cannot write {d}/missing/deeper/x.tsk: there is no folder {d}/missing/deeper (No such file or directory)",
+         false, true},
         {"a folder that is a file", "{d}/good.tesk {d}/good.tesk/x.tsk", 1,
-         "teskpack: cannot write {d}/good.tesk/x.tsk: Not a directory"},
+         "teskpack: cannot write {d}/good.tesk/x.tsk: {d}/good.tesk is no folder (Not a directory)", false, true},
         {"a read-only folder", "{d}/good.tesk {d}/locked/x.tsk", 1,
          "teskpack: cannot write {d}/locked/x.tsk: the folder {d}/locked may not be written (Permission denied)", true, true},
         {"a full device", "{d}/good.tesk /dev/full", 1, "teskpack: cannot write /dev/full: No space left on device"},
@@ -198,8 +201,9 @@ TEST_F(TeskpackOutput, AFailingRunLeavesEveryFileAsItWasAndSaysWhy)
             EXPECT_EQ(lines[0], replaced(run.line, folder()));
         }
         EXPECT_TRUE(contentsOf(folder()) == before) << "a file of the folder changed, came or went";
-        if (arguments.find("/dev/full") != std::string::npos)
+        if (arguments.find("/dev/full") != std::string::npos) {
             EXPECT_TRUE(isDevice("/dev/full")) << "the device is left a device";
+        }
     }
 
     // The same output, given a good source, takes the new document and nothing else changes.

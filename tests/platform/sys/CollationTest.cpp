@@ -50,3 +50,36 @@ TEST(Collation, CaseAloneIsIgnoredByTheEqualityThatIgnoresCase)
     EXPECT_FALSE(equalIgnoringCase("a", "ab"));
     EXPECT_FALSE(equalIgnoringCase("[", "{"));
 }
+
+TEST(Collation, APrefixAtTheFirstLevelIgnoresCaseAndAccents)
+{
+    for (const char* text : {"\xe9" "clair", "\xc9mile", "Eve", "e", "\xcb"})
+        EXPECT_TRUE(beginsAlphabeticallyWith(text, "e")) << text;
+    EXPECT_TRUE(beginsAlphabeticallyWith("\xe4pfel", "A"));
+    EXPECT_TRUE(beginsAlphabeticallyWith("\xe6on", "a"));
+    EXPECT_TRUE(beginsAlphabeticallyWith("\xe6on", "AE"));
+    EXPECT_TRUE(beginsAlphabeticallyWith("Stra\xdf" "e", "strass"));
+    EXPECT_TRUE(beginsAlphabeticallyWith("anything", ""));
+    EXPECT_TRUE(beginsAlphabeticallyWith("\xe9t\xe9", "ET"));
+    EXPECT_FALSE(beginsAlphabeticallyWith("a", "\xe6"));
+    EXPECT_FALSE(beginsAlphabeticallyWith("", "e"));
+    EXPECT_FALSE(beginsAlphabeticallyWith("dune", "e"));
+    EXPECT_FALSE(beginsAlphabeticallyWith("\xfe" "orn", "t"));
+    EXPECT_FALSE(beginsAlphabeticallyWith("1a", "\xb9" "b"));
+}
+
+// UTF-16 texts: the characters of the code page in its order, case ignored; the others after z.
+TEST(Collation, UnicodeTextsCompareAsTheirCodePageTextsCaseIgnored)
+{
+    EXPECT_LT(compareIgnoringCase(u"éclair", u"zebra"), 0);
+    EXPECT_LT(compareIgnoringCase(u"b", u"Banana"), 0);
+    EXPECT_LT(compareIgnoringCase(u"eclair", u"éclair"), 0);
+    EXPECT_EQ(compareIgnoringCase(u"ÉCLAIR", u"éclair"), 0);
+    EXPECT_EQ(compareIgnoringCase(u"Œuvre €", u"œUVRE €"), 0); // letters and signs past Latin-1
+    EXPECT_GT(compareIgnoringCase(u"œuvre", u"oeuvre"), 0);
+    EXPECT_GT(compareIgnoringCase(u"Ω", u"zebra"), 0);
+    EXPECT_GT(compareIgnoringCase(u"ω", u"Ω"), 0); // by its code: the caller folds such a text first
+    EXPECT_LT(compareIgnoringCase(u"", u"a"), 0);
+    // The same order as the code page's texts at the levels it compares.
+    EXPECT_EQ(compareIgnoringCase(u"Émile", u"éclair"), compareAlphabetically("\xc9mile", "\xe9" "clair"));
+}
