@@ -21,7 +21,7 @@ class ScriptBridges : public ::testing::Test {
 protected:
     void SetUp() override { getVandrel()->onIdle(); }   // nothing left over from another test
     void TearDown() override { getVandrel()->onIdle(); }
-    static void idle() { getVandrel()->onIdle(); }
+    static void idle() { idlePass(); }
 
     FakeEvents m_events;
     Network m_network;
