@@ -112,6 +112,19 @@ int32_t cancelAnswer(const std::vector<int32_t>& buttons)
     return 0;
 }
 
+// A window manager's title bar shows the caption between its buttons (the window's menu,
+// minimise, maximise, close): the box is wide enough to show the caption whole, up to a width
+// that a screen holds. The box's own font is larger than a title bar's.
+int32_t titleWidth(DeviceContext& measure, std::string_view caption)
+{
+    constexpr int32_t titleBarButtons = 4 * 24;
+    constexpr int32_t padding = 2 * 12;
+    constexpr int32_t widest = 600;
+    Rect captionRect{0, 0, 0, 0};
+    measure.drawText(caption, captionRect, textFormat::singleLine | textFormat::noPrefix | textFormat::calculateRect);
+    return std::min(captionRect.width(), widest) + padding + titleBarButtons;
+}
+
 int32_t runMessageBoxWindow(WindowHandle owner, std::string_view text, std::string_view caption, uint32_t type)
 {
     std::vector<int32_t> buttons = messageBoxButtons(type);
@@ -151,6 +164,7 @@ int32_t runMessageBoxWindow(WindowHandle owner, std::string_view text, std::stri
     constexpr int32_t signSide = 32;
     int32_t textLeft = sign ? margin + signSide + margin : margin;
     width += textLeft - margin;
+    width = std::max(width, titleWidth(measure, caption));
     height = std::max(height, margin + signSide + margin + buttonHeight + margin);
 
     DialogWindow dialog(std::string(caption), {width, height}, owner);
