@@ -1,8 +1,10 @@
 #include "platform/gui/controls/MessageBox.h"
 
 #include "platform/draw/DeviceContext.h"
+#include "platform/gui/QuitRequest.h"
 #include "platform/gui/controls/DialogWindow.h"
 #include "platform/sys/CodePage.h"
+#include "platform/sys/FatalLog.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -66,6 +68,13 @@ void writeHeadlessBoxLine(std::string_view kind, std::string_view caption, std::
     const std::string line = headlessBoxLine(kind, caption, text) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
+}
+
+void tellBoxNotShown(std::string_view kind, std::string_view caption, std::string_view text)
+{
+    writeHeadlessBoxLine(kind, caption, text);
+    const std::string why = std::string(kind) + " not shown: no window could be made for it; answered as without a display";
+    fatalLog(why.c_str());
 }
 
 namespace {
@@ -172,7 +181,12 @@ int32_t runMessageBoxWindow(WindowHandle owner, std::string_view text, std::stri
     int32_t cancel = cancelAnswer(buttons);
     dialog.setCancelId(cancel);
     int32_t answer = dialog.run();
-    // 0 only when the window could not be made or the program is quitting.
+    // A box no one saw gets the answer of a run without a display, unless the program is ending
+    // (its boxes all take their cancel answer then).
+    if (!dialog.wasShown() && !quitRequested()) {
+        tellBoxNotShown("message box", caption, text);
+        return defaultButton;
+    }
     return answer != 0 ? answer : defaultButton;
 }
 
