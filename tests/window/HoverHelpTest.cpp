@@ -4,7 +4,8 @@
 // a window bearing the hint as its name comes up just below the pointer, above the page,
 // leaving the keyboard where it was; it goes when the pointer leaves, at a click and when the
 // page changes. A widget without a hint shows none. Under a window manager, a hint goes with its
-// window's activation: another program's window activated over it, Alt+Tab away, minimised.
+// window's activation: another program's window activated over it, Alt+Tab away, minimised; and
+// none comes when the pointer leaves for the desktop a window restored under it.
 #include "TypingPlayers.h"
 #include "WindowManager.h"
 #include "WindowTestSupport.h"
@@ -357,7 +358,8 @@ TEST_F(HoverHelp, NoHintComesAfterThePointerLeavesAWindowRestoredUnderIt)
         ASSERT_TRUE(m_x->waitUntilGone(m_page->id)) << "not minimised: " << stackingText(*m_x);
         EXPECT_TRUE(m_x->waitUntilGone(hint->id)) << "still there: " << stackingText(*m_x);
         activateThroughWindowManager(*m_x, m_page->id);
-        ASSERT_TRUE(waitFor([&] { return m_x->focusWindow() == m_page->id; })) << "not restored: " << stackingText(*m_x);
+        ASSERT_TRUE(waitFor([&] { return m_x->focusWindow() == m_page->id; }))
+            << "not restored: " << stackingText(*m_x);
         // Back at its first place once the manager's restoring animation is over.
         ASSERT_TRUE(m_x->waitForWindow([&](const ShownWindow& shown) {
             return shown.id == m_page->id && shown.rect.left == first.left && shown.rect.top == first.top;

@@ -1,7 +1,7 @@
-// A player started by the user, who goes to another program's window as soon as the player's
-// window is there (under openbox, made and perhaps not shown yet): the player never takes the keyboard back, neither at once nor
-// when a big page (4,000 objects) is ready later, and the keys typed meanwhile all go to the other
-// program. The page has a Starter and a timer.
+// A player started by the user from a terminal, who goes to another program's window as soon as
+// the player's window is there (under openbox; made, perhaps not shown yet): the player never
+// takes the keyboard back, neither at once nor when a big page (4,000 objects) is ready later,
+// and the keys typed meanwhile all go to the other program. The page has a Starter and a timer.
 #include "TypingPlayers.h"
 #include "WindowManager.h"
 
