@@ -5,8 +5,8 @@
 //   too large", told once, the old file kept, the program not killed;
 // - a fatal log that is a pipe nobody reads holds nothing: the exit time ends the run, as above;
 // - a universe file, a proxy's file or a panoramic picture that is a pipe nobody writes or a
-//   device (/dev/zero) is refused at once, and the exit time ends the run within a second of
-//   the time an idle run takes to end at it;
+//   device (/dev/zero) is refused at once, and the exit time ends the run: within the exit time
+//   and a second from the refusal;
 // - a registry lock another program holds lets a 5 ms writer tick at its rate;
 // - a writer alternating a good file and one in a missing folder says the failure once.
 #include "ToolRun.h"
@@ -57,39 +57,37 @@ protected:
         return "VN_DISPLAY=headless VN_FATAL_LOG=" + quoted(file("fatal.lst")) + " VN_REGISTRY=" + quoted(file("registry.vnreg"));
     }
 
-    // A run of the script, timed from its start to its end; `ended` false when it still ran
-    // after 30 s (the bound of a run that hangs).
+    // A run of the script, and how long it went on once its standard error held `answer` (the
+    // program launched and answered the read or write that would wait): `ended` false when it
+    // still ran after 30 s (the bound of a run that hangs). Its launch, which a busy machine
+    // makes last seconds, is not part of the measure.
     struct TimedRun {
         bool ended = false;
+        bool answered = false;
         int status = -1;
-        std::chrono::milliseconds took{};
+        std::chrono::milliseconds afterAnswer{};
     };
-    static TimedRun runTimed(const std::string& script, const std::vector<std::string>& settings, const std::string& errors)
+    static TimedRun runAfterAnswer(const std::string& script, const std::vector<std::string>& settings,
+                                   const std::string& errors, const std::string& answer)
     {
         TimedRun timed;
-        const auto start = std::chrono::steady_clock::now();
         VnnetProcess run(script, settings, errors);
         if (!run.started())
             return timed;
-        timed.ended = run.waitFor(30s);
-        timed.took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-        timed.status = run.status();
-        return timed;
-    }
-    // How long a run that waits for nothing takes to end at the exit time: its launch, the exit
-    // time and its end. The longer of two runs, so that a launch quicker by chance does not
-    // make the measure short on a busy machine.
-    std::chrono::milliseconds idleRun(int exitAfterMilliseconds) const
-    {
-        const std::string idle = script("idle.vnnet", "link\nwait 600000\n");
-        std::chrono::milliseconds longest{};
-        for (int run = 0; run < 2; ++run) {
-            const TimedRun timed = runTimed(idle, {"VN_EXIT_AFTER_MS=" + std::to_string(exitAfterMilliseconds),
-                                                   "VN_FATAL_LOG=" + file("idle.lst")}, "");
-            EXPECT_TRUE(timed.ended) << "an idle vnnet still runs after its exit time";
-            longest = std::max(longest, timed.took);
+        const auto bound = std::chrono::steady_clock::now() + 30s;
+        auto answeredAt = std::chrono::steady_clock::now();
+        while (!(timed.ended = run.waitFor(5ms)) && std::chrono::steady_clock::now() < bound)
+            if (!timed.answered && vn::test::readFile(errors).find(answer) != std::string::npos) {
+                timed.answered = true;
+                answeredAt = std::chrono::steady_clock::now();
+            }
+        timed.answered = timed.answered || vn::test::readFile(errors).find(answer) != std::string::npos;
+        if (timed.ended) {
+            timed.afterAnswer =
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - answeredAt);
+            timed.status = run.status();
         }
-        return longest;
+        return timed;
     }
 
     vn::testing::ScratchFolder m_folder{"other-programs"};
@@ -175,10 +173,11 @@ TEST_F(OtherPrograms, AFatalLogThatIsAPipeNobodyReadsHoldsNothing)
                                                  "inject r.fileName " + file("missing") + "\n"
                                                  "inject r.fileName " + file("missing too") + "\n"
                                                  "wait 600000\n");
-    const std::chrono::milliseconds idle = idleRun(800);
-    const TimedRun run = runTimed(path, {"VN_FATAL_LOG=" + file("log"), "VN_EXIT_AFTER_MS=800"}, file("errors.txt"));
+    const TimedRun run = runAfterAnswer(path, {"VN_FATAL_LOG=" + file("log"), "VN_EXIT_AFTER_MS=800"}, file("errors.txt"),
+                                        "fatal log: cannot write");
     ASSERT_TRUE(run.ended) << "vnnet still runs: the fatal log's open waits for a reader";
-    EXPECT_LT(run.took, idle + 1s) << "the exit time ended the run that late (an idle run: " << idle.count() << " ms)";
+    EXPECT_TRUE(run.answered) << "the lost line was never told";
+    EXPECT_LT(run.afterAnswer, 800ms + 1s) << "the exit time ended the run that late";
     EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << vn::test::readFile(file("errors.txt"));
     EXPECT_EQ(linesWith(vn::test::readFile(file("errors.txt")), "fatal log: cannot write"),
               std::vector<std::string>{"fatal log: cannot write " + file("log") + ": no program reads the pipe"});
@@ -200,7 +199,6 @@ TEST_F(OtherPrograms, AUniverseProxyOrPanoramicPictureThatIsAPipeOrADeviceIsRefu
         {"a proxy's file", "TovekReader", "house.uni"},
         {"a panoramic picture", "PanPicReader", "given.dcb"},
     };
-    const std::chrono::milliseconds idle = idleRun(1000);
     for (bool pipe : {true, false}) {
         const std::string reason = pipe ? "no program writes the pipe" : "not a regular file";
         for (const char* name : {"given.uni", "CHAIR.obj", "given.dcb"}) {
@@ -216,9 +214,11 @@ TEST_F(OtherPrograms, AUniverseProxyOrPanoramicPictureThatIsAPipeOrADeviceIsRefu
                                                           "link\n"
                                                           "inject r.fileName " + file(each.given) + "\n"
                                                           "wait 600000\n");
-            const TimedRun run = runTimed(path, {"VN_EXIT_AFTER_MS=1000", "VN_FATAL_LOG=" + file("fatal.lst")}, file("errors.txt"));
+            const TimedRun run = runAfterAnswer(path, {"VN_EXIT_AFTER_MS=1000", "VN_FATAL_LOG=" + file("fatal.lst")},
+                                                file("errors.txt"), "[fatal log]");
             ASSERT_TRUE(run.ended) << "vnnet still runs: the read waits or goes on without end";
-            EXPECT_LT(run.took, idle + 1s) << "the exit time ended the run that late (an idle run: " << idle.count() << " ms)";
+            EXPECT_TRUE(run.answered) << "the read was never refused";
+            EXPECT_LT(run.afterAnswer, 1000ms + 1s) << "the exit time ended the run that late";
             const std::string errors = vn::test::readFile(file("errors.txt"));
             EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << errors;
             const std::string line = std::string(each.given) == "house.uni"
