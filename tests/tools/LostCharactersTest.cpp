@@ -24,8 +24,9 @@ TEST(LostCharacters, OnlyALineWithACharacterOutsideTheCodePageGetsTheWarning)
         SCOPED_TRACE(test.line);
         std::optional<std::string> warning = vn::tools::lostCharacterWarning(test.line, test.where);
         ASSERT_EQ(warning.has_value(), test.warning != nullptr);
-        if (test.warning)
+        if (test.warning) {
             EXPECT_EQ(*warning, test.warning);
+        }
     }
 }
 
@@ -49,8 +50,9 @@ TEST(LostCharacters, AHandlersLineNamesEachLostCharacterWithItsChrW)
         SCOPED_TRACE(test.line);
         std::optional<std::string> warning = vn::tools::lostHandlerCharacterWarning(test.line, "Echo_SendText");
         ASSERT_EQ(warning.has_value(), test.warning != nullptr);
-        if (test.warning)
+        if (test.warning) {
             EXPECT_EQ(*warning, test.warning);
+        }
     }
 }
 

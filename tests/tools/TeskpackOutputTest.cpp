@@ -198,8 +198,9 @@ TEST_F(TeskpackOutput, AFailingRunLeavesEveryFileAsItWasAndSaysWhy)
             EXPECT_EQ(lines[0], replaced(run.line, folder()));
         }
         EXPECT_TRUE(contentsOf(folder()) == before) << "a file of the folder changed, came or went";
-        if (arguments.find("/dev/full") != std::string::npos)
+        if (arguments.find("/dev/full") != std::string::npos) {
             EXPECT_TRUE(isDevice("/dev/full")) << "the device is left a device";
+        }
     }
 
     // The same output, given a good source, takes the new document and nothing else changes.

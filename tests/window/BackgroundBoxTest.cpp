@@ -86,15 +86,17 @@ protected:
         m_page = waitForNewWindow(*m_x, windowName);
         ASSERT_TRUE(m_page) << stackingText(*m_x);
         const auto pageHasTheKeyboard = [&] { return m_x->focusWindow() == m_page->id; };
-        if (focused)
+        if (focused) {
             ASSERT_TRUE(waitFor(pageHasTheKeyboard)) << stackingText(*m_x);
+        }
         // The user looks at the page a moment before going elsewhere. A program starting asks for
         // the keyboard as it shows its window and activates it, and the page may have it (from
         // the window manager or the first request) before the last request is in: one that came
         // in after the user's move took the keyboard back, as any program starting does.
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        if (focused)
+        if (focused) {
             ASSERT_TRUE(waitFor(pageHasTheKeyboard)) << stackingText(*m_x);
+        }
     }
 
     // The user goes to the other program's window.

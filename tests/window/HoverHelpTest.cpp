@@ -251,8 +251,9 @@ TEST_F(HoverHelp, AHintShowsWhereThePointerRestsAndGoesWhenItLeavesAtAClickAndWi
             std::optional<ShownWindow> hint = hintWindow(door.hint);
             EXPECT_TRUE(hint) << "the hint stayed that of the other region: " << stackingText(*m_x);
             m_x->movePointer(onPage(plain.at));
-            if (hint)
+            if (hint) {
                 EXPECT_TRUE(m_x->waitUntilGone(hint->id)) << stackingText(*m_x);
+            }
         }
         m_x->movePointer(onPage(plain.at));
         // Four times the rest: a hint that came there would be shown by now (a loaded machine

@@ -91,8 +91,9 @@ TEST_P(VnnetStopsWhileTicking, EndsWithinTwoSecondsAtAnyMoment)
                                             << " instead of through its own end";
         EXPECT_EQ(WEXITSTATUS(end->status), ending.status) << "run " << run << ", errors: "
                                                            << vn::test::readFile(errors());
-        if (ending.signal)
+        if (ending.signal) {
             EXPECT_NE(vn::test::readFile(errors()).find(stoppedLine), std::string::npos) << "run " << run;
+        }
         // The server may give the next run's window the same id: this one is gone first.
         ASSERT_TRUE(m_x->waitUntilGone(page->id)) << "run " << run << ": the window outlived its program";
     }
@@ -125,8 +126,9 @@ TEST_P(VnnetInterrupt, EndsWithStatusOneAndSaysSo)
                          "inject e.in after\n",
                          {{"VN_DISPLAY", GetParam().display}});
     ASSERT_TRUE(program->isStarted());
-    if (windowed)
+    if (windowed) {
         ASSERT_TRUE(waitForNewWindow(*m_x, "vnnet")) << "vnnet never showed its window";
+    }
     ASSERT_TRUE(waitFor([&] { return vn::test::readFile(output()) == "e.out waiting\n"; }))
         << "the script never reached its wait; output: " << vn::test::readFile(output());
     ASSERT_TRUE(program->signal(SIGINT));

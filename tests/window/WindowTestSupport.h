@@ -32,8 +32,9 @@ protected:
     void SetUp() override
     {
         OnXServer::SetUp();
-        if (!IsSkipped())
+        if (!IsSkipped()) {
             ASSERT_TRUE(m_setting.isReady());
+        }
     }
 
     ProgramSetting m_setting;
