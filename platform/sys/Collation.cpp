@@ -152,4 +152,18 @@ bool equalIgnoringCase(std::string_view a, std::string_view b)
     return compareAt(Level::Base, a, b) == 0 && compareAt(Level::Accent, a, b) == 0;
 }
 
+bool beginsAlphabeticallyWith(std::string_view text, std::string_view prefix)
+{
+    Elements whole(text);
+    Elements beginning(prefix);
+    for (;;) {
+        uint16_t x = 0;
+        uint16_t y = 0;
+        if (!beginning.next(Level::Base, y))
+            return true;
+        if (!whole.next(Level::Base, x) || x != y)
+            return false;
+    }
+}
+
 } // namespace plat

@@ -21,5 +21,8 @@ namespace plat {
 int32_t compareAlphabetically(std::string_view a, std::string_view b);
 // Whether the texts differ at most in case, of accented letters too ("émile" and "ÉMILE").
 bool equalIgnoringCase(std::string_view a, std::string_view b);
+// Whether `text` begins with `prefix` at the first level: case and accents ignored, a ligature
+// as its letters ("\xc9mile" and "\xe6on" begin with "e" and "a"); every text begins with "".
+bool beginsAlphabeticallyWith(std::string_view text, std::string_view prefix);
 
 } // namespace plat

@@ -50,3 +50,20 @@ TEST(Collation, CaseAloneIsIgnoredByTheEqualityThatIgnoresCase)
     EXPECT_FALSE(equalIgnoringCase("a", "ab"));
     EXPECT_FALSE(equalIgnoringCase("[", "{"));
 }
+
+TEST(Collation, APrefixAtTheFirstLevelIgnoresCaseAndAccents)
+{
+    for (const char* text : {"\xe9" "clair", "\xc9mile", "Eve", "e", "\xcb"})
+        EXPECT_TRUE(beginsAlphabeticallyWith(text, "e")) << text;
+    EXPECT_TRUE(beginsAlphabeticallyWith("\xe4pfel", "A"));
+    EXPECT_TRUE(beginsAlphabeticallyWith("\xe6on", "a"));
+    EXPECT_TRUE(beginsAlphabeticallyWith("\xe6on", "AE"));
+    EXPECT_TRUE(beginsAlphabeticallyWith("Stra\xdf" "e", "strass"));
+    EXPECT_TRUE(beginsAlphabeticallyWith("anything", ""));
+    EXPECT_TRUE(beginsAlphabeticallyWith("\xe9t\xe9", "ET"));
+    EXPECT_FALSE(beginsAlphabeticallyWith("a", "\xe6"));
+    EXPECT_FALSE(beginsAlphabeticallyWith("", "e"));
+    EXPECT_FALSE(beginsAlphabeticallyWith("dune", "e"));
+    EXPECT_FALSE(beginsAlphabeticallyWith("\xfe" "orn", "t"));
+    EXPECT_FALSE(beginsAlphabeticallyWith("1a", "\xb9" "b"));
+}
