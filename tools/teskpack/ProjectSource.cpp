@@ -11,6 +11,7 @@
 #include "tools/teskpack/LostCharacterNotes.h"
 #include "tools/teskpack/NetworkCheck.h"
 #include "tools/teskpack/PlugCompoState.h"
+#include "tools/teskpack/ScriptNames.h"
 #include "tools/teskpack/SourceFile.h"
 #include "tools/teskpack/StatementWords.h"
 #include "tools/teskpack/TimerPeriodCheck.h"
@@ -193,6 +194,7 @@ public:
             m_document.mainPage.reset();
         if (m_document.mainPage)
             checkNamesOfTheMainPage();
+        checkNamesOfTheScripts();
         reportFaults();
         warnOfLostCharacters();
         return std::move(m_document);
@@ -275,6 +277,8 @@ private:
             std::string text = tools::trimBlanks(line.text);
             if (text.empty() || text[0] == '#')
                 continue;
+            if (std::optional<std::string> mistake = invisibleSpaceMistake(text))
+                fail(*mistake);
             std::vector<std::string> words = split(text);
             if (std::optional<std::string> mistake = statementWordMistake(words))
                 fail(*mistake);
@@ -440,6 +444,8 @@ private:
             return result;
         if (std::optional<HandlerCompiler::Fault> compiled = compiler().compile(owner, result))
             fault(opened + int(compiled->line), "handler " + name + ": " + compiled->message);
+        else
+            m_scriptNames.addHandler(owner, result, opened);
         return result;
     }
 
@@ -577,6 +583,16 @@ private:
                                    + " at line " + std::to_string(main.line)
                                    + ", and on this page the scripts reach only this one by that name");
         }
+    }
+
+    // A script finds its own names, the language's and the script items' before the objects'.
+    void checkNamesOfTheScripts()
+    {
+        for (const std::vector<NamedObject>* objects : {&m_mainObjects, &m_pageObjects})
+            for (const NamedObject& object : *objects)
+                if (std::optional<std::string> hiding = m_scriptNames.hiding(object.name))
+                    fault(object.line, "object name " + object.name + ": by it the scripts reach " + *hiding
+                                           + ", never this object");
     }
 
     // Scripts reach an object by its name whatever its case, the first of the page that has it.
@@ -794,26 +810,31 @@ private:
     }
 
     // An input value found right, of the object `index` of the known type `type`, is warned
-    // about when it is never sent: a data input a connection feeds gets no value from the link
-    // (it sends input values only to inputs no connection feeds); nor does a timer's period it
-    // can never tick at make it tick.
+    // about when it is never sent: an event input gets no value from the link, nor does a data
+    // input a connection feeds (it sends input values only to data inputs no connection feeds);
+    // nor does a timer's period it can never tick at make it tick.
     void checkInputValue(const PendingObject& object, const std::string& type, size_t input,
                          const FedInputs& fed, size_t index)
     {
         const StoredInput& value = object.plug.inputs[input];
         const int line = object.inputLines[input];
         const std::string port = object.record.name + "." + value.port;
-        if (m_network.isDataInput(type, value.port))
-            if (auto found = fed.find({index, value.port}); found != fed.end()) {
-                const FedInput& feed = found->second;
-                m_warnings.emplace_back(
-                    line, "warning: " + port + " is also fed by the connection at line " + std::to_string(feed.line)
-                              + " from " + feed.output + ": what " + feed.output
-                              + " sends wins, and this value is never sent, as the link sends input values only to "
-                                "inputs no connection feeds (until " + feed.output + " sends a value, " + port
-                              + " has its processor's own starting value)");
-                return;
-            }
+        if (!m_network.isDataInput(type, value.port)) {
+            m_warnings.emplace_back(line, "warning: " + port + " is an event input, and this value is never sent: the link "
+                                              "sends input values only to data inputs; an event input takes what a "
+                                              "connection or a script sends it");
+            return;
+        }
+        if (auto found = fed.find({index, value.port}); found != fed.end()) {
+            const FedInput& feed = found->second;
+            m_warnings.emplace_back(
+                line, "warning: " + port + " is also fed by the connection at line " + std::to_string(feed.line)
+                          + " from " + feed.output + ": what " + feed.output
+                          + " sends wins, and this value is never sent, as the link sends input values only to "
+                            "inputs no connection feeds (until " + feed.output + " sends a value, " + port
+                          + " has its processor's own starting value)");
+            return;
+        }
         if (std::optional<std::string> warning = timerPeriodWarning(object.record.name, type, value))
             m_warnings.emplace_back(line, *warning);
     }
@@ -919,6 +940,7 @@ private:
     std::vector<std::pair<int, std::string>> m_faults;
     NetworkCheck m_network;
     std::unique_ptr<HandlerCompiler> m_compiler; // made with the first handler
+    ScriptNames m_scriptNames;
 };
 
 } // namespace
