@@ -17,6 +17,12 @@ struct LinkStages::Round {
 LinkStages::LinkStages() = default;
 LinkStages::~LinkStages() = default;
 
+bool LinkStages::isLinked(ProViewContainer& container) const
+{
+    return !container.needsLinking()
+        && std::none_of(m_rounds.begin(), m_rounds.end(), [&](const Round& round) { return round.container.get() == &container; });
+}
+
 bool LinkStages::run(ProViewContainer& container, std::optional<Clock::time_point> until)
 {
     // Rounds of screens gone meanwhile go with them.

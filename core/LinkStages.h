@@ -33,6 +33,8 @@ public:
     bool run(ProViewContainer& container, std::optional<Clock::time_point> until);
     // Whether a round is under way on some screen.
     bool isLinking() const { return !m_rounds.empty(); }
+    // Whether the screen is linked: no round under way on it, and no view loaded that needs one.
+    bool isLinked(ProViewContainer& container) const;
 
 private:
     struct Round;

@@ -675,6 +675,10 @@ void Vandrel::idlePass(LinkRun links)
     for (const Ref<ProViewContainer>& container : std::vector<Ref<ProViewContainer>>(m_containers.containers())) {
         if (!plat::isWindowVisible(container->getParentWindow()))
             continue;
+        // A screenshot being prepared pictures the page as it is: a screen not linked yet (the
+        // program's end came during its opening) stays so, as the program ends once it is taken.
+        if (plat::preparingScreenshot() && !m_linkStages->isLinked(*container))
+            continue;
         // A screen still linking has its views' idle steps once it is linked (a starter fires
         // into a page whose connections are all made).
         if (!m_linkStages->run(*container, linkUntil)) {

@@ -19,6 +19,12 @@
 //   BM_PageSwitch        a document of two pages of N IntegerSignaler controls each: one move
 //                        to the other page (its controls made, linked and shown, the others
 //                        saved and destroyed), timed per move
+//   BM_PageFanOut        a page where one IntegerConstant feeds N IntegerWatchers, opened and
+//                        closed as above
+//                        The second argument of these four says where the controls lie: 0, on
+//                        a grid that goes on below the window (none covers another); 1, packed
+//                        inside the window, the grid starting again at its top every 30 rows,
+//                        so that each control lies on dozens of others
 //   BM_ScriptOfTextEdits a vnnet script that places N TextEdit widgets, each in the next cell
 //   BM_PackFanOut        teskpack's pack (the source read and checked, the document laid out)
 //                        of a page where one constant's output feeds N watchers
@@ -301,42 +307,78 @@ void playPage(benchmark::State& state, const std::string& name, const std::strin
     });
 }
 
-// A page of `count` controls of one processor type on a grid of 16-pixel cells, 40 a row
-// (the rows below the window's height are placed there all the same).
-std::string gridPage(const std::string& pageName, const char* type, int64_t count, bool start)
+// Where the i-th control of a page lies: on a grid of 16-pixel cells, 40 a row, in the 640 x 480
+// window; the rows below its height are placed there all the same, or, `packed`, from its top
+// again.
+std::string gridPlace(int64_t i, bool packed)
+{
+    const int64_t y = (i / 40) * 16;
+    return std::to_string((i % 40) * 16) + " " + std::to_string(packed ? y % 480 : y) + " 14 14";
+}
+
+// A page of `count` controls of one processor type, on the grid.
+std::string gridPage(const std::string& pageName, const char* type, int64_t count, bool start, bool packed)
 {
     std::ostringstream out;
     out << "page \"" << pageName << "\"" << (start ? " start" : "") << "\n";
     for (int64_t i = 0; i < count; ++i)
-        out << "  plugcompo C" << i << " " << (i % 40) * 16 << " " << (i / 40) * 16 << " 14 14\n    processor " << type
-            << "\n  end plugcompo\n";
+        out << "  plugcompo C" << i << " " << gridPlace(i, packed) << "\n    processor " << type << "\n  end plugcompo\n";
     out << "end page\n";
     return out.str();
 }
 
-std::string gridDocument(const char* type, int64_t count)
+std::string gridDocument(const char* type, int64_t count, bool packed)
 {
-    return "document \"Grid\"\nwindow 640 480\n" + gridPage("Grid", type, count, true);
+    return "document \"Grid\"\nwindow 640 480\n" + gridPage("Grid", type, count, true, packed);
+}
+
+// The name of a page document of the benchmark's arguments.
+std::string documentName(const char* kind, const benchmark::State& state)
+{
+    return std::string(kind) + (state.range(1) ? "-packed" : "");
 }
 
 void BM_PageOfControls(benchmark::State& state)
 {
-    playPage(state, "controls", gridDocument("IntegerSignaler", state.range(0)), 0);
+    playPage(state, documentName("controls", state), gridDocument("IntegerSignaler", state.range(0), state.range(1)), 0);
 }
-BENCHMARK(BM_PageOfControls)->Arg(2500)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageOfControls)->ArgsProduct({{2500, 10000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_PageOfWidgets(benchmark::State& state)
 {
-    playPage(state, "widgets", gridDocument("IntegerDisplay", state.range(0)), 0);
+    playPage(state, documentName("widgets", state), gridDocument("IntegerDisplay", state.range(0), state.range(1)), 0);
 }
-BENCHMARK(BM_PageOfWidgets)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageOfWidgets)->ArgsProduct({{4000, 16000}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// A page where one constant's output feeds `count` watchers on the grid.
+std::string fanOutDocument(int64_t count, bool packed)
+{
+    std::ostringstream out;
+    out << "document \"Fan\"\nwindow 640 480\npage \"Fan\" start\n"
+        << "  plugcompo Source 0 0 14 14\n    processor IntegerConstant\n    data str=5\n";
+    for (int64_t i = 0; i < count; ++i)
+        out << "    connect val -> W" << i << ".val\n";
+    out << "  end plugcompo\n";
+    for (int64_t i = 0; i < count; ++i)
+        out << "  plugcompo W" << i << " " << gridPlace(i, packed) << "\n    processor IntegerWatcher\n  end plugcompo\n";
+    out << "end page\n";
+    return out.str();
+}
+
+void BM_PageFanOut(benchmark::State& state)
+{
+    playPage(state, documentName("fan", state), fanOutDocument(state.range(0), state.range(1)), 0);
+}
+BENCHMARK(BM_PageFanOut)->ArgsProduct({{2500, 10000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_PageSwitch(benchmark::State& state)
 {
     PlayerSetting& setting = playerSetting();
     const std::string source = "document \"Two pages\"\nwindow 640 480\n"
-        + gridPage("One", "IntegerSignaler", state.range(0), true) + gridPage("Two", "IntegerSignaler", state.range(0), false);
-    const std::string path = (setting.folder / ("switch-" + std::to_string(state.range(0)) + ".tsk")).string();
+        + gridPage("One", "IntegerSignaler", state.range(0), true, state.range(1))
+        + gridPage("Two", "IntegerSignaler", state.range(0), false, state.range(1));
+    const std::string path =
+        (setting.folder / (documentName("switch", state) + "-" + std::to_string(state.range(0)) + ".tsk")).string();
     if (!vn::teskpack::TeskDocumentWriter::writeFiles(vn::teskpack::ProjectSource::parse(source, "switch"), path)) {
         state.SkipWithError("the document cannot be written");
         return;
@@ -371,23 +413,13 @@ void BM_PageSwitch(benchmark::State& state)
     state.counters["objects a page"] = double(state.range(0));
     state.counters["per move"] = benchmark::Counter(2, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_PageSwitch)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageSwitch)->ArgsProduct({{1000, 4000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // --- teskpack ------------------------------------------------------------------------------------
 
 void BM_PackFanOut(benchmark::State& state)
 {
-    std::ostringstream out;
-    out << "document \"Fan\"\nwindow 640 480\npage \"Fan\" start\n"
-        << "  plugcompo Source 0 0 14 14\n    processor IntegerConstant\n    data str=5\n";
-    for (int64_t i = 0; i < state.range(0); ++i)
-        out << "    connect val -> W" << i << ".val\n";
-    out << "  end plugcompo\n";
-    for (int64_t i = 0; i < state.range(0); ++i)
-        out << "  plugcompo W" << i << " " << (i % 40) * 16 << " " << (i / 40) * 16 << " 14 14\n    processor IntegerWatcher\n"
-            << "  end plugcompo\n";
-    out << "end page\n";
-    const std::string source = out.str();
+    const std::string source = fanOutDocument(state.range(0), false);
     for (auto _ : state) {
         vn::TeskDocument document = vn::teskpack::ProjectSource::parse(source, "fan");
         std::vector<uint8_t> file =

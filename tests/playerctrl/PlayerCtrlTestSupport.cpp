@@ -196,7 +196,7 @@ PlayerTest::KestrunRun PlayerTest::runKestrun(const std::string& path, const std
     const std::string errors = hostPath("stderr.txt");
     const std::string shot = hostPath("shot.png");
     std::remove(shot.c_str());
-    const std::string command = "cd '" + m_registry->folder() + "' && VN_DISPLAY=headless VN_EXIT_AFTER_MS=2000 VN_SCREENSHOT='"
+    const std::string command = "cd '" + m_registry->folder() + "' && VN_DISPLAY=headless VN_EXIT_AFTER_MS=300 VN_SCREENSHOT='"
         + shot + "' " + settings + " " + KESTRUN_PROGRAM + " '" + plat::mapPath(path) + "' 2>'" + errors + "'";
     KestrunRun run;
     run.status = runCommand(command);

@@ -107,11 +107,8 @@ protected:
     // Handles posted messages and idle passes (the deferred page moves, PlugCompo views).
     void pump();
 
-    // kestrun played headless on a project from the test's folder, ending after 2 s, with a
-    // screenshot: its exit status, standard error and picture size. The time is well past the
-    // start (loading the engine's libraries, opening the start page: a few hundred milliseconds
-    // on a loaded machine), as an exit time that comes during the start stops the page's opening
-    // and the page is never entered. The path is an engine path
+    // kestrun played headless on a project from the test's folder, ending after 300 ms, with a
+    // screenshot: its exit status, standard error and picture size. The path is an engine path
     // (as writeDocument gives it), put on the command line as the system names the file;
     // settings are more NAME=VALUE words for its environment.
     struct KestrunRun {
