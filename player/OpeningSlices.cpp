@@ -17,7 +17,7 @@ bool OpeningSlices::turning() { return t_turns > 0; }
 
 OpeningSlices::OpeningSlices(plat::WindowHandle window)
     : m_window(window)
-    , m_sliceEnd(std::chrono::steady_clock::now() + HandOff::slice)
+    , m_sliceEnd(std::chrono::steady_clock::now() + quick)
 {
 }
 
@@ -35,10 +35,11 @@ bool OpeningSlices::stop()
 
 bool OpeningSlices::goOn()
 {
-    if (m_stopped || plat::quitRequested())
+    if (m_stopped || (m_long && plat::quitRequested()))
         return stop();
     if (std::chrono::steady_clock::now() < m_sliceEnd)
         return true;
+    m_long = true;
     takeTurn();
     if (m_stopped || plat::quitRequested() || (m_window && !plat::isWindow(m_window)))
         return stop();
