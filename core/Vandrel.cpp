@@ -685,7 +685,9 @@ void Vandrel::idlePass(LinkRun links)
             wakeIdlePass(true);
             continue;
         }
-        for (const Ref<IProcessorView>& view : container->views())
+        // Only the views whose idle step has work: those whose processor polls, and every view
+        // after a change that concerns them all.
+        for (const Ref<IProcessorView>& view : container->idleViews())
             view->onIdle();
     }
     if (m_changeCount != m_lastIdleChangeCount) {

@@ -4,6 +4,7 @@
 // last otherwise: one line says so, and the registry stays as it was.
 #include "platform/gui/ExitDeadline.h"
 #include "platform/gui/QuitRequest.h"
+#include "platform/sys/EndingWaits.h"
 #include "platform/sys/Registry.h"
 
 #include "support/ChildProcess.h"
@@ -51,6 +52,9 @@ TEST(RegistryLockWait, EndsAtOnceWhenTheProgramEnds)
         // In a process of its own: the end of a program stays there.
         const int status = vn::testing::runInChild(setting, [&] {
             ::alarm(60); // a wait the end does not cut fails the case instead of lasting ten minutes
+            // A program that is not ending yet, whatever the tests before this one in the
+            // process ended (a closed main window ends the waits too).
+            resumeWaitsForTesting();
             RegistryFile::setLockWaitForTesting(std::chrono::minutes(10));
             auto registry = std::make_unique<Registry>(path);
             // Kept for the lock, after one short wait; the store's thread waits for it meanwhile.
