@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <sstream>
@@ -58,7 +59,9 @@ protected:
     // Starts kestrun on the big page with `exitAfter` (0: none), its standard error to a file.
     pid_t start(int exitAfter)
     {
+        // Neither an earlier run's picture nor its lines (openingBegun reads them) stay.
         std::remove(screenshot().c_str());
+        std::remove(errors().c_str());
         const std::string command = "cd '" + folder() + "' && VN_DISPLAY=headless VN_DRIVE_C='" + folder()
             + "' VN_SCREENSHOT='" + screenshot() + "' " + (exitAfter ? "VN_EXIT_AFTER_MS=" + std::to_string(exitAfter) + " " : "")
             + "exec " + KESTRUN_PROGRAM + " big.tsk 2>'" + errors() + "'";
@@ -88,39 +91,47 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
+    // When the start page's opening began (the document's load handler said so); after the
+    // hang guard when it never did.
+    Clock::time_point openingBegun() const
+    {
+        const Clock::time_point giveUp = Clock::now() + kHangGuard;
+        while (readFile(errors()).find("opening") == std::string::npos && Clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return Clock::now();
+    }
     std::string screenshot() const { return folder() + "/shot.png"; }
     std::string errors() const { return folder() + "/stderr.txt"; }
 };
 
 std::string seconds(Clock::duration duration) { return std::to_string(std::chrono::duration<double>(duration).count()) + " s"; }
 
-// Held back from the runs: on a loaded machine the end still comes seconds late, the views made
-// so far being shown one by one for the screenshot and the document's reading coming first.
-TEST_F(KestrunOpening, DISABLED_TheExitTimeEndsTheOpeningWithinASecond)
+TEST_F(KestrunOpening, TheExitTimeEndsTheOpeningWithinASecond)
 {
-    // Soon after the start: the page's 10,000 controls are still being made.
-    constexpr auto exitAfter = std::chrono::milliseconds(600);
+    // Past the document's reading: the page's 10,000 controls are being made then.
+    constexpr auto exitAfter = std::chrono::milliseconds(1000);
     const Clock::time_point started = Clock::now();
     const pid_t child = start(int(exitAfter.count()));
     ASSERT_GT(child, 0);
+    const Clock::time_point opening = openingBegun();
     const int status = waitForEnd(child);
-    const auto late = Clock::now() - started - exitAfter;
+    // From the exit time, or from the opening's start when the reading took longer (the end
+    // then comes once the step under way, the reading, is done).
+    const auto late = Clock::now() - std::max(started + exitAfter, opening);
     EXPECT_EQ(status, 0) << readFile(errors());
     EXPECT_LT(late, kEndBound) << "ended " << seconds(late) << " after its exit time";
     EXPECT_EQ(pngSize(screenshot()), (plat::Size{640, 480})) << readFile(errors());
 }
 
-TEST_F(KestrunOpening, DISABLED_AQuitSignalEndsTheOpeningWithinASecond)
+TEST_F(KestrunOpening, AQuitSignalEndsTheOpeningWithinASecond)
 {
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(signal));
         const pid_t child = start(0);
         ASSERT_GT(child, 0);
-        // Once the start page's opening is under way.
-        const Clock::time_point giveUp = Clock::now() + kHangGuard;
-        while (readFile(errors()).find("opening") == std::string::npos && Clock::now() < giveUp)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        // Once the start page's opening is well under way.
+        openingBegun();
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
         const Clock::time_point signalled = Clock::now();
         ASSERT_EQ(::kill(child, signal), 0);
         const int status = waitForEnd(child);
