@@ -10,6 +10,7 @@ namespace vn {
 struct LinkStages::Round {
     WeakRef<ProViewContainer> container;
     std::vector<WeakRef<IProcessorView>> views;
+    std::vector<bool> hadProcessor; // at the round's start, each view's
     int stage = 1;
     size_t next = 0;
 };
@@ -37,8 +38,11 @@ bool LinkStages::run(ProViewContainer& container, std::optional<Clock::time_poin
         begun.container = WeakRef<ProViewContainer>(&container);
         const std::vector<Ref<IProcessorView>> views = container.views();
         begun.views.reserve(views.size());
-        for (const Ref<IProcessorView>& view : views)
+        begun.hadProcessor.reserve(views.size());
+        for (const Ref<IProcessorView>& view : views) {
             begun.views.emplace_back(view.get());
+            begun.hadProcessor.push_back(view->getProcessor() != nullptr);
+        }
         m_rounds.push_back(std::move(begun));
         round = m_rounds.end() - 1;
     }
@@ -46,8 +50,9 @@ bool LinkStages::run(ProViewContainer& container, std::optional<Clock::time_poin
         while (round->next < round->views.size()) {
             if (until && Clock::now() >= *until)
                 return false;
-            Ref<IProcessorView> view(round->views[round->next++].get());
-            if (view && view->getProcessor())
+            const size_t at = round->next++;
+            Ref<IProcessorView> view(round->views[at].get());
+            if (view && (view->getProcessor() || !round->hadProcessor[at]))
                 view->relink(round->stage);
         }
     }

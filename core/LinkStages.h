@@ -4,7 +4,7 @@
 // until the slice's end it stops where it is and goes on at the next idle pass, so that the
 // loop's other work (input, painting, timers, quit requests, the exit time) has its turn
 // between slices, as it has between the hand-off's deliveries. A view gone meanwhile, or closed
-// (its processor gone), is passed over.
+// (the processor it had when the round began gone), is passed over.
 #pragma once
 
 #include "core/Reference.h"

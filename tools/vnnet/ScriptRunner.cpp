@@ -203,8 +203,6 @@ int ScriptRunner::run(std::string_view script)
         // The page's window closed: the script ends there, as the user asked.
         if (pageClosed())
             return 0;
-        if (m_exitDue && !plat::quitRequested() && std::chrono::steady_clock::now() >= *m_exitDue)
-            plat::requestQuitFor(plat::QuitCause::ExitTime);
         // Ctrl+C or kill in a window, the window closed while a box held it, or the exit time:
         // the rest of the script is not run.
         if (plat::quitRequested()) {

@@ -38,11 +38,9 @@
 #include "ide/ProcessorView.h"
 #include "tools/vnnet/ScriptPage.h"
 
-#include <chrono>
 #include <iosfwd>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,10 +61,6 @@ public:
     // The descriptor the output goes to: a wait ends as soon as it is closed at its other end
     // (a pipe whose reader went), as it ends when a line printed during it fails.
     void watchOutputDescriptor(int descriptor) { m_outputDescriptor = descriptor; }
-    // The exit time: once it has come, the line under way is the last, as if the exit timer had
-    // fired (that timer, which also ends a line that waits, fires only while messages are
-    // taken, and lines that make processors take none).
-    void endAt(std::chrono::steady_clock::time_point due) { m_exitDue = due; }
 
     // The page that shows the script's processors; null before the first new.
     ScriptPage* page() const { return m_page.get(); }
@@ -124,7 +118,6 @@ private:
     std::unique_ptr<vn::IStateMan> m_stateMan;
     int m_outputError = 0;       // errno of the first failed write of the output; 0: none
     int m_outputDescriptor = -1; // watched during waits; -1: none
-    std::optional<std::chrono::steady_clock::time_point> m_exitDue;
     bool m_outputFailed = false;
     bool m_outputFailureTold = false;
 };

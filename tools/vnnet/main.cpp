@@ -22,7 +22,6 @@
 #include "platform/sys/FatalLog.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
@@ -157,8 +156,6 @@ int runVnnet(int argc, char** argv)
         vnnet::ScriptRunner runner(std::cout, std::cerr);
         runner.watchOutputDescriptor(STDOUT_FILENO);
         const uintptr_t exitTimer = startExitTimer(exitAfter.milliseconds);
-        if (exitAfter.milliseconds)
-            runner.endAt(std::chrono::steady_clock::now() + std::chrono::milliseconds(*exitAfter.milliseconds));
         // The exit time also ends, on time, what a line waits for inside a processor (a writer's
         // pipe, the registry's lock), which keeps the timer from firing.
         std::optional<plat::ExitDeadline> deadline;
