@@ -43,13 +43,25 @@ public:
     virtual void onMouseMove(MousePoint point) {}
     virtual void onMouseEnter() {}
     virtual void onMouseLeave() {}
-    // Every idle pass, for processors of visible work screens, after that screen's link stages.
-    // Called only for processors that answer pollsAtIdle: one that overrides onIdle answers true.
-    virtual void onIdle(bool edited) {}
-    // Whether onIdle has work at every pass; the idle pass passes over the others' views unless
-    // something changed for them (views joined, layers changed), so a page of thousands of
-    // processors costs a pass no more than the few that poll.
-    virtual bool pollsAtIdle() { return false; }
+    // At idle passes, for processors of visible work screens, after that screen's link stages.
+    // This body does nothing and says so to runIdleStep: the idle pass then passes over the
+    // processor's view unless something changed for every view (views joined, layers changed),
+    // so a page of thousands of processors costs a pass no more than the few that override it.
+    // An override does not call it.
+    virtual void onIdle(bool edited) { standardIdleRan() = true; }
+    // Runs the processor's idle step; answers whether the processor has idle work of its own,
+    // that is whether its onIdle is not the standard one. An idle step that runs another
+    // processor's through this gets its own answer.
+    static bool runIdleStep(IProcessor& processor, bool edited)
+    {
+        bool& ran = standardIdleRan();
+        const bool outer = ran;
+        ran = false;
+        processor.onIdle(edited);
+        const bool standard = ran;
+        ran = outer;
+        return !standard;
+    }
     // Every key transition; nobody reads the answer.
     virtual bool onKeyStroke(int virtualKey, int scan, bool extended, bool up) { return false; }
     // Right after createWindow, before project data and input values.
@@ -75,6 +87,14 @@ public:
     virtual bool canExportOutput(const Ref<OutputPort>& port) { return false; }
     virtual bool exportInput(const Ref<InputPort>& port) { return false; }
     virtual bool exportOutput(const Ref<OutputPort>& port) { return false; }
+
+private:
+    // Set by the standard onIdle on the thread that runs it (the user-interface thread).
+    static bool& standardIdleRan()
+    {
+        static thread_local bool ran = false;
+        return ran;
+    }
 };
 
 } // namespace vn

@@ -30,7 +30,7 @@ struct EngineHooks {
                                          });
         m_idle = plat::setThreadHook(plat::HookKind::ForegroundIdle, [](int32_t, plat::WParam, plat::LParam) {
             if (Vandrel* manager = Vandrel::existing())
-                manager->onIdle();
+                manager->onIdle(Vandrel::LinkRun::inSlices);
             return plat::LResult(0);
         });
     }

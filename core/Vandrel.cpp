@@ -7,6 +7,7 @@
 #include "core/HandOff.h"
 #include "core/HoverHelp.h"
 #include "core/KeyStrokeCmd.h"
+#include "core/LinkStages.h"
 #include "core/RefreshTimer.h"
 #include "core/RunLogged.h"
 #include "core/StdProcessor.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -113,6 +115,7 @@ void Vandrel::destroy()
 Vandrel::Vandrel()
     : m_catalogue(&TypeCatalogue::instance()), m_clock("Vandrel", true), m_queueLock(newCriticalSection()),
       m_commands(makeObj<ListOfCommands>()), m_ui(makeObj<VandroUI>()), m_dueViews(std::make_unique<DueViews>()),
+      m_linkStages(std::make_unique<LinkStages>()),
       m_hoverHelp(std::make_unique<HoverHelp>())
 {
     // Linked only when the creation answers exactly S_OK; otherwise the engine works without it.
@@ -639,13 +642,15 @@ void Vandrel::setViewUnderCursor()
 
 // --- idle --------------------------------------------------------------------------------------
 
-void Vandrel::onIdle()
+void Vandrel::onIdle(LinkRun links)
 {
     // The hook's caller is the host's message loop: nothing may escape into it.
-    runLogged([this] { idlePass(); });
+    runLogged([this, links] { idlePass(links); });
 }
 
-void Vandrel::idlePass()
+bool Vandrel::isLinking() const { return m_linkStages->isLinking(); }
+
+void Vandrel::idlePass(LinkRun links)
 {
     m_idleThread = std::this_thread::get_id();
     m_idleSinceTick = true;
@@ -664,15 +669,21 @@ void Vandrel::idlePass()
     m_hover = !m_mouseTracking;
     if (m_hover)
         m_hoverHelp->onIdle();
+    std::optional<LinkStages::Clock::time_point> linkUntil;
+    if (links == LinkRun::inSlices)
+        linkUntil = LinkStages::Clock::now() + HandOff::slice;
     for (const Ref<ProViewContainer>& container : std::vector<Ref<ProViewContainer>>(m_containers.containers())) {
         if (!plat::isWindowVisible(container->getParentWindow()))
             continue;
-        if (container->needsLinking()) {
-            container->clearNeedsLinking();
-            const std::vector<Ref<IProcessorView>> views = container->views();
-            for (int stage = 1; stage <= 3; ++stage)
-                for (const Ref<IProcessorView>& view : views)
-                    view->relink(stage);
+        // A screenshot being prepared pictures the page as it is: a screen not linked yet (the
+        // program's end came during its opening) stays so, as the program ends once it is taken.
+        if (plat::preparingScreenshot() && !m_linkStages->isLinked(*container))
+            continue;
+        // A screen still linking has its views' idle steps once it is linked (a starter fires
+        // into a page whose connections are all made).
+        if (!m_linkStages->run(*container, linkUntil)) {
+            wakeIdlePass(true);
+            continue;
         }
         // Only the views whose idle step has work: those whose processor polls, and every view
         // after a change that concerns them all.

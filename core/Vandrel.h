@@ -28,6 +28,7 @@ namespace vn {
 
 class DueViews;
 class HoverHelp;
+class LinkStages;
 class RefreshTimer;
 class VandroUI;
 struct IVandroMain;
@@ -182,7 +183,13 @@ public:
     // --- idle and refresh -------------------------------------------------------------------
     // One pass of the idle routine; engine exceptions are caught and logged for the whole pass.
     // The first pass after a view was registered makes the hidden window and the refresh timer.
-    void onIdle();
+    // The link stages of loaded views run whole, or, from the thread's idle hook, in slices
+    // (core/LinkStages.h): a pass that stops a round asks for the next pass, and the views of a
+    // work screen whose round is under way have no idle step until it ends.
+    enum class LinkRun { whole, inSlices };
+    void onIdle(LinkRun links = LinkRun::whole);
+    // Whether the link stages of a work screen are under way (a round stopped at a slice's end).
+    bool isLinking() const;
     void enableRefreshTimer(bool on);
     // Stops the refresh timer and forgets the hidden window; the next idle pass makes them again.
     void shutdown();
@@ -202,7 +209,7 @@ public:
 
 private:
     void runQueuedCommands();
-    void idlePass();
+    void idlePass(LinkRun links);
     // Has the next idle pass come soon (see postCommand); fromItsThread: the idle passes' own
     // thread asks for one more.
     void wakeIdlePass(bool fromItsThread);
@@ -225,6 +232,7 @@ private:
     ProViewContainerSet m_containers;
     ContainerFactory m_containerFactory;
     std::unique_ptr<DueViews> m_dueViews;   // what a refresh tick visits
+    std::unique_ptr<LinkStages> m_linkStages;
 
     int m_changeCount = 1;
     int m_layersChangeCount = 1;

@@ -58,6 +58,9 @@ public:
     virtual void relink(int stage) = 0;
     // The idle step; ends with IProcessor::onIdle.
     virtual void onIdle() = 0;
+    // Whether the idle step has work at every pass: true until the processor's onIdle turned
+    // out to be the standard one, which does nothing.
+    virtual bool pollsAtIdle() { return true; }
     virtual void invalidateLabels() = 0;
     virtual void updateVisibility() = 0;
     virtual bool onKeyStroke(int virtualKey, int scan, bool extended, bool up) = 0;

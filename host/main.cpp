@@ -2,8 +2,9 @@
 // kestrun --help prints the usage; an unknown option prints it on standard error. Every line
 // of the fatal log is copied to standard error, where a person running the program looks.
 // Ctrl+C, kill and a hang-up end it as closing its window does, with a window and without,
-// from the first instant: one that comes while it starts ends it once the start is done, or at
-// once when nothing was opened yet (status 0 either way). A program short of memory says so in
+// from the first instant: one that comes while it starts ends it once the step under way is
+// done (a page's opening stops at the end of its slice), or at once when nothing was opened yet
+// (status 0 either way). A program short of memory says so in
 // one line and ends with status 1.
 #include "host/CPlayerHostApp.h"
 #include "host/CommandLine.h"

@@ -494,8 +494,7 @@ void ProcessorView::onIdle()
     // Still without a layer: the step comes again at the next pass.
     if (!owner && myContainer)
         myContainer->markIdleDue();
-    if (processor)
-        processor->onIdle(m_editMode);
+    m_pollsAtIdle = processor && IProcessor::runIdleStep(*processor, m_editMode);
 }
 
 void ProcessorView::invalidateLabels()

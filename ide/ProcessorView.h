@@ -80,6 +80,7 @@ public:
     void setContainer(ProViewContainer* container) override;
     void relink(int stage) override;
     void onIdle() override;
+    bool pollsAtIdle() override { return m_pollsAtIdle; }
     void invalidateLabels() override;
     void updateVisibility() override;
     bool onKeyStroke(int virtualKey, int scan, bool extended, bool up) override;
@@ -138,6 +139,7 @@ private:
     bool m_editMode = false;
     int m_seenLayersChange = 0;
     int m_seenProcessorChange = 0;
+    bool m_pollsAtIdle = true;   // until the processor's onIdle turned out to be the standard one
     bool m_magnified = false;
     PosDims m_normalPlace;
 };

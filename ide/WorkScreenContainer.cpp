@@ -59,8 +59,6 @@ void WorkScreenContainer::addView(const Ref<IProcessorView>& view, bool loading)
     view->setContainer(this);
     // A view that joined takes its layer at its first idle step.
     m_idleAllDue = true;
-    if (Ref<IProcessor> processor = view->getProcessor(); processor && processor->pollsAtIdle())
-        m_polled.emplace_back(view.get());
     if (loading)
         m_needsLinking = true;
 }
@@ -76,6 +74,7 @@ void WorkScreenContainer::removeView(const Ref<IProcessorView>& view)
         throwUndefined("IProcessorView");
     view->setContainer(nullptr);
     viewList.removeSupplier(view.get());
+    // Only the few that poll are looked at: a page torn down view by view costs in step with it.
     std::erase_if(m_polled, [&](const WeakRef<IProcessorView>& each) { return !each || each.get() == view.get(); });
     m_idIndexValid = false;
     if (!viewList.hasElements() && m_redrawSuspended) {
@@ -98,13 +97,23 @@ std::vector<Ref<IProcessorView>> WorkScreenContainer::idleViews()
     if (m_idleAllDue || layersChange != m_idleLayersChange) {
         m_idleAllDue = false;
         m_idleLayersChange = layersChange;
+        // The views learn at this pass whether they poll: the next pass takes the list anew.
+        m_polledValid = false;
         return views();
     }
+    if (!m_polledValid) {
+        m_polledValid = true;
+        m_polled.clear();
+        for (IProcessorView* view : viewList)
+            if (view->pollsAtIdle())
+                m_polled.emplace_back(view);
+    }
+    // A view that learned at its last step that it has no idle work leaves the list.
+    std::erase_if(m_polled, [](const WeakRef<IProcessorView>& each) { return !each || !each.get()->pollsAtIdle(); });
     std::vector<Ref<IProcessorView>> due;
     due.reserve(m_polled.size());
     for (const WeakRef<IProcessorView>& each : m_polled)
-        if (IProcessorView* view = each.get())
-            due.emplace_back(view);
+        due.emplace_back(each.get());
     return due;
 }
 

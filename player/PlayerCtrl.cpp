@@ -1,6 +1,7 @@
 #include "player/PlayerCtrl.h"
 
 #include "player/PlayerControlIds.h"
+#include "player/OpeningSlices.h"
 #include "player/PlayerPropPage.h"
 #include "player/TeskDocumentLoader.h"
 #include "player/TeskDocumentReader.h"
@@ -313,6 +314,11 @@ void CPlayerCtrl::onDraw(DeviceContext& dc, const Rect& bounds)
 LResult CPlayerCtrl::onMessage(MessageId message, WParam wParam, LParam lParam)
 {
     if (message == playerRunPendingMoveMessage) {
+        // Taken in a turn of a page's opening (OpeningSlices.h): the move waits for its end.
+        if (OpeningSlices::turning()) {
+            m_hostMoveDeferred = true;
+            return 0;
+        }
         m_hostMoveDeferred = false;
         try {
             m_navigator.runPending();
@@ -386,8 +392,12 @@ void CPlayerCtrl::loadProject(TeskDocument& document)
     const std::optional<size_t> start = document.startPage();
     m_currentPage = start && *start < m_pages.size() ? m_pages[*start].get() : nullptr;
     const uint64_t generation = m_generation;
-    if (m_mainPage)
+    if (m_mainPage) {
         m_mainPage->createControls(this);
+        // The program's end, come while the main page's controls were made, stops the loading.
+        if (!m_mainPage->madeWhole())
+            return;
+    }
     m_documentItem->addHandlersToScript();
     m_documentItem->fireScriptEvent(u"OnLoadDocument");
     // A program whose end came while the document loaded (its OnLoadDocument stopped by a
@@ -397,7 +407,7 @@ void CPlayerCtrl::loadProject(TeskDocument& document)
     {
         SwitchScope switching(m_switching);
         m_currentPage->enter(this);
-        if (generation == m_generation)
+        if (generation == m_generation && m_currentPage->madeWhole())
             fireEnteringPage();
     }
     postDeferredMove();
@@ -455,7 +465,7 @@ bool CPlayerCtrl::switchToPage(TeskPage* page)
         }
         m_currentPage = page;
         page->enter(this);
-        if (generation == m_generation)
+        if (generation == m_generation && page->madeWhole())
             fireEnteringPage();
     }
     postDeferredMove();

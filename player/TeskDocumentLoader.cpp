@@ -5,6 +5,7 @@
 #include "platform/gui/controls/MessageBox.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace vn {
 
@@ -35,9 +36,17 @@ bool TeskDocumentLoader::open(const std::string& path, TeskDocument& document, c
 size_t TeskDocumentLoader::dropMissingObjects(TeskDocument& document, const ControlProbe& canCreate)
 {
     size_t removed = 0;
+    // One probe a class string: a page holds thousands of controls of a few classes.
+    std::unordered_map<std::string, bool> creatable;
+    auto canCreateClass = [&](const std::string& classString) {
+        auto found = creatable.find(classString);
+        if (found == creatable.end())
+            found = creatable.emplace(classString, canCreate(classString)).first;
+        return found->second;
+    };
     auto dropFrom = [&](TeskPageRecord& page) {
         auto missing = std::remove_if(page.objects.begin(), page.objects.end(),
-            [&](const TeskObjectRecord& object) { return !canCreate(object.classString); });
+            [&](const TeskObjectRecord& object) { return !canCreateClass(object.classString); });
         removed += size_t(page.objects.end() - missing);
         page.objects.erase(missing, page.objects.end());
     };

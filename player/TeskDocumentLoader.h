@@ -37,7 +37,8 @@ public:
     // (a short read, a missing side file) leave as TeskDocumentError.
     static bool open(const std::string& path, TeskDocument& document, const ControlProbe& canCreate);
 
-    // Removes the objects whose control cannot be created from every page; shows one message
+    // Removes the objects whose control cannot be created (probed once a class string) from
+    // every page; shows one message
     // box (no owner, "Tesk Player Error") when there was any. Answers how many were removed.
     static size_t dropMissingObjects(TeskDocument& document, const ControlProbe& canCreate);
 };

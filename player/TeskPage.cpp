@@ -2,6 +2,7 @@
 
 #include "platform/com/Archive.h"
 #include "platform/sys/CodePage.h"
+#include "player/OpeningSlices.h"
 #include "player/PageManager.h"
 
 namespace vn {
@@ -67,7 +68,9 @@ TeskObject* TeskPage::addObject(std::unique_ptr<TeskObject> object)
 bool TeskPage::enter(PageManager* player)
 {
     createControls(player);
-    m_pageItem->fireScriptEvent(u"OnEnteringPage");
+    // A page whose opening the program's end stopped is not entered.
+    if (m_madeWhole)
+        m_pageItem->fireScriptEvent(u"OnEnteringPage");
     return true;
 }
 
@@ -80,18 +83,31 @@ bool TeskPage::leave()
 
 bool TeskPage::createControls(PageManager* player)
 {
+    // In slices, the loop's other work having its turn between them; the program's end stops it.
+    OpeningSlices slices(player ? player->window() : WindowHandle());
+    m_madeWhole = false;
     // A control that cannot be created was reported by its object; the others go on.
-    for (const auto& object : m_objects)
-        object->createControl(player);
-    return addHandlersToScript();
+    for (size_t i = 0; i < m_objects.size(); ++i) {
+        if (!slices.goOn())
+            return false;
+        m_objects[i]->createControl(player);
+    }
+    const bool allAdded = addHandlers(&slices);
+    m_madeWhole = !slices.stopped();
+    return allAdded && m_madeWhole;
 }
 
-bool TeskPage::addHandlersToScript()
+bool TeskPage::addHandlersToScript() { return addHandlers(nullptr); }
+
+bool TeskPage::addHandlers(OpeningSlices* slices)
 {
     bool allAdded = true;
-    for (const auto& object : m_objects)
-        if (!object->addHandlersToScript())
+    for (size_t i = 0; i < m_objects.size(); ++i) {
+        if (slices && !slices->goOn())
+            return false;
+        if (!m_objects[i]->addHandlersToScript())
             allAdded = false;
+    }
     if (!m_pageItem->addHandlersToScript())
         allAdded = false;
     return allAdded;

@@ -14,6 +14,7 @@
 
 namespace vn {
 
+class OpeningSlices;
 class PageManager;
 
 class TeskPage {
@@ -41,12 +42,17 @@ public:
     // Appends the object and marks the player modified.
     TeskObject* addObject(std::unique_ptr<TeskObject> object);
 
-    // createControls, then the page handler "OnEnteringPage".
+    // createControls, then the page handler "OnEnteringPage" unless the program's end stopped
+    // the making.
     bool enter(PageManager* player);
     // The page handler "OnExitingPage", then saveAndDestroyControls.
     bool leave();
-    // Every object's control in list order (failures reported by the object), then the handlers.
+    // Every object's control in list order (failures reported by the object), then the handlers,
+    // in slices (OpeningSlices.h). False when a handler could not be added or the program's end
+    // stopped the making (madeWhole() tells).
     bool createControls(PageManager* player);
+    // Whether the last createControls made every control and added every handler.
+    bool madeWhole() const { return m_madeWhole; }
     bool addHandlersToScript();
     bool removeHandlersFromScript();
     bool saveAndDestroyControls();
@@ -54,10 +60,14 @@ public:
     TeskObject* findObject(std::u16string_view name) const;
 
 private:
+    // The objects' handlers, then the page's; with slices, stopped where they stop.
+    bool addHandlers(OpeningSlices* slices);
+
     std::u16string m_name;
     PageManager* m_pageManager;
     plat::InterfacePtr<TeskPageDispatchSink> m_pageItem;
     std::vector<std::unique_ptr<TeskObject>> m_objects;
+    bool m_madeWhole = false;
 };
 
 } // namespace vn

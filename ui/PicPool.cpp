@@ -4,8 +4,11 @@
 #include "core/FileHeader.h"
 #include "platform/sys/HostNames.h"
 #include "platform/sys/PathMapping.h"
+#include "platform/sys/RegularFileStream.h"
 #include "ui/PicPackageLayout.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <istream>
@@ -107,6 +110,8 @@ int ConcretePicPool::size() const { return m_list ? m_list->elts.size() : 0; }
 namespace {
 
 constexpr const char* kLedPackageName = "vandra.ipk";
+// The largest lamp package read: a package far larger than its few lamp pictures is no package.
+constexpr uint64_t kMaxLedPackageBytes = uint64_t(64) << 20;
 
 // Never released: the pool and its pictures live until the process ends (or a test forgets it).
 Ref<PicPool>& ledPicPoolHolder()
@@ -155,9 +160,13 @@ Ref<PicPool> readLedPackage()
     for (const std::string& path : {inWorkingFolder, besideProgram}) {
         if (path.empty())
             continue;
-        std::ifstream in(path, std::ios::binary);
-        if (!in)
+        plat::RegularFileStream in(path, kMaxLedPackageBytes);
+        if (!in.isOpen()) {
+            // Missing here: the next place. Anything else there is said, and passed over.
+            if (in.reason() != std::strerror(ENOENT))
+                fatalLog(("Lamps: the picture package " + shownPath(path) + " cannot be read: " + in.reason()).c_str());
             continue;
+        }
         Ref<PicPool> pool = ConcretePicPool::create(in, ConcretePictureFactory::shared());
         reportMissingLedPictures(*pool, path);
         return pool;

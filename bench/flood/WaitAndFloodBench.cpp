@@ -7,7 +7,9 @@
 //                     N IntAdd each (connected after the link), for 2 s: "ticks per second"
 //                     are the ticks that reached the end of a chain, "adds per second" the
 //                     adders' work they stand for (4 N a tick)
-// Making, linking and tearing down are not timed. The time a tick takes grows with N, so the
+//   BM_TearDown       N IntAdd processors made and waited on, then the page torn down (the
+//                     runner's end): what ending a large page costs, which should grow as N
+// Making and linking are not timed, nor tearing down outside BM_TearDown. The time a tick takes grows with N, so the
 // ticks per second should fall no faster than 1/N (adds per second stay flat); the wait's time
 // beyond its 1,000 ms should grow no faster than N.
 #include "tools/vnnet/ScriptRunner.h"
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -77,6 +80,23 @@ void BM_WaitAfterAdds(benchmark::State& state)
     state.counters["beyond the wait"] = benchmark::Counter(beyond, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_WaitAfterAdds)->Arg(2500)->Arg(10000)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_TearDown(benchmark::State& state)
+{
+    useHeadlessDisplay();
+    const std::string make = adders(state.range(0)) + "wait 100\n";
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::ostringstream out, errors;
+        auto runner = std::make_unique<vnnet::ScriptRunner>(out, errors);
+        if (!run(state, *runner, make, errors))
+            return;
+        state.ResumeTiming();
+        runner.reset();
+    }
+    state.counters["processors"] = double(state.range(0));
+}
+BENCHMARK(BM_TearDown)->Arg(2500)->Arg(10000)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 constexpr int floodMilliseconds = 2000;
 

@@ -13,6 +13,21 @@
 //                        and one refresh tick for each 100 processors while the page plays (as
 //                        many as come while a page that size starts); the time to the page's
 //                        first idle pass and the teardown's are counted apart too
+//   BM_PageOfControls    a page of N IntegerSignaler controls, nothing connected, opened by the
+//                        player control and closed (2,500 and 10,000: the opening's growth)
+//   BM_PageOfWidgets     the same with N IntegerDisplay widgets on a grid (4,000 and 16,000)
+//   BM_PageSwitch        a document of two pages of N IntegerSignaler controls each: one move
+//                        to the other page (its controls made, linked and shown, the others
+//                        saved and destroyed), timed per move
+//   BM_PageFanOut        a page where one IntegerConstant feeds N IntegerWatchers, opened and
+//                        closed as above
+//                        The second argument of these four says where the controls lie: 0, on
+//                        a grid that goes on below the window (none covers another); 1, packed
+//                        inside the window, the grid starting again at its top every 30 rows,
+//                        so that each control lies on dozens of others
+//   BM_ScriptOfTextEdits a vnnet script that places N TextEdit widgets, each in the next cell
+//   BM_PackFanOut        teskpack's pack (the source read and checked, the document laid out)
+//                        of a page where one constant's output feeds N watchers
 // Each size is timed after a warm-up pass of the same network. The first pass at a size larger
 // than any before grows the heap, and each new page of it is faulted in at its first touch (some
 // two pages per processor, dear on a virtual machine): a cost paid once per process, in step
@@ -124,6 +139,15 @@ void BM_ScriptOfWidgets(benchmark::State& state)
     runScript(state, script.str());
 }
 BENCHMARK(BM_ScriptOfWidgets)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+void BM_ScriptOfTextEdits(benchmark::State& state)
+{
+    std::ostringstream script;
+    for (int64_t i = 1; i <= state.range(0); ++i)
+        script << "new T" << i << " TextEdit\n";
+    runScript(state, script.str());
+}
+BENCHMARK(BM_ScriptOfTextEdits)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 // The script runs in three parts, so that the time of each phase is counted apart too: making
 // the processors, connecting them, sending the value; then the teardown (the runner's end).
@@ -282,6 +306,135 @@ void playPage(benchmark::State& state, const std::string& name, const std::strin
         return true;
     });
 }
+
+// Where the i-th control of a page lies: on a grid of 16-pixel cells, 40 a row, in the 640 x 480
+// window; the rows below its height are placed there all the same, or, `packed`, from its top
+// again.
+std::string gridPlace(int64_t i, bool packed)
+{
+    const int64_t y = (i / 40) * 16;
+    return std::to_string((i % 40) * 16) + " " + std::to_string(packed ? y % 480 : y) + " 14 14";
+}
+
+// A page of `count` controls of one processor type, on the grid.
+std::string gridPage(const std::string& pageName, const char* type, int64_t count, bool start, bool packed)
+{
+    std::ostringstream out;
+    out << "page \"" << pageName << "\"" << (start ? " start" : "") << "\n";
+    for (int64_t i = 0; i < count; ++i)
+        out << "  plugcompo C" << i << " " << gridPlace(i, packed) << "\n    processor " << type << "\n  end plugcompo\n";
+    out << "end page\n";
+    return out.str();
+}
+
+std::string gridDocument(const char* type, int64_t count, bool packed)
+{
+    return "document \"Grid\"\nwindow 640 480\n" + gridPage("Grid", type, count, true, packed);
+}
+
+// The name of a page document of the benchmark's arguments.
+std::string documentName(const char* kind, const benchmark::State& state)
+{
+    return std::string(kind) + (state.range(1) ? "-packed" : "");
+}
+
+void BM_PageOfControls(benchmark::State& state)
+{
+    playPage(state, documentName("controls", state), gridDocument("IntegerSignaler", state.range(0), state.range(1)), 0);
+}
+BENCHMARK(BM_PageOfControls)->ArgsProduct({{2500, 10000}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+void BM_PageOfWidgets(benchmark::State& state)
+{
+    playPage(state, documentName("widgets", state), gridDocument("IntegerDisplay", state.range(0), state.range(1)), 0);
+}
+BENCHMARK(BM_PageOfWidgets)->ArgsProduct({{4000, 16000}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// A page where one constant's output feeds `count` watchers on the grid.
+std::string fanOutDocument(int64_t count, bool packed)
+{
+    std::ostringstream out;
+    out << "document \"Fan\"\nwindow 640 480\npage \"Fan\" start\n"
+        << "  plugcompo Source 0 0 14 14\n    processor IntegerConstant\n    data str=5\n";
+    for (int64_t i = 0; i < count; ++i)
+        out << "    connect val -> W" << i << ".val\n";
+    out << "  end plugcompo\n";
+    for (int64_t i = 0; i < count; ++i)
+        out << "  plugcompo W" << i << " " << gridPlace(i, packed) << "\n    processor IntegerWatcher\n  end plugcompo\n";
+    out << "end page\n";
+    return out.str();
+}
+
+void BM_PageFanOut(benchmark::State& state)
+{
+    playPage(state, documentName("fan", state), fanOutDocument(state.range(0), state.range(1)), 0);
+}
+BENCHMARK(BM_PageFanOut)->ArgsProduct({{2500, 10000}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+void BM_PageSwitch(benchmark::State& state)
+{
+    PlayerSetting& setting = playerSetting();
+    const std::string source = "document \"Two pages\"\nwindow 640 480\n"
+        + gridPage("One", "IntegerSignaler", state.range(0), true, state.range(1))
+        + gridPage("Two", "IntegerSignaler", state.range(0), false, state.range(1));
+    const std::string path =
+        (setting.folder / (documentName("switch", state) + "-" + std::to_string(state.range(0)) + ".tsk")).string();
+    if (!vn::teskpack::TeskDocumentWriter::writeFiles(vn::teskpack::ProjectSource::parse(source, "switch"), path)) {
+        state.SkipWithError("the document cannot be written");
+        return;
+    }
+    const std::u16string url(path.begin(), path.end());
+    plat::ControlSite::Placement placement;
+    placement.style = plat::ws::visible;
+    placement.rect = {0, 0, 640, 480};
+    placement.parent = setting.window;
+    plat::InterfacePtr<plat::ControlSite> site;
+    if (plat::ControlSite::create(vn::playerControlProgId, placement, site) != plat::S_OK || !site) {
+        state.SkipWithError("the player control cannot be created (are the servers registered?)");
+        return;
+    }
+    plat::invokeDispatch(site->dispatch().get(), vn::playerDispatch::documentUrl, plat::DISPATCH_PROPERTYPUT,
+                         {plat::Variant(url.c_str())});
+    idle();
+    const plat::Variant pages[] = {plat::Variant(u"Two"), plat::Variant(u"One")};
+    auto move = [&](const plat::Variant& page) {
+        plat::invokeDispatch(site->dispatch().get(), vn::playerDispatch::gotoPage, plat::DISPATCH_METHOD, {page});
+        idle();
+    };
+    // The warm-up: both pages made once.
+    move(pages[0]);
+    move(pages[1]);
+    for (auto _ : state)
+        for (const plat::Variant& page : pages)
+            move(page);
+    site->destroy();
+    site = nullptr;
+    idle();
+    state.counters["objects a page"] = double(state.range(0));
+    state.counters["per move"] = benchmark::Counter(2, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PageSwitch)->ArgsProduct({{1000, 4000}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// --- teskpack ------------------------------------------------------------------------------------
+
+void BM_PackFanOut(benchmark::State& state)
+{
+    const std::string source = fanOutDocument(state.range(0), false);
+    for (auto _ : state) {
+        vn::TeskDocument document = vn::teskpack::ProjectSource::parse(source, "fan");
+        std::vector<uint8_t> file =
+            vn::teskpack::TeskDocumentWriter::compoundFile(vn::teskpack::TeskDocumentWriter::contents(document));
+        if (file.empty()) {
+            state.SkipWithError("the document cannot be laid out");
+            return;
+        }
+        benchmark::DoNotOptimize(file.data());
+    }
+    state.counters["connections"] = double(state.range(0));
+    state.counters["per connection"] =
+        benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PackFanOut)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 void BM_PageOfPairs(benchmark::State& state) { playPage(state, "pairs", pageOfPairs(state.range(0)), 0); }
 BENCHMARK(BM_PageOfPairs)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);

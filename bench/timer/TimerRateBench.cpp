@@ -1,8 +1,8 @@
 // The rate of a 1 ms timer on the real clock, its ticks delivered on the benchmark's thread as the
 // user-interface thread delivers them (a pass every 200 us): ticks_per_second near 1,000 while
 // the network keeps up; with a network that takes 3 ms a tick, the timer skips the ticks it falls
-// behind on (333 a second get through at most) and one entry waits at most (most_waiting: memory
-// stays flat).
+// behind on (333 a second get through at most) and what waits is bounded by time: the ticks its
+// network takes in the hand-off's catch-up time, at most (most_waiting: memory stays flat).
 #include "core/HandOff.h"
 #include "core/StdProcessor.h"
 #include "core/Vandrel.h"

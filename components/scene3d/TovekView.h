@@ -96,7 +96,6 @@ public:
     void onMouseUp(MousePoint point) override;
     void onMouseMove(MousePoint point) override;
     void onIdle(bool edited) override;
-    bool pollsAtIdle() override { return true; }
     void refresh() override;
     void pictureResized(const Dims& size) override;
 

@@ -111,6 +111,7 @@ bool setWindowPosition(WindowHandle window, WindowHandle insertAfter, const Rect
     RecordPtr record;
     std::optional<SurfacePlace> newPlace;
     bool moved = false, sized = false, shownNow = false, hiddenNow = false, topLevel = false, restacked = false;
+    bool raised = false;
     {
         std::lock_guard lock(table().mutex);
         auto* r = lookup(window);
@@ -172,6 +173,7 @@ bool setWindowPosition(WindowHandle window, WindowHandle insertAfter, const Rect
                         restacked = before != list->toVector();
                     } else {
                         restacked = to != from;
+                        raised = to < from;
                     }
                 }
             }
@@ -194,8 +196,17 @@ bool setWindowPosition(WindowHandle window, WindowHandle insertAfter, const Rect
         // Top-level windows each draw on their own surface: restacking them uncovers nothing.
         bool changed = moved || sized || (restacked && !topLevel) || shownNow || hiddenNow || frameChanged;
         if (changed && !(flags & swp::noRedraw) && (wasVisible || nowVisible)) {
+            // A child that stays in its place and comes up (raised, or shown when it paints
+            // only its own visible part) covers what covered it: it alone is painted anew. So
+            // the controls of a page brought up one by one cost each its own area, not every
+            // window they overlap.
+            const bool staysInPlace = !moved && !sized && !frameChanged && !hiddenNow;
+            const bool comesUp = (restacked && raised && !shownNow) ||
+                                 (shownNow && !restacked && (r->style & ws::clipSiblings));
             if (topLevel)
                 exposeLocked(*r, r->rect);
+            else if (staysInPlace && comesUp)
+                invalidateLocked(*r, Region(Rect{0, 0, r->clientWidth(), r->clientHeight()}), Erase::Yes, Children::All);
             else
                 exposeLocked(*r, (wasVisible ? old : Rect{}).unite(nowVisible ? next : Rect{}));
         }

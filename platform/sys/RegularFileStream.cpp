@@ -42,4 +42,25 @@ std::streamsize RegularFileStream::Buffer::xsgetn(char* to, std::streamsize coun
     return held + std::streamsize(std::fread(to + held, 1, std::size_t(count - held), file));
 }
 
+RegularFileStream::Buffer::pos_type RegularFileStream::Buffer::seekoff(off_type offset, std::ios::seekdir from,
+                                                                   std::ios::openmode which)
+{
+    if (!file || !(which & std::ios::in))
+        return pos_type(off_type(-1));
+    // The file stands at the end of what the buffer holds.
+    if (from == std::ios::cur)
+        offset -= off_type(egptr() - gptr());
+    const int whence = from == std::ios::beg ? SEEK_SET : from == std::ios::cur ? SEEK_CUR : SEEK_END;
+    if (::fseeko(file, off_t(offset), whence) != 0)
+        return pos_type(off_type(-1));
+    setg(bytes, bytes, bytes);
+    const off_t at = ::ftello(file);
+    return at < 0 ? pos_type(off_type(-1)) : pos_type(off_type(at));
+}
+
+RegularFileStream::Buffer::pos_type RegularFileStream::Buffer::seekpos(pos_type position, std::ios::openmode which)
+{
+    return seekoff(off_type(position), std::ios::beg, which);
+}
+
 } // namespace plat

@@ -30,6 +30,9 @@ private:
         char bytes[65536];
         int_type underflow() override;
         std::streamsize xsgetn(char* to, std::streamsize count) override;
+        // Readers that measure what is left (tellg, seekg to the end) see the file's size.
+        pos_type seekoff(off_type offset, std::ios::seekdir from, std::ios::openmode which) override;
+        pos_type seekpos(pos_type position, std::ios::openmode which) override;
     };
 
     Buffer m_buffer;

@@ -1,6 +1,7 @@
 #include "platform/sys/Sound.h"
 
 #include "platform/sys/PathMapping.h"
+#include "platform/sys/RegularFileRead.h"
 #include "platform/sys/SoundWave.h"
 
 #include <SDL.h>
@@ -10,9 +11,6 @@
 #include <mutex>
 
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace plat {
 
@@ -80,29 +78,16 @@ void stopCurrent(SoundState& s)
     s.current = nullptr;
 }
 
+// The wave file's bytes: only a regular file within the size is read (a pipe or a device is
+// refused, never waited for).
 bool readFile(const char* name, std::vector<uint8_t>& bytes)
 {
-    std::string path = mapPath(name);
-    if (path.empty())
+    std::string content;
+    std::string reason;
+    if (!readRegularFile(mapPath(name), maxWaveFileSize, content, reason))
         return false;
-    int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
-    struct stat st;
-    bool ok = ::fstat(descriptor, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) <= maxWaveFileSize;
-    if (ok) {
-        bytes.resize(static_cast<size_t>(st.st_size));
-        size_t done = 0;
-        while (done < bytes.size()) {
-            ssize_t got = ::read(descriptor, bytes.data() + done, bytes.size() - done);
-            if (got <= 0)
-                break;
-            done += static_cast<size_t>(got);
-        }
-        ok = done == bytes.size();
-    }
-    ::close(descriptor);
-    return ok;
+    bytes.assign(content.begin(), content.end());
+    return true;
 }
 
 // Decodes the file into samples; false (nothing allocated) when it is not a playable WAV.

@@ -249,6 +249,102 @@ TEST_F(WorkScreenTest, TheControlsMessagesReachTheProcessor)
     EXPECT_FALSE(closed->onKeyStroke(27, 1, false, false));
 }
 
+TEST_F(WorkScreenTest, AnOverriddenIdleStepRunsAtEveryPassTheStandardOneOnlyAfterAChange)
+{
+    plat::WindowHandle screen = page();
+    Ref<ProcessorView> sink = newView(screen, "IdeSink");
+    Ref<ProcessorView> probe = newView(screen, "IdeProbe", {100, 10, 180, 50});
+    WorkScreenContainer* container = screenOf(screen);
+    auto due = [&] {
+        std::vector<IProcessorView*> views;
+        for (const Ref<IProcessorView>& view : container->idleViews())
+            views.push_back(view.get());
+        return views;
+    };
+    received().clear();
+    for (int pass = 0; pass < 3; ++pass)
+        m_manager->onIdle();
+    // The probe overrides onIdle and says nothing more: it is called at every pass.
+    EXPECT_EQ(received(), (std::vector<std::string>{"idle edited", "idle edited", "idle edited"}));
+    EXPECT_TRUE(probe->pollsAtIdle());
+    EXPECT_FALSE(sink->pollsAtIdle());
+    EXPECT_EQ(due(), (std::vector<IProcessorView*>{probe.get()}));
+
+    // A view joins, the layers change: every view takes the next pass, then the probe alone.
+    Ref<ProcessorView> second = newView(screen, "IdeSink", {200, 10, 280, 50});
+    EXPECT_EQ(due(), (std::vector<IProcessorView*>{sink.get(), probe.get(), second.get()}));
+    m_manager->onIdle();
+    EXPECT_EQ(due(), (std::vector<IProcessorView*>{probe.get()}));
+    screenOf(screen)->getLayersMan()->addAndSelectLayer(Str("Work"));
+    EXPECT_EQ(due().size(), 3u);
+    m_manager->onIdle();
+    EXPECT_EQ(due(), (std::vector<IProcessorView*>{probe.get()}));
+
+    // The probe leaves: no view is left to call.
+    plat::WindowHandle window = probe->getControlWindow();
+    probe->close();
+    plat::destroyWindow(window);
+    EXPECT_TRUE(due().empty());
+    received().clear();
+    m_manager->onIdle();
+    EXPECT_TRUE(received().empty());
+}
+
+TEST_F(WorkScreenTest, APageOfViewsWithoutIdleWorkCostsAPassNothing)
+{
+    plat::WindowHandle screen = page();
+    constexpr int sinks = 1000;
+    Ref<ProcessorView> probe;
+    for (int i = 0; i < sinks; ++i) {
+        newView(screen, "IdeSink", {10 + i % 50, 10 + i / 50, 90 + i % 50, 50 + i / 50});
+        if (i == sinks / 2)
+            probe = newView(screen, "IdeProbe", {100, 10, 180, 50});
+    }
+    WorkScreenContainer* container = screenOf(screen);
+    ASSERT_EQ(container->views().size(), size_t(sinks + 1));
+    m_manager->onIdle();   // every view's first step: each learns whether it has idle work
+    received().clear();
+    for (int pass = 0; pass < 3; ++pass) {
+        const std::vector<Ref<IProcessorView>> due = container->idleViews();
+        ASSERT_EQ(due.size(), 1u) << "pass " << pass;
+        EXPECT_EQ(due.front().get(), static_cast<IProcessorView*>(probe.get()));
+        m_manager->onIdle();
+    }
+    EXPECT_EQ(received(), (std::vector<std::string>{"idle edited", "idle edited", "idle edited"}));
+    // A sink that leaves does not bring the others back.
+    plat::WindowHandle window = m_views.front()->getControlWindow();
+    m_views.front()->close();
+    plat::destroyWindow(window);
+    m_views.erase(m_views.begin());
+    EXPECT_EQ(container->idleViews().size(), 1u);
+}
+
+// Runs another processor's idle step from its own.
+class IdleRelay : public StdProcessor {
+    VN_OBJ(IdleRelay)
+    IdleRelay() = default;
+    void onIdle(bool edited) override { innerHasWork = IProcessor::runIdleStep(*inner, edited); }
+    Ref<IProcessor> inner;
+    bool innerHasWork = true;
+};
+
+TEST(IdleStep, AnswersWhetherTheProcessorHasIdleWorkOfItsOwn)
+{
+    Ref<IProcessor> plain = makeObj<IdeSink>();
+    Ref<IProcessor> probe = makeObj<IdeProbe>();
+    EXPECT_FALSE(IProcessor::runIdleStep(*plain, false));
+    EXPECT_TRUE(IProcessor::runIdleStep(*probe, true));
+    // A step that runs another's: each gets its own answer, in either order of the two kinds.
+    Ref<IdleRelay> relay = makeObj<IdleRelay>();
+    relay->inner = plain;
+    EXPECT_TRUE(IProcessor::runIdleStep(*relay, false));
+    EXPECT_FALSE(relay->innerHasWork);
+    relay->inner = probe;
+    EXPECT_TRUE(IProcessor::runIdleStep(*relay, false));
+    EXPECT_TRUE(relay->innerHasWork);
+    EXPECT_FALSE(IProcessor::runIdleStep(*plain, false));
+}
+
 TEST_F(WorkScreenTest, HoverShowsEditableLabelsOfTheHoveredViewAndKeepsTheMinimizedSize)
 {
     plat::WindowHandle screen = page();

@@ -3,9 +3,10 @@
 //   every line stays, in its order;
 // - a size limit (ulimit -f) past which a writer, teskpack or a screenshot would write is "File
 //   too large", told once, the old file kept, the program not killed;
-// - a fatal log that is a pipe nobody reads holds nothing: the exit time ends the run;
-// - a universe file or a proxy's file that is a pipe nobody writes or a device (/dev/zero) is
-//   refused at once, and the exit time ends the run;
+// - a fatal log that is a pipe nobody reads holds nothing: the exit time ends the run, as above;
+// - a universe file, a proxy's file or a panoramic picture that is a pipe nobody writes or a
+//   device (/dev/zero) is refused at once, and the exit time ends the run: within the exit time
+//   and a second from the refusal;
 // - a registry lock another program holds lets a 5 ms writer tick at its rate;
 // - a writer alternating a good file and one in a missing folder says the failure once.
 #include "ToolRun.h"
@@ -24,6 +25,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace tools_test {
 namespace {
@@ -53,6 +55,39 @@ protected:
     std::string settings() const
     {
         return "VN_DISPLAY=headless VN_FATAL_LOG=" + quoted(file("fatal.lst")) + " VN_REGISTRY=" + quoted(file("registry.vnreg"));
+    }
+
+    // A run of the script, and how long it went on once its standard error held `answer` (the
+    // program launched and answered the read or write that would wait): `ended` false when it
+    // still ran after 30 s (the bound of a run that hangs). Its launch, which a busy machine
+    // makes last seconds, is not part of the measure.
+    struct TimedRun {
+        bool ended = false;
+        bool answered = false;
+        int status = -1;
+        std::chrono::milliseconds afterAnswer{};
+    };
+    static TimedRun runAfterAnswer(const std::string& script, const std::vector<std::string>& settings,
+                                   const std::string& errors, const std::string& answer)
+    {
+        TimedRun timed;
+        VnnetProcess run(script, settings, errors);
+        if (!run.started())
+            return timed;
+        const auto bound = std::chrono::steady_clock::now() + 30s;
+        auto answeredAt = std::chrono::steady_clock::now();
+        while (!(timed.ended = run.waitFor(5ms)) && std::chrono::steady_clock::now() < bound)
+            if (!timed.answered && vn::test::readFile(errors).find(answer) != std::string::npos) {
+                timed.answered = true;
+                answeredAt = std::chrono::steady_clock::now();
+            }
+        timed.answered = timed.answered || vn::test::readFile(errors).find(answer) != std::string::npos;
+        if (timed.ended) {
+            timed.afterAnswer =
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - answeredAt);
+            timed.status = run.status();
+        }
+        return timed;
     }
 
     vn::testing::ScratchFolder m_folder{"other-programs"};
@@ -138,43 +173,58 @@ TEST_F(OtherPrograms, AFatalLogThatIsAPipeNobodyReadsHoldsNothing)
                                                  "inject r.fileName " + file("missing") + "\n"
                                                  "inject r.fileName " + file("missing too") + "\n"
                                                  "wait 600000\n");
-    VnnetProcess run(path, {"VN_FATAL_LOG=" + file("log"), "VN_EXIT_AFTER_MS=800"}, file("errors.txt"));
-    ASSERT_TRUE(run.started());
-    ASSERT_TRUE(run.waitFor(30s)) << "vnnet still runs: the fatal log's open waits for a reader";
-    EXPECT_TRUE(WIFEXITED(run.status()) && WEXITSTATUS(run.status()) == 0) << vn::test::readFile(file("errors.txt"));
+    const TimedRun run = runAfterAnswer(path, {"VN_FATAL_LOG=" + file("log"), "VN_EXIT_AFTER_MS=800"}, file("errors.txt"),
+                                        "fatal log: cannot write");
+    ASSERT_TRUE(run.ended) << "vnnet still runs: the fatal log's open waits for a reader";
+    EXPECT_TRUE(run.answered) << "the lost line was never told";
+    EXPECT_LT(run.afterAnswer, 800ms + 1s) << "the exit time ended the run that late";
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << vn::test::readFile(file("errors.txt"));
     EXPECT_EQ(linesWith(vn::test::readFile(file("errors.txt")), "fatal log: cannot write"),
               std::vector<std::string>{"fatal log: cannot write " + file("log") + ": no program reads the pipe"});
 }
 
-TEST_F(OtherPrograms, AUniverseOrProxyThatIsAPipeOrADeviceIsRefusedAndTheExitTimeEndsTheRun)
+TEST_F(OtherPrograms, AUniverseProxyOrPanoramicPictureThatIsAPipeOrADeviceIsRefusedAndTheExitTimeEndsTheRun)
 {
     ASSERT_TRUE(writeFile(file("house.uni"), "Palette:\nEnd\n"
                                              "Object: CHAIR\n Shape: BB\n Proxy: ON\n SO:\n End\nEnd\n"
                                              "Object: HOUSE\n Shape: BB\n SO:\n"
                                              "  CHAIR ( 0,0,0 ) [ 0,0,0 ] < 1,1,1 > 1 RColor ;\n End\nEnd\n"));
+    struct Case {
+        const char* what;
+        const char* reader;
+        const char* given;
+    };
+    const Case cases[] = {
+        {"a universe", "TovekReader", "given.uni"},
+        {"a proxy's file", "TovekReader", "house.uni"},
+        {"a panoramic picture", "PanPicReader", "given.dcb"},
+    };
     for (bool pipe : {true, false}) {
         const std::string reason = pipe ? "no program writes the pipe" : "not a regular file";
-        for (const char* name : {"given.uni", "CHAIR.obj"}) {
+        for (const char* name : {"given.uni", "CHAIR.obj", "given.dcb"}) {
             std::filesystem::remove(file(name));
             if (pipe)
                 ASSERT_EQ(::mkfifo(file(name).c_str(), 0644), 0);
             else
                 std::filesystem::create_symlink("/dev/zero", file(name));
         }
-        for (bool proxy : {false, true}) {
-            SCOPED_TRACE(std::string(pipe ? "a pipe" : "/dev/zero") + (proxy ? " as a proxy's file" : " as a universe"));
-            const std::string path = script("read.vnnet", "new r TovekReader\n"
+        for (const Case& each : cases) {
+            SCOPED_TRACE(std::string(pipe ? "a pipe" : "/dev/zero") + " as " + each.what);
+            const std::string path = script("read.vnnet", std::string("new r ") + each.reader + "\n"
                                                           "link\n"
-                                                          "inject r.fileName " + file(proxy ? "house.uni" : "given.uni") + "\n"
+                                                          "inject r.fileName " + file(each.given) + "\n"
                                                           "wait 600000\n");
-            VnnetProcess run(path, {"VN_EXIT_AFTER_MS=1000", "VN_FATAL_LOG=" + file("fatal.lst")}, file("errors.txt"));
-            ASSERT_TRUE(run.started());
-            ASSERT_TRUE(run.waitFor(30s)) << "vnnet still runs: the read waits or goes on without end";
+            const TimedRun run = runAfterAnswer(path, {"VN_EXIT_AFTER_MS=1000", "VN_FATAL_LOG=" + file("fatal.lst")},
+                                                file("errors.txt"), "[fatal log]");
+            ASSERT_TRUE(run.ended) << "vnnet still runs: the read waits or goes on without end";
+            EXPECT_TRUE(run.answered) << "the read was never refused";
+            EXPECT_LT(run.afterAnswer, 1000ms + 1s) << "the exit time ended the run that late";
             const std::string errors = vn::test::readFile(file("errors.txt"));
-            EXPECT_TRUE(WIFEXITED(run.status()) && WEXITSTATUS(run.status()) == 0) << errors;
-            const std::string line = proxy ? "[fatal log] Universe file " + file("house.uni") + ", line 5: the proxy object "
-                                                 "CHAIR cannot be loaded: " + file("CHAIR.obj") + " cannot be read (" + reason + ")"
-                                           : "[fatal log] TovekReader : cannot open " + file("given.uni") + ": " + reason;
+            EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << errors;
+            const std::string line = std::string(each.given) == "house.uni"
+                ? "[fatal log] Universe file " + file("house.uni") + ", line 5: the proxy object CHAIR cannot be loaded: "
+                      + file("CHAIR.obj") + " cannot be read (" + reason + ")"
+                : std::string("[fatal log] ") + each.reader + " : cannot open " + file(each.given) + ": " + reason;
             EXPECT_EQ(linesWith(errors, "[fatal log]"), std::vector<std::string>{line});
         }
     }

@@ -7,7 +7,10 @@
 #include "ui/PicPool.h"
 #include "UiTestSupport.h"
 
+#include <filesystem>
+#include <functional>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace vn {
 namespace {
@@ -297,6 +300,34 @@ TEST_F(LedPackageLookup, APackageWithoutALampsPictureSaysWhichIsMissing)
     EXPECT_EQ(log.lines(), std::vector<std::string>{"Lamps: the picture package " + m_program +
                                                     "/vandra.ipk has no picture \"GREEN_LED\": those lamps show "
                                                     "their background only"});
+}
+
+// A pipe nobody writes or a device in the working folder is neither waited for nor read on: said
+// with its reason, and the package beside the program is read.
+TEST_F(LedPackageLookup, APipeOrADeviceIsPassedOverWithItsReason)
+{
+    testing::writeFile(m_program + "/vandra.ipk", package(2, {{"RED_LED", 2, 2}, {"GREEN_LED", 2, 2}}));
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a pipe nobody writes", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); },
+         "no program writes the pipe"},
+        {"a link to /dev/zero", [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); },
+         "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(m_work + "/vandra.ipk");
+        c.make(m_work + "/vandra.ipk");
+        testing::FatalLogCapture log;
+        forgetSharedLedPicPool();
+        EXPECT_EQ(redWidth(sharedLedPicPool()), 2);
+        EXPECT_EQ(log.lines(), std::vector<std::string>{"Lamps: the picture package " + m_work
+                                                        + "/vandra.ipk cannot be read: " + c.reason});
+    }
 }
 
 } // namespace

@@ -155,7 +155,8 @@ TEST_F(Flood, AWaitEndsOnTimeAndTheTimersStopComesAtOnce)
 // ---- vnnet, headless: a timer into four chains of many adders -----------------------------
 // A 1 ms timer into a counter whose value runs down four chains of 10,000 adders each (connected
 // after the link): each tick is tens of milliseconds of work, and the page holds 40,000 views.
-// The exit time and SIGTERM end it within about a second, teardown included. (The paint search,
+// The exit time and SIGTERM end it within about a second, teardown included, and a Stop after
+// a wait comes at once. (The paint search,
 // which sorted every waiting window for each paint, and the idle pass over every view, held
 // these ends for over a minute.)
 
@@ -214,6 +215,27 @@ TEST_F(Flood, FourLongChainsEndAtOnceOnSigterm)
     EXPECT_EQ(WEXITSTATUS(end->status), 1) << vn::test::readFile(errors());
     EXPECT_NE(vn::test::readFile(errors()).find("stopped by a quit request"), std::string::npos)
         << vn::test::readFile(errors());
+}
+
+// The timer's Stop after a wait comes as soon as the wait is over, not the minute later that
+// ticks piled up behind the wait made it (how soon is for the benchmarks to tell).
+constexpr auto stopBound = std::chrono::seconds(10) * buildSlowness;
+
+TEST_F(Flood, FourLongChainsStopAfterAWaitWithoutDelay)
+{
+    constexpr auto wait = std::chrono::milliseconds(3000);
+    auto program = startVnnet(chainsScript("wait " + std::to_string(wait.count()) + "\ninject t.Stop\ninject e.in stopped\n"));
+    ASSERT_TRUE(program->isStarted());
+    ASSERT_TRUE(waitFor([&] { return vn::test::readFile(output()).find("e.out flooding") != std::string::npos; },
+                        chainsExitAfter)) << vn::test::readFile(errors());
+    const auto flooding = Clock::now();
+    ASSERT_TRUE(waitFor([&] { return vn::test::readFile(output()).find("e.out stopped") != std::string::npos; },
+                        wait + stopBound)) << "no Stop " << seconds(stopBound) << " after the wait's end";
+    EXPECT_LT(Clock::now() - flooding, wait + stopBound);
+    auto end = program->waitForEnd(stopBound);
+    ASSERT_TRUE(end) << "still running " << seconds(stopBound) << " after its last line";
+    ASSERT_TRUE(WIFEXITED(end->status)) << "ended by signal " << WTERMSIG(end->status);
+    EXPECT_EQ(WEXITSTATUS(end->status), 0) << vn::test::readFile(errors());
 }
 
 // ---- kestrun: headless with its picture, and in a window ----------------------------------

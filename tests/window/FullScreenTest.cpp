@@ -5,11 +5,25 @@
 #include "WindowTestSupport.h"
 
 #include <csignal>
+#include <thread>
 
 namespace window_test {
 namespace {
 
-class FullScreen : public OnXServer {};
+class FullScreen : public OnXServer {
+protected:
+    // Whether the window has the keyboard and keeps it for a moment.
+    bool keepsTheKeyboard(unsigned long window) const
+    {
+        const auto since = Clock::now();
+        do {
+            if (m_x->focusWindow() != window)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        } while (Clock::now() - since < std::chrono::milliseconds(300 * buildSlowness));
+        return true;
+    }
+};
 
 TEST_F(FullScreen, CoversTheScreenAndLeavesThePlayerWindowAsItWas)
 {
@@ -34,12 +48,16 @@ TEST_F(FullScreen, CoversTheScreenAndLeavesThePlayerWindowAsItWas)
         return windowed.pixel(100, 100) != plat::rgbPixel(255, 255, 255);
     })) << "the view shows no picture in the window";
 
-    // The key goes where the keyboard is: once the player's window has it.
-    ASSERT_TRUE(waitFor([&] { return m_x->focusWindow() == player->id; }))
-        << "the player's window never took the keyboard: " << stackingText(*m_x);
+    // The key goes where the keyboard is: once the player's window has held it a moment, as the
+    // window manager and the program settle the keyboard between them while the window comes up
+    // (a key pressed as the keyboard moves goes where it moved).
+    ASSERT_TRUE(waitFor([&] { return keepsTheKeyboard(player->id); }))
+        << "the player's window never kept the keyboard: " << stackingText(*m_x);
     m_x->pressKey("f");
+    const unsigned long keyboardAfter = m_x->focusWindow();
     auto full = covering();
-    ASSERT_TRUE(full) << "no window covers the screen: " << stackingText(*m_x);
+    ASSERT_TRUE(full) << "no window covers the screen: " << stackingText(*m_x) << "; the keyboard was on "
+                      << keyboardAfter << " after the key";
     EXPECT_EQ(m_x->topWindow()->id, full->id);
     // The 640 x 480 picture in the middle of a 1024 x 768 screen: black around it.
     EXPECT_TRUE(waitFor([&] {

@@ -29,6 +29,10 @@ std::string seconds(Clock::duration duration)
 // a slower build's more.
 constexpr milliseconds handlerTime{30};
 constexpr milliseconds lateness{100 * buildSlowness};
+// What the program's end takes after its exit time on a machine with every core busy (the
+// project's close, its windows, the process's own end): far below the seconds of ticks a timer
+// with a slow handler once queued ahead of it.
+constexpr milliseconds endingTime{500 * buildSlowness};
 
 class TwoTimers : public OnXServerWithSetting {
 protected:
@@ -82,7 +86,7 @@ TEST_F(TwoTimers, TheSlowTimerTicksOnTimeBesideAFastTimerWithASlowHandlerAndTheE
     ASSERT_TRUE(WIFEXITED(run.end->status)) << "ended by signal " << WTERMSIG(run.end->status);
     EXPECT_EQ(WEXITSTATUS(run.end->status), 0) << run.errors;
     // The exit timer started before the page's first handler ran.
-    EXPECT_LT(run.beganToEnd, exitAfter + handlerTime + lateness) << "ended " << seconds(run.beganToEnd)
+    EXPECT_LT(run.beganToEnd, exitAfter + handlerTime + endingTime) << "ended " << seconds(run.beganToEnd)
                                                                   << " after the page began\n" << run.errors;
     const std::vector<Tick> slow = ticks(run.errors);
     ASSERT_GE(slow.size(), 3u) << run.errors;

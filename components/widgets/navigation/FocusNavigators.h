@@ -25,7 +25,6 @@ public:
     MouseNavigator();
 
     void onIdle(bool edited) override;
-    bool pollsAtIdle() override { return true; }
     bool isTracking() const { return m_tracking; }
 
 private:

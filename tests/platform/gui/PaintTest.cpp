@@ -131,6 +131,44 @@ TEST_F(PaintTest, ClipSiblingsExcludesTheSiblingsAbove)
     (void)upper;
 }
 
+TEST_F(PaintTest, AChildThatComesUpInPlaceIsPaintedAloneOneThatGoesDownUncoversTheOthers)
+{
+    WindowHandle top = makeWindow(&log, ws::popup | ws::visible, {0, 0, 100, 100}, {}, filler(green));
+    WindowHandle upper = makeWindow(&log, childStyle | ws::clipSiblings, {0, 0, 50, 50}, top, filler(red));
+    WindowHandle lower = makeWindow(&log, childStyle | ws::clipSiblings | ws::border, {25, 25, 75, 75}, top, filler(blue));
+    pump();
+    ASSERT_EQ(windowPixel(top, {30, 30}), colorToPixel(red));
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        size_t topPaints, upperPaints, lowerPaints;
+        ColorRef atOverlap;
+    };
+    const Step steps[] = {
+        // Raised: it covers what covered it, frame included; nothing else is painted.
+        {"raise", [&] { bringWindowToTop(lower); }, 0, 0, 1, blue},
+        // Hidden: what it covered shows again.
+        {"hide", [&] { showWindow(upper, sw::hide); }, 1, 0, 1, blue},
+        // Shown below the other: it paints only its own visible part.
+        {"show", [&] { showWindow(upper, sw::showNoActivate); }, 0, 1, 0, blue},
+        // Lowered: what it covered is painted again, the other window over the overlap.
+        {"lower", [&] { setWindowPosition(lower, insertAtBottom, {}, swp::noMove | swp::noSize | swp::noActivate); },
+         1, 1, 1, red},
+    };
+    for (const Step& step : steps) {
+        log.clear();
+        step.act();
+        pump();
+        EXPECT_EQ(log.count(wm::paint, top), step.topPaints) << step.what;
+        EXPECT_EQ(log.count(wm::paint, upper), step.upperPaints) << step.what;
+        EXPECT_EQ(log.count(wm::paint, lower), step.lowerPaints) << step.what;
+        EXPECT_EQ(windowPixel(top, {30, 30}), colorToPixel(step.atOverlap)) << step.what;
+        EXPECT_EQ(windowPixel(top, {10, 10}), colorToPixel(isWindowVisible(upper) ? red : green)) << step.what;
+        // The lower window's frame where the upper one covers it unless the lower one is above.
+        EXPECT_EQ(windowPixel(top, {25, 40}), step.atOverlap == blue ? rgbPixel(0, 0, 0) : colorToPixel(red)) << step.what;
+    }
+}
+
 TEST_F(PaintTest, RedrawOffSuppressesPaintingUntilRedrawn)
 {
     int paints = 0;

@@ -4,6 +4,7 @@
 // read under way ends.
 #include "platform/sys/EndingWaits.h"
 #include "platform/sys/RegularFileRead.h"
+#include "platform/sys/RegularFileStream.h"
 
 #include "support/ScratchFolder.h"
 
@@ -89,6 +90,32 @@ TEST_F(RegularFileRead, TheProgramsEndEndsARead)
     std::string content;
     EXPECT_FALSE(readRegularFile(file("long.txt"), 1 << 20, content, reason));
     EXPECT_EQ(reason, kReadEndedReason);
+}
+
+// As an input stream, the file is also measured as a reader measures what is left (tellg, a seek
+// to the end and back), so that a count in the file beyond its bytes is seen as such.
+TEST_F(RegularFileRead, TheStreamReadsAndMeasuresTheFile)
+{
+    std::ofstream(file("small.txt")) << "0123456789";
+    RegularFileStream in(file("small.txt"), 100);
+    ASSERT_TRUE(in.isOpen()) << in.reason();
+    char first[4] = {};
+    ASSERT_TRUE(in.read(first, 3));
+    EXPECT_STREQ(first, "012");
+    const std::streampos here = in.tellg();
+    EXPECT_EQ(here, std::streampos(3));
+    in.seekg(0, std::ios::end);
+    EXPECT_EQ(in.tellg(), std::streampos(10));
+    in.seekg(here);
+    std::string rest(7, '\0');
+    ASSERT_TRUE(in.read(rest.data(), 7));
+    EXPECT_EQ(rest, "3456789");
+    EXPECT_EQ(in.get(), std::char_traits<char>::eof());
+
+    RegularFileStream refused(file("missing"), 100);
+    EXPECT_FALSE(refused.isOpen());
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.reason(), "No such file or directory");
 }
 
 } // namespace

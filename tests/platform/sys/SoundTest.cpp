@@ -11,6 +11,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -194,6 +195,15 @@ TEST_F(SoundTest, DamagedWavesFailQuietly)
     // Neither a missing file nor a folder is a sound.
     EXPECT_FALSE(playSound((m_folder / "missing.wav").c_str(), soundFlags::async));
     EXPECT_FALSE(playSound(m_folder.c_str(), soundFlags::async));
+    // Nor a pipe nobody writes, nor a device: refused at once, never waited for nor read on.
+    ASSERT_EQ(::mkfifo((m_folder / "pipe.wav").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", m_folder / "zero.wav");
+    for (const char* name : {"pipe.wav", "zero.wav"}) {
+        SCOPED_TRACE(name);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(playSound((m_folder / name).c_str(), soundFlags::sync | soundFlags::noDefault));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    }
 }
 
 TEST_F(SoundTest, ValidWavesPlayOnTheDummyDevice)

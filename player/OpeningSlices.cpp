@@ -1,0 +1,79 @@
+#include "player/OpeningSlices.h"
+
+#include "core/HandOff.h"
+#include "platform/gui/Display.h"
+#include "platform/gui/MessageLoop.h"
+#include "platform/gui/MessageQueue.h"
+#include "platform/gui/QuitRequest.h"
+#include "platform/gui/Window.h"
+
+namespace vn {
+
+namespace {
+thread_local int t_turns = 0;
+} // namespace
+
+bool OpeningSlices::turning() { return t_turns > 0; }
+
+OpeningSlices::OpeningSlices(plat::WindowHandle window)
+    : m_window(window)
+    , m_sliceEnd(std::chrono::steady_clock::now() + quick)
+{
+}
+
+OpeningSlices::~OpeningSlices()
+{
+    if (m_held && plat::isWindow(m_held))
+        plat::enableWindow(m_held, true);
+}
+
+bool OpeningSlices::stop()
+{
+    m_stopped = true;
+    return false;
+}
+
+bool OpeningSlices::goOn()
+{
+    if (m_stopped || (m_long && plat::quitRequested()))
+        return stop();
+    if (std::chrono::steady_clock::now() < m_sliceEnd)
+        return true;
+    m_long = true;
+    takeTurn();
+    if (m_stopped || plat::quitRequested() || (m_window && !plat::isWindow(m_window)))
+        return stop();
+    m_sliceEnd = std::chrono::steady_clock::now() + HandOff::slice;
+    return true;
+}
+
+void OpeningSlices::takeTurn()
+{
+    // The window is held from the first turn to the opening's end (a window disabled before,
+    // by a box that opened the page, is left as it was).
+    if (!m_held && m_window) {
+        const plat::WindowHandle top = plat::topLevelOf(m_window);
+        if (top && plat::isWindowEnabled(top)) {
+            plat::enableWindow(top, false);
+            m_held = top;
+        }
+    }
+    plat::MessageLoop loop;
+    struct Turn {
+        Turn() { ++t_turns; }
+        ~Turn() { --t_turns; }
+    };
+    {
+        Turn turn;
+        loop.pump();
+    }
+    if (plat::DisplayBackend* display = plat::activeDisplay())
+        display->present();
+    // The loops around this one end on the quit message the turn took.
+    if (loop.quitRequested()) {
+        plat::postQuitMessage(loop.exitCode());
+        m_stopped = true;
+    }
+}
+
+} // namespace vn

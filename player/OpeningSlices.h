@@ -1,0 +1,57 @@
+// A page's opening in slices. Making thousands of controls takes seconds; run whole, it would keep
+// the user-interface thread from everything else meanwhile: the exit time, a quit signal and a
+// close of the window would wait for the whole opening. So a long opening runs as the engine's
+// hand-off delivers: once it has run for `quick` (a small page's whole opening, also on a loaded
+// machine), and then each time a slice (HandOff::slice) has gone, the messages waiting are
+// handled (timers, the exit time among them, paints, quit requests), and the making goes on
+// unless the program is ending. A quick opening is whole, as one step of the start: the page is
+// entered and its script runs even when the program's end came meanwhile (that end comes next).
+//
+// While the messages are handled the player's top-level window is held disabled, as a modal box
+// holds it: a close of that window is then a quit request, and no input reaches a page that is
+// half made. No idle pass runs in a turn: queued commands, deliveries and the link stages wait
+// for the loop, so nothing plays on the page before it is whole.
+#pragma once
+
+#include "platform/gui/WindowHandle.h"
+
+#include <chrono>
+
+namespace vn {
+
+class OpeningSlices {
+public:
+    // How long an opening runs whole before its first turn.
+    static constexpr std::chrono::milliseconds quick{250};
+
+    // `window`: the player's window (none: no window is held).
+    explicit OpeningSlices(plat::WindowHandle window);
+    // Gives the window back its input when a turn held it.
+    ~OpeningSlices();
+    OpeningSlices(const OpeningSlices&) = delete;
+    OpeningSlices& operator=(const OpeningSlices&) = delete;
+
+    // Called before each piece of the opening: once the opening has run for `quick`, and then at
+    // each slice's end, the loop's other work has its turn. From the first turn on: false, and
+    // false from then on, once the program is ending (a quit request, a quit message taken
+    // meanwhile, which is posted again for the loops around) or the player's window is gone:
+    // the opening stops there.
+    bool goOn();
+    // Whether goOn answered false.
+    bool stopped() const { return m_stopped; }
+    // True while a turn handles the messages on the calling thread: what would start another
+    // page's opening (a page move) waits for this one's end.
+    static bool turning();
+
+private:
+    bool stop();
+    void takeTurn();
+
+    plat::WindowHandle m_window;
+    plat::WindowHandle m_held;        // the top-level window a turn disabled, until the end
+    bool m_stopped = false;
+    bool m_long = false;              // past `quick`: the program's end stops the opening
+    std::chrono::steady_clock::time_point m_sliceEnd;
+};
+
+} // namespace vn
