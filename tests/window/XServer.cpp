@@ -298,6 +298,34 @@ void XServer::drag(plat::Point from, plat::Point to) const
     XSync(display, False);
 }
 
+void XServer::buttonDown(plat::Point at) const
+{
+    Display* display = dpy(m_display);
+    XTestFakeMotionEvent(display, -1, at.x, at.y, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XSync(display, False);
+}
+
+void XServer::buttonUp() const
+{
+    Display* display = dpy(m_display);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
+}
+
+void XServer::wheel(plat::Point at, int notches) const
+{
+    Display* display = dpy(m_display);
+    XTestFakeMotionEvent(display, -1, at.x, at.y, CurrentTime);
+    // X reports a notch up as a click of button 4, down as one of button 5.
+    const unsigned button = notches > 0 ? 4 : 5;
+    for (int i = 0; i < std::abs(notches); ++i) {
+        XTestFakeButtonEvent(display, button, True, CurrentTime);
+        XTestFakeButtonEvent(display, button, False, CurrentTime);
+    }
+    XSync(display, False);
+}
+
 void XServer::movePointer(plat::Point at) const
 {
     XTestFakeMotionEvent(dpy(m_display), -1, at.x, at.y, CurrentTime);

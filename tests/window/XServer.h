@@ -65,6 +65,12 @@ public:
     void movePointer(plat::Point at) const;
     // The left button pressed at one root point, the pointer moved to another and released there.
     void drag(plat::Point from, plat::Point to) const;
+    // The left button pressed at a root point (the pointer moved there first), and released
+    // where the pointer is, as a person holds it between the two.
+    void buttonDown(plat::Point at) const;
+    void buttonUp() const;
+    // Notches of the mouse wheel at a root point: away from the user (up) for a positive count.
+    void wheel(plat::Point at, int notches) const;
     // What a window manager sends when its close button is pressed (WM_DELETE_WINDOW).
     void closeWindow(unsigned long id) const;
     // A window moved (its top-left to a root point) or sized from outside its program, as a
