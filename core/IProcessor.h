@@ -44,7 +44,12 @@ public:
     virtual void onMouseEnter() {}
     virtual void onMouseLeave() {}
     // Every idle pass, for processors of visible work screens, after that screen's link stages.
+    // Called only for processors that answer pollsAtIdle: one that overrides onIdle answers true.
     virtual void onIdle(bool edited) {}
+    // Whether onIdle has work at every pass; the idle pass passes over the others' views unless
+    // something changed for them (views joined, layers changed), so a page of thousands of
+    // processors costs a pass no more than the few that poll.
+    virtual bool pollsAtIdle() { return false; }
     // Every key transition; nobody reads the answer.
     virtual bool onKeyStroke(int virtualKey, int scan, bool extended, bool up) { return false; }
     // Right after createWindow, before project data and input values.

@@ -6,6 +6,14 @@
 
 namespace vn {
 
+void Processor::bumpCounter()
+{
+    ++m_changeCount;
+    if (view)
+        if (ProViewContainer* container = view->getContainer())
+            container->markIdleDue();
+}
+
 void Processor::addInput(const Ref<InputPort>& port)
 {
     if (!port)

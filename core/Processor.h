@@ -41,7 +41,8 @@ public:
     void setView(const Ref<IProView>& newView) { view = newView; }
     Ref<IProView> getView() override { return Ref<IProView>(view.get()); }
     void setObserver(const Ref<IRefreshable>& newObserver) override { observer = newObserver; }
-    void bumpCounter() override { ++m_changeCount; }
+    // The view's idle step marks its control modified at the next pass.
+    void bumpCounter() override;
     int changeCount() const { return m_changeCount; }
 
     // Appends (nothing for an empty reference); the observer redraws.

@@ -667,14 +667,16 @@ void Vandrel::idlePass()
     for (const Ref<ProViewContainer>& container : std::vector<Ref<ProViewContainer>>(m_containers.containers())) {
         if (!plat::isWindowVisible(container->getParentWindow()))
             continue;
-        std::vector<Ref<IProcessorView>> views = container->views();
         if (container->needsLinking()) {
             container->clearNeedsLinking();
+            const std::vector<Ref<IProcessorView>> views = container->views();
             for (int stage = 1; stage <= 3; ++stage)
                 for (const Ref<IProcessorView>& view : views)
                     view->relink(stage);
         }
-        for (const Ref<IProcessorView>& view : views)
+        // Only the views whose idle step has work: those whose processor polls, and every view
+        // after a change that concerns them all.
+        for (const Ref<IProcessorView>& view : container->idleViews())
             view->onIdle();
     }
     if (m_changeCount != m_lastIdleChangeCount) {

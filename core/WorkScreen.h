@@ -85,6 +85,11 @@ public:
     virtual void addView(const Ref<IProcessorView>& view, bool loading) = 0;
     virtual void removeView(const Ref<IProcessorView>& view) = 0;
     virtual std::vector<Ref<IProcessorView>> views() = 0;
+    // The views whose idle step has work at this pass, in join order: by default every view.
+    virtual std::vector<Ref<IProcessorView>> idleViews() { return views(); }
+    // Something changed that the idle step of a view acts on (a processor's topology): every
+    // view takes the next pass.
+    virtual void markIdleDue() {}
     virtual bool isEmpty() = 0;
     // How many processors of that type it holds.
     virtual int countInstances(Type* type) = 0;

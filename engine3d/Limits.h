@@ -39,6 +39,12 @@ inline constexpr int32_t kMaxRenderInstances = 1000000;
 inline constexpr int kMinPanoramicEdge = 16;
 inline constexpr int kMaxPanoramicEdge = 16384;
 
+// Bytes of a file read as a universe (a universe file, a proxy's object file) and of a texture
+// picture file (its largest side's rows, four bytes a pixel, and its headers): a larger file is
+// refused before anything of it is read.
+inline constexpr uint64_t kMaxUniverseFileBytes = uint64_t(1) << 30;
+inline constexpr uint64_t kMaxPictureFileBytes = uint64_t(kMaxPictureSide) * kMaxPictureSide * 4 + 65536;
+
 // Path buffers of picture files.
 inline constexpr int kMaxPathLength = 255;
 

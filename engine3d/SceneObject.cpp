@@ -20,15 +20,6 @@
 
 namespace vn::e3d {
 
-namespace {
-
-// Whether a proxy may load its content by itself now (cleared while a proxy loads).
-bool s_proxyGuard = true;
-
-} // namespace
-
-bool proxyLoadingAllowed() { return s_proxyGuard && !theApplication()->isLocked(); }
-
 // ---- hot spots, hot segments, links ------------------------------------------------------
 
 void HotMark::setId(int32_t value)
@@ -318,32 +309,6 @@ ChildHookReference* objet::addChildHook(const ChildHookReference* source)
     return addListItem(*this, childHooks, m_childHookCount, source, "ChildHook");
 }
 
-// ---- proxies -----------------------------------------------------------------------------
-
-void objet::ensureLoaded()
-{
-    if (loadingGuard)
-        return;
-    loadingGuard = 1;
-    if (proxy)
-        ensureLoaded(false);
-    loadingGuard = 0;
-}
-
-bool objet::ensureLoaded(bool force, std::string* failure)
-{
-    if (!proxyLoadingAllowed() && !force)
-        return false;
-    if (!proxy)
-        return false;
-    s_proxyGuard = false;
-    bool loaded = false;
-    if (parts.isEmpty() && proxyPath)
-        loaded = loadProxyContent(*this, failure);
-    s_proxyGuard = true;
-    return loaded;
-}
-
 // ---- queries -----------------------------------------------------------------------------
 
 bool objet::isInUse()
@@ -580,6 +545,7 @@ void objet::markUsed()
 void objet::refresh(int stampValue)
 {
     computed = false;
+    extentComputed = false;
     if (firstInstance) {
         for (SO* instance = firstInstance; instance; instance = instance->nextInstance)
             if (instance->owner)

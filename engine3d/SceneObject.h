@@ -74,6 +74,18 @@ public:
     objet* object;
 };
 
+// A proxy's last failed load (ProxyLoading.cpp): why, the proxy's file and its size and time
+// then (the file is not read again while it stays as it was), whether the load is never tried
+// again (the files of proxies name each other in a cycle), and whether the failure was told.
+struct ProxyFailure {
+    std::string why;
+    std::string file;          // host path; empty when the load failed before naming a file
+    int64_t fileSize = -1;     // -1: no such file
+    int64_t fileTime = 0;
+    bool final = false;
+    bool told = false;
+};
+
 // Told before an object is removed.
 class ObjectObserver {
 public:
@@ -122,8 +134,11 @@ public:
     // The load guard (SceneObjectBase): loads a proxy's content once, never re-entered.
     void ensureLoaded() override;
     // Loads the proxy file (when allowed, or forced); true when content was loaded. A load that
-    // was tried and failed says why in failure (when given).
+    // was tried and failed says why in failure (when given). A failure met by the load guard
+    // is written to the fatal log once.
     bool ensureLoaded(bool force, std::string* failure = nullptr);
+    // The last load failed and that was not told yet: true once, then it counts as told.
+    bool takeUntoldProxyFailure();
 
     // ---- queries (each loads the object first)
     bool isInUse() override;
@@ -132,6 +147,11 @@ public:
     double polygonCount();
     void countLights(double& omni, double& spot);
     float boundingRadius();
+    // What the object shows, as a ball about the centre of its extent (ObjectExtent.cpp): each
+    // part's ball is its object's ball moved by the part's placement, so the ball does not grow
+    // however deep turned parts nest; empty when the object shows nothing. Cached until the
+    // object's next refresh.
+    BoundingSphere extent();
     bool checkParts();
     bool reaches(objet* target);
     // Empties the list, then one ObjLink per part's object (counted: one link per object with
@@ -189,10 +209,13 @@ public:
     int32_t lightCountStamp = 0;
     uint16_t locking = 0;
     OwnedText proxyPath;        // folder prefix of the proxy file
+    std::unique_ptr<ProxyFailure> proxyFailure;   // the last load failed
     NodeList hotSpots;          // HotSpot
     NodeList hotSegments;       // HotSegment
     NodeList parentHooks;       // ParentHookReference
     NodeList childHooks;        // ChildHookReference
+    BoundingSphere extentBall;  // extent() while extentComputed
+    bool extentComputed = false;
 
 private:
     friend class SO;
@@ -216,6 +239,8 @@ private:
 
 // Tells whether automatic proxy loading is allowed now (the process-wide guard).
 bool proxyLoadingAllowed();
+// A proxy's file is being read on this thread: the proxies it names load with it.
+bool proxyLoadUnderWay();
 // Reads the proxy's file (its proxy path, name and ".obj") into a universe of its own, merges
 // that into the object's universe and gives the object one part showing the file's first main
 // object; true when such a part was made. Failures leave the object without parts and say why

@@ -2,9 +2,13 @@
 
 #include "core/FatalLog.h"
 #include "engine3d/Limits.h"
-#include "platform/sys/File.h"
+#include "platform/sys/PathMapping.h"
+#include "platform/sys/RegularFileRead.h"
 #include "ui/BmpReader.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -30,14 +34,17 @@ TruePicture::~TruePicture() = default;
 
 namespace {
 
+enum class HeaderVerdict { Readable, TooLarge, TopDown };
+
 // Reads the sides from the bitmap's header so that an oversized picture is refused before its
-// pixels are read; false for a side beyond the limit (a header it cannot read is left to the
-// bitmap reader).
-bool sidesWithinLimit(plat::File& file)
+// pixels are read, and a picture stored top-down (a negative height), which the bitmap reader
+// does not take, is refused for that reason; a header it cannot read is left to the bitmap
+// reader.
+HeaderVerdict checkHeader(std::FILE* file)
 {
     uint8_t header[26] = {};
-    if (file.read(header, sizeof header) != sizeof header || header[0] != 'B' || header[1] != 'M')
-        return true;
+    if (std::fread(header, 1, sizeof header, file) != sizeof header || header[0] != 'B' || header[1] != 'M')
+        return HeaderVerdict::Readable;
     auto word32 = [&](int at) { return int32_t(header[at] | header[at + 1] << 8 | header[at + 2] << 16 | uint32_t(header[at + 3]) << 24); };
     int64_t width, height;
     if (word32(14) == 12) {
@@ -47,7 +54,9 @@ bool sidesWithinLimit(plat::File& file)
         width = word32(18);
         height = word32(22);
     }
-    return width <= kMaxPictureSide && height <= kMaxPictureSide && -height <= kMaxPictureSide;
+    if (width > kMaxPictureSide || height > kMaxPictureSide || -height > kMaxPictureSide)
+        return HeaderVerdict::TooLarge;
+    return word32(14) != 12 && height < 0 ? HeaderVerdict::TopDown : HeaderVerdict::Readable;
 }
 
 } // namespace
@@ -59,17 +68,30 @@ std::unique_ptr<TruePicture> BMPPictureFactory::createPicture(const char* fileNa
             *failure = what;
         return nullptr;
     };
+    std::string unreadable;
     auto tooLarge = [&]() {
         if (!failure)
             fatalLog("BMPPictureFactory::createPicture : picture too large");
         return fail("it is larger than 4096 pixels a side");
     };
     {
-        std::unique_ptr<plat::File> file = plat::File::open(fileName, "rb");
-        if (!file)
-            return fail("it cannot be opened");
-        if (!sidesWithinLimit(*file))
+        // Only a regular file, never waited for (a pipe, a device): RegularFileRead.h.
+        std::string unread;
+        std::FILE* file = plat::openRegularFile(plat::mapPath(fileName), kMaxPictureFileBytes, unread);
+        if (!file) {
+            unreadable = unread == std::strerror(ENOENT) ? "it cannot be opened" : "it cannot be opened (" + unread + ")";
+            return fail(unreadable.c_str());
+        }
+        const HeaderVerdict verdict = checkHeader(file);
+        std::fclose(file);
+        switch (verdict) {
+        case HeaderVerdict::Readable:
+            break;
+        case HeaderVerdict::TooLarge:
             return tooLarge();
+        case HeaderVerdict::TopDown:
+            return fail("it is stored top-down, and bitmaps stored top-down are not read");
+        }
     }
     static ConcretePictureFactory* const s_readerFactory = new ConcretePictureFactory();
     std::unique_ptr<Picture24> source(readBmpPicture(Str(fileName), *s_readerFactory));

@@ -22,7 +22,9 @@
 // A proxy object ("Proxy: ON") to which the file gives no parts takes its content from the file
 // of its name and ".obj" in the folder of the file being read, once the objects are read (so
 // that a later object of the same name as one of its file's objects keeps its name, and a
-// proxy written with its loaded part is not loaded twice); one log line says when it cannot.
+// proxy written with its loaded part is not loaded twice); one log line says when it cannot. The
+// proxies of a proxy's file load while that file is read, so a proxy that cannot be loaded is
+// told at its line at any depth (proxy files that name each other in a cycle too).
 //
 // The reader keeps its own index of the names of every list it fills, so that neither naming a
 // new node nor resolving a reference scans a list (a file of many objects reads in linear time).

@@ -16,6 +16,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -148,10 +149,12 @@ UniverseReader::ShapeSection UniverseReader::readShapeVertices(Shape& shape, std
         // A token that is no text ends the entries and is left for "FACES:".
         if (!text(entry))
             break;
-        float xyz[3];
+        // An entry the writer scrambled (16 characters of its alphabet) gives its vertex back;
+        // any other text is not interpreted and gives a vertex at the origin.
+        float xyz[3] = {0, 0, 0};
         if (entry.size() != 16 || !scrambler.unscramble(entry.data(), 16, xyz))
-            fail(diag::BadVector);
-        if (!std::isfinite(xyz[0]) || !std::isfinite(xyz[1]) || !std::isfinite(xyz[2]))
+            xyz[0] = xyz[1] = xyz[2] = 0;
+        else if (!std::isfinite(xyz[0]) || !std::isfinite(xyz[1]) || !std::isfinite(xyz[2]))
             refuseBeyondLimit("a non-finite vertex refused");
         addVertex(Vect3{xyz[0], xyz[1], xyz[2]});
     }
@@ -326,17 +329,24 @@ void UniverseReader::loadProxies()
         if (!object.proxy || !object.parts.isEmpty())
             continue;
         std::string why = "the universe was not read from a file, so it has no folder to look in";
+        bool tried = false;
         if (!m_proxyFolder.empty()) {
             object.setProxyPath(m_proxyFolder.c_str());
-            // While another proxy loads (this file is its file), this one loads on first use.
-            if (!proxyLoadingAllowed())
+            // The proxies of a proxy's file load with it; others, while loading is not allowed,
+            // on first use.
+            const bool withItsFile = proxyLoadUnderWay();
+            if (!withItsFile && !proxyLoadingAllowed())
                 continue;
-            object.ensureLoaded(false, &why);
+            object.ensureLoaded(withItsFile, &why);
+            tried = true;
         }
         if (!object.parts.isEmpty()) {
             invalidateIndexes();
             continue;
         }
+        // Told once: a failure already told (met again) is not.
+        if (tried && object.proxyFailure && !object.takeUntoldProxyFailure())
+            continue;
         fatalLog((logPrefix(entry.line) + "the proxy object " + object.getName() + " cannot be loaded: " + why)
                      .c_str());
     }
@@ -381,6 +391,17 @@ bool UniverseReader::readPart(objet& owner)
                                     axisScales, scale, shown);
     if (!part)
         fail(0, kReadNoMemory);
+    if (!(scale > 0)) {
+        // Kept as the smallest scale a part takes, at which it shows as nothing: said, not
+        // refused (the setter clamps, as for every value of the file).
+        char given[32], taken[32];
+        std::snprintf(given, sizeof given, "%g", double(scale));
+        std::snprintf(taken, sizeof taken, "%g", double(part->scale));
+        fatalLog((logPrefix() + "the part " + std::to_string(owner.parts.count()) + " of " + owner.getName() +
+                  " (showing " + shown->getName() + ") is scaled by " + given + ", taken as " + taken +
+                  ": the part is too small to be seen")
+                     .c_str());
+    }
     if (accept(kw::Material)) {
         const char* materialName = reference();
         if (!materialName)

@@ -168,6 +168,45 @@ float BoundingBox::originRadius() const
     return std::sqrt(x * x + y * y + z * z);
 }
 
+// The square root of the largest eigenvalue of the symmetric M = m^T m, in closed form: with
+// q = trace / 3 and p the spread of M - q I, the eigenvalues are q + 2 p cos of the three
+// thirds of one angle.
+float largestStretch(const Matrix3& m)
+{
+    double a[3][3];
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            a[r][c] = double(m.m[0][r]) * m.m[0][c] + double(m.m[1][r]) * m.m[1][c] + double(m.m[2][r]) * m.m[2][c];
+    const double offDiagonal = a[0][1] * a[0][1] + a[0][2] * a[0][2] + a[1][2] * a[1][2];
+    double largest;
+    if (offDiagonal == 0) {
+        largest = std::max({a[0][0], a[1][1], a[2][2]});
+    } else {
+        const double q = (a[0][0] + a[1][1] + a[2][2]) / 3;
+        const double spread = (a[0][0] - q) * (a[0][0] - q) + (a[1][1] - q) * (a[1][1] - q) +
+                              (a[2][2] - q) * (a[2][2] - q) + 2 * offDiagonal;
+        const double p = std::sqrt(spread / 6);
+        double b[3][3];
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                b[r][c] = (a[r][c] - (r == c ? q : 0)) / p;
+        const double determinant = b[0][0] * (b[1][1] * b[2][2] - b[1][2] * b[2][1]) -
+                                   b[0][1] * (b[1][0] * b[2][2] - b[1][2] * b[2][0]) +
+                                   b[0][2] * (b[1][0] * b[2][1] - b[1][1] * b[2][0]);
+        const double angle = std::acos(std::clamp(determinant / 2, -1.0, 1.0)) / 3;
+        largest = q + 2 * p * std::cos(angle);
+    }
+    return float(std::sqrt(std::max(largest, 0.0)));
+}
+
+BoundingSphere BoundingSphere::movedBy(const Transform3& tr) const
+{
+    if (isEmpty())
+        return *this;
+    const Vect4 moved = tr.apply(toVect4(centre));
+    return {{moved.x, moved.y, moved.z}, radius * largestStretch(tr.r)};
+}
+
 void BoundingBox::merge(const BoundingBox& other)
 {
     if (!other.valid)

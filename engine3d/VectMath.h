@@ -78,6 +78,19 @@ struct BoundingBox {
     void splitLongestAxis(BoundingBox* upper, BoundingBox* lower) const;
 };
 
+// A ball holding what an object shows, in the object's own coordinates; a negative radius when
+// it shows nothing. Moved by a part's placement, it keeps holding what it held, and its radius
+// does not grow when the placement turns it (unlike the box of a turned box).
+struct BoundingSphere {
+    Vect3 centre;
+    float radius = -1;
+
+    bool isEmpty() const { return !(radius >= 0); }
+    // The ball holding this one once moved by tr: its centre moved, its radius times the
+    // largest stretch of tr's matrix.
+    BoundingSphere movedBy(const Transform3& tr) const;
+};
+
 struct Window2 {
     float xmin = 0;
     float xmax = 0;
@@ -99,6 +112,9 @@ struct IntRect {
     // (left, top, width, height) when valid, else zeros.
     void toOriginAndSize(int16_t out[4]) const;
 };
+
+// How much the matrix lengthens a vector at most (its largest singular value).
+float largestStretch(const Matrix3& m);
 
 // Process-wide constants.
 extern const Vect4 kZeroVect4;

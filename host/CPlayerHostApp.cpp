@@ -89,6 +89,10 @@ bool CPlayerHostApp::initInstance()
 
 int32_t CPlayerHostApp::exitInstance()
 {
+    // The project closes here, while the exit time still watches what its close runs (a
+    // Class_Terminate that never ends is interrupted as a handler is).
+    setMainWindow(nullptr);
+    m_frame.reset();
     int32_t code = Application::exitInstance();
     return m_started ? code : 1;
 }

@@ -20,7 +20,8 @@ public:
     // message box and ends the program; a project that the player cannot open is reported on
     // standard error ("kestrun: cannot open PROJECT: REASON") and ends it with no window left.
     bool initInstance() override;
-    // 1 when the program ended without starting, otherwise the message loop's code.
+    // Closes the project (its window, the player control and its scripts); 1 when the program
+    // ended without starting, otherwise the message loop's code.
     int32_t exitInstance() override;
 
     // The command line without the white space before and after it (possibly empty). It is not

@@ -9,6 +9,7 @@
 #include "host/CommandLine.h"
 
 #include "platform/gui/QuitRequest.h"
+#include "platform/gui/Screenshot.h"
 #include "platform/sys/FatalLog.h"
 
 #include <cstdio>
@@ -30,8 +31,12 @@ int main(int argc, char** argv)
         break;
     }
     plat::endOnQuitSignals();
-    if (plat::quitSignalCaught())
+    // Asked to end before anything was opened: there is no window for the picture, and the line
+    // says so.
+    if (plat::quitSignalCaught()) {
+        plat::tellScreenshotNotWritten("the program was asked to end before it had a window");
         return 0;
+    }
     try {
         vn::CPlayerHostApp application;
         return application.runProgram(argc, argv);

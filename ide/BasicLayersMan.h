@@ -43,6 +43,7 @@ class LayersControl : public BasicLayersMan {
     LayersControl() = default;
 
     void onIdle(bool edited) override;
+    bool pollsAtIdle() override { return true; }
     Ref<LayersManager> getTargetLayersMan() override;
     void afterCommand(const Ref<LayersManager>&) override {}
 
@@ -62,6 +63,7 @@ class LayersMan : public BasicLayersMan {
     LayersMan();
 
     void onIdle(bool edited) override;
+    bool pollsAtIdle() override { return true; }
     Ref<LayersManager> getTargetLayersMan() override;
     // The current layer of the target is made visible again when hidden.
     void afterCommand(const Ref<LayersManager>& target) override;

@@ -54,6 +54,7 @@ class ObjInspector : public StdProcessor, public IObjectInspector {
     void setObject(Ref<Obj> object) override;
 
     void onIdle(bool edited) override { refresh(); }
+    bool pollsAtIdle() override { return true; }
     // Recomputes the five outputs and sends those that changed, in port order.
     void refresh();
 

@@ -491,6 +491,9 @@ void ProcessorView::onIdle()
     if (!owner)
         if (auto* container = dynamic_cast<WorkScreenContainer*>(manager->findContainerOf(m_control).get()))
             setOwner(container->getLayersMan()->mainLayer());
+    // Still without a layer: the step comes again at the next pass.
+    if (!owner && myContainer)
+        myContainer->markIdleDue();
     if (processor)
         processor->onIdle(m_editMode);
 }

@@ -51,6 +51,7 @@ class Vandro : public StdProcessor {
 
     // Sends the six reported settings when the manager's change counter moved.
     void onIdle(bool edited) override;
+    bool pollsAtIdle() override { return true; }
 
     // The braced class id text under which the plugged-component control is registered.
     static const Str& controlClassIdText();

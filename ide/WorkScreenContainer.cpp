@@ -57,6 +57,10 @@ void WorkScreenContainer::addView(const Ref<IProcessorView>& view, bool loading)
     if (!view)
         throwUndefined("IProcessorView");
     view->setContainer(this);
+    // A view that joined takes its layer at its first idle step.
+    m_idleAllDue = true;
+    if (Ref<IProcessor> processor = view->getProcessor(); processor && processor->pollsAtIdle())
+        m_polled.emplace_back(view.get());
     if (loading)
         m_needsLinking = true;
 }
@@ -72,6 +76,7 @@ void WorkScreenContainer::removeView(const Ref<IProcessorView>& view)
         throwUndefined("IProcessorView");
     view->setContainer(nullptr);
     viewList.removeSupplier(view.get());
+    std::erase_if(m_polled, [&](const WeakRef<IProcessorView>& each) { return !each || each.get() == view.get(); });
     m_idIndexValid = false;
     if (!viewList.hasElements() && m_redrawSuspended) {
         m_redrawSuspended = false;
@@ -85,6 +90,22 @@ std::vector<Ref<IProcessorView>> WorkScreenContainer::views()
     for (IProcessorView* view : viewList)
         all.emplace_back(view);
     return all;
+}
+
+std::vector<Ref<IProcessorView>> WorkScreenContainer::idleViews()
+{
+    const int layersChange = getVandrel()->getLayersChangeCount();
+    if (m_idleAllDue || layersChange != m_idleLayersChange) {
+        m_idleAllDue = false;
+        m_idleLayersChange = layersChange;
+        return views();
+    }
+    std::vector<Ref<IProcessorView>> due;
+    due.reserve(m_polled.size());
+    for (const WeakRef<IProcessorView>& each : m_polled)
+        if (IProcessorView* view = each.get())
+            due.emplace_back(view);
+    return due;
 }
 
 int WorkScreenContainer::countInstances(Type* type)

@@ -51,6 +51,10 @@ public:
     void addView(const Ref<IProcessorView>& view, bool loading) override;
     void removeView(const Ref<IProcessorView>& view) override;
     std::vector<Ref<IProcessorView>> views() override;
+    // Every view after views joined, the layers changed or markIdleDue, else those whose
+    // processor polls at idle.
+    std::vector<Ref<IProcessorView>> idleViews() override;
+    void markIdleDue() override { m_idleAllDue = true; }
     bool isEmpty() override { return !viewList.hasElements(); }
     int countInstances(Type* type) override;
     bool isEditable() override { return m_editable; }
@@ -72,6 +76,11 @@ private:
     // The first view of each id, rebuilt at the first lookup after the views changed; weak, so
     // a view destroyed meanwhile is found as none.
     std::unordered_map<std::string, WeakRef<IProcessorView>> m_idIndex;
+    // The views whose processor polls at every idle pass, in join order: what a pass costs when
+    // nothing changed for the others.
+    std::vector<WeakRef<IProcessorView>> m_polled;
+    bool m_idleAllDue = false;
+    int m_idleLayersChange = 0;   // the layers change count of the last pass that took every view
     bool m_idIndexValid = false;
     bool m_editable = false;
     bool m_topLevel = false;

@@ -67,6 +67,7 @@ bool CScript::initialise(ScriptHostContext* pageManager, std::u16string_view lan
 
 void CScript::close()
 {
+    const ScriptHandlerScope closing{ScriptHandlerScope::ProjectClose{}};
     if (m_engine)
         m_engine->Close();
     m_engine.reset();
@@ -200,6 +201,7 @@ ScriptPlace CScript::placeOf(IActiveScriptError* error)
     // line is the line within the handler's body.
     place.known = error->GetSourcePosition(&context, &place.line, &place.column) == S_OK;
     const std::u16string running = ScriptHandlerScope::innermostName();
+    place.runByClose = ScriptHandlerScope::innermostIsClose();
     place.handler = context > 0 && context <= m_textNames.size() ? m_textNames[context - 1] : running;
     if (running.empty() || place.handler == running)
         return place;
@@ -242,10 +244,12 @@ HRESULT CScript::OnScriptError(IActiveScriptError* error)
 HRESULT CScript::OnScriptInterrupted(IActiveScriptError* where, bool programEnding)
 {
     ScriptPlace place;
-    if (where)
+    if (where) {
         place = placeOf(where);
-    else
+    } else {
         place.handler = ScriptHandlerScope::innermostName();
+        place.runByClose = ScriptHandlerScope::innermostIsClose();
+    }
     const std::string text = scriptInterruptionLine(place, programEnding);
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
@@ -275,12 +279,21 @@ ScriptHandlerScope::ScriptHandlerScope(std::u16string_view owner, std::u16string
     t_innermostHandler = this;
 }
 
+ScriptHandlerScope::ScriptHandlerScope(ProjectClose)
+    : m_close(true)
+    , m_outer(t_innermostHandler)
+{
+    t_innermostHandler = this;
+}
+
 ScriptHandlerScope::~ScriptHandlerScope() { t_innermostHandler = m_outer; }
 
 std::u16string ScriptHandlerScope::innermostName()
 {
     return t_innermostHandler ? t_innermostHandler->m_name : std::u16string();
 }
+
+bool ScriptHandlerScope::innermostIsClose() { return t_innermostHandler && t_innermostHandler->m_close; }
 
 std::u16string scriptErrorText(const ScriptErrorInfo& error)
 {
@@ -313,6 +326,8 @@ std::string scriptInterruptionLine(const ScriptPlace& place, bool programEnding)
             text += "line " + std::to_string(*place.callerLine) + " of ";
         text += "handler " + utf8FromUtf16(place.caller);
     }
+    if (place.runByClose)
+        text += ", run by the close of the project";
     if (programEnding)
         text += ": the program is ending";
     return text + "\n";

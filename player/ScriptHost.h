@@ -25,6 +25,7 @@ struct ScriptPlace {
     std::u16string handler;
     std::u16string caller;
     std::optional<uint32_t> callerLine;
+    bool runByClose = false; // the project's close ran it (a script object's Class_Terminate)
 };
 
 struct ScriptErrorInfo : ScriptPlace {
@@ -99,15 +100,21 @@ private:
 class ScriptHandlerScope {
 public:
     ScriptHandlerScope(std::u16string_view owner, std::u16string_view event, std::u16string_view page = {});
+    // The project's close, which runs the script objects' Class_Terminate: no handler's name.
+    struct ProjectClose {};
+    explicit ScriptHandlerScope(ProjectClose);
     ~ScriptHandlerScope();
     ScriptHandlerScope(const ScriptHandlerScope&) = delete;
     ScriptHandlerScope& operator=(const ScriptHandlerScope&) = delete;
 
     // "Btn1_Click", "TeskPage_OnEnteringPage on page Two"; empty outside every scope.
     static std::u16string innermostName();
+    // Whether the innermost scope is the project's close.
+    static bool innermostIsClose();
 
 private:
     std::u16string m_name;
+    bool m_close = false;
     const ScriptHandlerScope* m_outer;
 };
 
@@ -120,9 +127,9 @@ std::u16string scriptErrorText(const ScriptErrorInfo& error);
 
 // The line (UTF-8, with its line break) that tells of a run stopped from outside: "script
 // interrupted at line 1 of handler TeskDocument_OnLoadDocument: the program is ending", and
-// ", called from line 2 of handler Ready_SendSignal" before the reason as for the error box;
-// without a line or a handler those parts are left out, and without the program's end the
-// reason.
+// ", called from line 2 of handler Ready_SendSignal" before the reason as for the error box,
+// or ", run by the close of the project" for what the close ran; without a line or a handler
+// those parts are left out, and without the program's end the reason.
 std::string scriptInterruptionLine(const ScriptPlace& place, bool programEnding);
 
 } // namespace vn

@@ -3,10 +3,8 @@
 #include "core/ObjectFile.h"
 #include "core/Vandrel.h"
 #include "platform/sys/PathMapping.h"
+#include "platform/sys/RegularFileRead.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 namespace vn {
@@ -18,31 +16,21 @@ Ref<Obj> loadStoredObjectFile(const Str& storedName)
     return loadObjectFile(getVandrel()->resolvePath(storedName));
 }
 
-Ref<Obj> loadObjectFile(const Str& platformPath)
+Ref<Obj> loadObjectFile(const Str& platformPath, std::string* reason)
 {
-    const std::string hostPath = plat::mapPath(platformPath.c_str());
-    if (hostPath.empty())
-        return Ref<Obj>();
-    std::filesystem::path path = hostPath;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error) || error)
-        return Ref<Obj>();
-    std::uintmax_t size = std::filesystem::file_size(path, error);
-    // An empty file holds no object; files of the system's process tables report size 0 and may
-    // block when read, so they are never opened.
-    if (error || size == 0 || size > maxStoredFileSize)
-        return Ref<Obj>();
+    std::string why;
     std::string content;
-    try {
-        std::ifstream in(path, std::ios::binary);
-        if (!in)
-            return Ref<Obj>();
-        content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::exception&) {
-        return Ref<Obj>();
+    // A file of the system's process tables (its size 0) reads as empty.
+    if (plat::readRegularFile(plat::mapPath(platformPath.c_str()), maxStoredFileSize, content, why)) {
+        std::istringstream text(content);
+        Ref<Obj> object = content.empty() ? Ref<Obj>() : loadObj(text);
+        if (object)
+            return object;
+        why = content.empty() ? "the file is empty" : "it holds no object";
     }
-    std::istringstream text(content);
-    return loadObj(text);
+    if (reason)
+        *reason = why;
+    return Ref<Obj>();
 }
 
 } // namespace vn

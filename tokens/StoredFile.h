@@ -6,6 +6,7 @@
 #include "core/Str.h"
 
 #include <cstdint>
+#include <string>
 
 namespace vn {
 
@@ -13,8 +14,9 @@ namespace vn {
 constexpr std::uintmax_t maxStoredFileSize = 64u * 1024u * 1024u;
 
 // The main object of the text object file at that path (the platform's form, used as it
-// stands); empty when the file is missing, no regular file, empty, too large or unreadable.
-Ref<Obj> loadObjectFile(const Str& path);
+// stands); empty when the file is missing, no regular file (never waited for: a pipe, a device),
+// empty, too large, unreadable or holds no object, and then `reason` (when given) says why.
+Ref<Obj> loadObjectFile(const Str& path, std::string* reason = nullptr);
 // The same for a stored name, resolved against the engine manager's base path; empty for an
 // empty name.
 Ref<Obj> loadStoredObjectFile(const Str& storedName);

@@ -3,10 +3,14 @@
 #include "core/FatalLog.h"
 #include "core/Vandrel.h"
 #include "platform/sys/PathMapping.h"
+#include "platform/sys/RegularFileRead.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <ext/stdio_sync_filebuf.h>
+#include <istream>
 #include <string>
 #include <utility>
 
@@ -18,6 +22,9 @@ constexpr uint16_t kBitmapType = 0x4D42;   // "BM"
 constexpr uint32_t kPlainPixels = 0;       // no compression
 constexpr uint32_t kBitFields = 3;         // plain pixels with three colour masks
 constexpr int64_t kMaxBlockBytes = 0x7FFFFFFF;
+// The largest file the format allows: the file header, the image block and a gap before the
+// pixels that the header's offset may give.
+constexpr uint64_t kMaxBitmapFileBytes = 14 + uint64_t(kMaxBlockBytes) + 0xFFFFFFFFull;
 
 uint16_t u16(const uint8_t* b) { return uint16_t(b[0] | (b[1] << 8)); }
 uint32_t u32(const uint8_t* b) { return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24); }
@@ -35,7 +42,7 @@ struct InfoHeader {
 
 class BitmapFileReader {
 public:
-    BitmapFileReader(std::ifstream& in, PictureFactory& factory, std::string shownPath)
+    BitmapFileReader(std::istream& in, PictureFactory& factory, std::string shownPath)
         : m_in(in), m_factory(factory), m_shownPath(std::move(shownPath))
     {
     }
@@ -194,7 +201,7 @@ private:
         return whole;
     }
 
-    std::ifstream& m_in;
+    std::istream& m_in;
     PictureFactory& m_factory;
     const std::string m_shownPath; // the host's form, for the message
     std::string m_failure;
@@ -217,10 +224,23 @@ Picture24* readBmpPicture(const Str& path, PictureFactory& factory)
     const std::string hostPath = plat::mapPath(path.c_str());
     if (hostPath.empty())
         return nullptr;
-    std::ifstream in(hostPath, std::ios::binary);
-    if (!in)
+    // Only a regular file, never waited for (a pipe, a device), and read no longer than the
+    // program lasts: RegularFileRead.h.
+    std::string unread;
+    std::FILE* file = plat::openRegularFile(hostPath, kMaxBitmapFileBytes, unread);
+    if (!file) {
+        if (unread != std::strerror(ENOENT))
+            fatalLog(("Cannot read the picture file " + plat::hostPathText(path.c_str()) + ": " + unread).c_str());
         return nullptr;
-    return BitmapFileReader(in, factory, plat::hostPathText(path.c_str())).read();
+    }
+    Picture24* picture = nullptr;
+    {
+        __gnu_cxx::stdio_sync_filebuf<char> buffer(file);
+        std::istream in(&buffer);
+        picture = BitmapFileReader(in, factory, plat::hostPathText(path.c_str())).read();
+    }
+    std::fclose(file);
+    return picture;
 }
 
 Picture24* loadPictureFile(const Str& name)

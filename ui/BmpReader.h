@@ -7,7 +7,8 @@
 //   "Not enough memory", "Could not read DIB color mask", "Could not read DIB color table",
 //   "Could not read DIB bits"
 // followed by ", the file is cut short" when the file ends before what the cause names. A file
-// that does not exist gives no picture and no message.
+// that does not exist gives no picture and no message; one that is no regular file (a folder, a
+// pipe, a device: never waited for) or cannot be opened gives the reason ("not a regular file").
 // Sizes are checked before anything is allocated: negative heights (top-down files) and sizes
 // whose image cannot be counted give "Not enough memory", and no picture. An uncompressed 24-bit
 // file whose colour table or pixels end early still gives a picture of the header's size: the

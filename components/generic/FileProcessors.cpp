@@ -14,16 +14,17 @@ namespace vn {
 
 namespace {
 
-std::string fileFailureLine(const Obj& processor, const char* what, const Str& name)
+std::string fileFailureLine(const Obj& processor, const char* what, const Str& name, const std::string& reason = {})
 {
-    return std::string(processor.getType()->name()) + " : " + what + " " + plat::hostPathText(name.c_str());
+    return std::string(processor.getType()->name()) + " : " + what + " " + plat::hostPathText(name.c_str())
+        + (reason.empty() ? "" : ": " + reason);
 }
 
 } // namespace
 
-void logFileFailure(const Obj& processor, const char* what, const Str& name)
+void logFileFailure(const Obj& processor, const char* what, const Str& name, const std::string& reason)
 {
-    fatalLog(fileFailureLine(processor, what, name).c_str());
+    fatalLog(fileFailureLine(processor, what, name, reason).c_str());
 }
 
 // --- Writer ------------------------------------------------------------------------------------
@@ -54,16 +55,22 @@ void Writer::write(Ref<Token> token, const Str& fileName)
 void Writer::store(const Str& fileName, std::string_view bytes, bool textMode)
 {
     std::string reason;
-    if (plat::replaceFileContent(fileName.c_str(), bytes, textMode, reason))
-        m_loggedFailures.succeeded();
-    else
+    // A pipe or device that takes the bytes slowly gets the rest meanwhile: its failure is told
+    // from the thread that writes it.
+    const std::string failureLine = fileFailureLine(*this, "cannot write", fileName);
+    const auto later = [failureLine, told = m_loggedFailures](const std::string& laterReason) {
+        const std::string line = failureLine + ": " + laterReason;
+        if (told->isNew(line))
+            fatalLog(line.c_str());
+    };
+    if (!plat::replaceFileContent(fileName.c_str(), bytes, textMode, reason, later))
         logWriteFailure(fileName, reason);
 }
 
 void Writer::logWriteFailure(const Str& fileName, const std::string& reason)
 {
-    const std::string line = fileFailureLine(*this, "cannot write", fileName) + ": " + reason;
-    if (m_loggedFailures.isNew(line))
+    const std::string line = fileFailureLine(*this, "cannot write", fileName, reason);
+    if (m_loggedFailures->isNew(line))
         fatalLog(line.c_str());
 }
 
@@ -86,13 +93,21 @@ void Reader::onFileName(Ref<TextToken> token)
 
 Ref<Token> Reader::read(const Str& path)
 {
-    Ref<Obj> object = loadObjectFile(path);
+    std::string reason;
+    Ref<Obj> object = loadObjectFile(path, &reason);
     Ref<Token> token = refCast<Token>(object);
     if (!object)
-        logFileFailure(*this, "no object read from", path);   // missing, empty, a folder, unreadable
+        logReadFailure("no object read from", path, reason);
     else if (!token)
-        logFileFailure(*this, "no token in", path);           // the object is dropped
+        logReadFailure("no token in", path);   // the object is dropped
     return token;
+}
+
+void Reader::logReadFailure(const char* what, const Str& name, const std::string& reason)
+{
+    const std::string line = fileFailureLine(*this, what, name, reason);
+    if (m_loggedFailures.isNew(line))
+        fatalLog(line.c_str());
 }
 
 } // namespace vn

@@ -8,23 +8,26 @@
 //   Reader  each text at event fileName is resolved against the engine manager's base path and
 //           read; a token read is emitted on event val, whatever its kind, and not kept
 // An empty file name asks for nothing. A file that cannot be used writes or emits nothing and
-// leaves one line in the fatal log: a writer's file that cannot be written, with the system's
-// reason (each line once until a write succeeds); a reader's file that is missing, empty or
-// unreadable, or that yields no object or one that is not a token (dropped).
+// leaves one line in the fatal log, with its reason, each line once whatever succeeds between: a
+// writer's file that cannot be written; a reader's file that is missing, no regular file (a
+// folder, a pipe, a device), empty, too large or unreadable, or that yields no object or one that
+// is not a token (dropped).
 #pragma once
 
 #include "core/StdProcessor.h"
 #include "platform/sys/RepeatedFailures.h"
 #include "tokens/BasicTokens.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace vn {
 
 // One fatal-log line for a file request that came to nothing: "CLASS : WHAT PATH", the path in
-// the host's form. The readers and writers of other families log their failures with it too.
-void logFileFailure(const Obj& processor, const char* what, const Str& name);
+// the host's form, and ": REASON" when there is one. The readers and writers of other families
+// log their failures with it too.
+void logFileFailure(const Obj& processor, const char* what, const Str& name, const std::string& reason = {});
 
 class Writer : public StdProcessor {
 public:
@@ -42,11 +45,12 @@ protected:
     // Makes the bytes the whole file (in text mode with CR LF line ends); a failure is logged.
     void store(const Str& fileName, std::string_view bytes, bool textMode);
     // "CLASS : cannot write PATH: REASON" in the fatal log, unless the same line was logged
-    // since the last write that succeeded.
+    // before.
     void logWriteFailure(const Str& fileName, const std::string& reason);
 
 private:
-    plat::RepeatedFailures m_loggedFailures;   // the lines logged since the last write that succeeded
+    // The lines logged, here and by the thread that writes a slow pipe's rest.
+    std::shared_ptr<plat::SharedRepeatedFailures> m_loggedFailures = std::make_shared<plat::SharedRepeatedFailures>();
 };
 
 class Reader : public StdProcessor {
@@ -60,6 +64,12 @@ public:
 
 protected:
     explicit Reader(const Ref<TypeRef>& tokenType);
+
+    // logFileFailure's line, unless the same line was logged before.
+    void logReadFailure(const char* what, const Str& name, const std::string& reason = {});
+
+private:
+    plat::RepeatedFailures m_loggedFailures;   // the lines logged
 };
 
 } // namespace vn

@@ -44,6 +44,7 @@ class Starter : public PassiveSigGen {
     Starter();
     // Fires the first time, in design mode as well as at run time.
     void onIdle(bool edited) override;
+    bool pollsAtIdle() override { return true; }
 
 private:
     bool m_fired = false;

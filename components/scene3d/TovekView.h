@@ -97,6 +97,7 @@ public:
     void onMouseLost(MousePoint point) override;
     void onMouseMove(MousePoint point) override;
     void onIdle(bool edited) override;
+    bool pollsAtIdle() override { return true; }
     void refresh() override;
     void pictureResized(const Dims& size) override;
 

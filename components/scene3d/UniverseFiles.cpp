@@ -5,11 +5,14 @@
 #include "core/Vandrel.h"
 #include "engine3d/EngineContext.h"
 #include "engine3d/EngineText.h"
+#include "engine3d/Limits.h"
 #include "engine3d/Universe.h"
 #include "engine3d/UniverseReader.h"
 #include "engine3d/UniverseWriter.h"
 #include "platform/sys/File.h"
+#include "platform/sys/EndingWaits.h"
 #include "platform/sys/PathMapping.h"
+#include "platform/sys/RegularFileRead.h"
 #include "ui/GdiHelpers.h"
 
 #include <cstdio>
@@ -51,15 +54,17 @@ bool firstLineDiffers(std::FILE* file)
 
 } // namespace
 
-e3d::Universe* readUniverseFile(const Str& fileName, std::string* failure)
+e3d::Universe* readUniverseFile(const Str& fileName, std::string* failure, std::string* reason)
 {
     auto fail = [failure](std::string what) -> e3d::Universe* {
         if (failure)
             *failure = std::move(what);
         return nullptr;
     };
-    const std::string hostPath = plat::mapPath(fileName.c_str());
-    CFile file(hostPath.empty() ? nullptr : std::fopen(hostPath.c_str(), "rb"));
+    std::string unread;
+    CFile file(plat::openRegularFile(plat::mapPath(fileName.c_str()), e3d::kMaxUniverseFileBytes, unread));
+    if (reason)
+        *reason = unread;
     if (!file)
         return fail("cannot open");
     const bool skipPreamble = firstLineDiffers(file.get());
@@ -76,6 +81,11 @@ e3d::Universe* readUniverseFile(const Str& fileName, std::string* failure)
     const int result = e3d::readUniverseText(file.get(), &lineCount, &diagnostic, universe.get(),
                                              e3d::theApplication()->pictureFactory(), true, fileName.c_str(),
                                              preambleLines, &logged, &words);
+    if (result != 0 && plat::waitsEnded() && std::ferror(file.get())) {
+        if (reason)
+            *reason = plat::kReadEndedReason;
+        return fail("cannot read");
+    }
     if (result != 0 && logged)
         return fail(std::string());   // the reader said why, naming the file
     if (result != 0)
@@ -94,11 +104,11 @@ TovekReader::TovekReader() : Reader(getVandrel()->findTokenType(Str("UniverseTok
 Ref<Token> TovekReader::read(const Str& fileName)
 {
     WaitCursor wait;
-    std::string failure;
-    e3d::Universe* universe = readUniverseFile(fileName, &failure);
+    std::string failure, reason;
+    e3d::Universe* universe = readUniverseFile(fileName, &failure, &reason);
     if (!universe) {
         if (!failure.empty())
-            logFileFailure(*this, failure.c_str(), fileName);
+            logReadFailure(failure.c_str(), fileName, reason);
         return Ref<Token>();
     }
     Ref<UniTk> token = makeObj<UniTk>(universe);

@@ -8,7 +8,7 @@
 //   TovekMan     each text at "setTexturesPath" becomes the process-wide folder in which picture
 //                entries of universes look for their image files
 // A file that cannot be read or written gives no output and no message; it leaves one line in
-// the fatal log.
+// the fatal log, with its reason, once for each reason and file.
 #pragma once
 
 #include "components/generic/FileProcessors.h"
@@ -24,8 +24,11 @@ namespace vn {
 // Opens, checks and reads one universe file: a first line "PALETTE:" (any letter case) reads
 // from the start, any other first line from the character after the first '!'. The new universe
 // belongs to the caller; null on any failure (a partly read universe is deleted), whose words
-// go to failure when one is given (left empty when the reader wrote its own log line).
-e3d::Universe* readUniverseFile(const Str& fileName, std::string* failure = nullptr);
+// go to failure when one is given (left empty when the reader wrote its own log line), and the
+// reason a file cannot be read to `reason` ("not a regular file", "no program writes the pipe",
+// "the program is ending"...). Only a regular file is read (RegularFileRead.h), and the program's
+// end ends the read.
+e3d::Universe* readUniverseFile(const Str& fileName, std::string* failure = nullptr, std::string* reason = nullptr);
 
 class TovekReader : public Reader {
     VN_OBJ(TovekReader)

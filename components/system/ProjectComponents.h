@@ -72,6 +72,7 @@ class Container : public StdProcessor {
     // Sends the work screen's client size when it changed; marks the control modified once per
     // change of the engine's layers count (the first poll only takes the count).
     void onIdle(bool edited) override;
+    bool pollsAtIdle() override { return true; }
     // The work screen's live layers state; none without a work screen.
     Ref<Obj> getProjectData() override;
     // Installs a stored layers state on the work screen.

@@ -109,10 +109,8 @@ void RegistryValueProcessor::logFailure(const char* what) const { fatalLog(failu
 
 void RegistryValueProcessor::noteWrite(bool written)
 {
-    if (written) {
-        m_loggedWriteFailures.succeeded();
+    if (written)
         return;
-    }
     const std::string line = failureLine("cannot write");
     if (m_loggedWriteFailures.isNew(line))
         fatalLog(line.c_str());

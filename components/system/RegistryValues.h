@@ -4,7 +4,7 @@
 // access; keys are never created, and every key a request opened is closed before it ends. A
 // failure anywhere (a missing key or value, data too long, a refused write) ends the request:
 // a query emits nothing, a write changes nothing, and one line in the fatal log names the path
-// (a write's once until a write succeeds).
+// (a write's once, whatever succeeds between).
 #pragma once
 
 #include "core/StdProcessor.h"
@@ -39,8 +39,8 @@ protected:
     RegistryValueProcessor();
     // The fatal-log line of a failed request: "CLASS : WHAT HKEY_LOCAL_MACHINE\PATH".
     void logFailure(const char* what) const;
-    // After a write: a failure's line ("cannot write") is logged once for each path until a
-    // write succeeds, so that a registry that cannot be written does not fill the log.
+    // After a write: a failure's line ("cannot write") is logged once for each path, whatever
+    // succeeds between, so that a registry that cannot be written does not fill the log.
     void noteWrite(bool written);
 
 private:

@@ -66,25 +66,26 @@ void ExitDeadline::watch()
     std::unique_lock lock(m_mutex);
     // Past the due time, every grace period: a script run that has lasted the whole period (no
     // other outermost run began meanwhile) keeps the thread from its loop, and is interrupted.
-    // Runs that end sooner, the handlers that close the project among them, are not touched.
-    std::optional<uint64_t> startedBefore;
+    // Runs that end sooner are not touched. What the program's close runs while the watch lasts
+    // (a Class_Terminate) is watched as any handler.
+    LastingRunWatch runs;
+    bool due = false;
     while (!m_stopping) {
-        const auto limit = m_due + (startedBefore ? grace : std::chrono::milliseconds(0));
+        const auto limit = m_due + (due ? grace : std::chrono::milliseconds(0));
         if (std::chrono::steady_clock::now() < limit) {
             m_changed.wait_until(lock, limit);
             continue;
         }
         // The program is due to end: nothing of the platform waits any more.
-        if (!startedBefore)
+        if (!due)
             endWaits();
-        const ScriptRuns runs = scriptRuns();
-        if (startedBefore && runs.running && runs.started == *startedBefore) {
+        due = true;
+        if (runs.runLasted()) {
             if (m_starting && !quitRequested())
                 requestQuit();
             else
                 interruptScripts();
         }
-        startedBefore = runs.started;
         m_due = std::chrono::steady_clock::now();
     }
 }

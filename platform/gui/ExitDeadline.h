@@ -8,6 +8,8 @@
 // the guard interrupts a run: a quit request, so that nothing more of the start happens.
 #pragma once
 
+#include "platform/gui/QuitRequest.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -33,7 +35,7 @@ std::optional<uint32_t> exitAfterMilliseconds();
 class ExitDeadline {
 public:
     // How long a script run may last past the due time before the guard interrupts it.
-    static constexpr std::chrono::milliseconds grace{250};
+    static constexpr std::chrono::milliseconds grace = endingGrace;
 
     // The program, still starting, is due to end `milliseconds` from now.
     explicit ExitDeadline(uint32_t milliseconds);

@@ -33,10 +33,17 @@ public:
     WindowHandle back() const { return m_handles.back(); }
 
     void push_back(WindowHandle handle) { m_handles.push_back(handle); }
-    // Puts the handle before `at`; at the front it takes the room a removal left there.
+    // Puts the handle before `at`; in the front half it takes the room before the first handle,
+    // made when there is none (half the list's size), so that windows brought to the top one
+    // after the other do not each move every handle.
     iterator insert(const_iterator at, WindowHandle handle)
     {
         const size_t index = size_t(at - begin());
+        if (m_first == 0 && index <= size() / 2 && size() >= roomFrom) {
+            const size_t room = size() / 2;
+            m_handles.insert(m_handles.begin(), room, WindowHandle{});
+            m_first = room;
+        }
         if (m_first > 0 && index <= size() / 2) {
             --m_first;
             std::move(begin() + 1, begin() + 1 + index, begin());
@@ -104,6 +111,9 @@ private:
             m_first = 0;
         }
     }
+
+    // Below this many handles a move of all of them costs less than making room.
+    static constexpr size_t roomFrom = 64;
 
     std::vector<WindowHandle> m_handles;
     size_t m_first = 0;   // where the list starts in m_handles

@@ -196,8 +196,9 @@ WindowHandle findPaintLocked(WindowRecord& record)
         return {};
     if (!record.update.isEmpty())
         return record.handle;
-    for (WindowHandle waiting : pendingChildrenLocked(record, std::numeric_limits<int64_t>::min(), UINT32_MAX))
-        if (auto* child = lookup(waiting))
+    // Mostly the first waiting child answers; those passed over have their redraw off.
+    for (const auto& [key, waiting] : record.pendingChildren)
+        if (auto* child = lookup(WindowHandle(waiting)))
             if (auto found = findPaintLocked(*child))
                 return found;
     return {};

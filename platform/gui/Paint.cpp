@@ -13,6 +13,10 @@ namespace {
 
 // The most rectangles a window's covered area keeps.
 constexpr size_t coveredAreaRects = 8;
+// The most rectangles a window's update region keeps: past them it becomes its bounding box, so
+// that thousands of invalidations before a paint (views shown and hidden one by one) cost each
+// the same, and a paint asks for a few more pixels instead.
+constexpr size_t updateAreaRects = 8;
 
 // Adds delta to the counts of the window and of its ancestors; a window whose count leaves or
 // reaches 0 enters or leaves its parent's list of waiting children.
@@ -26,17 +30,11 @@ void countPending(WindowRecord& record, int64_t delta)
         if (!parent)
             return;
         if (was != is) {
-            auto& list = parent->pendingChildren;
             if (is) {
-                r->pendingSlot = list.size();
-                list.push_back(r->handle);
-                ++parent->pendingAdded;
-            } else if (r->pendingSlot < list.size() && list[r->pendingSlot] == r->handle) {
-                // Swap with the last: removal in constant time.
-                if (auto* last = lookup(list.back()); last && last != r)
-                    last->pendingSlot = r->pendingSlot;
-                list[r->pendingSlot] = list.back();
-                list.pop_back();
+                r->pendingKey = r->stackKey;
+                parent->pendingChildren.emplace(r->pendingKey, r->handle.value());
+            } else {
+                parent->pendingChildren.erase({r->pendingKey, r->handle.value()});
             }
         }
         r = parent;
@@ -71,14 +69,14 @@ void dropPaintPendingLocked(WindowRecord& record)
 {
     // Its descendants that wait, through the painting index, then the window's own count.
     std::vector<WindowRecord*> waiting;
-    for (WindowHandle child : record.pendingChildren)
-        if (auto* c = lookup(child))
+    for (const auto& [key, child] : record.pendingChildren)
+        if (auto* c = lookup(WindowHandle(child)))
             waiting.push_back(c);
     while (!waiting.empty()) {
         WindowRecord* r = waiting.back();
         waiting.pop_back();
-        for (WindowHandle child : r->pendingChildren)
-            if (auto* c = lookup(child))
+        for (const auto& [key, child] : r->pendingChildren)
+            if (auto* c = lookup(WindowHandle(child)))
                 waiting.push_back(c);
         r->pendingChildren.clear();
         r->update.clear();
@@ -117,19 +115,21 @@ void uncoverLocked(WindowRecord& record)
     }
 }
 
-std::vector<WindowHandle> pendingChildrenLocked(const WindowRecord& record, int64_t above, uint32_t handleLimit)
+WindowHandle nextPendingChildLocked(const WindowRecord& record, int64_t above, uint32_t handleLimit)
 {
-    std::vector<std::pair<int64_t, WindowHandle>> keyed;
-    for (WindowHandle child : record.pendingChildren)
-        if (child.value() < handleLimit)
-            if (auto* c = lookup(child); c && c->stackKey > above)
-                keyed.emplace_back(c->stackKey, child);
-    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<WindowHandle> children;
-    children.reserve(keyed.size());
-    for (const auto& entry : keyed)
-        children.push_back(entry.second);
-    return children;
+    auto it = record.pendingChildren.upper_bound({above, UINT32_MAX});
+    while (it != record.pendingChildren.end() && it->second >= handleLimit)
+        ++it;
+    return it == record.pendingChildren.end() ? WindowHandle{} : WindowHandle(it->second);
+}
+
+void setStackKeyLocked(WindowRecord& record, int64_t key)
+{
+    WindowRecord* parent = record.pendingBelow && record.isChild() ? lookup(record.parent) : nullptr;
+    if (parent && parent->pendingChildren.erase({record.pendingKey, record.handle.value()}))
+        parent->pendingChildren.emplace(key, record.handle.value());
+    record.stackKey = key;
+    record.pendingKey = key;
 }
 
 Region visibleRegionLocked(const WindowRecord& record, bool clientOnly)
@@ -141,16 +141,21 @@ Region visibleRegionLocked(const WindowRecord& record, bool clientOnly)
                                   clientOrigin.y + record.clientHeight()}
                            : screenRectOf(record);
     Region visible(area);
+    // What covers the window is taken out in one pass (a window among thousands of others
+    // would otherwise be cut by each in turn, its region growing each time).
     std::vector<WindowRecord*> near;
+    std::vector<Rect> covering;
     if (record.style & ws::clipChildren) {
         childrenNearLocked(record, area.offset(-clientOrigin.x, -clientOrigin.y), near);
         for (WindowRecord* c : near) {
             if (c->style & ws::visible) {
                 Rect r = c->rect.offset(clientOrigin.x, clientOrigin.y);
                 if (r.intersect(area).isEmpty() == false)
-                    visible.subtract(r);
+                    covering.push_back(r);
             }
         }
+        if (!covering.empty())
+            visible.subtract(Region::fromRects(std::move(covering)));
     }
     const WindowRecord* r = &record;
     while (r->isChild()) {
@@ -163,14 +168,17 @@ Region visibleRegionLocked(const WindowRecord& record, bool clientOnly)
             // The siblings above it.
             Rect box = visible.bounds();
             near.clear();
+            covering.clear();
             childrenNearLocked(*parent, box.offset(-o.x, -o.y), near);
             for (WindowRecord* s : near) {
                 if (s->stackKey > r->stackKey && (s->style & ws::visible)) {
                     Rect sr = s->rect.offset(o.x, o.y);
                     if (!sr.intersect(box).isEmpty())
-                        visible.subtract(sr);
+                        covering.push_back(sr);
                 }
             }
+            if (!covering.empty())
+                visible.subtract(Region::fromRects(std::move(covering)));
         }
         r = parent;
     }
@@ -190,6 +198,8 @@ void invalidateLocked(WindowRecord& record, const Region& clientArea, Erase eras
     if (area.isEmpty())
         return;
     record.update.unite(area);
+    if (record.update.rects().size() > updateAreaRects)
+        record.update.setRect(record.update.bounds());
     notePaintPending(record);
     record.eraseRequested = record.eraseRequested || erase == Erase::Yes;
     nudgeOwner(record);
@@ -292,12 +302,9 @@ bool paintTree(WindowHandle window)
     }
     if (!pending.isEmpty())
         dispatchMessage(Message{window, wm::paint, 0, 0, messageTickCount(), {}});
-    // The children waiting now, lowest first; taken again when a paint on the way made more
-    // children wait (those above the last one painted).
+    // The children waiting, lowest first, each taken from the index as the one above the last
+    // painted: a paint on the way that made more children wait is followed.
     int64_t above = std::numeric_limits<int64_t>::min();
-    std::vector<WindowHandle> children;
-    uint32_t added = 0;
-    size_t next = 0;
     for (;;) {
         WindowHandle child;
         {
@@ -305,16 +312,11 @@ bool paintTree(WindowHandle window)
             auto* r = lookup(window);
             if (!r)
                 return true;
-            if (children.empty() || r->pendingAdded != added) {
-                children = pendingChildrenLocked(*r, above, handleLimit);
-                added = r->pendingAdded;
-                next = 0;
-            }
-            if (next == children.size())
+            child = nextPendingChildLocked(*r, above, handleLimit);
+            auto* c = lookup(child);
+            if (!c)
                 return true;
-            child = children[next++];
-            if (auto* c = lookup(child))
-                above = c->stackKey;
+            above = c->stackKey;
         }
         paintTree(child);
     }

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <iterator>
+#include <poll.h>
 #include <pthread.h>
 #include <thread>
 #include <unistd.h>
@@ -29,6 +30,10 @@ std::atomic<int> s_signalPipe{-1};
 std::atomic<int> s_signalReadEnd{-1};
 // The kinds of signal the handler has taken, a bit each (kQuitSignals' order).
 std::atomic<unsigned> s_caught{0};
+// The kinds the program was started to ignore (a bit each), noted when the signals are first
+// taken; they stay ignored.
+std::atomic<unsigned> s_ignoredAtStart{0};
+std::atomic<bool> s_taken{false};
 std::atomic<bool> s_watching{false};
 
 constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
@@ -67,18 +72,37 @@ void onQuitSignal(int signal)
 
 // Waits for the handler's bytes on a thread of its own, so the request reaches the
 // user-interface thread whichever thread the signal interrupted; the bytes written before the
-// watcher started are read first.
+// watcher started are read first. From the first signal on the program is due to end: once a
+// grace period, a script run that has lasted the whole period is interrupted, as past the exit
+// time (a handler that never ends, or what the project's close runs).
 void watchSignals(int readEnd)
 {
+    LastingRunWatch runs;
+    bool ending = false;
     for (;;) {
+        if (ending) {
+            pollfd waiting{readEnd, POLLIN, 0};
+            const int ready = ::poll(&waiting, 1, int(endingGrace.count()));
+            if (ready == 0) {
+                if (runs.runLasted())
+                    interruptScripts();
+                continue;
+            }
+            if (ready < 0 && errno == EINTR)
+                continue;
+            if (ready < 0)
+                return;
+        }
         char byte;
         ssize_t got = ::read(readEnd, &byte, 1);
-        if (got == 1)
+        if (got == 1) {
             requestQuit();
-        else if (got < 0 && errno == EINTR)
+            ending = true;
+        } else if (got < 0 && errno == EINTR) {
             continue;
-        else
+        } else {
             return;
+        }
     }
 }
 
@@ -111,11 +135,13 @@ bool openSignalPipe()
     return true;
 }
 
-// Our handler for each quit signal, where another took its place (a library's, or the ignoring
-// a program can be started with) since; a kind already caught keeps its default action, which
-// the handler's first signal left for the second.
+// Our handler for each quit signal, where another took its place (a library's) since; a kind
+// already caught keeps its default action, which the handler's first signal left for the
+// second. A kind ignored when the signals are first taken was ignored by whoever started the
+// program (nohup, a shell's background job) and stays ignored.
 void takeQuitSignals()
 {
+    const bool first = !s_taken.exchange(true);
     struct sigaction ours = {};
     ours.sa_handler = onQuitSignal;
     sigemptyset(&ours.sa_mask);
@@ -124,7 +150,9 @@ void takeQuitSignals()
         struct sigaction current = {};
         if (::sigaction(signal, nullptr, &current) != 0)
             continue;
-        if (current.sa_handler == onQuitSignal || (s_caught.load() & bitOf(signal)))
+        if (first && current.sa_handler == SIG_IGN)
+            s_ignoredAtStart.fetch_or(bitOf(signal));
+        if (current.sa_handler == onQuitSignal || ((s_caught.load() | s_ignoredAtStart.load()) & bitOf(signal)))
             continue;
         ::sigaction(signal, &ours, nullptr);
     }
@@ -206,6 +234,14 @@ ScriptRuns scriptRuns()
     runs.started = s_runsStarted.load();
     runs.running = s_runDepth.load() > 0;
     return runs;
+}
+
+bool LastingRunWatch::runLasted()
+{
+    const ScriptRuns runs = scriptRuns();
+    const bool lasted = m_startedBefore && runs.running && runs.started == *m_startedBefore;
+    m_startedBefore = runs.started;
+    return lasted;
 }
 
 void takeCloseWhileBusy()

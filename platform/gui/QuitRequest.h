@@ -7,7 +7,9 @@
 // window system and without.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 
 namespace plat {
 
@@ -22,7 +24,10 @@ void catchQuitSignalsFromTheStart();
 // Takes SIGINT, SIGTERM and SIGHUP (again, where a library or the program's start replaced the
 // handler) and makes each a quit request to the calling thread (the user-interface thread),
 // also one caught before. A second signal of the same kind takes its default action, so a
-// program that does not end can still be stopped.
+// program that does not end can still be stopped. From the first signal on the program is due
+// to end: a script run that lasts endingGrace (one the project's close runs among them) is
+// interrupted. A signal the program was started to ignore (nohup, a shell's background job)
+// stays ignored.
 void endOnQuitSignals();
 // Whether a quit signal has been caught, also one whose quit request is still on its way (a
 // program that has opened nothing yet ends at once then).
@@ -54,6 +59,20 @@ struct ScriptRuns {
     uint64_t started = 0;
 };
 ScriptRuns scriptRuns();
+// How long a script run may last once the program is due to end (its exit time has come, or a
+// quit signal) before it is interrupted: the handlers and the scripts of the project's close
+// that end sooner are not touched.
+inline constexpr std::chrono::milliseconds endingGrace{250};
+// A look, once a grace period, at the outermost script runs of a program that is due to end.
+class LastingRunWatch {
+public:
+    // Whether one run has lasted from the last look to this one (it runs, and no outermost run
+    // began meanwhile); false at the first look.
+    bool runLasted();
+
+private:
+    std::optional<uint64_t> m_startedBefore;
+};
 // Called now and then by a long script run on the user-interface thread: a close of a
 // top-level window that the window system brought meanwhile is a quit request (the loop that
 // would have handled it is not running).

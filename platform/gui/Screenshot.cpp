@@ -169,21 +169,28 @@ bool writeScreenshotIfAsked(WindowHandle window)
     if (!windowSurface(window)) {
         if (s_writtenAtClose.load())
             return true; // the picture of the window as it was closed stays
-        std::fprintf(stderr, "screenshot not written: %s: no window to take\n", path);
+        tellScreenshotNotWritten("no window to take");
         return false;
     }
     if (!takesScreenshot(path)) {
-        std::fprintf(stderr, "screenshot not written: %s: the file there is no PNG picture\n", path);
+        tellScreenshotNotWritten("the file there is no PNG picture");
         return false;
     }
     errno = 0;
     if (!writeScreenshot(window, path)) {
         const int error = errno;
-        std::fprintf(stderr, "screenshot not written: %s: %s\n", path,
-            error ? std::strerror(error) : "the picture could not be made");
+        tellScreenshotNotWritten(error ? std::strerror(error) : "the picture could not be made");
         return false;
     }
     return true;
+}
+
+void tellScreenshotNotWritten(const char* reason)
+{
+    if (!screenshotAsked())
+        return;
+    std::fprintf(stderr, "screenshot not written: %s: %s\n", std::getenv("VN_SCREENSHOT"), reason);
+    std::fflush(stderr);
 }
 
 } // namespace plat

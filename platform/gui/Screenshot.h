@@ -17,6 +17,9 @@ bool writeScreenshot(WindowHandle window, const std::string& path);
 bool writeScreenshotIfAsked(WindowHandle window = {});
 // Whether VN_SCREENSHOT names a file.
 bool screenshotAsked();
+// When VN_SCREENSHOT names a file that is not written: the line on standard error that names
+// it and says why ("screenshot not written: FILE: REASON").
+void tellScreenshotNotWritten(const char* reason);
 // Why the programs must not start with VN_SCREENSHOT as it is: it names an existing file that
 // is no PNG picture (a document, a universe, a picture of another kind, any other file), which
 // the screenshot would replace. Empty when it may be written there: no file yet, an empty file

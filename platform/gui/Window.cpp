@@ -218,34 +218,30 @@ void keepStackingRulesLocked()
     }
 }
 
-void keyStackPlaceLocked(WindowRecord& record)
+void keyStackPlaceLocked(WindowRecord& record, size_t index)
 {
     // Keys lie far apart, so that a window put between two others mostly finds a free key; when
     // none is free, the whole list is keyed again.
     constexpr int64_t gap = int64_t(1) << 24;
     auto* list = record.isChild() ? siblingListLocked(record) : nullptr;
-    if (!list)
+    if (!list || index >= list->size() || (*list)[index] != record.handle)
         return;
-    auto at = std::find(list->end() - std::min<std::ptrdiff_t>(list->size(), 1), list->end(), record.handle);
-    if (at == list->end())
-        at = std::find(list->begin(), list->end(), record.handle);
-    if (at == list->end())
-        return;
+    auto at = list->begin() + std::ptrdiff_t(index);
     auto* higher = at == list->begin() ? nullptr : lookup(*(at - 1));
     auto* lower = at + 1 == list->end() ? nullptr : lookup(*(at + 1));
     if (higher && lower && higher->stackKey - lower->stackKey >= 2) {
-        record.stackKey = lower->stackKey + (higher->stackKey - lower->stackKey) / 2;
+        setStackKeyLocked(record, lower->stackKey + (higher->stackKey - lower->stackKey) / 2);
     } else if (higher && !lower) {
-        record.stackKey = higher->stackKey - gap;
+        setStackKeyLocked(record, higher->stackKey - gap);
     } else if (lower && !higher) {
-        record.stackKey = lower->stackKey + gap;
+        setStackKeyLocked(record, lower->stackKey + gap);
     } else if (!higher && !lower) {
-        record.stackKey = 0;
+        setStackKeyLocked(record, 0);
     } else {
         int64_t key = int64_t(list->size()) * gap;
         for (WindowHandle sibling : *list) {
             if (auto* s = lookup(sibling))
-                s->stackKey = key;
+                setStackKeyLocked(*s, key);
             key -= gap;
         }
     }
@@ -308,6 +304,20 @@ HandleList* siblingListLocked(WindowRecord& record)
         return &table().topLevels;
     auto* parent = lookup(record.parent);
     return parent ? &parent->children : nullptr;
+}
+
+HandleList::iterator placeInSiblingsLocked(HandleList& list, const WindowRecord& record)
+{
+    if (record.isChild()) {
+        // Highest key first; a sibling no longer in the table ends the search as a mismatch.
+        auto at = std::lower_bound(list.begin(), list.end(), record.stackKey, [](WindowHandle sibling, int64_t key) {
+            auto* s = lookup(sibling);
+            return s && s->stackKey > key;
+        });
+        if (at != list.end() && *at == record.handle)
+            return at;
+    }
+    return std::find(list.begin(), list.end(), record.handle);
 }
 
 void exposeLocked(WindowRecord& record, const Rect& parentArea)
@@ -425,7 +435,7 @@ WindowHandle createWindow(const CreateParams& params)
         if (parent) {
             record->parent = parent->handle;
             parent->children.push_back(record->handle);
-            keyStackPlaceLocked(*record);
+            keyStackPlaceLocked(*record, parent->children.size() - 1);
         } else {
             record->owner = params.parent;
             record->surface = std::make_shared<WindowSurface>();
@@ -560,7 +570,8 @@ bool destroyWindow(WindowHandle window)
         unfileChildLocked(r);
         r.life = Life::Destroyed;
         if (auto* list = siblingListLocked(r))
-            list->remove(r.handle);
+            if (auto at = placeInSiblingsLocked(*list, r); at != list->end())
+                list->erase(at);
         r.children.clear();
         table().windows.erase(r.handle.value());
     }
@@ -620,7 +631,7 @@ WindowHandle relatedWindow(WindowHandle window, int32_t relation)
     auto* list = siblingListLocked(*r);
     if (!list || list->empty())
         return {};
-    auto it = std::find(list->begin(), list->end(), window);
+    auto it = placeInSiblingsLocked(*list, *r);
     switch (relation) {
     case gw::first: return list->front();
     case gw::last: return list->back();

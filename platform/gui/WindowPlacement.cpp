@@ -143,23 +143,36 @@ bool setWindowPosition(WindowHandle window, WindowHandle insertAfter, const Rect
             fileChildLocked(*r);
         if (!(flags & swp::noZOrder)) {
             if (auto* list = siblingListLocked(*r)) {
-                auto pos = std::find(list->begin(), list->end(), window);
+                auto pos = placeInSiblingsLocked(*list, *r);
                 if (pos != list->end() && insertAfter != window) {
-                    auto before = *list;
-                    list->erase(pos);
-                    auto at = list->begin();
+                    // Where it goes, found before it is taken out: the window after which it
+                    // goes is searched by its place too.
+                    const size_t from = size_t(pos - list->begin());
+                    size_t to = 0;
                     if (insertAfter == insertAtBottom) {
-                        at = list->end();
+                        to = list->size() - 1;
                     } else if (insertAfter != insertAtTop) {
-                        at = std::find(list->begin(), list->end(), insertAfter);
-                        at = at == list->end() ? list->begin() : at + 1;
+                        auto* after = lookup(insertAfter);
+                        auto found = after && after->parent == r->parent && after->isChild() == r->isChild()
+                                         ? placeInSiblingsLocked(*list, *after) : list->end();
+                        if (found != list->end()) {
+                            to = size_t(found - list->begin());
+                            to += to < from ? 1 : 0;
+                        }
                     }
-                    list->insert(at, window);
-                    if (topLevel)
+                    const auto before = topLevel ? list->toVector() : std::vector<WindowHandle>{};
+                    if (to != from) {
+                        list->erase(list->begin() + std::ptrdiff_t(from));
+                        list->insert(list->begin() + std::ptrdiff_t(to), window);
+                        if (!topLevel)
+                            keyStackPlaceLocked(*r, to);
+                    }
+                    if (topLevel) {
                         keepStackingRulesLocked();
-                    else
-                        keyStackPlaceLocked(*r);
-                    restacked = before != *list;
+                        restacked = before != list->toVector();
+                    } else {
+                        restacked = to != from;
+                    }
                 }
             }
         }

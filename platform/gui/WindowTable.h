@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <unordered_map>
 
@@ -48,12 +49,14 @@ struct WindowRecord {
     // The painting index: which windows wait for painting, so that a paint pass and the search
     // for the next window to paint go only where something waits, whatever the number of
     // windows (Paint.cpp keeps it; every change of `update` is followed by notePaintPending).
+    // The children waiting are kept in painting order (lowest first), so the search takes the
+    // first of them and no pass sorts or looks up the others.
     bool pendingSelf = false;                   // `update` was not empty when last noted
     uint32_t pendingBelow = 0;                  // this window and its descendants with pendingSelf
-    std::vector<WindowHandle> pendingChildren;  // the children whose pendingBelow is not 0, any order
-    size_t pendingSlot = 0;                     // this window's place in its parent's pendingChildren
-    uint32_t pendingAdded = 0;                  // counts the additions to pendingChildren
+    std::set<std::pair<int64_t, uint32_t>> pendingChildren; // (stackKey, handle) of the children whose pendingBelow is not 0
+    int64_t pendingKey = 0;                     // the stackKey this window is filed under in its parent's pendingChildren
     // Order among siblings, kept as the children lists change (Window.cpp): larger lies higher.
+    // Set through setStackKeyLocked, which keeps the parent's pendingChildren in order.
     int64_t stackKey = 0;
 
     // The children filed by place once there are many (Window.cpp), and where this window is
@@ -134,11 +137,14 @@ void forgetPaintPending(WindowRecord& record);
 // The window was hidden: nothing in it paints until it shows again, exposed whole, so what it
 // and its descendants waited for is dropped and leaves the painting index.
 void dropPaintPendingLocked(WindowRecord& record);
-// The children waiting for painting (in them or below), lowest first (the order they are
-// painted in); only those whose stackKey lies above `above` and whose handle is below `handleLimit`.
-std::vector<WindowHandle> pendingChildrenLocked(const WindowRecord& record, int64_t above, uint32_t handleLimit);
-// Gives a child just put into its parent's children list its stackKey from its neighbours.
-void keyStackPlaceLocked(WindowRecord& record);
+// The lowest child waiting for painting (in it or below) whose stackKey lies above `above` and
+// whose handle is below `handleLimit` (windows made since a pass began); none when no such child.
+WindowHandle nextPendingChildLocked(const WindowRecord& record, int64_t above, uint32_t handleLimit);
+// Gives a child its place among its siblings, keeping its parent's painting index in order.
+void setStackKeyLocked(WindowRecord& record, int64_t key);
+// Gives a child just put into its parent's children list, at that index, its stackKey from its
+// neighbours.
+void keyStackPlaceLocked(WindowRecord& record, size_t index);
 // Files a child in its parent's grid once made or moved; takes it out before it moves or goes.
 void fileChildLocked(WindowRecord& child);
 void unfileChildLocked(WindowRecord& child);
@@ -151,6 +157,10 @@ void uncoverLocked(WindowRecord& record);
 
 // The list a window is kept in: its parent's children, or the top-level windows.
 HandleList* siblingListLocked(WindowRecord& record);
+// Where the window lies in that list (its end when not there): a child found by its stackKey,
+// as its parent's children lie in stackKey order, so that restacking one of thousands of
+// siblings does not walk them.
+HandleList::iterator placeInSiblingsLocked(HandleList& list, const WindowRecord& record);
 // Puts the top-level windows in the order the platform keeps them in, otherwise changing as
 // little as it can: topmost windows above the others, and every window above the window that
 // owns it (a dialog never lies under its owner).

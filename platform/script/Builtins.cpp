@@ -2,6 +2,7 @@
 
 #include "platform/script/Interpreter.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace plat::script {
@@ -129,6 +130,19 @@ const Builtin* findBuiltin(std::u16string_view key)
 {
     auto found = builtinMap().find(key);
     return found == builtinMap().end() ? nullptr : found->second;
+}
+
+LanguageName languageMeaning(std::u16string_view key)
+{
+    if (findBuiltin(key))
+        return LanguageName::Function;
+    if (key == u"err")
+        return LanguageName::ErrObject;
+    auto named = [&](const auto& constant) { return constant.name == key; };
+    if (key == u"vbnullchar" || std::any_of(std::begin(s_numberConstants), std::end(s_numberConstants), named)
+        || std::any_of(std::begin(s_textConstants), std::end(s_textConstants), named))
+        return LanguageName::Constant;
+    return LanguageName::None;
 }
 
 void defineBuiltinConstants(Interpreter& interpreter)

@@ -15,14 +15,21 @@ class Interpreter;
 
 using BuiltinFunction = Value (*)(Interpreter& interpreter, std::span<Value> arguments);
 
+// The maximum of a function that takes any number of arguments (Array).
+inline constexpr int32_t anyNumberOfArguments = INT32_MAX;
+
 struct Builtin {
     std::u16string_view name; // folded
-    int8_t minimumArguments;
-    int8_t maximumArguments;
+    int32_t minimumArguments;
+    int32_t maximumArguments;
     BuiltinFunction function;
 };
 
 const Builtin* findBuiltin(std::u16string_view key);
+// What the language itself gives a name (folded), which a script finds before any name of its
+// host: a built-in function or statement (MsgBox, Randomize), a constant (vbCrLf) or Err.
+enum class LanguageName { None, Function, Constant, ErrObject };
+LanguageName languageMeaning(std::u16string_view key);
 // Defines vbCrLf, vbOKOnly and the other constants, and Err, as constant globals.
 void defineBuiltinConstants(Interpreter& interpreter);
 

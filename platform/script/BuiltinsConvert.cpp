@@ -339,7 +339,7 @@ constexpr Builtin s_builtins[] = {
     { u"isdate", 1, 1, isDateFunction },
     { u"vartype", 1, 1, varTypeFunction },
     { u"typename", 1, 1, typeNameFunction },
-    { u"array", 0, 127, arrayFunction },
+    { u"array", 0, anyNumberOfArguments, arrayFunction },
     { u"ubound", 1, 2, uboundFunction },
     { u"lbound", 1, 2, lboundFunction },
     { u"msgbox", 1, 5, msgBoxFunction },

@@ -24,12 +24,15 @@ void runTerminate(const std::shared_ptr<InstanceData>& data)
     const auto& terminate = data->definition->terminate;
     if (!interpreter || !terminate)
         return;
-    // No caller waits for this run: its errors go to the host.
+    // No caller waits for this run: its errors go to the host, and so does its interruption (the
+    // program's end, or the host's interrupt, stopped it) as a handler's would.
     try {
         auto me = std::make_shared<ClassInstance>(data);
         interpreter->callProcedure(terminate, {}, me.get());
     } catch (const ScriptError& error) {
-        if (!error.isStop())
+        if (error.isInterruption())
+            interpreter->reportUncaughtInterruption(error);
+        else if (!error.isStop())
             interpreter->reportUncaughtError(error);
     } catch (const std::bad_alloc&) {
         interpreter->reportUncaughtError(ScriptError(OutOfMemory));

@@ -87,7 +87,7 @@ void buildArguments(Frame& frame, ExpressionList& expressions, ArgumentPack& pac
 
 Value callBuiltin(Frame& frame, const Builtin& builtin, ExpressionList& expressions, const std::u16string& name)
 {
-    if (int(expressions.size()) < builtin.minimumArguments || int(expressions.size()) > builtin.maximumArguments)
+    if (expressions.size() < size_t(builtin.minimumArguments) || expressions.size() > size_t(builtin.maximumArguments))
         throw ScriptError(WrongNumberOfArguments, name);
     std::vector<Value> values;
     values.reserve(expressions.size());

@@ -102,6 +102,12 @@ void Interpreter::reportUncaughtError(const ScriptError& error)
         m_host->reportError(error);
 }
 
+void Interpreter::reportUncaughtInterruption(const ScriptError& error)
+{
+    if (m_host)
+        m_host->reportInterruption(error);
+}
+
 std::shared_ptr<const ClassDefinition> Interpreter::findClass(const std::u16string& key) const
 {
     auto found = m_classes.find(key);

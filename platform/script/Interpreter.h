@@ -54,6 +54,8 @@ public:
     // An error no caller receives: one raised in Class_Terminate, which runs as the last
     // reference to an instance goes.
     virtual void reportError(const ScriptError& error) { }
+    // An interruption no caller receives: a Class_Terminate stopped from outside.
+    virtual void reportInterruption(const ScriptError& error) { }
     // Runs a call that a host object makes into the script while no script runs (a GetRef
     // function it took as a handler). Errors go on to the caller.
     virtual void enterFromHost(const std::function<void()>& call) { call(); }
@@ -118,6 +120,7 @@ public:
     // Instances of the script's classes, emptied when the interpreter closes (see ClassInstance.h).
     void addInstance(const std::shared_ptr<InstanceData>& instance);
     void reportUncaughtError(const ScriptError& error);
+    void reportUncaughtInterruption(const ScriptError& error);
     // The names of all procedures, for the script dispatch.
     std::vector<std::shared_ptr<Procedure>> procedures() const;
 

@@ -87,9 +87,9 @@ std::shared_ptr<Procedure> Parser::parseProcedure(ProcedureHeader header, std::v
         }
         expect(TokenKind::RightParen, ExpectedCloseParen);
     }
-    // The body starts on the next line or after a colon: what follows the header on its line
-    // is refused (Function F() As Double at As, Sub S() x = 1 at x); its End may follow.
-    if (!atEndOfStatement())
+    // The body may start on the header's line ("Sub S() x = 1 End Sub"); a type there is no
+    // statement but a slip of another language ("Function F() As Double"), refused at As.
+    if (atWord(u"as"))
         fail(ExpectedEndOfStatement);
 
     ProcedureScope scope;

@@ -207,7 +207,7 @@ StatementPointer Parser::parseConst()
         expect(TokenKind::Equal, ExpectedEquals);
         declaration.value = parseLiteralConstant();
         declare(name, true, position);
-        if (auto value = declaration.value->constantValue(); value && !value->isObject()) {
+        if (auto value = declaration.value->constantValue(); value && (!value->isObject() || value->isNothing())) {
             if (m_scope)
                 m_scope->constants.emplace_back(foldCase(name), std::move(*value));
             else

@@ -206,7 +206,11 @@ ScriptEngine::ScriptEngine()
 }
 
 // The interpreter goes first: Class_Terminate of the script's objects may still use the engine.
-ScriptEngine::~ScriptEngine() { m_interpreter.reset(); }
+ScriptEngine::~ScriptEngine()
+{
+    m_interruptionTold = false;
+    m_interpreter.reset();
+}
 
 HRESULT ScriptEngine::SetScriptSite(IActiveScriptSite* site)
 {
@@ -282,8 +286,11 @@ HRESULT ScriptEngine::GetScriptState(ScriptState* state)
 HRESULT ScriptEngine::Close()
 {
     // A script still running keeps its interpreter alive through its own reference. The
-    // interpreter goes while the items are still there for the objects' Class_Terminate.
+    // interpreter goes while the items are still there for the objects' Class_Terminate, whose
+    // interruption is told once more, for the close.
     m_pending.clear();
+    if (m_entryDepth == 0)
+        m_interruptionTold = false;
     m_interpreter.reset();
     m_items.clear();
     m_nameIds.clear();

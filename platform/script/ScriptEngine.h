@@ -66,8 +66,9 @@ private:
     std::shared_ptr<ScriptObject> itemObject(size_t index);
     // Tells the site of an error (also one raised in a Class_Terminate that no caller receives).
     void reportError(const ScriptError& error) override;
-    // An interrupted run: one line on standard error for the outermost entry, nothing to the site.
-    void reportInterruption(const ScriptError& error);
+    // An interrupted run (also a Class_Terminate's): told once for the outermost entry, and once
+    // for what the engine's close runs; the site's words, else one line on standard error.
+    void reportInterruption(const ScriptError& error) override;
     // An entry from the host: enter/leave notifications, errors reported to the site and
     // thrown on to the caller.
     void enterFromHost(const std::function<void()>& call) override;

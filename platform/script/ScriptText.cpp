@@ -1,5 +1,6 @@
 #include "platform/script/ScriptText.h"
 
+#include "platform/sys/Collation.h"
 #include "platform/sys/NumberText.h"
 
 #include <cmath>
@@ -171,12 +172,14 @@ bool equalsFolded(std::u16string_view left, std::u16string_view right)
 
 int compareText(std::u16string_view left, std::u16string_view right, bool ignoreCase)
 {
+    // Text comparison is alphabetical: an accented letter with its base letter, case ignored
+    // (also of the letters past the code page, folded here).
+    if (ignoreCase)
+        return plat::compareIgnoringCase(foldCase(left), foldCase(right));
     size_t common = std::min(left.size(), right.size());
     for (size_t index = 0; index < common; ++index) {
-        char16_t a = ignoreCase ? foldCase(left[index]) : left[index];
-        char16_t b = ignoreCase ? foldCase(right[index]) : right[index];
-        if (a != b)
-            return a < b ? -1 : 1;
+        if (left[index] != right[index])
+            return left[index] < right[index] ? -1 : 1;
     }
     if (left.size() == right.size())
         return 0;

@@ -19,7 +19,8 @@ char16_t upperCase(char16_t character);
 std::u16string foldCase(std::u16string_view text);
 std::u16string upperCase(std::u16string_view text);
 bool equalsFolded(std::u16string_view left, std::u16string_view right);
-// -1, 0 or 1; `ignoreCase` folds both sides first.
+// -1, 0 or 1: binary, by the characters' codes, or with `ignoreCase` the language's text comparison,
+// alphabetical with case ignored (platform/sys/Collation: é with e, before z).
 int compareText(std::u16string_view left, std::u16string_view right, bool ignoreCase);
 
 // A number written the language's way: 15 significant digits, an exponent as "1E+20".

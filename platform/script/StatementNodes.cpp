@@ -271,7 +271,9 @@ Flow DeclarationStatement::execute(Frame& frame)
             break;
         }
         case DeclarationKind::Const: {
-            Value value = primitive(declaration.value->evaluate(frame));
+            // Nothing is a constant's value too (TypeName answers "Nothing"); it has no default value.
+            Value value = declaration.value->evaluate(frame);
+            value = value.deref().isNothing() ? Value::nothing() : primitive(value);
             if (name.localSlot >= 0)
                 frame.slots[size_t(name.localSlot)] = std::move(value);
             else

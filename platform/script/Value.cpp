@@ -112,21 +112,55 @@ std::shared_ptr<ArrayData> Value::sharedArray() const
     return std::static_pointer_cast<ArrayData>(m_heap);
 }
 
-Value Value::copyForAssignment(int depth) const
+Value Value::copyForAssignment() const
 {
     const Value& source = deref();
     if (source.m_type != VarType::Array)
         return source;
-    if (depth >= maximumArrayNesting)
-        throw ScriptError(OutOfStackSpace);
-    auto copy = std::make_shared<ArrayData>(*source.arrayPointer());
-    copy->fixed = false;
-    copy->locks = 0;
-    for (auto& element : copy->elements) {
-        if (element.m_type == VarType::Array)
-            element = element.copyForAssignment(depth + 1);
+    auto copyOf = [](const ArrayData& array) {
+        auto copy = std::make_shared<ArrayData>(array);
+        copy->fixed = false;
+        copy->locks = 0;
+        return copy;
+    };
+    auto top = copyOf(*source.arrayPointer());
+    // The copies whose nested arrays are still the originals' (shared, not yet copied).
+    std::vector<ArrayData*> pending { top.get() };
+    while (!pending.empty()) {
+        ArrayData* copy = pending.back();
+        pending.pop_back();
+        for (auto& element : copy->elements) {
+            if (element.m_type != VarType::Array)
+                continue;
+            auto nested = copyOf(*element.arrayPointer());
+            pending.push_back(nested.get());
+            element = array(std::move(nested));
+        }
     }
-    return array(std::move(copy));
+    return array(std::move(top));
+}
+
+ArrayData::~ArrayData()
+{
+    // The nested arrays this one alone holds are taken out and freed here in turn, each after
+    // its own nested ones were taken out of it.
+    std::vector<std::shared_ptr<ArrayData>> owned;
+    auto takeNested = [&](ArrayData& array) {
+        for (auto& element : array.elements) {
+            if (!element.isArray())
+                continue;
+            std::shared_ptr<ArrayData> nested = element.sharedArray();
+            element = Value();
+            if (nested && nested.use_count() == 1)
+                owned.push_back(std::move(nested));
+        }
+    };
+    takeNested(*this);
+    while (!owned.empty()) {
+        std::shared_ptr<ArrayData> next = std::move(owned.back());
+        owned.pop_back();
+        takeNested(*next);
+    }
 }
 
 Value* ArrayData::element(std::span<const int32_t> indices)

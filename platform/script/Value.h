@@ -123,10 +123,9 @@ public:
     // Appends to a text that no other value holds; false (and nothing done) otherwise.
     bool appendText(std::u16string_view more);
 
-    // A copy for storing in a variable: arrays get their own elements. Arrays nested deeper
-    // than maximumArrayNesting are refused ("Out of stack space"): copying and freeing recurse.
-    Value copyForAssignment(int depth = 0) const;
-    static constexpr int maximumArrayNesting = 100;
+    // A copy for storing in a variable: arrays get their own elements, to any depth of arrays
+    // in arrays (copied without recursion, as they are freed).
+    Value copyForAssignment() const;
 
 private:
     explicit Value(VarType type)
@@ -161,6 +160,13 @@ private:
 // An array of the language: dimensions with lower bounds (0 for script arrays) and counts,
 // elements with the first index varying fastest.
 struct ArrayData {
+    ArrayData() = default;
+    ArrayData(const ArrayData&) = default;
+    ArrayData& operator=(const ArrayData&) = default;
+    // Arrays held by this one alone are freed one after the other, not inside each other, so
+    // that a chain of arrays in arrays of any length takes no stack.
+    ~ArrayData();
+
     std::vector<int32_t> lowerBounds;
     std::vector<int32_t> counts;
     std::vector<Value> elements;

@@ -1,5 +1,7 @@
 #include "platform/sys/Collation.h"
 
+#include "platform/sys/CodePage.h"
+
 #include <array>
 
 namespace plat {
@@ -54,8 +56,8 @@ constexpr uint16_t baseWeight(uint8_t base)
 }
 
 struct Weights {
-    uint16_t first = 0;
-    uint16_t second = 0;   // the ligature's second letter; 0 for none
+    uint32_t first = 0;
+    uint32_t second = 0;   // the ligature's second letter; 0 for none
     uint8_t accent = None;
     uint8_t upper = 0;
 };
@@ -69,7 +71,7 @@ constexpr std::array<Weights, 256> kTable = [] {
     }
     for (const Special& s : kSpecials) {
         Weights& w = table[s.byte];
-        w = {baseWeight(uint8_t(s.base)), uint16_t(s.second ? baseWeight(uint8_t(s.second)) : 0), s.accent, s.upper};
+        w = {baseWeight(uint8_t(s.base)), uint32_t(s.second ? baseWeight(uint8_t(s.second)) : 0), s.accent, s.upper};
         // The lower-case letters of 0xE0 to 0xFD mirror the upper-case ones of 0xC0 to 0xDD.
         if (s.byte >= 0xC0 && s.byte <= 0xDD && s.byte != 0xD7)
             table[s.byte + 0x20u] = {w.first, w.second, w.accent, 0};
@@ -78,55 +80,71 @@ constexpr std::array<Weights, 256> kTable = [] {
     return table;
 }();
 
+// The first level weight past every letter of the code page.
+constexpr uint32_t kBeyondLetters = 0x100 + 28;
+
+const Weights& weightsOf(char byte) { return kTable[uint8_t(byte)]; }
+
+// A character of a UTF-16 text: the code page's weights for one it holds; one it lacks follows
+// every letter, by its code.
+Weights weightsOf(char16_t unit)
+{
+    const char byte = ansiFromCodePoint(unit);
+    if (codePointFromAnsi(byte) == unit)
+        return kTable[uint8_t(byte)];
+    return {kBeyondLetters + unit, 0, None, 0};
+}
+
 enum class Level { Base, Accent, Case };
 
-// The collation elements of a text, one a byte, two for a ligature.
+// The collation elements of a text, one a character, two for a ligature.
+template <class Text>
 class Elements {
 public:
-    explicit Elements(std::string_view text) : m_text(text) { }
+    explicit Elements(Text text) : m_text(text) { }
 
     // The next element's weight at the level; false at the end of the text.
-    bool next(Level level, uint16_t& weight)
+    bool next(Level level, uint32_t& weight)
     {
-        const Weights* w = nullptr;
-        bool second = m_pending != nullptr;
+        const bool second = m_pending;
+        Weights w = m_current;
         if (second) {
-            w = m_pending;
-            m_pending = nullptr;
+            m_pending = false;
         } else {
             if (m_position == m_text.size())
                 return false;
-            w = &kTable[uint8_t(m_text[m_position++])];
-            if (w->second)
-                m_pending = w;
+            w = m_current = weightsOf(m_text[m_position++]);
+            m_pending = w.second != 0;
         }
         switch (level) {
         case Level::Base:
-            weight = second ? w->second : w->first;
+            weight = second ? w.second : w.first;
             break;
         case Level::Accent:
-            weight = w->accent;
+            weight = w.accent;
             break;
         case Level::Case:
-            weight = w->upper;
+            weight = w.upper;
             break;
         }
         return true;
     }
 
 private:
-    std::string_view m_text;
+    Text m_text;
     size_t m_position = 0;
-    const Weights* m_pending = nullptr;
+    Weights m_current;
+    bool m_pending = false; // the second element of m_current comes next
 };
 
-int32_t compareAt(Level level, std::string_view a, std::string_view b)
+template <class Text>
+int32_t compareAt(Level level, Text a, Text b)
 {
-    Elements left(a);
-    Elements right(b);
+    Elements<Text> left(a);
+    Elements<Text> right(b);
     for (;;) {
-        uint16_t x = 0;
-        uint16_t y = 0;
+        uint32_t x = 0;
+        uint32_t y = 0;
         const bool more = left.next(level, x);
         const bool moreRight = right.next(level, y);
         if (!more || !moreRight)
@@ -154,16 +172,23 @@ bool equalIgnoringCase(std::string_view a, std::string_view b)
 
 bool beginsAlphabeticallyWith(std::string_view text, std::string_view prefix)
 {
-    Elements whole(text);
-    Elements beginning(prefix);
+    Elements<std::string_view> whole(text);
+    Elements<std::string_view> beginning(prefix);
     for (;;) {
-        uint16_t x = 0;
-        uint16_t y = 0;
+        uint32_t x = 0;
+        uint32_t y = 0;
         if (!beginning.next(Level::Base, y))
             return true;
         if (!whole.next(Level::Base, x) || x != y)
             return false;
     }
+}
+
+int32_t compareIgnoringCase(std::u16string_view a, std::u16string_view b)
+{
+    if (int32_t order = compareAt(Level::Base, a, b))
+        return order;
+    return compareAt(Level::Accent, a, b);
 }
 
 } // namespace plat

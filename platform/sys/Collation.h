@@ -24,5 +24,9 @@ bool equalIgnoringCase(std::string_view a, std::string_view b);
 // Whether `text` begins with `prefix` at the first level: case and accents ignored, a ligature
 // as its letters ("\xc9mile" and "\xe6on" begin with "e" and "a"); every text begins with "".
 bool beginsAlphabeticallyWith(std::string_view text, std::string_view prefix);
+// UTF-16 texts in the same order, case ignored (the first two levels alone): zero for texts that
+// differ at most in case. A character outside the code page follows every letter, by its code,
+// so that its case counts: fold such characters first where it must not.
+int32_t compareIgnoringCase(std::u16string_view a, std::u16string_view b);
 
 } // namespace plat

@@ -4,13 +4,22 @@
 #include "platform/sys/FileDescriptor.h"
 
 #include <cerrno>
+#include <climits>
+#include <condition_variable>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <list>
+#include <mutex>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace plat {
 
@@ -18,6 +27,9 @@ namespace {
 
 // How often a write that waits for its reader looks whether the program is ending.
 constexpr int kEndLookMilliseconds = 20;
+
+constexpr const char* kEndingReason = "the program is ending";
+constexpr const char* kStillWaitingReason = "the last write still waits for the reader";
 
 bool fail(std::string& reason, int error, const char* text = nullptr)
 {
@@ -58,13 +70,48 @@ private:
     bool m_raised = false;
 };
 
+// A device or pipe being written without blocking: a descriptor of its own (a socket is sent to
+// without waiting instead), and where the bytes stand.
+struct Target {
+    FileDescriptor descriptor;
+    bool socket = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+enum class Step { done, full, failed };
+
+// Writes what the target takes now; `done` advances. `error` is set when it failed.
+Step writeWhatFits(const Target& target, std::string_view bytes, std::size_t& done, int& error)
+{
+    PipeSignalHold pipeSignal;
+    while (done < bytes.size()) {
+        const ssize_t written = target.socket
+            ? ::send(target.descriptor.get(), bytes.data() + done, bytes.size() - done, MSG_DONTWAIT | MSG_NOSIGNAL)
+            : ::write(target.descriptor.get(), bytes.data() + done, bytes.size() - done);
+        if (written > 0) {
+            done += std::size_t(written);
+            continue;
+        }
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return Step::full;
+        if (written < 0 && errno == EPIPE)
+            pipeSignal.raised();
+        error = written < 0 ? errno : ENOSPC;
+        return Step::failed;
+    }
+    return Step::done;
+}
+
 // Waits until the descriptor takes more bytes; false, with the reason, once the program is ending
 // or the wait fails.
 bool waitUntilWritable(int descriptor, std::string& reason)
 {
     for (;;) {
         if (waitsEnded())
-            return fail(reason, EINTR, "the program is ending");
+            return fail(reason, EINTR, kEndingReason);
         struct pollfd ready = {descriptor, POLLOUT, 0};
         const int answered = ::poll(&ready, 1, kEndLookMilliseconds);
         if (answered > 0)
@@ -74,38 +121,222 @@ bool waitUntilWritable(int descriptor, std::string& reason)
     }
 }
 
+// The rests of writes that wait for their readers, written by a thread of their own.
+class WaitingWrites {
+public:
+    // Whether a rest still waits for that device or pipe.
+    bool waitsFor(const Target& target)
+    {
+        std::lock_guard lock(m_mutex);
+        for (const Rest& rest : m_rests)
+            if (rest.target.device == target.device && rest.target.inode == target.inode)
+                return true;
+        return false;
+    }
+
+    void add(Target target, std::string_view bytes, std::size_t done, LaterFailure later)
+    {
+        std::lock_guard lock(m_mutex);
+        m_rests.push_back(Rest{std::move(target), std::string(bytes.substr(done)), 0, std::move(later)});
+        if (!m_started) {
+            m_started = true;
+            std::atexit([] { waitingWrites().endAtExit(); });
+            std::thread([this] { run(); }).detach();
+        }
+        m_changed.notify_all();
+    }
+
+    // The waits end, and their failures are told, before the program goes.
+    void endAtExit()
+    {
+        endWaits();
+        std::unique_lock lock(m_mutex);
+        m_changed.wait_for(lock, std::chrono::seconds(1), [&] { return m_rests.empty() && !m_telling; });
+    }
+
+    static WaitingWrites& waitingWrites()
+    {
+        static auto* instance = new WaitingWrites; // kept: the thread may outlive static objects
+        return *instance;
+    }
+
+private:
+    struct Rest {
+        Target target;
+        std::string bytes;
+        std::size_t done;
+        LaterFailure later;
+    };
+
+    void run()
+    {
+        for (;;) {
+            std::vector<struct pollfd> ready;
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [&] { return !m_rests.empty(); });
+                for (const Rest& rest : m_rests)
+                    ready.push_back({rest.target.descriptor.get(), POLLOUT, 0});
+            }
+            ::poll(ready.data(), ready.size(), kEndLookMilliseconds);
+            std::vector<std::pair<LaterFailure, std::string>> failures;
+            {
+                std::lock_guard lock(m_mutex);
+                const bool ending = waitsEnded();
+                for (auto rest = m_rests.begin(); rest != m_rests.end();) {
+                    int error = 0;
+                    const Step step = ending ? Step::failed : writeWhatFits(rest->target, rest->bytes, rest->done, error);
+                    if (step == Step::full) {
+                        ++rest;
+                        continue;
+                    }
+                    if (step == Step::failed && rest->later)
+                        failures.emplace_back(std::move(rest->later), ending ? kEndingReason : std::strerror(error));
+                    rest = m_rests.erase(rest);
+                }
+                m_telling = !failures.empty();
+            }
+            for (auto& [later, reason] : failures)
+                later(reason);
+            {
+                std::lock_guard lock(m_mutex);
+                m_telling = false;
+            }
+            m_changed.notify_all(); // endAtExit looks whether all went
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::list<Rest> m_rests;
+    bool m_started = false;
+    bool m_telling = false; // failures taken from the list are being told
+};
+
+// Writes the bytes into the target, the rest handed to the writing thread when `later` is given
+// and the target is full, else waited for until the program is ending.
+bool writeInto(Target target, std::string_view bytes, std::string& reason, const LaterFailure& later)
+{
+    struct stat status;
+    if (::fstat(target.descriptor.get(), &status) == 0) {
+        target.device = status.st_dev;
+        target.inode = status.st_ino;
+    }
+    WaitingWrites& waiting = WaitingWrites::waitingWrites();
+    if (waiting.waitsFor(target))
+        return fail(reason, EAGAIN, kStillWaitingReason);
+    std::size_t done = 0;
+    for (;;) {
+        int error = 0;
+        const Step step = writeWhatFits(target, bytes, done, error);
+        if (step == Step::done)
+            return true;
+        if (step == Step::failed)
+            return fail(reason, error);
+        if (later) {
+            waiting.add(std::move(target), bytes, done, later);
+            return true;
+        }
+        if (!waitUntilWritable(target.descriptor.get(), reason))
+            return false;
+    }
+}
+
+// The descriptor that the path names when it is one of the program's own descriptor folders
+// ("/proc/PID/fd", "/proc/PID/task/TID/fd", and "/dev/fd" or "/proc/self/fd" leading there);
+// -1 otherwise.
+int descriptorNamed(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash + 1 >= path.size())
+        return -1;
+    const std::string name = path.substr(slash + 1);
+    if (name.size() > 9 || name.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    char folder[PATH_MAX];
+    if (!::realpath(slash == 0 ? "/" : path.substr(0, slash).c_str(), folder))
+        return -1;
+    const std::string own = "/proc/" + std::to_string(::getpid());
+    const std::string real = folder;
+    const bool ownFolder = real == own + "/fd"
+        || (real.rfind(own + "/task/", 0) == 0 && real.size() > 3 && real.compare(real.size() - 3, 3, "/fd") == 0);
+    return ownFolder ? std::atoi(name.c_str()) : -1;
+}
+
 } // namespace
 
-bool writeIntoDevice(const std::string& path, std::string_view bytes, std::string& reason)
+bool writeIntoDevice(const std::string& path, std::string_view bytes, std::string& reason, const LaterFailure& later)
 {
-    const FileDescriptor device(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!device.isOpen()) {
+    Target target;
+    target.descriptor.reset(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!target.descriptor.isOpen()) {
         const int error = errno;
         struct stat status;
         if (error == ENXIO && ::stat(path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode))
             return fail(reason, error, "no program reads the pipe");
         return fail(reason, error);
     }
-    PipeSignalHold pipeSignal;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(device.get(), bytes.data() + done, bytes.size() - done);
-        if (written > 0) {
-            done += std::size_t(written);
-            continue;
-        }
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0 && errno == EAGAIN) {
-            if (!waitUntilWritable(device.get(), reason))
-                return false;
-            continue;
-        }
-        if (written < 0 && errno == EPIPE)
-            pipeSignal.raised();
-        return fail(reason, written < 0 ? errno : ENOSPC);
+    return writeInto(std::move(target), bytes, reason, later);
+}
+
+int ownDescriptorOf(const std::string& path)
+{
+    std::string current = path;
+    // As many links as the system follows in one path.
+    for (int hop = 0; hop < 40; ++hop) {
+        if (const int descriptor = descriptorNamed(current); descriptor >= 0)
+            return ::fcntl(descriptor, F_GETFD) == -1 ? -1 : descriptor;
+        struct stat status;
+        if (::lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return -1;
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(current.c_str(), target, sizeof target - 1);
+        if (length <= 0)
+            return -1;
+        const std::string next(target, std::size_t(length));
+        const std::size_t slash = current.rfind('/');
+        current = next[0] == '/' ? next : (slash == std::string::npos ? "." : current.substr(0, slash)) + "/" + next;
     }
-    return true;
+    return -1;
+}
+
+bool writeIntoOwnDescriptor(int descriptor, std::string_view bytes, std::string& reason, const LaterFailure& later)
+{
+    // After what the program printed through its standard streams.
+    if (descriptor == STDOUT_FILENO)
+        std::fflush(stdout);
+    else if (descriptor == STDERR_FILENO)
+        std::fflush(stderr);
+    struct stat status;
+    if (::fstat(descriptor, &status) != 0)
+        return fail(reason, errno);
+    if (S_ISREG(status.st_mode)) {
+        // Where the descriptor stands, as the program's own lines go: nothing is cut.
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t written = ::write(descriptor, bytes.data() + done, bytes.size() - done);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                return fail(reason, written < 0 ? errno : ENOSPC);
+            done += std::size_t(written);
+        }
+        return true;
+    }
+    // A pipe, a terminal or a device: a description of its own that never blocks, the program's
+    // own left as it is; a socket is sent to without waiting.
+    Target target;
+    target.descriptor.reset(
+        ::open(("/proc/self/fd/" + std::to_string(descriptor)).c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!target.descriptor.isOpen()) {
+        if (!S_ISSOCK(status.st_mode))
+            return fail(reason, errno);
+        target.descriptor.reset(::fcntl(descriptor, F_DUPFD_CLOEXEC, 0));
+        target.socket = true;
+        if (!target.descriptor.isOpen())
+            return fail(reason, errno);
+    }
+    return writeInto(std::move(target), bytes, reason, later);
 }
 
 } // namespace plat

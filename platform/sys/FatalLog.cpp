@@ -1,8 +1,11 @@
 #include "platform/sys/FatalLog.h"
 
 #include "platform/sys/CodePage.h"
+#include "platform/sys/DeviceWrite.h"
 #include "platform/sys/File.h"
+#include "platform/sys/FileReplacement.h"
 #include "platform/sys/PathMapping.h"
+#include "platform/sys/RepeatedFailures.h"
 
 #include <atomic>
 #include <cerrno>
@@ -68,7 +71,7 @@ void writeWithoutMemory(const char* line, bool truncate)
     if (!s_hostPath[0])
         return;
     const int descriptor =
-        ::open(s_hostPath, O_WRONLY | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : O_APPEND), 0666);
+        ::open(s_hostPath, O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (truncate ? O_TRUNC : O_APPEND), 0666);
     if (descriptor < 0)
         return;
     for (const char* start = line;;) {
@@ -100,6 +103,33 @@ void copyToStandardError(const char* line)
         writeAll(STDERR_FILENO, line, std::strlen(line));
         writeAll(STDERR_FILENO, "\n", 1);
     }
+}
+
+// A line the log's pipe or device could not take, said once for each reason on standard error
+// (from any thread: a pipe's rest is written by a thread of its own).
+void tellLost(const std::string& path, const std::string& reason)
+{
+    static auto* told = new SharedRepeatedFailures;
+    const std::string line = "fatal log: cannot write " + path + ": " + reason;
+    if (told->isNew(line))
+        std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+// A log that is no regular file, written without waiting for another program: the program's own
+// descriptor ("/dev/stderr") where it stands, or a pipe or a device (a pipe nobody reads loses
+// the line, told once). False when the path is no such thing.
+bool writeIntoNonFile(const std::string& host, const std::string& line)
+{
+    const int own = ownDescriptorOf(host);
+    struct stat status;
+    if (own < 0 && (::stat(host.c_str(), &status) != 0 || S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)))
+        return false;
+    const std::string bytes = withCrLfLineEnds(line);
+    const LaterFailure later = [host](const std::string& reason) { tellLost(host, reason); };
+    std::string reason;
+    if (!(own >= 0 ? writeIntoOwnDescriptor(own, bytes, reason, later) : writeIntoDevice(host, bytes, reason, later)))
+        tellLost(host, reason);
+    return true;
 }
 
 // A fatal log names an existing file that a run may write over only when the file is a log:
@@ -160,6 +190,11 @@ void fatalLog(const char* text) noexcept
         mapSetting(storedPath());
         std::string withEnd = line;
         withEnd += '\n'; // text mode: written as CR LF
+        failWritesPastTheSizeLimit();
+        if (writeIntoNonFile(s_hostPath, withEnd)) {
+            s_firstLineWritten = true;
+            return;
+        }
         std::unique_ptr<File> file = File::open(*s_mappedFrom, s_firstLineWritten ? "at" : "wt");
         if (!file)
             return;

@@ -1,7 +1,10 @@
 // The fatal-message log: one line per call, appended to the file that VN_FATAL_LOG names
 // (default "c:\Fatal.lst", a stored path mapped to the host like every other). The first line
 // written by a process truncates the file; later ones append. The file is opened and closed
-// for every line, so a crash never loses what was logged before it. Every failure that is
+// for every line, so a crash never loses what was logged before it. A log that is no file is
+// written without waiting for another program: the program's own standard error ("/dev/stderr")
+// where it stands, a pipe or a device without blocking (a pipe nobody reads, or that is full,
+// loses the line, said once on standard error). Every failure that is
 // swallowed leaves its line here (see ErrorBoundary.h). Logging never fails: a program short of
 // memory still gets its line, written to the path mapped last without anything allocated.
 #pragma once

@@ -176,7 +176,8 @@ bool File::atEnd()
     return false;
 }
 
-bool replaceFileContent(std::string_view path, std::string_view data, bool text, std::string& reason)
+bool replaceFileContent(std::string_view path, std::string_view data, bool text, std::string& reason,
+                        const std::function<void(const std::string& reason)>& later)
 {
     createDriveFolder(path);
     const std::string host = mapPath(path);
@@ -184,7 +185,9 @@ bool replaceFileContent(std::string_view path, std::string_view data, bool text,
         reason = std::strerror(ENOENT);
         return false;
     }
-    return text ? replaceFile(host, withCrLfLineEnds(data), reason) : replaceFile(host, data, reason);
+    ReplaceOptions options;
+    options.laterFailure = later;
+    return text ? replaceFile(host, withCrLfLineEnds(data), reason, options) : replaceFile(host, data, reason, options);
 }
 
 std::string withCrLfLineEnds(std::string_view text)

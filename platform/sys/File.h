@@ -6,6 +6,7 @@
 // it does not exist yet, not any folder below it.
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,7 +54,9 @@ private:
 // new content is whole (FileReplacement.h: through links, permissions kept, a device or a pipe
 // written into); in text mode each line end is written as CR LF. The folder of the path's drive
 // is made as opening for writing makes it. False, with the system's reason, when it cannot be.
-bool replaceFileContent(std::string_view path, std::string_view data, bool text, std::string& reason);
+// With `later`, a device or pipe that takes the bytes slowly never holds the caller (DeviceWrite.h).
+bool replaceFileContent(std::string_view path, std::string_view data, bool text, std::string& reason,
+                        const std::function<void(const std::string& reason)>& later = nullptr);
 
 // The text with each line end ('\n') written as CR LF, as text mode writes it.
 std::string withCrLfLineEnds(std::string_view text);

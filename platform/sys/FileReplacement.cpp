@@ -4,6 +4,7 @@
 #include "platform/sys/FileDescriptor.h"
 #include "platform/sys/ReplacementTemporaries.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -12,9 +13,13 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <grp.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace plat {
 
@@ -163,6 +168,47 @@ bool takePermissions(int descriptor, const struct stat& file)
     return true;
 }
 
+// Whether the new version has the file's owners (given where they may be given).
+bool ownersKept(int descriptor, const struct stat& file)
+{
+    struct stat own;
+    return ::fstat(descriptor, &own) == 0 && own.st_uid == file.st_uid && own.st_gid == file.st_gid;
+}
+
+// Gives the new version the extended attributes of the file (its access lists among them); false
+// when one cannot be given (the new version would lose it).
+bool takeAttributes(const std::string& file, int descriptor)
+{
+    std::vector<char> names(1024);
+    ssize_t length;
+    while ((length = ::listxattr(file.c_str(), names.data(), names.size())) < 0 && errno == ERANGE)
+        names.resize(names.size() * 4);
+    if (length < 0)
+        return errno == ENOTSUP || errno == ENOENT; // none to keep
+    std::vector<char> value(4096);
+    for (const char* name = names.data(); name < names.data() + length; name += std::strlen(name) + 1) {
+        ssize_t size;
+        while ((size = ::getxattr(file.c_str(), name, value.data(), value.size())) < 0 && errno == ERANGE)
+            value.resize(value.size() * 4);
+        if (size < 0 && errno == ENODATA)
+            continue; // gone meanwhile
+        if (size < 0 || ::fsetxattr(descriptor, name, value.data(), std::size_t(size), 0) != 0)
+            return false;
+    }
+    return true;
+}
+
+// Whether the user may give a new version that group.
+bool inGroup(gid_t group)
+{
+    if (group == ::getegid())
+        return true;
+    const int count = ::getgroups(0, nullptr);
+    std::vector<gid_t> groups(std::size_t(count > 0 ? count : 0));
+    return count > 0 && ::getgroups(count, groups.data()) == count
+        && std::find(groups.begin(), groups.end(), group) != groups.end();
+}
+
 bool sameFile(const struct stat& one, const struct stat& other)
 {
     return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
@@ -255,24 +301,100 @@ bool linkIn(int file, int folder, const std::string& folderPath, const std::stri
     return linkInto(file, folder, folderPath, fileName, tag, passing);
 }
 
-// The new version, written whole and on the disk, made ready to be named: locked (so that no
-// other replacement takes it for a new version left behind), with the old file's permissions
-// and owners where they may be kept.
-bool prepare(int descriptor, const struct stat* old, std::string_view bytes, std::string& reason)
-{
-    ::flock(descriptor, LOCK_EX);
-    if (old && !takePermissions(descriptor, *old))
-        return fail(reason, errno);
-    return writeAll(descriptor, bytes, reason) && (::fsync(descriptor) == 0 || fail(reason, errno));
-}
-
-enum class Outcome { replaced, failed, changed };
+// replaced: the work is done; changed: the path leads elsewhere now, to be taken again; inPlace:
+// the file cannot be replaced as it is (its owners, its attributes, its place), but written into.
+enum class Outcome { replaced, failed, changed, inPlace };
 
 Outcome failed(std::string& reason, int error)
 {
     fail(reason, error);
     return Outcome::failed;
 }
+
+// The new version, written whole and on the disk, made ready to be named: locked (so that no
+// other replacement takes it for a new version left behind), with the old file's permissions,
+// owners and extended attributes (`replaced` when ready), or inPlace when they cannot be kept.
+Outcome prepare(int descriptor, const std::string& target, const struct stat* old, std::string_view bytes,
+                std::string& reason)
+{
+    ::flock(descriptor, LOCK_EX);
+    if (old && !takePermissions(descriptor, *old))
+        return failed(reason, errno);
+    if (old && (!ownersKept(descriptor, *old) || !takeAttributes(target, descriptor)))
+        return Outcome::inPlace;
+    if (!writeAll(descriptor, bytes, reason))
+        return Outcome::failed;
+    return ::fsync(descriptor) == 0 ? Outcome::replaced : failed(reason, errno);
+}
+
+// Whether the existing regular file is written into rather than replaced: the user may write it
+// but not replace it (a folder the user may not write, a sticky folder of another user, a file
+// mounted in its place), or its owners could not be kept.
+bool writtenInPlace(const std::string& target, const struct stat& old)
+{
+    struct stat folder;
+    const std::string folderPath = folderOf(target);
+    if (::stat(folderPath.c_str(), &folder) != 0)
+        return false;
+    if (::faccessat(AT_FDCWD, folderPath.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return true;
+    const uid_t user = ::geteuid();
+    if ((folder.st_mode & S_ISVTX) && user != 0 && old.st_uid != user && folder.st_uid != user)
+        return true;
+    if (old.st_dev != folder.st_dev)
+        return true;
+    struct statx mount;
+    if (::statx(AT_FDCWD, target.c_str(), 0, 0, &mount) == 0 && (mount.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)
+        && (mount.stx_attributes & STATX_ATTR_MOUNT_ROOT))
+        return true;
+    return user != 0 && (old.st_uid != user || !inGroup(old.st_gid));
+}
+
+// Writes the bytes into the regular file itself, as a shell's ">" does, but without cutting it
+// first: room for them is taken before anything changes (a full disk fails there), then they go
+// over the old bytes and the file is cut to their size. Not atomic: a kill meanwhile leaves a mix.
+bool writeInPlace(const std::string& target, std::string_view bytes, std::string& reason)
+{
+    const FileDescriptor file(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.isOpen())
+        return fail(reason, errno);
+    struct stat status;
+    if (::fstat(file.get(), &status) != 0)
+        return fail(reason, errno);
+    if (!S_ISREG(status.st_mode)) {
+        reason = "the file kept changing while it was written";
+        errno = EAGAIN;
+        return false;
+    }
+    ::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK);
+    if (bytes.size() > std::size_t(status.st_size)
+        && ::fallocate(file.get(), FALLOC_FL_KEEP_SIZE, 0, off_t(bytes.size())) != 0 && errno != EOPNOTSUPP
+        && errno != ENOSYS)
+        return fail(reason, errno);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::pwrite(file.get(), bytes.data() + done, bytes.size() - done, off_t(done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return fail(reason, written < 0 ? errno : ENOSPC);
+        done += std::size_t(written);
+    }
+    if (::ftruncate(file.get(), off_t(bytes.size())) != 0 || ::fsync(file.get()) != 0)
+        return fail(reason, errno);
+    return true;
+}
+
+// The size limit of the files the program writes (ulimit -f), in bytes; none: the largest.
+std::size_t fileSizeLimit()
+{
+    struct rlimit limit;
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return SIZE_MAX;
+    return std::size_t(limit.rlim_cur);
+}
+
+extern "C" void noteFileSizeSignal(int) {}
 
 // Puts the new version (`file`, unnamed or under its passing name) in place of the file `name` in
 // `folder`, taking what is there at that moment: its permissions, and whether it is still a file
@@ -300,7 +422,7 @@ Outcome putInPlace(const std::string& path, const std::string& target, int folde
     }
     // An unnamed new version is named now, just before it takes the place.
     if (passing.name.empty() && !linkIn(file, folder, folderPath, name, tag, passing))
-        return failed(reason, errno);
+        return exists && (errno == EACCES || errno == EPERM) ? Outcome::inPlace : failed(reason, errno);
     std::size_t all = 0;
     if (const int injected = injectedFailure(ReplaceStep::renameTemporary, all)) {
         passing.remove(file);
@@ -326,6 +448,9 @@ Outcome putInPlace(const std::string& path, const std::string& target, int folde
     if (done != 0) {
         error = errno;
         passing.remove(file);
+        // A file mounted in its place, or one the folder's rules keep from being replaced.
+        if (exists && (error == EBUSY || error == EXDEV || error == EPERM || error == EACCES))
+            return Outcome::inPlace;
         return failed(reason, error);
     }
     if (!exchanged) {
@@ -371,17 +496,15 @@ Outcome replaceRegular(const std::string& path, const std::string& target, const
         return failed(reason, injected);
     PassingName passing;
     FileDescriptor file(::openat(folder.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
-    if (!file.isOpen()) {
-        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
-            return failed(reason, errno);
+    if (!file.isOpen() && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
         file.reset(createNamed(folder.get(), folderPath, name, tag, passing));
-        if (!file.isOpen())
-            return failed(reason, errno);
-    }
-    if (!prepare(file.get(), old, bytes, reason)) {
+    if (!file.isOpen())
+        return old && (errno == EACCES || errno == EPERM) ? Outcome::inPlace : failed(reason, errno);
+    if (const Outcome ready = prepare(file.get(), target, old, bytes, reason); ready != Outcome::replaced) {
         const int error = errno;
         passing.remove(file.get()); // an unnamed one goes with its descriptor
-        return failed(reason, error);
+        errno = error;
+        return ready;
     }
     return putInPlace(path, target, folder.get(), folderPath, name, tag, file.get(), passing, reason);
 }
@@ -412,6 +535,18 @@ bool replaceFile(const std::string& path, std::string_view bytes, std::string& r
         return fail(reason, ENOENT);
     if (path.back() == '/')
         return fail(reason, EISDIR);
+    failWritesPastTheSizeLimit();
+    // The program's own output, error or other descriptor: written where it stands.
+    if (const int own = ownDescriptorOf(path); own >= 0) {
+        if (options.writeIntoDevices)
+            return writeIntoOwnDescriptor(own, bytes, reason, options.laterFailure);
+        reason = "not a regular file";
+        errno = EINVAL;
+        return false;
+    }
+    // Past the size limit nothing is begun: the old file stays, and nothing is left beside it.
+    if (bytes.size() > fileSizeLimit())
+        return fail(reason, EFBIG);
     const std::string tag = options.temporaryTag.empty() ? std::string(program_invocation_short_name) : options.temporaryTag;
     // What the path leads to is taken again when it changed while the new version was written.
     for (int round = 0; round < kMostRounds; ++round) {
@@ -424,7 +559,7 @@ bool replaceFile(const std::string& path, std::string_view bytes, std::string& r
             return fail(reason, EISDIR);
         if (exists && !S_ISREG(old.st_mode)) {
             if (options.writeIntoDevices)
-                return writeIntoDevice(target, bytes, reason);
+                return writeIntoDevice(target, bytes, reason, options.laterFailure);
             reason = "not a regular file";
             errno = EINVAL;
             return false;
@@ -432,7 +567,11 @@ bool replaceFile(const std::string& path, std::string_view bytes, std::string& r
         int error = 0;
         if (exists && !mayReplace(target, old, error))
             return fail(reason, error);
+        if (exists && writtenInPlace(target, old))
+            return writeInPlace(target, bytes, reason);
         const Outcome outcome = replaceRegular(path, target, exists ? &old : nullptr, bytes, reason, tag);
+        if (outcome == Outcome::inPlace)
+            return writeInPlace(target, bytes, reason);
         if (outcome != Outcome::changed)
             return outcome == Outcome::replaced;
     }
@@ -461,6 +600,22 @@ void removeTemporaryOnEndingSignals()
         if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler != SIG_IGN)
             ::sigaction(signal, &action, nullptr);
     }
+}
+
+void failWritesPastTheSizeLimit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // A handler of its own, not SIG_IGN: programs started later get the signal's default.
+        struct sigaction current {};
+        if (::sigaction(SIGXFSZ, nullptr, &current) != 0 || current.sa_handler != SIG_DFL)
+            return;
+        struct sigaction noted {};
+        noted.sa_handler = noteFileSizeSignal;
+        sigemptyset(&noted.sa_mask);
+        noted.sa_flags = SA_RESTART;
+        ::sigaction(SIGXFSZ, &noted, nullptr);
+    });
 }
 
 void setReplaceHookForTesting(std::function<int(ReplaceStep, std::size_t&)> hook)

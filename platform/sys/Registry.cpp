@@ -1,10 +1,12 @@
 #include "platform/sys/Registry.h"
 
 #include "platform/sys/DataFolder.h"
+#include "platform/sys/EndingWaits.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -103,25 +105,32 @@ const char* describe(RegistryResult result)
 
 Registry::Registry(std::string filePath) : m_file(std::move(filePath)) {}
 
+Registry::~Registry() { finishKeptChanges(); }
+
 Registry& Registry::process()
 {
     std::lock_guard lock(s_processMutex);
-    if (!s_process)
+    if (!s_process) {
         s_process = new Registry(defaultFilePath());  // lives as long as the process
+        // What another program's lock kept is written as the program ends.
+        std::atexit([] { s_process->finishKeptChanges(); });
+    }
     return *s_process;
 }
 
 void Registry::useProcessFile(std::string filePath)
 {
     Registry& registry = process();
+    registry.finishKeptChanges();
     std::lock_guard lock(registry.m_mutex);
+    registry.m_finishing = false;
     registry.m_file = RegistryFile(std::move(filePath));
     registry.m_tree = RegistryTree();
     registry.m_stamp = {};
     registry.m_loaded = false;
     registry.m_readProblem.clear();
     registry.m_toldReadProblem.clear();
-    registry.m_toldWriteProblems.succeeded();
+    registry.m_toldWriteProblems.forget();
     registry.m_handles.clear();
 }
 
@@ -204,6 +213,7 @@ void Registry::refresh()
     if (m_loaded && m_readProblem.empty() && m_file.currentStamp() == m_stamp)
         return;
     adoptLoaded(m_file.load(m_tree, false, m_readProblem));
+    replayKept();
     if (!m_readProblem.empty() && m_readProblem != m_toldReadProblem)
         std::fprintf(stderr, "registry: cannot read %s: %s\n", m_file.path().c_str(), m_readProblem.c_str());
     m_toldReadProblem = m_readProblem;
@@ -230,7 +240,6 @@ RegistryResult Registry::save()
     if (!m_file.replace(bytes, error))
         return refuseWrite(error);
     m_stamp = m_file.currentStamp();
-    m_toldWriteProblems.succeeded();
     return RegistryResult::success;
 }
 
@@ -243,7 +252,8 @@ RegistryResult Registry::refuseWrite(const std::string& reason)
 }
 
 // Runs `apply(handle, node, changed)` on the freshest tree under the write lock, and saves
-// when it changed something.
+// when it changed something. `apply` holds copies of what it needs: a change kept while another
+// program holds the lock is made again later.
 template <typename Change>
 RegistryResult Registry::change(RegistryKey key, Change&& apply)
 {
@@ -252,7 +262,11 @@ RegistryResult Registry::change(RegistryKey key, Change&& apply)
         return r;
     if (!hasAccess(handle.access, RegistryAccess::write))
         return RegistryResult::accessDenied;
-    RegistryFile::WriteLock lock(m_file.path());
+    if (!m_kept.empty())
+        return keep(handle, apply);
+    RegistryFile::WriteLock lock(m_file.path(), RegistryFile::lockWaitNow(), RegistryFile::callerLockWait);
+    if (!lock.held() && lock.heldElsewhere() && !waitsEnded())
+        return keep(handle, apply);
     if (!lock.held())
         return refuseWrite(lock.problem());
     adoptLoaded(m_file.load(m_tree, true, m_readProblem));
@@ -266,6 +280,90 @@ RegistryResult Registry::change(RegistryKey key, Change&& apply)
     if (result != RegistryResult::success || !changed)
         return result;
     return save();
+}
+
+// Makes the change in the store as it stands (the file read again when it changed) and keeps
+// it, to be written by the store's thread once the lock is free.
+template <typename Change>
+RegistryResult Registry::keep(const Handle& handle, const Change& apply)
+{
+    refresh();
+    if (!m_readProblem.empty())
+        return refuseWrite(m_readProblem);
+    RegistryNode* node = find(handle);
+    if (!node)
+        return RegistryResult::keyDeleted;
+    bool changed = false;
+    RegistryResult result = apply(handle, *node, changed);
+    if (result != RegistryResult::success || !changed)
+        return result;
+    m_kept.push_back([this, handle, apply] {
+        if (RegistryNode* again = find(handle)) {
+            bool changedAgain = false;
+            apply(handle, *again, changedAgain);
+        }
+    });
+    const std::string told = m_file.path() + " is locked by another program: the changes wait for it";
+    if (m_toldWriteProblems.isNew(told))
+        std::fprintf(stderr, "registry: %s\n", told.c_str());
+    if (!m_writingKept) {
+        if (m_keptWriter.joinable())
+            m_keptWriter.join();
+        m_writingKept = true;
+        m_keptWriter = std::thread([this] { writeKept(); });
+    }
+    return RegistryResult::success;
+}
+
+void Registry::replayKept()
+{
+    for (const std::function<void()>& again : m_kept)
+        again();
+}
+
+// The store's thread: waits for the lock (never holding the store meanwhile), then writes the
+// file read anew with every kept change made again.
+void Registry::writeKept()
+{
+    for (;;) {
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_kept.empty()) {
+                m_writingKept = false;
+                return;
+            }
+        }
+        RegistryFile::WriteLock fileLock(m_file.path(), RegistryFile::lockWaitNow());
+        std::lock_guard lock(m_mutex);
+        if (fileLock.held()) {
+            adoptLoaded(m_file.load(m_tree, true, m_readProblem));
+            if (m_readProblem.empty()) {
+                replayKept();
+                m_kept.clear();
+                if (save() != RegistryResult::success)
+                    m_loaded = false;
+            } else {
+                m_kept.clear();
+                refuseWrite(m_readProblem);
+            }
+        } else if (!fileLock.heldElsewhere() || m_finishing || waitsEnded()) {
+            // No more waiting: the program is ending, or the lock cannot be had at all.
+            m_kept.clear();
+            refuseWrite(fileLock.problem());
+        }
+    }
+}
+
+void Registry::finishKeptChanges()
+{
+    std::thread writer;
+    {
+        std::lock_guard lock(m_mutex);
+        m_finishing = true;
+        writer = std::move(m_keptWriter);
+    }
+    if (writer.joinable())
+        writer.join();
 }
 
 RegistryResult Registry::openKey(RegistryKey parent, std::string_view subKey, RegistryAccess access,
@@ -302,9 +400,14 @@ RegistryResult Registry::createKey(RegistryKey parent, std::string_view subKey, 
     std::vector<std::string> names, originals;
     if (RegistryResult r = splitPath(subKey, names, &originals); r != RegistryResult::success)
         return r;
-    Handle target;
-    bool createdNew = false;
-    RegistryResult result = change(parent, [&](const Handle& handle, RegistryNode& node, bool& changed) {
+    // What the change answers; a kept change made again later answers nobody.
+    struct Created {
+        Handle target;
+        bool createdNew = false;
+    };
+    auto created = std::make_shared<Created>();
+    RegistryResult result = change(parent, [names, originals, access, created](const Handle& handle, RegistryNode& node,
+                                                                               bool& changed) {
         if (handle.path.size() + names.size() > registryLimits::maxKeyDepth)
             return RegistryResult::keyTooDeep;
         RegistryNode* current = &node;
@@ -312,20 +415,20 @@ RegistryResult Registry::createKey(RegistryKey parent, std::string_view subKey, 
             RegistryNode* next = current->child(name);
             if (!next) {
                 next = &current->addChild(name);
-                changed = createdNew = true;
+                changed = created->createdNew = true;
             }
             current = next;
         }
-        target = handle;
-        target.path.insert(target.path.end(), names.begin(), names.end());
-        target.access = access;
+        created->target = handle;
+        created->target.path.insert(created->target.path.end(), names.begin(), names.end());
+        created->target.access = access;
         return RegistryResult::success;
     });
     if (result != RegistryResult::success)
         return result;
     if (disposition)
-        *disposition = createdNew ? RegistryDisposition::createdNew : RegistryDisposition::openedExisting;
-    opened = addHandle(std::move(target));
+        *disposition = created->createdNew ? RegistryDisposition::createdNew : RegistryDisposition::openedExisting;
+    opened = addHandle(created->target);
     return RegistryResult::success;
 }
 
@@ -398,11 +501,11 @@ RegistryResult Registry::setValue(RegistryKey key, std::string_view name, Regist
     if (size)
         value.data.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
     std::lock_guard lock(m_mutex);
-    return change(key, [&](const Handle&, RegistryNode& node, bool& changed) {
+    return change(key, [name = std::string(name), value](const Handle&, RegistryNode& node, bool& changed) {
         const RegistryValue* existing = node.value(name);
         if (existing && *existing == value)
             return RegistryResult::success;
-        node.setValue(name, std::move(value));
+        node.setValue(name, value);
         changed = true;
         return RegistryResult::success;
     });
@@ -469,7 +572,7 @@ RegistryResult Registry::deleteValue(RegistryKey key, std::string_view name)
     if (RegistryResult r = checkValueName(name); r != RegistryResult::success)
         return r;
     std::lock_guard lock(m_mutex);
-    return change(key, [&](const Handle&, RegistryNode& node, bool& changed) {
+    return change(key, [name = std::string(name)](const Handle&, RegistryNode& node, bool& changed) {
         if (!node.removeValue(name))
             return RegistryResult::fileNotFound;
         changed = true;
@@ -483,7 +586,7 @@ RegistryResult Registry::deleteKey(RegistryKey parent, std::string_view subKey)
     std::vector<std::string> names;
     if (RegistryResult r = splitPath(subKey, names, nullptr); r != RegistryResult::success)
         return r;
-    return change(parent, [&](const Handle& handle, RegistryNode&, bool& changed) {
+    return change(parent, [this, names](const Handle& handle, RegistryNode&, bool& changed) {
         Handle target = handle;
         target.path.insert(target.path.end(), names.begin(), names.end());
         RegistryNode* node = find(target);
@@ -503,7 +606,7 @@ RegistryResult Registry::deleteTree(RegistryKey parent, std::string_view subKey)
     std::vector<std::string> names;
     if (RegistryResult r = splitPath(subKey, names, nullptr); r != RegistryResult::success)
         return r;
-    return change(parent, [&](const Handle& handle, RegistryNode&, bool& changed) {
+    return change(parent, [this, names](const Handle& handle, RegistryNode&, bool& changed) {
         Handle target = handle;
         target.path.insert(target.path.end(), names.begin(), names.end());
         RegistryNode* node = find(target);

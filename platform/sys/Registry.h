@@ -10,11 +10,17 @@
 //
 // Every read first picks up a newer file written by another process. Every change re-reads the
 // file under the write lock, applies itself and replaces the file before it answers success;
-// when the file cannot be written the change is not made and the answer is cannotWrite. A file
+// when the file cannot be written the change is not made and the answer is cannotWrite. A lock
+// that another program holds costs one short wait (callerLockWait, RegistryFile.h), never one per
+// change: the change is made in the store and kept, with every later one, and a thread of the
+// store's own writes them all once the lock is free (each read sees them meanwhile); at the
+// store's end (the program's exit) they are written if the lock comes free within the wait, or,
+// once the program is ending (its exit time, a quit signal), within that time. Told once:
+// "registry: PATH is locked by another program: the changes wait for it". A file
 // that cannot be read (RegistryFile.h) answers cannotRead to reads and cannotWrite to changes,
 // and is never written over. Each says why in one line on standard error ("registry: cannot
 // read PATH: REASON" once until the file can be read again, "registry: cannot write PATH:
-// REASON" once for each reason until a change is written).
+// REASON" once for each reason).
 // The store is safe to use from several threads.
 #pragma once
 
@@ -23,10 +29,12 @@
 #include "platform/sys/RepeatedFailures.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace plat {
@@ -66,6 +74,8 @@ enum class RegistryDisposition { createdNew, openedExisting };
 class Registry {
 public:
     explicit Registry(std::string filePath);
+    // Writes the changes still kept (see above).
+    ~Registry();
     Registry(const Registry&) = delete;
     Registry& operator=(const Registry&) = delete;
 
@@ -126,6 +136,12 @@ private:
     RegistryResult refuseWrite(const std::string& reason);
     template <typename Change>
     RegistryResult change(RegistryKey key, Change&& apply);
+    template <typename Change>
+    RegistryResult keep(const Handle& handle, const Change& apply);
+    void replayKept();
+    void writeKept();
+    // Writes what is kept before the store or the program goes; waits for the writing thread.
+    void finishKeptChanges();
 
     mutable std::mutex m_mutex;
     RegistryFile m_file;
@@ -134,9 +150,15 @@ private:
     bool m_loaded = false;
     std::string m_readProblem;       // why the file could not be read; empty when it could
     std::string m_toldReadProblem;   // the last read problem said on standard error
-    RepeatedFailures m_toldWriteProblems;   // the reasons of refused changes said since the last write
+    RepeatedFailures m_toldWriteProblems;   // the reasons of refused changes said
     std::map<uint32_t, Handle> m_handles;
     uint32_t m_nextHandle = 1;
+    // Changes made while another program holds the lock, in their order: each makes its change
+    // again on a tree read from the file, until they are written.
+    std::vector<std::function<void()>> m_kept;
+    std::thread m_keptWriter;
+    bool m_writingKept = false;   // the thread runs
+    bool m_finishing = false;     // the store or the program goes: one last wait
 };
 
 }  // namespace plat

@@ -72,6 +72,8 @@ void RegistryFile::setWriteHookForTesting(std::function<bool(WriteStep)> hook)
 
 void RegistryFile::setLockWaitForTesting(std::chrono::milliseconds wait) { s_lockWaitMilliseconds = wait.count(); }
 
+std::chrono::milliseconds RegistryFile::lockWaitNow() { return std::chrono::milliseconds(s_lockWaitMilliseconds.load()); }
+
 RegistryFile::Stamp RegistryFile::currentStamp() const
 {
     struct stat st;
@@ -173,25 +175,36 @@ bool RegistryFile::replace(const std::vector<uint8_t>& bytes, std::string& error
     return replaceFile(m_path, bytes, error, options);
 }
 
-RegistryFile::WriteLock::WriteLock(const std::string& registryPath)
+RegistryFile::WriteLock::WriteLock(const std::string& registryPath, std::chrono::milliseconds wait,
+                                   std::chrono::milliseconds stall)
 {
     // Beside the file a link leads to: every name of one registry shares one lock.
     const std::string file = replacedFile(registryPath);
     makeParentFolders(file);
     const std::string lockPath = file + ".lock";
     m_descriptor = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (m_descriptor < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        // A folder the user may not write: the registry file itself carries the lock, as it is
+        // written in place there, never replaced.
+        m_descriptor = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    }
     if (m_descriptor < 0) {
         m_problem = std::strerror(errno);
         return;
     }
     const auto start = std::chrono::steady_clock::now();
-    const std::chrono::milliseconds wait(s_lockWaitMilliseconds.load());
+    // The last moment others were seen waiting ahead: writers taking their turns.
+    auto turnsSeen = start;
     // Writers take their turns in the order they came. Past half the wait one takes the lock
     // whenever it is free: a stopped program's place in the queue holds nobody for ever.
     LockQueue queue(file + ".queue.lock");
     for (;;) {
-        const auto waited = std::chrono::steady_clock::now() - start;
-        if (waited >= wait / 2 || !queue.someoneAhead()) {
+        const auto now = std::chrono::steady_clock::now();
+        const auto waited = now - start;
+        const bool ahead = queue.someoneAhead();
+        if (ahead)
+            turnsSeen = now;
+        if (waited >= wait / 2 || !ahead) {
             if (::flock(m_descriptor, LOCK_EX | LOCK_NB) == 0)
                 return;
             if (errno == EINTR)
@@ -203,10 +216,12 @@ RegistryFile::WriteLock::WriteLock(const std::string& registryPath)
         }
         if (waitsEnded()) {
             m_problem = "the registry is locked by another program, and this one is ending";
+            m_heldElsewhere = true;
             break;
         }
-        if (waited >= wait) {
+        if (waited >= wait || (stall.count() > 0 && now - turnsSeen >= stall)) {
             m_problem = "the registry is locked by another program";
+            m_heldElsewhere = true;
             break;
         }
         queue.join();

@@ -54,24 +54,35 @@ public:
     // case the old file is untouched.
     bool replace(const std::vector<uint8_t>& bytes, std::string& error) const;
 
-    // The exclusive write lock, held for the object's life; when it cannot be had, problem()
-    // says why ("the registry is locked by another program").
+    // The exclusive write lock, held for the object's life, waited for that long at most (past
+    // half of it, taken whenever free, turns or not), and no longer than `stall` (0: no such
+    // bound) once no other writer waits its turn ahead (the lock is then held by a program that does not let go);
+    // when it cannot be had, problem() says why ("the registry is locked by another program"),
+    // and heldElsewhere() whether it was only that the lock stayed taken.
     class WriteLock {
     public:
-        explicit WriteLock(const std::string& registryPath);
+        explicit WriteLock(const std::string& registryPath, std::chrono::milliseconds wait = lockWaitNow(),
+                           std::chrono::milliseconds stall = std::chrono::milliseconds(0));
         ~WriteLock();
         WriteLock(const WriteLock&) = delete;
         WriteLock& operator=(const WriteLock&) = delete;
         bool held() const { return m_descriptor >= 0; }
+        bool heldElsewhere() const { return m_heldElsewhere; }
         const std::string& problem() const { return m_problem; }
 
     private:
         int m_descriptor = -1;
+        bool m_heldElsewhere = false;
         std::string m_problem;
     };
 
-    // How long a write waits for the lock that another process holds.
+    // How long a write waits for the lock that another process holds: the thread that writes
+    // the changes kept meanwhile (Registry.h) waits this long each time; a change itself waits
+    // so long only while other writers take their turns, and callerLockWait once none waits
+    // ahead of it.
     static constexpr std::chrono::milliseconds lockWait{3000};
+    static constexpr std::chrono::milliseconds callerLockWait{100};
+    static std::chrono::milliseconds lockWaitNow();
     static void setLockWaitForTesting(std::chrono::milliseconds wait);
 
     // Test hook called at each step of `replace`; answering false makes that step fail.

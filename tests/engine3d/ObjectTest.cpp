@@ -107,6 +107,53 @@ TEST(Object, BoxesAndRadiiComeFromThePlacedParts)
     EXPECT_FLOAT_EQ(top->boundingRadius(), std::sqrt(21.0f * 21 + 1 + 1));
 }
 
+// The extent is a ball about the middle of what the object shows: it follows parts placed away
+// from the origin, scales with them, and does not grow however deep turned parts nest (where
+// the box of turned boxes grows by sqrt 2 at each level turned 45 degrees).
+TEST(Object, ExtentsAreBallsAboutWhatTheObjectShows)
+{
+    CubeWorld w;
+    EXPECT_TRUE(w.compound("EMPTY")->extent().isEmpty());
+    const BoundingSphere cube = w.box->extent();
+    EXPECT_FLOAT_EQ(cube.centre.x, 0);
+    EXPECT_FLOAT_EQ(cube.radius, std::sqrt(3.0f));
+
+    objet* far = w.compound("FAR");
+    far->createPlacedSO({2000, 0, 0}, {}, {1, 1, 1}, 50, w.box);
+    far->createSO(w.compound("NOTHING"));   // shows nothing: no part of the extent
+    const BoundingSphere away = far->extent();
+    EXPECT_FLOAT_EQ(away.centre.x, 2000);
+    EXPECT_FLOAT_EQ(away.centre.y, 0);
+    EXPECT_NEAR(away.radius, 50 * std::sqrt(3.0f), 1e-3);
+
+    objet* pair = w.compound("PAIR");
+    pair->createPlacedSO({-10, 0, 0}, {}, {1, 1, 1}, 1, w.box);
+    pair->createPlacedSO({30, 4, 0}, {}, {2, 1, 1}, 1, w.box);   // stretched along x: 4 x 2 x 2
+    // The balls: radius r at (-10, 0, 0) and 2 r at (30, 4, 0), r = sqrt 3; the middle of their box.
+    const float r = std::sqrt(3.0f);
+    const BoundingSphere both = pair->extent();
+    EXPECT_NEAR(both.centre.x, (-10 - r + 30 + 2 * r) / 2, 1e-4);
+    EXPECT_NEAR(both.centre.y, (-r + 4 + 2 * r) / 2, 1e-4);
+    EXPECT_NEAR(both.centre.z, 0, 1e-5);
+    EXPECT_NEAR(both.radius,
+                std::max(std::hypot(-10 - both.centre.x, both.centre.y) + r,
+                         std::hypot(30 - both.centre.x, 4 - both.centre.y) + 2 * r),
+                1e-4);
+
+    objet* inner = w.box;
+    for (int level = 1; level <= 30; ++level) {
+        objet* outer = w.compound(("TURNED" + std::to_string(level)).c_str());
+        outer->createPlacedSO({}, {0.785398163f, 0, 0}, {1, 1, 1}, 1, inner);
+        inner = outer;
+    }
+    EXPECT_NEAR(inner->extent().radius, std::sqrt(3.0f), 1e-4);
+    EXPECT_NEAR(inner->extent().centre.x, 0, 1e-5);
+    EXPECT_GT(inner->boundingRadius(), 1000) << "the box of boxes grows";
+    // A change below is seen above.
+    static_cast<SO*>(pair->parts.first())->setPosition({-20, 0, 0});
+    EXPECT_NEAR(pair->extent().centre.x, (-20 - r + 30 + 2 * r) / 2, 1e-4);
+}
+
 TEST(Object, NestingStopsAtTheDepthLimit)
 {
     testing::FatalLogCapture log;

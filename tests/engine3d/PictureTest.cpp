@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -79,6 +80,14 @@ TEST(UniversePictures, AFileThatCannotBeReadGivesOneLinePerName)
     std::filesystem::create_directories(folder);
     testing::writeBmp24(folder + "/wide.bmp", 4097, 1, [](int, int) { return std::array<uint8_t, 3>{1, 2, 3}; });
     testing::writeBmp24(folder + "/eight.bmp", 2, 2, fixturePixel, 8);
+    // Stored top-down: the same bitmap with its height negative.
+    testing::writeBmp24(folder + "/top-down.bmp", 2, 2, fixturePixel);
+    {
+        std::fstream file(folder + "/top-down.bmp", std::ios::binary | std::ios::in | std::ios::out);
+        const int32_t height = -2;
+        file.seekp(22);
+        file.write(reinterpret_cast<const char*>(&height), 4);
+    }
     theApplication()->setBasePath(Str(folder.c_str()));
     Universe universe;
     DPicture* picture = universe.newPicture("WALL", nullptr);
@@ -88,6 +97,7 @@ TEST(UniversePictures, AFileThatCannotBeReadGivesOneLinePerName)
         {"nowhere.bmp", "it cannot be opened"},
         {"wide.bmp", "it is larger than 4096 pixels a side"},
         {"eight.bmp", "it is no bitmap the reader takes"},
+        {"top-down.bmp", "it is stored top-down, and bitmaps stored top-down are not read"},
     };
     for (auto [name, why] : cases) {
         testing::FatalLogCapture log;

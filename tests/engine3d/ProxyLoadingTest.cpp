@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace vn::e3d {
 namespace {
@@ -39,6 +40,8 @@ public:
     {
         std::ofstream(m_folder + "/Models/" + fileName, std::ios::binary) << text;
     }
+    // A file of the folder as messages name it.
+    std::string shown(const std::string& fileName) const { return m_folder + "/Models/" + fileName; }
 
 private:
     std::string m_folder;
@@ -160,6 +163,122 @@ TEST(ProxyLoading, AUniverseFileLoadsItsProxiesOnceFromItsFolder)
     EXPECT_EQ(static_cast<objet*>(again.findObject("CHAIR"))->parts.count(), 1);
     EXPECT_EQ(again.findObject("CHAIR2"), nullptr) << "not loaded a second time";
     EXPECT_EQ(testing::writeText(again), written);
+}
+
+// A universe file of the proxies' folder that holds the proxy CHAIR and nothing else.
+const char* const kChairScene = "Palette:\nEnd\nObject: CHAIR\n Shape: BB\n Proxy: ON\n SO:\n End\nEnd\n";
+
+// Queries of every kind, as a view asks them again and again.
+void queryOften(Universe& universe)
+{
+    for (int round = 0; round < 10; ++round)
+        for (objet* object : NodesOf<objet>(*universe.objects)) {
+            object->ensureLoaded();
+            object->polygonCount();
+            object->extent();
+            object->boundingRadius();
+            object->isInUse();
+        }
+}
+
+// A proxy named in a proxy's file loads with that file; one that cannot be loaded is named once,
+// at the line of the file that names it, and not again however often it is asked for.
+TEST(ProxyLoading, AProxyMissingInsideAProxyFileIsNamedOnce)
+{
+    ProxyFolder folder;
+    folder.write("CHAIR.obj", "Palette:\nEnd\n"
+                              "Object: SEAT\n Shape: BB\n Proxy: ON\n SO:\n End\nEnd\n"   // lines 3-8
+                              "Object: FRAME\n Shape: BB\n SO:\n"
+                              "  SEAT ( 0,0,1 ) [ 0,0,0 ] < 1,1,1 > 1 RColor ;\n End\nEnd\n");
+    testing::FatalLogCapture log;
+    Universe universe;
+    ASSERT_EQ(testing::readText(kChairScene, universe, true, "q:\\models\\scene.uni").result, 0);
+    auto* chair = static_cast<objet*>(universe.findObject("CHAIR"));
+    ASSERT_NE(chair, nullptr);
+    EXPECT_EQ(chair->parts.count(), 1) << "the chair's own file reads";
+    queryOften(universe);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"Universe file " + folder.shown("CHAIR.obj") +
+                                                    ", line 5: the proxy object SEAT cannot be loaded: there is no file " +
+                                                    folder.shown("SEAT.obj")});
+    // Once the file is there, the next query loads it.
+    folder.write("SEAT.obj", kChairFile);
+    auto* seat = static_cast<objet*>(universe.findObject("SEAT"));
+    ASSERT_NE(seat, nullptr);
+    EXPECT_DOUBLE_EQ(seat->polygonCount(), 2);
+    EXPECT_EQ(log.lines().size(), 1u);
+}
+
+// Proxies two levels down load with their files, and a view of the top object shows them.
+TEST(ProxyLoading, ProxiesLoadAtEveryDepth)
+{
+    ProxyFolder folder;
+    folder.write("CHAIR.obj", "Palette:\nEnd\nObject: SEAT\n Shape: BB\n Proxy: ON\n SO:\n End\nEnd\n"
+                              "Object: FRAME\n Shape: BB\n SO:\n  SEAT ( 0,0,1 ) [ 0,0,0 ] < 1,1,1 > 1 RColor ;\n"
+                              " End\nEnd\n");
+    folder.write("SEAT.obj", "Palette:\nEnd\nObject: CUSHION\n Shape: BB\n Proxy: ON\n SO:\n End\nEnd\n"
+                             "Object: BOARD\n Shape: BB\n SO:\n  CUSHION ( 0,0,0 ) [ 0,0,0 ] < 1,1,1 > 1 RColor ;\n"
+                             " End\nEnd\n");
+    folder.write("CUSHION.obj", kChairFile);
+    testing::FatalLogCapture log;
+    Universe universe;
+    ASSERT_EQ(testing::readText(kChairScene, universe, true, "q:\\models\\scene.uni").result, 0);
+    auto* chair = static_cast<objet*>(universe.findObject("CHAIR"));
+    ASSERT_NE(chair, nullptr);
+    EXPECT_DOUBLE_EQ(chair->polygonCount(), 2);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+// Two proxy files that name each other: the cycle is named once, with the files in their order,
+// and the universe does not grow as queries come.
+TEST(ProxyLoading, ProxyFilesThatNameEachOtherAreNamedAsACycle)
+{
+    ProxyFolder folder;
+    folder.write("CHAIR.obj", "Palette:\nEnd\nObject: TABLE\n Shape: BB\n Proxy: ON\n SO:\n End\nEnd\n"
+                              "Object: SEAT\n Shape: BB\n SO:\n  TABLE ( 0,0,0 ) [ 0,0,0 ] < 1,1,1 > 1 RColor ;\n"
+                              " End\nEnd\n");
+    folder.write("TABLE.obj", "Palette:\nEnd\nObject: CHAIR\n Shape: BB\n Proxy: ON\n SO:\n End\nEnd\n"
+                              "Object: TOP\n Shape: BB\n SO:\n  CHAIR ( 0,0,0 ) [ 0,0,0 ] < 1,1,1 > 1 RColor ;\n"
+                              " End\nEnd\n");
+    testing::FatalLogCapture log;
+    Universe universe;
+    ASSERT_EQ(testing::readText(kChairScene, universe, true, "q:\\models\\scene.uni").result, 0);
+    const int objects = universe.objects->count();
+    queryOften(universe);
+    EXPECT_EQ(universe.objects->count(), objects) << "nothing loaded again";
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"Universe file " + folder.shown("TABLE.obj") +
+                                                    ", line 5: the proxy object CHAIR cannot be loaded: the proxy files "
+                                                    "name each other in a cycle: " +
+                                                    folder.shown("CHAIR.obj") + " -> " + folder.shown("TABLE.obj") +
+                                                    " -> " + folder.shown("CHAIR.obj")});
+}
+
+// A proxy file that does not read is read once: its line is said once, however often the proxy
+// is asked for, until the file changes.
+TEST(ProxyLoading, ABrokenProxyFileIsToldOnce)
+{
+    ProxyFolder folder;
+    folder.write("CHAIR.obj", "Palette:\nEnd\nObject: CHAIR\n Shape: NOSUCH\n SO:\n End\nEnd\n");
+    const std::string why = " cannot be loaded: " + folder.shown("CHAIR.obj") +
+                            " does not read (result 60, line 4: unknown shape \"NOSUCH\")";
+    {
+        SCOPED_TRACE("read with a universe file");
+        testing::FatalLogCapture log;
+        Universe universe;
+        ASSERT_EQ(testing::readText(kChairScene, universe, true, "q:\\models\\scene.uni").result, 0);
+        queryOften(universe);
+        EXPECT_EQ(log.lines(), std::vector<std::string>{"Universe file " + folder.shown("scene.uni") +
+                                                        ", line 5: the proxy object CHAIR" + why});
+    }
+    SCOPED_TRACE("loaded by a query");
+    testing::FatalLogCapture log;
+    Universe universe;
+    objet* proxy = newProxy(universe, "CHAIR");
+    queryOften(universe);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"The proxy object CHAIR" + why});
+    // Mended, it loads at the next query.
+    folder.write("CHAIR.obj", kChairFile);
+    EXPECT_DOUBLE_EQ(proxy->polygonCount(), 2);
+    EXPECT_EQ(log.lines().size(), 1u);
 }
 
 } // namespace

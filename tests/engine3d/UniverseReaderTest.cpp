@@ -2,6 +2,7 @@
 #include "engine3d/LightSource.h"
 #include "engine3d/Material.h"
 #include "engine3d/SceneObject.h"
+#include "engine3d/Shape.h"
 #include "engine3d/TovColor.h"
 #include "engine3d/UniverseTokenizer.h"
 #include "engine3d/procedural/FallOffFunctions.h"
@@ -334,6 +335,54 @@ TEST(UniverseReader, TheFirstHalfOfTheSceneExampleSaysWhereItWasCut)
     Universe read;
     EXPECT_EQ(readText(whole, read, true, "D:\\scene.uni").result, 0);
     EXPECT_TRUE(wholeLog.lines().empty());
+}
+
+// Scrambled vertex entries of any text: each is a vertex at the origin, its text not
+// interpreted; the entries the writer scrambles still give their vertices back.
+TEST(UniverseReader, ScrambledVertexEntriesOfAnyTextAreRead)
+{
+    FatalLogCapture log;
+    Universe universe;
+    const testing::ReadOutcome outcome =
+        readText("Palette:\nEnd\nShape: CV\n CVertices:\n  <abc>\n  <def>\n  <ghi>\n  <a longer text, 1,2,3>\n"
+                 " End\n Faces:\n  P1 P2 P3 P4 ;\n End\nEnd\n",
+                 universe);
+    EXPECT_EQ(outcome.result, 0) << outcome.words;
+    auto* shape = static_cast<Shape*>(universe.shapes->findByName("CV", true));
+    ASSERT_NE(shape, nullptr);
+    int vertices = 0;
+    for (const ShapeVertex* v = shape->firstVertex; v; v = v->next, ++vertices) {
+        EXPECT_EQ(v->x, 0);
+        EXPECT_EQ(v->y, 0);
+        EXPECT_EQ(v->z, 0);
+    }
+    EXPECT_EQ(vertices, 4);
+    ASSERT_NE(shape->firstFace, nullptr);
+    EXPECT_EQ(shape->firstFace->count, 4);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+// A part scaled by 0 or less is kept at the smallest scale, and a line names the part, its
+// object and the file's line; a positive scale says nothing.
+TEST(UniverseReader, APartScaledByZeroOrLessIsNamed)
+{
+    FatalLogCapture log;
+    Universe universe;
+    const testing::ReadOutcome outcome =
+        readText(kPartPrefix + "  A ( 0,0,0 ) [ 0,0,0 ] < 1,1,1 > 0 RColor ;\n"   // line 15
+                               "  A ( 1,0,0 ) [ 0,0,0 ] < 1,1,1 > -2 RColor ;\n"  // 16
+                               "  A ( 2,0,0 ) [ 0,0,0 ] < 1,1,1 > 0.5 RColor ;\n" // 17
+                               " End\nEnd\n",
+                 universe, true, "D:\\cut.uni");
+    EXPECT_EQ(outcome.result, 0) << outcome.words;
+    const std::string end = ", taken as 1e-09: the part is too small to be seen";
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                               cutFileLine() + "15: the part 1 of B (showing A) is scaled by 0" + end,
+                               cutFileLine() + "16: the part 2 of B (showing A) is scaled by -2" + end,
+                           }));
+    auto* b = static_cast<objet*>(universe.findObject("B"));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->parts.count(), 3);
 }
 
 TEST(UniverseReader, LightKeywordsComeInAnyOrder)

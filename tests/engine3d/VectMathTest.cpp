@@ -160,6 +160,35 @@ TEST(VectMath, BoxesMergeAddPointsAndSplit)
     EXPECT_NEAR(other.originRadius(), std::sqrt(4 + 9 + 0.25f), 1e-5);
 }
 
+// The largest stretch of a matrix: the scale of a turned scaling, whichever side the turn is on,
+// and the largest singular value of a shear; a ball moved by a transform keeps holding it.
+TEST(VectMath, LargestStretchIsTheLargestSingularValue)
+{
+    Matrix3 turn;
+    InitRotMat(0.7f, 2, &turn);
+    Matrix3 scaling;
+    scaling.m[0][0] = 3;
+    scaling.m[1][1] = -5;
+    scaling.m[2][2] = 2;
+    EXPECT_NEAR(largestStretch(turn), 1, 1e-6);
+    EXPECT_NEAR(largestStretch(turn.times(scaling)), 5, 1e-5);
+    EXPECT_NEAR(largestStretch(scaling.times(turn)), 5, 1e-5);
+    Matrix3 shear = kIdentityMatrix;
+    shear.m[0][1] = 1;   // singular values of [[1, 1], [0, 1]]: the golden ratio and its inverse
+    EXPECT_NEAR(largestStretch(shear), (1 + std::sqrt(5.0f)) / 2, 1e-5);
+    EXPECT_EQ(largestStretch(Matrix3{}), 0);
+
+    Transform3 move;
+    move.r = turn.times(scaling);
+    move.t = {1, 2, 3, 0};
+    const BoundingSphere ball = BoundingSphere{{1, 0, 0}, 2}.movedBy(move);
+    const Vect4 centre = move.apply({1, 0, 0, 0});
+    EXPECT_FLOAT_EQ(ball.centre.x, centre.x);
+    EXPECT_FLOAT_EQ(ball.centre.z, centre.z);
+    EXPECT_NEAR(ball.radius, 10, 1e-4);
+    EXPECT_TRUE(BoundingSphere{}.movedBy(move).isEmpty());
+}
+
 TEST(VectMath, BatchTransformRunsOverAlignedArrays)
 {
     Transform3 tr = kIdentityTransform;

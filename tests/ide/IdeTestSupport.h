@@ -107,6 +107,7 @@ class IdeProbe : public StdProcessor {
     }
     void onMouseEnter() override { received().push_back("enter"); }
     void onIdle(bool edited) override { received().push_back(edited ? "idle edited" : "idle"); }
+    bool pollsAtIdle() override { return true; }
     bool onKeyStroke(int virtualKey, int, bool, bool up) override
     {
         received().push_back("key " + std::to_string(virtualKey) + (up ? " up" : " down"));

@@ -50,6 +50,9 @@ TEST(ScriptInterruptionLine, NamesThePlaceAsTheErrorBoxDoes)
         {{7, 2, true, u"TeskDocument_OnLoadDocument", u"Ready_SendSignal", 2u}, false,
             "script interrupted at line 7 of handler TeskDocument_OnLoadDocument, called from line 2 of handler "
             "Ready_SendSignal\n"},
+        {{4, 0, true, u"TeskDocument_OnLoadDocument", {}, {}, true}, true,
+            "script interrupted at line 4 of handler TeskDocument_OnLoadDocument, run by the close of the project: the "
+            "program is ending\n"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(scriptInterruptionLine(row.place, row.ending), row.line);
@@ -66,8 +69,21 @@ TEST(ScriptHandlerScope, TheInnermostScopeNamesTheHandler)
             EXPECT_EQ(ScriptHandlerScope::innermostName(), u"Btn1_Click");
         }
         EXPECT_EQ(ScriptHandlerScope::innermostName(), u"TeskPage_OnEnteringPage on page Two");
+        EXPECT_FALSE(ScriptHandlerScope::innermostIsClose());
     }
     EXPECT_EQ(ScriptHandlerScope::innermostName(), u"");
+    {
+        // The project's close names no handler; one it fires is named inside it.
+        ScriptHandlerScope closing{ScriptHandlerScope::ProjectClose{}};
+        EXPECT_TRUE(ScriptHandlerScope::innermostIsClose());
+        EXPECT_EQ(ScriptHandlerScope::innermostName(), u"");
+        {
+            ScriptHandlerScope page(u"TeskPage", u"OnExitingPage", u"Two");
+            EXPECT_FALSE(ScriptHandlerScope::innermostIsClose());
+        }
+        EXPECT_TRUE(ScriptHandlerScope::innermostIsClose());
+    }
+    EXPECT_FALSE(ScriptHandlerScope::innermostIsClose());
 }
 
 } // namespace

@@ -482,8 +482,10 @@ TEST_F(ScriptHostTest, MsgBoxAndBadOwnerNamesGoThroughMessageBoxes)
     EXPECT_EQ(boxes.boxes()[0], std::make_pair(std::string("Title"), std::string("Hello")));
 
     // An object without a usable name gives a Sub name the engine rejects: an error box, no crash.
+    // ("My Button" is no such name: "Sub My Button_Click()" is a Sub My whose first statement,
+    // on its header's line, calls Button_Click.)
     EXPECT_FALSE(player.script.addScriptText(handlerSubText(u"", { u"Click", u"", u"" })));
-    EXPECT_FALSE(player.script.addScriptText(handlerSubText(u"My Button", { u"Click", u"", u"" })));
+    EXPECT_FALSE(player.script.addScriptText(handlerSubText(u"My-Button", { u"Click", u"", u"" })));
     EXPECT_EQ(boxes.boxes().size(), 3u);
 }
 

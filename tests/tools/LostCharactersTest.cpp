@@ -45,6 +45,15 @@ TEST(LostCharacters, AHandlersLineNamesEachLostCharacterWithItsChrW)
                                 "write Ω as ChrW(937) and ✓ as ChrW(10003)"},
         {"MsgBox \"\xF0\x9F\x99\x82\"", "warning: a character outside Windows-1252 becomes '?' when Echo_SendText runs: "
                                       "write \xF0\x9F\x99\x82 as ChrW(55357) & ChrW(56898)"},
+        // A constant takes a literal alone: its line is told to make it a variable.
+        {"Const GREEK = \"Ωmega\"", "warning: a character outside Windows-1252 becomes '?' when Echo_SendText runs: "
+                                    "a constant takes no ChrW, so make it a variable set at script level, and there write "
+                                    "Ω as ChrW(937)"},
+        {"x = 1 : Private Const A = \"a\", B = \"✓\"", "warning: a character outside Windows-1252 becomes '?' when "
+                                                   "Echo_SendText runs: a constant takes no ChrW, so make it a variable set "
+                                                   "at script level, and there write ✓ as ChrW(10003)"},
+        {"Const A = 1 : MsgBox \"Ω\" ' Const", "warning: a character outside Windows-1252 becomes '?' when Echo_SendText "
+                                             "runs: write Ω as ChrW(937)"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.line);

@@ -164,6 +164,10 @@ int runEnded(const std::string& script, const std::string& environment, int sign
         const int err = ::open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
         ::dup2(out, 1);
         ::dup2(err, 2);
+        // The signals at their default action, as a person's shell starts vnnet, whatever the
+        // test's own start left them (a shell's background job ignores SIGINT).
+        for (int quit : {SIGINT, SIGTERM, SIGHUP})
+            ::signal(quit, SIG_DFL);
         std::vector<std::string> words{"env", "VN_DISPLAY=headless"};
         if (!environment.empty())
             words.push_back(environment);

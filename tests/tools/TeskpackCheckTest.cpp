@@ -195,6 +195,19 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"RealBeyondTheLargestFloat", 18, "    input b real 3.4028236e38",
                 "real 3.4028236e38 is beyond the 32-bit float range"},
         Mistake{"UnknownProjectDataAttribute", 36, "    data value=3", "unknown project data attribute 'value' ("},
+        Mistake{"ProjectDataAttributeGivenTwice", 36, "    data str=5;str=6",
+                "project data attribute 'str' is given twice: 'str=5', then 'str=6'", 36, true},
+        // A constant's value keeps its blanks: a Boolean's text starting with a blank is False.
+        Mistake{"BooleanConstantStartingWithABlank", 39,
+                "  plugcompo Flag 150 10 40 20\n    processor BooleanConstant\n    data \"str= True\"\n  end plugcompo\nend page",
+                "invalid Boolean \" True\" (True or False) for Flag (BooleanConstant)", 41, true},
+        // A script finds a name among the language's and the script items' before the objects'.
+        Mistake{"ObjectNamedAsAFunctionOfTheScriptLanguage", 39,
+                "  plugcompo Len 150 10 40 20\n    processor TextDisplay\n  end plugcompo\nend page",
+                "object name Len: by it the scripts reach the script language's function Len, never this object", 39, true},
+        Mistake{"ObjectNamedAsAScriptItem", 39,
+                "  plugcompo TeskPage 150 10 40 20\n    processor TextDisplay\n  end plugcompo\nend page",
+                "object name TeskPage: by it the scripts reach the script item TeskPage, never this object", 39, true},
         Mistake{"SequenceValueOnATextInput", 22, "    input val sequence \"[a | b]\"",
                 "Label.val takes TextToken: write a text, not a sequence"},
         Mistake{"TextValueOnASequenceInput", 39,
@@ -276,8 +289,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "this one by that name",
                 13, true},
         // What the script language refuses, as the player's engine refuses it when it adds the
-        // handler: a constant takes one literal, an array's bound is an integer constant, a
-        // procedure's header stands alone on its line.
+        // handler: a constant takes one literal, an array's bound is an integer constant, no type
+        // follows a procedure's header.
         Mistake{"ConstOfAProduct", 31, "      Const K = 2 * 3", "handler Sink_SendInteger: Expected literal constant", 31,
                 true},
         Mistake{"ConstOfAConcatenation", 31, "      Const B = A & \"-\"",
@@ -288,9 +301,6 @@ INSTANTIATE_TEST_SUITE_P(
                 true},
         Mistake{"FunctionWithAResultType", 3,
                 "End Sub\nFunction Total() As Double\n  Total = 1\nEnd Function\nSub TeskDocument_Helpers()\nend handler",
-                "handler TeskDocument_OnLoadDocument: Expected end of statement", 4, true},
-        Mistake{"StatementAfterAProcedureHeader", 3,
-                "End Sub\nSub Helper() MsgBox 1\nEnd Sub\nSub TeskDocument_Helpers()\nend handler",
                 "handler TeskDocument_OnLoadDocument: Expected end of statement", 4, true},
         Mistake{"DimWithAType", 31, "      Dim x As Integer", "handler Sink_SendInteger: Expected end of statement", 31,
                 true},
@@ -312,7 +322,26 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"EndPageWithAWordAfterIt", 39, "end page One",
                 "expected: end page; the words \"One\" after it are more than it takes", 39, true},
         Mistake{"ConnectionToAnObjectInAnotherCase", 11, "    connect res -> shown.val",
-                "connect: no object shown on this page; did you mean Shown?", 11, true}),
+                "connect: no object shown on this page; did you mean Shown?", 11, true},
+        // What the form of a handler explains: an End Sub of its own closes its Sub, whose end
+        // then closes nothing; Option Explicit has no place in a Sub.
+        Mistake{"StrayEndSubInAHandler", 31, "      MsgBox Val\n      End Sub",
+                "handler Sink_SendInteger: Expected statement: this End Sub closes the handler's own Sub, whose end at "
+                "\"end handler\" then has nothing to close",
+                32, true},
+        Mistake{"OptionExplicitInAHandler", 31, "      Option Explicit\n      MsgBox Val",
+                "handler Sink_SendInteger: Syntax error: a handler is the body of a Sub, which cannot hold Option Explicit "
+                "(only the start of a script can)",
+                31, true},
+        // A character that only looks like a blank separates no words: it is named.
+        Mistake{"NoBreakSpaceBetweenWords", 21, "    processor\u00a0TextDisplay",
+                "the line holds a no-break space (U+00A0) outside double quotes, which separates no words: write a blank "
+                "(a space or a tab) there, or put a word that holds it in double quotes",
+                21, true},
+        Mistake{"NarrowNoBreakSpaceAfterAName", 13, "  plugcompo Shown\u202f10 50 60 30",
+                "the line holds a narrow no-break space (U+202F) outside double quotes", 13},
+        Mistake{"EndHandlerWithANoBreakSpace", 32, "    end\u00a0handler",
+                "\"end\u00a0handler\" does not end handler Sink_SendInteger: the line holds a no-break space (U+00A0)", 32}),
     [](const ::testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
 
 // The engine's message reaches the author with the line of the fault inside the handler.
@@ -384,6 +413,59 @@ TEST(TeskpackChecks, WordsOfTheScriptLanguageAreNoObjectNames)
     }
 }
 
+// A script finds a name among its own procedures and globals, the language's functions,
+// statements and constants, and the script items before the page's objects: an object of such a
+// name is reached by no script, and is named at its line with what the scripts reach instead.
+TEST(TeskpackChecks, ObjectsNamedAsWhatTheScriptsFindFirstAreNamed)
+{
+    struct Row {
+        const char* name;
+        const char* reached;
+    };
+    const Row rows[] = {
+        {"Len", "the script language's function Len"},
+        {"Left", "the script language's function Left"},
+        {"MsgBox", "the script language's function MsgBox"},
+        {"Date", "the script language's function Date"},
+        {"Timer", "the script language's function Timer"},
+        {"Randomize", "the script language's function Randomize"},
+        {"vbCrLf", "the script language's constant vbCrLf"},
+        {"vbred", "the script language's constant vbred"},
+        {"Err", "the script language's Err object"},
+        {"TeskDocument", "the script item TeskDocument"},
+        {"TeskPage", "the script item TeskPage"},
+        {"teskmain", "the script item TeskMain"},
+        {"Counter", "the global variable Counter of the handler at line 2"},
+        {"LIMIT", "the constant Limit of the handler at line 2"},
+        {"Helper", "the procedure Helper of the handler at line 2"},
+        {"Sink_SendInteger", "the procedure Sink_SendInteger of the handler at line 36"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> lines = kBase;
+        // The document's handler declares a variable, a constant and a procedure beside its Sub.
+        lines[3 - 1] = "End Sub\nDim Counter\nConst Limit = 3\nSub Helper()\nEnd Sub\nSub TeskDocument_Helpers()\nend handler";
+        lines[39 - 1] = std::string("  plugcompo ") + row.name + " 150 10 40 20\n    processor TextDisplay\n  end plugcompo\nend page";
+        std::string source;
+        for (const std::string& line : lines)
+            source += line + "\n";
+        Packed packed = pack(source);
+        EXPECT_EQ(packed.run.status, 2);
+        EXPECT_FALSE(packed.documentWritten);
+        EXPECT_EQ(packed.run.errors, packed.source + ":45: object name " + row.name + ": by it the scripts reach "
+                                         + row.reached + ", never this object\n");
+    }
+    // Names by which the scripts find the objects: the context item's, one that only begins as a
+    // function's, one a handler takes as a parameter (its own, within it).
+    for (const char* name : {"TeskForm", "Lens", "Val"}) {
+        SCOPED_TRACE(name);
+        Packed packed = pack(sourceWith(39, std::string("  plugcompo ") + name
+                                                + " 150 10 40 20\n    processor TextDisplay\n  end plugcompo\nend page"));
+        EXPECT_EQ(packed.run.status, 0);
+        EXPECT_EQ(packed.run.errors, "");
+    }
+}
+
 struct Fine {
     const char* name;
     int line;
@@ -425,11 +507,21 @@ INSTANTIATE_TEST_SUITE_P(
         Fine{"RealAtTheSmallestFloat", 18, "    input b real 1.4e-45"},
         Fine{"RealZeroWithAnExponent", 18, "    input b real -0e-50"},
         Fine{"IntegerConstantAtTheSmallestInteger", 36, "    data str=-2147483648"},
+        // A number constant's blanks are skipped by its conversion: the number is what it gives.
+        Fine{"IntegerConstantWithBlanksAroundItsNumber", 36, "    data \"str=  -7 \""},
         // A constant takes one literal each, several in one statement.
         Fine{"ConstantsOfLiterals", 31,
              "      Const a = 1, b = \"x\", c = -2.5, d = #1/2/2000#, e = &HFF, f = True, g = Null, h = Empty, i = Nothing\n"
              "      Dim list(3), grid(2, 4)\n      MsgBox Val"},
+        // Inside double quotes a no-break space is a character of the word.
+        Fine{"NoBreakSpaceInsideQuotes", 22, "    input val text \"x\u00a0y\""},
         Fine{"ProcedureWithItsEndOnItsHeadersLine", 3, "End Sub\nSub Nothing1() End Sub\nSub TeskDocument_Helpers()\nend handler"},
+        // A statement may follow a procedure's header on its line, also in a block.
+        Fine{"OneLineProcedures", 3,
+             "End Sub\nSub Helper() MsgBox 1 End Sub\nFunction Seven() Seven = 7 End Function\nSub Later() x = 1\nEnd Sub\n"
+             "If False Then\n  Sub testsub_one_line() x = true End Sub\n"
+             "  Function testfunc_one_line() testfunc_one_line = true End Function\nEnd If\n"
+             "Sub TeskDocument_Helpers()\nend handler"},
         // Timers at periods they keep.
         Fine{"TimerAtFiveMilliseconds", 39,
              "  plugcompo Ticker 150 10 40 20\n    processor SimpleTimer\n    input Period real 0.005\n  end plugcompo\nend page"},
@@ -480,6 +572,14 @@ INSTANTIATE_TEST_SUITE_P(
                "{f}:41: warning: Ticker.Period is also fed by the connection at line 45 from Rate.val: what Rate.val sends "
                "wins, and this value is never sent, as the link sends input values only to inputs no connection feeds "
                "(until Rate.val sends a value, Ticker.Period has its processor's own starting value)\n"},
+        // The link sends input values to data inputs only: an event input's value is never sent.
+        Warned{"SignalValueOfAnEventInput", 39,
+               "  plugcompo Count 150 10 40 20\n    processor IntCounter\n    input inc signal -\n  end plugcompo\nend page",
+               "{f}:41: warning: Count.inc is an event input, and this value is never sent: the link sends input values "
+               "only to data inputs; an event input takes what a connection or a script sends it\n"},
+        Warned{"IntegerValueOfAnEventInput", 29, "    processor IntegerScriptSink\n    input val integer 5",
+               "{f}:30: warning: Sink.val is an event input, and this value is never sent: the link sends input values "
+               "only to data inputs; an event input takes what a connection or a script sends it\n"},
         // A timer started with a period outside the ones it keeps never ticks.
         Warned{"TimerAtPeriod0", 39,
                "  plugcompo Ticker 150 10 40 20\n    processor SimpleTimer\n    input Period real 0\n  end plugcompo\nend page",
@@ -501,6 +601,10 @@ INSTANTIATE_TEST_SUITE_P(
                "  plugcompo Ticker 150 10 40 20\n    processor SimpleTimer\n    input Period real 2000\n  end plugcompo\nend page",
                "{f}:41: warning: Ticker.Period 2000 is longer than the longest period the timer keeps, 1000 (1000000 ms): "
                "started with it, Ticker never ticks\n"},
+        // A constant takes no ChrW: a variable does.
+        Warned{"ConstantHoldingACharacterOutsideWindows1252", 31, "      Const GREEK = \"Ωmega\"\n      MsgBox Val",
+               "{f}:31: warning: a character outside Windows-1252 becomes '?' when Sink_SendInteger runs: a constant "
+               "takes no ChrW, so make it a variable set at script level, and there write Ω as ChrW(937)\n"},
         Warned{"DocumentName", 1, "document \"Ωmega\"",
                "{f}:1: warning: a character outside Windows-1252 became '?' in the document name (the player reads "
                "\"?mega\")\n"},
@@ -544,13 +648,19 @@ TEST(TeskpackChecks, AnIntegerForARealInputIsStoredAsAReal)
     EXPECT_EQ(packed.document.find("IntVarTk#1\r\n{\r\n  val<7>"), std::string::npos);
 }
 
-// A constant's value given by `data` is the project data of its stored record.
+// A constant's value given by `data` is the project data of its stored record; a text keeps its
+// blanks, leading, inner and trailing.
 TEST(TeskpackChecks, DataGivesAConstantItsValue)
 {
     Packed packed = pack(sourceWith(36, "    data str=-12"));
     ASSERT_EQ(packed.run.status, 0) << packed.run.errors;
     EXPECT_NE(packed.document.find("TextElt#1\r\n{\r\n  str<-12>\r\n}"), std::string::npos);
     EXPECT_NE(packed.document.find("  typeName<IntegerConstant>\r\n  projData(TextElt#1)\r\n"), std::string::npos);
+    Packed text = pack(sourceWith(39, "  plugcompo Words 150 10 40 20\n    processor TextConstant\n"
+                                      "    data \"str=  two  words \"\n  end plugcompo\nend page"));
+    ASSERT_EQ(text.run.status, 0) << text.run.errors;
+    EXPECT_EQ(text.run.errors, "");
+    EXPECT_NE(text.document.find("{\r\n  str<  two  words >\r\n}"), std::string::npos);
 }
 
 // A sequence value is the input's default token, written as the engine writes such a token.
@@ -643,6 +753,41 @@ TEST(TeskpackChecks, AConstantAndASequenceOfTheSourceReachThePlayedNetwork)
     ToolRun played = bench.play("given");
     EXPECT_EQ(played.status, 0);
     EXPECT_EQ(played.errors, "[message box] VBScript | element b c\n");
+}
+
+// Played: a text constant's blanks reach the script as they were given, through the packed
+// document.
+TEST(TeskpackChecks, AConstantsBlanksReachThePlayedNetwork)
+{
+    ProjectBench bench;
+    ASSERT_TRUE(bench.isReady());
+    ToolRun packed = bench.pack("blanks", "document \"Blanks\"\n"
+                                          "page \"One\" start\n"
+                                          "  plugcompo Words 10 10 40 20\n"
+                                          "    processor TextConstant\n"
+                                          "    data \"str=  two  words \"\n"
+                                          "    connect val -> Maker.val\n"
+                                          "  end plugcompo\n"
+                                          "  plugcompo Go 10 40 40 20\n"
+                                          "    processor Starter\n"
+                                          "    connect init -> Maker.send\n"
+                                          "  end plugcompo\n"
+                                          "  plugcompo Maker 10 70 40 20\n"
+                                          "    processor TextEvMaker\n"
+                                          "    connect ev -> Shown.val\n"
+                                          "  end plugcompo\n"
+                                          "  plugcompo Shown 10 100 40 20\n"
+                                          "    processor TextScriptSink\n"
+                                          "    handler SendText(Val)\n"
+                                          "      MsgBox \"[\" & Val & \"] \" & Len(Val)\n"
+                                          "    end handler\n"
+                                          "  end plugcompo\n"
+                                          "end page\n");
+    ASSERT_EQ(packed.status, 0) << packed.errors;
+    EXPECT_EQ(packed.errors, "");
+    ToolRun played = bench.play("blanks");
+    EXPECT_EQ(played.status, 0);
+    EXPECT_EQ(played.errors, "[message box] VBScript | [  two  words ] 13\n");
 }
 
 // Two sequence inputs of one processor: each token's blocks are numbered apart in the stored

@@ -93,12 +93,12 @@ TEST_F(WriterChanges, AFileMadeReadOnlyIsNoLongerReplaced)
     }
     m_writer->signal(SIGTERM);
     ASSERT_TRUE(m_writer->waitFor(20s));
-    // Once for each time it was read-only: a write succeeded in between.
+    // Once, though writes succeeded between the times it was read-only.
     const std::string line = "[fatal log] TextWriter : cannot write " + file("kept.txt") + ": Permission denied";
     int told = 0;
     for (const std::string& each : linesOf(vn::test::readFile(file("errors.txt"))))
         told += each == line;
-    EXPECT_EQ(told, kChanges);
+    EXPECT_EQ(told, 1);
 }
 
 TEST_F(WriterChanges, ALinkPutInTheFilesPlaceStaysAndIsWrittenThrough)

@@ -151,10 +151,11 @@ TEST_F(WriterEnd, ARegistryWriteWaitingForAHeldLockEndsAtTheExitTime)
     EXPECT_LT(heldRun, freeRun + 4s) << "the run took " << std::chrono::duration_cast<std::chrono::milliseconds>(heldRun).count()
                                          << " ms, " << std::chrono::duration_cast<std::chrono::milliseconds>(freeRun).count()
                                          << " ms without the lock held";
-    EXPECT_EQ(linesWith(errors(), "cannot write"),
-              (std::vector<std::string>{"registry: cannot write " + registry
-                                            + ": the registry is locked by another program, and this one is ending",
-                                        "[fatal log] SetRegIntVal : cannot write HKEY_LOCAL_MACHINE\\Level"}));
+    // The changes were kept for the lock, told once, and given up at the exit time.
+    EXPECT_EQ(linesWith(errors(), "registry: "),
+              (std::vector<std::string>{"registry: " + registry + " is locked by another program: the changes wait for it",
+                                        "registry: cannot write " + registry
+                                            + ": the registry is locked by another program, and this one is ending"}));
 }
 
 } // namespace

@@ -3,14 +3,15 @@
 // the script, is never lost and never kills them with the default action. kestrun and vnnet end
 // through their own end: status 0, and the screenshot VN_SCREENSHOT asks for wherever the start
 // got as far as a window (kestrun headless: its document's box was shown; vnnet: its script ran
-// to its end). A signal that stops vnnet's script half-way ends it with status 1 and a line
-// that says so, as its usage says of Ctrl+C while the script runs. Each signal is tried 20
-// times a program, three programs at once, with and without a window, and SIGINT also on
-// programs started as a script starts a job in the background (SIGINT ignored until the
-// program takes it); the moments are random, one in each twentieth of the 0.3 s, and the
-// failure names them. No signal is sent before the process runs code of its own, which shows
-// as the C library mapped into it (the system loader at work): before that no program could
-// take a signal, and a loaded machine may leave a process that long without a processor.
+// to its end); where no screenshot is written, standard error says why. A signal that stops
+// vnnet's script half-way ends it with status 1 and a line that says so, as its usage says of
+// Ctrl+C while the script runs. Each signal is tried 20 times a program, three programs at
+// once, with and without a window; the moments are random, one in each twentieth of the 0.3 s,
+// and the failure names them. SIGTERM is also sent at each moment of a table through the first
+// 0.15 s, one program at a time. No signal is sent before the process runs code of its own,
+// which shows as the C library mapped into it (the system loader at work): before that no
+// program could take a signal, and a loaded machine may leave a process that long without a
+// processor. (A signal the program was started to ignore stays ignored: IgnoredSignalsTest.)
 #include "QuitSignals.h"
 #include "WindowTestSupport.h"
 
@@ -56,7 +57,6 @@ std::vector<EarlyCase> earlyCases()
 struct SignalledRun {
     int index = 0;
     bool windowed = false;
-    bool startedIgnoringInterrupts = false;
     std::chrono::milliseconds moment{};
     std::string picture, output, errors;
     std::unique_ptr<WindowedProgram> program;
@@ -65,29 +65,10 @@ struct SignalledRun {
     std::string describe() const
     {
         std::ostringstream text;
-        text << "run " << index << (windowed ? " in a window" : " headless")
-             << (startedIgnoringInterrupts ? ", started ignoring SIGINT" : "") << ", signalled at " << moment.count()
+        text << "run " << index << (windowed ? " in a window" : " headless") << ", signalled at " << moment.count()
              << " ms; output: " << vn::test::readFile(output) << "; errors: " << vn::test::readFile(errors);
         return text.str();
     }
-};
-
-// While it lives, programs started inherit SIGINT ignored, as a shell's background jobs do.
-class IgnoringInterrupts {
-public:
-    IgnoringInterrupts()
-    {
-        struct sigaction ignore = {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        sigaction(SIGINT, &ignore, &m_before);
-    }
-    ~IgnoringInterrupts() { sigaction(SIGINT, &m_before, nullptr); }
-    IgnoringInterrupts(const IgnoringInterrupts&) = delete;
-    IgnoringInterrupts& operator=(const IgnoringInterrupts&) = delete;
-
-private:
-    struct sigaction m_before = {};
 };
 
 // Until the process has the C library mapped (code of its own runs), looking often so that the
@@ -102,6 +83,12 @@ bool untilItRunsItsOwnCode(int pid)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     return true;
+}
+
+// Standard error says why no screenshot of `picture` was written.
+bool toldWhyNoScreenshot(const std::string& errors, const std::string& picture)
+{
+    return errors.find("screenshot not written: " + picture + ": ") != std::string::npos;
 }
 
 class EarlySignal : public OnXServer, public ::testing::WithParamInterface<EarlyCase> {};
@@ -122,7 +109,6 @@ TEST_P(EarlySignal, AtAnyMomentOfTheStartEndsTheProgramThroughItsOwnEnd)
             SignalledRun run;
             run.index = index;
             run.windowed = index % 2 == 1;
-            run.startedIgnoringInterrupts = test.signal == SIGINT && index / 2 % 2 == 1;
             run.moment = std::chrono::milliseconds(index * slice + withinSlice(random));
             const std::string stem = setting.folder() + "/run" + std::to_string(index);
             run.picture = stem + ".png";
@@ -137,9 +123,6 @@ TEST_P(EarlySignal, AtAnyMomentOfTheStartEndsTheProgramThroughItsOwnEnd)
             // Headless, vnnet's page stays as long as the exit time says.
             if (!test.kestrun && !run.windowed)
                 environment["VN_EXIT_AFTER_MS"] = "600000";
-            std::optional<IgnoringInterrupts> ignoring;
-            if (run.startedIgnoringInterrupts)
-                ignoring.emplace();
             run.program = std::make_unique<WindowedProgram>(
                 *m_x, setting, test.kestrun ? VN_KESTRUN : VN_VNNET,
                 std::vector<std::string>{test.kestrun ? testProjectPath("loadbox") : script}, environment,
@@ -175,6 +158,8 @@ TEST_P(EarlySignal, AtAnyMomentOfTheStartEndsTheProgramThroughItsOwnEnd)
             }
             if (pictured) {
                 EXPECT_GT(vn::test::pngSize(run.picture).cx, 0) << "a broken screenshot: " << run.describe();
+            } else {
+                EXPECT_TRUE(toldWhyNoScreenshot(errors, run.picture)) << run.describe();
             }
         }
     }
@@ -182,6 +167,67 @@ TEST_P(EarlySignal, AtAnyMomentOfTheStartEndsTheProgramThroughItsOwnEnd)
 
 INSTANTIATE_TEST_SUITE_P(Programs, EarlySignal, ::testing::ValuesIn(earlyCases()),
                          [](const ::testing::TestParamInfo<EarlyCase>& info) { return info.param.name; });
+
+} // namespace
+} // namespace window_test
+
+namespace window_test {
+namespace {
+
+// SIGTERM at each moment of the first 0.15 s (from the process's own code on), kestrun and vnnet,
+// headless and in a window: the program ends through its own end, status 0 (1 for vnnet's
+// script stopped half-way), with the screenshot, or a line that says why there is none.
+struct EarlyTermCase {
+    std::string name;
+    bool kestrun;
+    bool windowed;
+};
+
+void PrintTo(const EarlyTermCase& early, std::ostream* out) { *out << early.name; }
+
+class EarlySigterm : public OnXServerWithSetting, public ::testing::WithParamInterface<EarlyTermCase> {};
+
+TEST_P(EarlySigterm, AtEachMomentWritesTheScreenshotOrSaysWhyNot)
+{
+    const EarlyTermCase& test = GetParam();
+    const std::string script = m_setting.folder() + "/page.vnnet";
+    std::ofstream(script, std::ios::binary) << stayingScript;
+    for (int moment : {0, 5, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 135, 150}) {
+        const std::string stem = m_setting.folder() + "/at" + std::to_string(moment);
+        const std::string picture = stem + ".png", output = stem + ".out", errors = stem + ".err";
+        std::map<std::string, std::string> environment{{"VN_SCREENSHOT", picture},
+                                                       {"VN_DISPLAY", test.windowed ? "sdl" : "headless"}};
+        if (!test.kestrun && !test.windowed)
+            environment["VN_EXIT_AFTER_MS"] = "600000";
+        WindowedProgram program(*m_x, m_setting, test.kestrun ? VN_KESTRUN : VN_VNNET,
+                                {test.kestrun ? testProjectPath("loadbox") : script}, environment,
+                                WindowedProgram::Outputs{output, errors});
+        ASSERT_TRUE(program.isStarted());
+        const auto started = Clock::now();
+        ASSERT_TRUE(untilItRunsItsOwnCode(program.pid())) << "never ran code of its own, at " << moment << " ms";
+        std::this_thread::sleep_until(started + std::chrono::milliseconds(moment));
+        ASSERT_TRUE(program.signal(SIGTERM));
+        const auto end = program.waitForEnd(hangGuard);
+        const std::string told = vn::test::readFile(errors);
+        ASSERT_TRUE(end) << "still running " << hangGuard.count() << " s after the signal at " << moment << " ms: " << told;
+        ASSERT_TRUE(WIFEXITED(end->status)) << "ended by the signal at " << moment << " ms: " << told;
+        const bool stoppedScript = !test.kestrun && told.find("stopped by a quit request\n") != std::string::npos;
+        EXPECT_EQ(WEXITSTATUS(end->status), stoppedScript ? 1 : 0) << "at " << moment << " ms: " << told;
+        if (std::filesystem::exists(picture)) {
+            EXPECT_GT(vn::test::pngSize(picture).cx, 0) << "a broken screenshot at " << moment << " ms: " << told;
+        } else {
+            EXPECT_TRUE(toldWhyNoScreenshot(told, picture)) << "no screenshot and no line why, at " << moment << " ms: " << told;
+        }
+        RecordProperty("at_" + std::to_string(moment) + "_ms", std::filesystem::exists(picture) ? "screenshot" : "told why not");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, EarlySigterm,
+                         ::testing::Values(EarlyTermCase{"KestrunHeadless", true, false},
+                                           EarlyTermCase{"KestrunInAWindow", true, true},
+                                           EarlyTermCase{"VnnetHeadless", false, false},
+                                           EarlyTermCase{"VnnetInAWindow", false, true}),
+                         [](const ::testing::TestParamInfo<EarlyTermCase>& info) { return info.param.name; });
 
 } // namespace
 } // namespace window_test

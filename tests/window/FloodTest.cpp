@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 
@@ -149,6 +150,70 @@ TEST_F(Flood, AWaitEndsOnTimeAndTheTimersStopComesAtOnce)
     ASSERT_TRUE(WIFEXITED(end->status)) << "ended by signal " << WTERMSIG(end->status);
     EXPECT_EQ(WEXITSTATUS(end->status), 0) << vn::test::readFile(errors());
     EXPECT_EQ(vn::test::readFile(output()), "e.out flooding\ne.out stopped\n");
+}
+
+// ---- vnnet, headless: a timer into four chains of many adders -----------------------------
+// A 1 ms timer into a counter whose value runs down four chains of 10,000 adders each (connected
+// after the link): each tick is tens of milliseconds of work, and the page holds 40,000 views.
+// The exit time and SIGTERM end it within about a second, teardown included. (The paint search,
+// which sorted every waiting window for each paint, and the idle pass over every view, held
+// these ends for over a minute.)
+
+// What "within about a second" may take on a loaded machine, teardown of the 40,000 included.
+constexpr auto chainsEndBound = std::chrono::seconds(2) * buildSlowness;
+// Long enough for the page to be made before its exit time, on a loaded machine too.
+constexpr auto chainsExitAfter = std::chrono::seconds(40) * buildSlowness;
+constexpr int chainLength = 10000;
+
+std::string chainsScript(const std::string& ending)
+{
+    std::ostringstream script;
+    script << "new t SimpleTimer\ndefault t.Period 0.001\nnew c IntCounter\nconnect t.Tic c.inc\n";
+    for (int chain = 1; chain <= 4; ++chain)
+        for (int i = 1; i <= chainLength; ++i)
+            script << "new a" << chain << "_" << i << " IntAdd\n";
+    script << "new e TextEcho\nwatch e.out\nlink\n";
+    for (int chain = 1; chain <= 4; ++chain) {
+        script << "connect c.val a" << chain << "_1.a\n";
+        for (int i = 2; i <= chainLength; ++i)
+            script << "connect a" << chain << "_" << i - 1 << ".res a" << chain << "_" << i << ".a\n";
+    }
+    script << "inject t.Start\ninject e.in flooding\n" << ending;
+    return script.str();
+}
+
+TEST_F(Flood, FourLongChainsEndAtTheExitTime)
+{
+    auto program = startVnnet(chainsScript("wait 1000000\n"), {{"VN_EXIT_AFTER_MS", std::to_string(
+        std::chrono::duration_cast<std::chrono::milliseconds>(chainsExitAfter).count())}});
+    ASSERT_TRUE(program->isStarted());
+    ASSERT_TRUE(waitFor([&] { return vn::test::readFile(output()).find("e.out flooding") != std::string::npos; },
+                        chainsExitAfter)) << vn::test::readFile(errors());
+    ASSERT_LT(Clock::now() - m_started, chainsExitAfter) << "the flood began after the exit time";
+    auto end = program->waitForEnd(chainsExitAfter + chainsEndBound);
+    ASSERT_TRUE(end) << "still running " << seconds(chainsEndBound) << " after the exit time";
+    const auto late = Clock::now() - m_started - chainsExitAfter;
+    EXPECT_LT(late, chainsEndBound) << "ended " << seconds(late) << " after its time";
+    ASSERT_TRUE(WIFEXITED(end->status)) << "ended by signal " << WTERMSIG(end->status);
+    EXPECT_EQ(WEXITSTATUS(end->status), 0) << vn::test::readFile(errors());
+}
+
+TEST_F(Flood, FourLongChainsEndAtOnceOnSigterm)
+{
+    auto program = startVnnet(chainsScript("wait 1000000\n"));
+    ASSERT_TRUE(program->isStarted());
+    ASSERT_TRUE(waitFor([&] { return vn::test::readFile(output()).find("e.out flooding") != std::string::npos; },
+                        chainsExitAfter)) << vn::test::readFile(errors());
+    std::this_thread::sleep_for(floodTime);
+    const auto asked = Clock::now();
+    ASSERT_TRUE(program->signal(SIGTERM));
+    auto end = program->waitForEnd(chainsEndBound);
+    ASSERT_TRUE(end) << "still running " << seconds(chainsEndBound) << " after SIGTERM";
+    EXPECT_LT(Clock::now() - asked, chainsEndBound);
+    ASSERT_TRUE(WIFEXITED(end->status)) << "ended by signal " << WTERMSIG(end->status);
+    EXPECT_EQ(WEXITSTATUS(end->status), 1) << vn::test::readFile(errors());
+    EXPECT_NE(vn::test::readFile(errors()).find("stopped by a quit request"), std::string::npos)
+        << vn::test::readFile(errors());
 }
 
 // ---- kestrun: headless with its picture, and in a window ----------------------------------

@@ -2,6 +2,7 @@
 
 #include "support/ProgramRun.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -40,7 +41,8 @@ ProgramSetting::~ProgramSetting()
 
 WindowedProgram::WindowedProgram(const XServer& server, const ProgramSetting& setting, const std::string& program,
                                  const std::vector<std::string>& arguments,
-                                 const std::map<std::string, std::string>& environment, const Outputs& outputs)
+                                 const std::map<std::string, std::string>& environment, const Outputs& outputs,
+                                 const std::vector<int>& ignored)
 {
     std::map<std::string, std::string> variables;
     for (char** entry = environ; *entry; ++entry) {
@@ -77,9 +79,31 @@ WindowedProgram::WindowedProgram(const XServer& server, const ProgramSetting& se
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputs.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (!outputs.errors.empty())
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, outputs.errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int quit : {SIGINT, SIGTERM, SIGHUP})
+        if (std::find(ignored.begin(), ignored.end(), quit) == ignored.end())
+            sigaddset(&defaults, quit);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    // The ignoring passes on to the program: the test ignores them while it starts it.
+    std::vector<std::pair<int, struct sigaction>> before;
+    for (int signal : ignored) {
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        struct sigaction old = {};
+        sigaction(signal, &ignore, &old);
+        before.emplace_back(signal, old);
+    }
     pid_t pid = -1;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0)
+    if (posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data()) == 0)
         m_pid = pid;
+    for (const auto& [signal, old] : before)
+        sigaction(signal, &old, nullptr);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
 }
 

@@ -39,10 +39,13 @@ public:
     };
 
     // Starts `program` with `arguments` on the server's display; `environment` adds to or
-    // replaces the test's own variables.
+    // replaces the test's own variables. The program starts with SIGINT, SIGTERM and SIGHUP at
+    // their default action, as a person's shell starts it (whatever the test's own start left
+    // them), except the signals `ignored`, which it starts ignoring (as nohup or a shell's
+    // background job starts a program).
     WindowedProgram(const XServer& server, const ProgramSetting& setting, const std::string& program,
                     const std::vector<std::string>& arguments, const std::map<std::string, std::string>& environment = {},
-                    const Outputs& outputs = {});
+                    const Outputs& outputs = {}, const std::vector<int>& ignored = {});
     // Ends the program if it still runs.
     ~WindowedProgram();
     WindowedProgram(const WindowedProgram&) = delete;

@@ -23,14 +23,8 @@ static void holdQuitSignals(int argc, char** argv, char** environment)
     for (size_t i = 0; i < sizeof s_quitSignals / sizeof *s_quitSignals; ++i)
         sigaddset(&held, s_quitSignals[i]);
     sigprocmask(SIG_BLOCK, &held, NULL);
-    /* An ignored signal is dropped even while blocked: one the program was started to ignore (a
-     * shell's background job ignores SIGINT) is held as the others are, and the program takes it. */
-    struct sigaction standard;
-    memset(&standard, 0, sizeof standard);
-    standard.sa_handler = SIG_DFL;
-    sigemptyset(&standard.sa_mask);
-    for (size_t i = 0; i < sizeof s_quitSignals / sizeof *s_quitSignals; ++i)
-        sigaction(s_quitSignals[i], &standard, NULL);
+    /* One the program was started to ignore (nohup, a shell's background job) stays ignored: the
+     * ignoring passes on to the program, which keeps it. */
 }
 
 /* Before the C library's start-up calls anything else of this program. */

@@ -56,10 +56,14 @@ std::optional<std::string> booleanTextProblem(const std::string& text, bool* val
 
 std::optional<std::string> constantTextProblem(const std::string& type, const std::string& text)
 {
+    // A number constant's conversion skips the blanks before its number and stops at the first
+    // character after it, so blanks around the number give the number written.
+    const size_t first = text.find_first_not_of(" \t");
+    const std::string number = first == std::string::npos ? text : text.substr(first, text.find_last_not_of(" \t") + 1 - first);
     if (type == "IntegerConstant")
-        return integerTextProblem(text);
+        return integerTextProblem(number);
     if (type == "RealConstant")
-        return realTextProblem(text);
+        return realTextProblem(number);
     if (type == "BooleanConstant")
         return booleanTextProblem(text);
     return std::nullopt;

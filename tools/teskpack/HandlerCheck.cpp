@@ -4,9 +4,11 @@
 #include "core/Vandrel.h"
 #include "platform/com/TypeLibrary.h"
 #include "platform/script/ScriptEngineInterfaces.h"
+#include "platform/script/ScriptError.h"
 #include "platform/sys/CodePage.h"
 #include "player/ScriptItems.h"
 #include "tools/words/QuotedWords.h"
+#include "tools/words/ScriptLineText.h"
 
 #include <algorithm>
 #include <dlfcn.h>
@@ -183,6 +185,68 @@ HandlerCompiler::~HandlerCompiler()
         m_engine->engine->Close();
 }
 
+namespace {
+
+// A line's code in lower case, without its comment and its leading and trailing blanks.
+std::string lowerCode(const std::string& line)
+{
+    std::string code = tools::trimBlanks(tools::scriptCode(line));
+    std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return code;
+}
+
+bool startsWithWords(const std::string& code, std::initializer_list<const char*> words)
+{
+    for (const char* word : words) {
+        const size_t size = std::char_traits<char>::length(word);
+        if (code.compare(0, size, word) == 0 && (code.size() == size || !std::isalnum(static_cast<unsigned char>(code[size]))))
+            return true;
+    }
+    return false;
+}
+
+// The engine's message for a fault that the handler's form explains: a line of the body that
+// ends the handler's Sub (an "End Sub" with no Sub opened after it leaves the Sub's own end,
+// at "end handler", nothing to close), and Option Explicit, which only a script's start holds.
+void explain(HandlerCompiler::Fault& fault, const std::string& body)
+{
+    std::vector<std::string> lines;
+    for (size_t start = 0;;) {
+        const size_t end = body.find("\r\n", start);
+        lines.push_back(body.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            break;
+        start = end + 2;
+    }
+    const std::string expectedStatement = utf8FromUtf16(script::errorDescription(script::ExpectedStatement));
+    if (fault.line == lines.size() + 1 && fault.message == expectedStatement) {
+        bool open = true; // the handler's Sub
+        std::optional<size_t> closer;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const std::string code = lowerCode(lines[i]);
+            if (startsWithWords(code, {"end sub", "end function"})) {
+                open = false;
+                closer = i;
+            } else if (startsWithWords(code, {"sub", "function", "public sub", "public function", "private sub",
+                                              "private function"})) {
+                open = true;
+            }
+        }
+        if (!open && closer) {
+            const bool sub = startsWithWords(lowerCode(lines[*closer]), {"end sub"});
+            fault.line = uint32_t(*closer + 1);
+            fault.message += std::string(": this ") + (sub ? "End Sub" : "End Function")
+                + " closes the handler's own Sub, whose end at \"end handler\" then has nothing to close";
+        }
+        return;
+    }
+    if (fault.line >= 1 && fault.line <= lines.size() && startsWithWords(lowerCode(lines[fault.line - 1]), {"option"}))
+        fault.message += ": a handler is the body of a Sub, which cannot hold Option Explicit (only the start of a "
+                         "script can)";
+}
+
+} // namespace
+
 std::optional<HandlerCompiler::Fault> HandlerCompiler::compile(const std::string& owner, const TeskHandler& handler)
 {
     const ScriptHandler wrapped{utf16FromUtf8(handler.eventName), utf16FromUtf8(handler.parameters),
@@ -201,6 +265,7 @@ std::optional<HandlerCompiler::Fault> HandlerCompiler::compile(const std::string
         fault.message = utf8FromUtf16(bstrView(exception.description));
     if (fault.message.empty())
         fault.message = "the script engine refused it";
+    explain(fault, handler.body);
     return fault;
 }
 

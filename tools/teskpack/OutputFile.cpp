@@ -35,11 +35,17 @@ bool replaceFile(const std::string& output, const std::vector<uint8_t>& bytes, s
     options.temporaryTag = "teskpack";
     if (plat::replaceFile(output, bytes, reason, options))
         return true;
-    // The document is made beside the output: a folder that may not be written is named.
+    // The document is made beside the output: a folder that may not be written, or that is not
+    // there, is named.
     const int error = errno;
-    if (error == EACCES || error == EPERM || error == EROFS) {
-        const size_t slash = output.rfind('/');
-        std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : output.substr(0, slash);
+    const size_t slash = output.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : output.substr(0, slash);
+    struct stat folderStatus;
+    if ((error == ENOENT || error == ENOTDIR) && ::stat(folder.c_str(), &folderStatus) != 0) {
+        reason = "there is no folder " + folder + " (" + reason + ")";
+    } else if ((error == ENOENT || error == ENOTDIR) && !S_ISDIR(folderStatus.st_mode)) {
+        reason = folder + " is no folder (" + reason + ")";
+    } else if (error == EACCES || error == EPERM || error == EROFS) {
         if (::access(folder.c_str(), W_OK) != 0) {
             char working[PATH_MAX];
             if (folder == "." && ::getcwd(working, sizeof working))

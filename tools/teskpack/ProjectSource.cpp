@@ -11,6 +11,7 @@
 #include "tools/teskpack/LostCharacterNotes.h"
 #include "tools/teskpack/NetworkCheck.h"
 #include "tools/teskpack/PlugCompoState.h"
+#include "tools/teskpack/ScriptNames.h"
 #include "tools/teskpack/SourceFile.h"
 #include "tools/teskpack/StatementWords.h"
 #include "tools/teskpack/TimerPeriodCheck.h"
@@ -26,6 +27,8 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <tuple>
+#include <unordered_map>
 
 namespace vn::teskpack {
 
@@ -67,6 +70,7 @@ struct PendingObject {
     std::optional<std::string> presentation; // verbatim texts
     std::optional<std::string> stored;
     std::vector<Connect> connects;
+    std::map<std::tuple<std::string, std::string, std::string>, int> connectLines; // output, target, input
 };
 
 // The longest name the script engine takes (an object's, a handler Sub's).
@@ -190,6 +194,7 @@ public:
             m_document.mainPage.reset();
         if (m_document.mainPage)
             checkNamesOfTheMainPage();
+        checkNamesOfTheScripts();
         reportFaults();
         warnOfLostCharacters();
         return std::move(m_document);
@@ -272,6 +277,8 @@ private:
             std::string text = tools::trimBlanks(line.text);
             if (text.empty() || text[0] == '#')
                 continue;
+            if (std::optional<std::string> mistake = invisibleSpaceMistake(text))
+                fail(*mistake);
             std::vector<std::string> words = split(text);
             if (std::optional<std::string> mistake = statementWordMistake(words))
                 fail(*mistake);
@@ -437,6 +444,8 @@ private:
             return result;
         if (std::optional<HandlerCompiler::Fault> compiled = compiler().compile(owner, result))
             fault(opened + int(compiled->line), "handler " + name + ": " + compiled->message);
+        else
+            m_scriptNames.addHandler(owner, result, opened);
         return result;
     }
 
@@ -498,6 +507,7 @@ private:
     {
         int opened = m_line;
         std::vector<PendingObject> objects;
+        std::unordered_map<std::string, size_t> byLowerName; // the page's objects, by name in lower case
         std::map<std::string, int> handlerLines;
         while (auto words = nextStatement()) {
             const std::string& keyword = (*words)[0];
@@ -522,7 +532,7 @@ private:
                 checkObjectName(object.record.name);
                 object.record.rectangle = rectangle(*words, 3);
                 objectBody(object, "object");
-                addObject(objects, std::move(object));
+                addObject(objects, byLowerName, std::move(object));
             } else if (keyword == "plugcompo") {
                 expectCount(*words, 6, "plugcompo NAME X Y WIDTH HEIGHT");
                 PendingObject object;
@@ -535,7 +545,7 @@ private:
                 objectBody(object, "plugcompo");
                 if (object.plug.processorType.empty() && !object.stored)
                     fail("plugcompo " + object.record.name + " names no processor", object.line);
-                addObject(objects, std::move(object));
+                addObject(objects, byLowerName, std::move(object));
             } else {
                 fail("unknown statement \"" + keyword + "\" in a " + kind + " (expected handler, object, plugcompo or end " + kind + ")");
             }
@@ -560,26 +570,46 @@ private:
     // object of a page named as one of the main page hides it there (whatever the case).
     void checkNamesOfTheMainPage()
     {
-        for (const NamedObject& object : m_pageObjects)
-            for (const NamedObject& main : m_mainObjects)
-                if (sameIgnoringCase(object.name, main.name))
-                    fault(object.line, "a second object named " + object.name + ": the main page has " + main.name
-                                           + " at line " + std::to_string(main.line)
-                                           + ", and on this page the scripts reach only this one by that name");
+        // The main page's names differ in more than case (addObject), so one at most matches.
+        std::unordered_map<std::string, const NamedObject*> mainByLowerName;
+        for (const NamedObject& main : m_mainObjects)
+            mainByLowerName.emplace(lowerCase(main.name), &main);
+        for (const NamedObject& object : m_pageObjects) {
+            auto found = mainByLowerName.find(lowerCase(object.name));
+            if (found == mainByLowerName.end())
+                continue;
+            const NamedObject& main = *found->second;
+            fault(object.line, "a second object named " + object.name + ": the main page has " + main.name
+                                   + " at line " + std::to_string(main.line)
+                                   + ", and on this page the scripts reach only this one by that name");
+        }
+    }
+
+    // A script finds its own names, the language's and the script items' before the objects'.
+    void checkNamesOfTheScripts()
+    {
+        for (const std::vector<NamedObject>* objects : {&m_mainObjects, &m_pageObjects})
+            for (const NamedObject& object : *objects)
+                if (std::optional<std::string> hiding = m_scriptNames.hiding(object.name))
+                    fault(object.line, "object name " + object.name + ": by it the scripts reach " + *hiding
+                                           + ", never this object");
     }
 
     // Scripts reach an object by its name whatever its case, the first of the page that has it.
-    void addObject(std::vector<PendingObject>& objects, PendingObject object)
+    // `byLowerName` holds the page's objects so far: their names differ in more than case.
+    void addObject(std::vector<PendingObject>& objects, std::unordered_map<std::string, size_t>& byLowerName,
+                   PendingObject object)
     {
-        for (const PendingObject& other : objects) {
+        auto [found, isFirst] = byLowerName.emplace(lowerCase(object.record.name), objects.size());
+        if (!isFirst) {
+            const PendingObject& other = objects[found->second];
             if (other.record.name == object.record.name)
                 fail("a second object named " + object.record.name + " on this page (the first is at line "
                          + std::to_string(other.line) + ")",
                      object.line);
-            if (sameIgnoringCase(other.record.name, object.record.name))
-                fail("a second object named " + object.record.name + " on this page: " + other.record.name + " at line "
-                         + std::to_string(other.line) + " differs only in case, and scripts reach both by either name",
-                     object.line);
+            fail("a second object named " + object.record.name + " on this page: " + other.record.name + " at line "
+                     + std::to_string(other.line) + " differs only in case, and scripts reach both by either name",
+                 object.line);
         }
         objects.push_back(std::move(object));
     }
@@ -637,12 +667,11 @@ private:
                 if (point == std::string::npos || point == 0 || point + 1 == target.size())
                     fail("expected OBJECT.INPUT, found \"" + target + "\"");
                 Connect connect{m_line, (*words)[1], target.substr(0, point), target.substr(point + 1)};
-                auto same = std::find_if(object.connects.begin(), object.connects.end(), [&](const Connect& other) {
-                    return other.output == connect.output && other.target == connect.target && other.input == connect.input;
-                });
-                if (same != object.connects.end()) {
+                auto [same, isFirst] =
+                    object.connectLines.emplace(std::make_tuple(connect.output, connect.target, connect.input), m_line);
+                if (!isFirst) {
                     fault(m_line, "connect: " + object.record.name + "." + connect.output + " -> " + target
-                                      + " is written twice (the first at line " + std::to_string(same->line) + ")");
+                                      + " is written twice (the first at line " + std::to_string(same->second) + ")");
                     continue;
                 }
                 object.connects.push_back(std::move(connect));
@@ -762,14 +791,13 @@ private:
         }
     }
 
-    // An input that a connection of the page feeds: its object's index and port, the line of the
-    // connection and the output ("Holder.val").
+    // An input that a connection of the page feeds, by its object's index and port: the line of
+    // the first connection that feeds it and that connection's output ("Holder.val").
     struct FedInput {
-        size_t object = 0;
-        std::string input;
         int line = 0;
         std::string output;
     };
+    using FedInputs = std::map<std::pair<size_t, std::string>, FedInput>;
 
     // "; did you mean Ticker?" when names of the page's objects are close to `name`.
     static std::string nearestObjectNote(const std::string& name, const std::vector<PendingObject>& objects)
@@ -782,26 +810,31 @@ private:
     }
 
     // An input value found right, of the object `index` of the known type `type`, is warned
-    // about when it is never sent: a data input a connection feeds gets no value from the link
-    // (it sends input values only to inputs no connection feeds); nor does a timer's period it
-    // can never tick at make it tick.
+    // about when it is never sent: an event input gets no value from the link, nor does a data
+    // input a connection feeds (it sends input values only to data inputs no connection feeds);
+    // nor does a timer's period it can never tick at make it tick.
     void checkInputValue(const PendingObject& object, const std::string& type, size_t input,
-                         const std::vector<FedInput>& fed, size_t index)
+                         const FedInputs& fed, size_t index)
     {
         const StoredInput& value = object.plug.inputs[input];
         const int line = object.inputLines[input];
         const std::string port = object.record.name + "." + value.port;
-        if (m_network.isDataInput(type, value.port))
-            for (const FedInput& feed : fed)
-                if (feed.object == index && feed.input == value.port) {
-                    m_warnings.emplace_back(
-                        line, "warning: " + port + " is also fed by the connection at line " + std::to_string(feed.line)
-                                  + " from " + feed.output + ": what " + feed.output
-                                  + " sends wins, and this value is never sent, as the link sends input values only to "
-                                    "inputs no connection feeds (until " + feed.output + " sends a value, " + port
-                                  + " has its processor's own starting value)");
-                    return;
-                }
+        if (!m_network.isDataInput(type, value.port)) {
+            m_warnings.emplace_back(line, "warning: " + port + " is an event input, and this value is never sent: the link "
+                                              "sends input values only to data inputs; an event input takes what a "
+                                              "connection or a script sends it");
+            return;
+        }
+        if (auto found = fed.find({index, value.port}); found != fed.end()) {
+            const FedInput& feed = found->second;
+            m_warnings.emplace_back(
+                line, "warning: " + port + " is also fed by the connection at line " + std::to_string(feed.line)
+                          + " from " + feed.output + ": what " + feed.output
+                          + " sends wins, and this value is never sent, as the link sends input values only to "
+                            "inputs no connection feeds (until " + feed.output + " sends a value, " + port
+                          + " has its processor's own starting value)");
+            return;
+        }
         if (std::optional<std::string> warning = timerPeriodWarning(object.record.name, type, value))
             m_warnings.emplace_back(line, *warning);
     }
@@ -836,7 +869,7 @@ private:
             if (objects[i].plugCompo)
                 objects[i].plug.id = stableViewId(m_document.name + "\n" + page.name + "\n" + objects[i].record.name);
         }
-        std::vector<FedInput> fed; // by the connections found right
+        FedInputs fed; // by the connections found right
         for (PendingObject& source : objects) {
             for (const Connect& connect : source.connects) {
                 auto found = byName.find(connect.target);
@@ -857,7 +890,8 @@ private:
                             source.record.name, sourceType, connect.output, target.record.name, targetType, connect.input))
                         fault(connect.line, *problem);
                     else
-                        fed.push_back({found->second, connect.input, connect.line, source.record.name + "." + connect.output});
+                        fed.emplace(std::make_pair(found->second, connect.input),
+                                    FedInput{connect.line, source.record.name + "." + connect.output});
                 }
                 source.plug.outputNets.push_back({target.plug.id, connect.output, connect.input});
                 target.plug.inputNets.push_back({source.plug.id, connect.output, connect.input});
@@ -906,6 +940,7 @@ private:
     std::vector<std::pair<int, std::string>> m_faults;
     NetworkCheck m_network;
     std::unique_ptr<HandlerCompiler> m_compiler; // made with the first handler
+    ScriptNames m_scriptNames;
 };
 
 } // namespace

@@ -19,7 +19,8 @@
 //     input PORT KIND VALUE         an input value; KIND is integer, boolean, real, text or
 //                                   sequence ("[a | b]"), or signal, written "input PORT
 //                                   signal -"; an integer for a real input is stored as that real
-//     data ATTRIBUTE=VALUE[;...]    the processor's project data (a constant's value: data str=42)
+//     data ATTRIBUTE=VALUE[;...]    the processor's project data (a constant's value: data str=42;
+//                                   the value as written after '=', blanks too)
 //     connect OUTPUT -> OBJECT.INPUT   a connection to another PlugCompo object of the page (stored
 //                                   at both ends)
 //     layer NAME                    the view's layer (default "Main")
@@ -44,11 +45,14 @@
 // object of a name, an object's processor, data and layer, an owner's handler for an event),
 // each handler is for an event its object fires (a control given by class id is not looked
 // into), takes the values that event gives, and compiles as the player compiles it; the source
-// has a document statement; no object is named as a word of the script language, nor a page's
-// as one of the main page's (the page's scripts would reach only its own); a connection's
+// has a document statement; no object is named as a word of the script language, nor as what
+// the scripts find before the objects (ScriptNames.h), nor a page's as one of the main page's
+// (the page's scripts would reach only its own); a statement line holds no character that only
+// looks like a blank (a no-break space) outside double quotes; a connection's
 // object is found (the close names are offered); a statement holds no more words than it takes.
-// Warnings name a data input given a value that a connection feeds (the link never sends that
-// value) and a timer's period it can never tick at (TimerPeriodCheck.h). A handler is named as the player names its Sub (Echo_SendText). A
+// Warnings name an event input given a value and a data input given a value that a connection
+// feeds (the link never sends either value), and a timer's period it can never tick at
+// (TimerPeriodCheck.h). A handler is named as the player names its Sub (Echo_SendText). A
 // fault of the text itself (a handler without its "end handler" among them) stops the reading;
 // the checks name every mistake they find. Either is a ProjectSourceError whose message is one
 // "FILE:LINE: message" line per mistake, in line order.

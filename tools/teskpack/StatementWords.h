@@ -20,6 +20,10 @@ std::optional<std::string> closingLineMistake(std::string_view line, const std::
 // more (`after`: "after it", "after end handler"): a '#' there starts no comment.
 std::string extraWordsNote(std::string_view extra, const std::string& after);
 
+// For a statement line: the mistake when it holds, outside double quotes, a character that looks
+// like a blank or like nothing but separates no words (a no-break space, U+00A0), named.
+std::optional<std::string> invisibleSpaceMistake(std::string_view line);
+
 // For the words of a statement line: the mistake when its statement word is written in another
 // case ("Page") or a closing line is ("End page", "endpage").
 std::optional<std::string> statementWordMistake(const std::vector<std::string>& words);

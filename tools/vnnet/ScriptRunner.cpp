@@ -260,6 +260,11 @@ void ScriptRunner::execute(std::string_view line, int lineNumber)
         const std::string path = nextWord(rest);
         Ref<InputPort> input = inputNamed(path);
         input->setDefaultToken(tokenOfText(input, path, textArgument(rest)));
+        // The link gives default tokens to data inputs only: an event input's is never sent.
+        if (!input->isDataInput())
+            m_errors << "vnnet: line " << lineNumber << ": warning: " << plat::utf8FromAnsi(path)
+                     << " is an event input, and its default token is never sent: the link gives default tokens only "
+                        "to data inputs; inject sends an event\n";
     } else if (command == "connect") {
         std::string from = nextWord(rest);
         std::string to = nextWord(rest);

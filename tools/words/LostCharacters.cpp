@@ -1,6 +1,10 @@
 #include "tools/words/LostCharacters.h"
 
 #include "platform/sys/CodePage.h"
+#include "tools/words/ScriptLineText.h"
+
+#include <cctype>
+#include <sstream>
 
 namespace vn::tools {
 
@@ -48,13 +52,52 @@ std::string chrWAdvice(const std::u32string& lost)
     return advice;
 }
 
+namespace {
+
+std::string lowerCase(std::string text)
+{
+    for (char& c : text)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Whether a string literal of a Const statement of the line loses a character: a constant takes
+// a literal alone, no ChrW.
+bool constantLosesACharacter(std::string_view utf8Line)
+{
+    std::string statement; // the code of the statement before the literal, outside literals
+    for (const ScriptPiece& piece : scriptPieces(scriptCode(utf8Line))) {
+        if (!piece.literal) {
+            const size_t colon = piece.text.rfind(':');
+            statement = colon == std::string::npos ? statement + piece.text : piece.text.substr(colon + 1);
+            continue;
+        }
+        if (lostCharacters(piece.text).empty())
+            continue;
+        std::istringstream words(lowerCase(statement));
+        std::string first;
+        std::string second;
+        words >> first >> second;
+        if (first == "const" || ((first == "public" || first == "private") && second == "const"))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 std::optional<std::string> lostHandlerCharacterWarning(std::string_view utf8Line, std::string_view handlerName)
 {
     const std::u32string lost = lostCharacters(utf8Line);
     if (lost.empty())
         return std::nullopt;
-    return std::string("warning: a character outside Windows-1252 becomes '?' when ").append(handlerName).append(" runs: ")
-        + chrWAdvice(lost);
+    std::string warning =
+        std::string("warning: a character outside Windows-1252 becomes '?' when ").append(handlerName).append(" runs: ");
+    // ChrW is no literal: a constant cannot hold it, a variable can.
+    if (constantLosesACharacter(utf8Line))
+        return warning + "a constant takes no ChrW, so make it a variable set at script level, and there "
+            + chrWAdvice(lost);
+    return warning + chrWAdvice(lost);
 }
 
 } // namespace vn::tools

@@ -19,7 +19,8 @@ std::u32string lostCharacters(std::string_view utf8);
 
 // For a line of a handler: "warning: a character outside Windows-1252 becomes '?' when
 // OWNER_EVENT runs: write Ω as ChrW(937)" (each lost character so); none when nothing is lost.
-// A script builds such a character with ChrW, which keeps it whole where texts are UTF-16.
+// A script builds such a character with ChrW, which keeps it whole where texts are UTF-16; a
+// constant takes no ChrW, and a Const line is told to make it a variable instead.
 std::optional<std::string> lostHandlerCharacterWarning(std::string_view utf8Line, std::string_view handlerName);
 
 // "write Ω as ChrW(937)", each character so, joined by ", " and " and".

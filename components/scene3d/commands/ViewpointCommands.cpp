@@ -30,11 +30,13 @@ e3d::Matrix3 transposed(const e3d::Matrix3& m)
 
 } // namespace
 
-// The fit keeps the whole bounding sphere (radius R about the object's origin, which the observer
-// looks at) inside the pane with a margin: its picture spans k / m pixels, k the pane's smaller
-// side and m 1.1 in perspective, 1.4 in orthographic projection.
-// - Orthographic: the scale is k / (m D), D = 2 R; the observer stands at D, outside the sphere.
-// - Perspective (projection factor P): seen from a distance L > R the sphere's outline is the
+// The fit frames what the object shows: the ball of its extent (objet::extent, centre c and
+// radius R in the object's coordinates), seen from the command's direction. The observer looks
+// at the ball's centre, turned with the object, and the ball's picture spans k / m pixels, k the
+// pane's smaller side and m 1.1 in perspective, 1.4 in orthographic projection.
+// - Orthographic: the scale is k / (m D), D = 2 R; the observer stands D from the centre,
+//   outside the ball.
+// - Perspective (projection factor P): seen from a distance L > R the ball's outline is the
 //   cone of half-angle a with sin a = R / L, which the projection turns into a circle of radius
 //   P tan a. That radius is k / (2 m) when L = sqrt((m P D / k)^2 + R^2): always beyond R.
 void fitViewToObject(ITovekView& view)
@@ -47,16 +49,20 @@ void fitViewToObject(ITovekView& view)
     view.getClientSize(client.width, client.height);
     const float k = std::max(float(std::min(client.width, client.height)), 1.0f);
     const float margin = state.perspective ? kPerspectiveMargin : kOrthographicMargin;
-    const float radius = shown->boundingRadius();
+    e3d::BoundingSphere ball = shown->extent();
+    if (ball.isEmpty())
+        ball = {{0, 0, 0}, 0};
+    const float radius = ball.radius;
     const float diameter = 2.0f * radius;
     float distance = diameter;
     if (state.perspective) {
         const float across = margin * state.projectionFactor(client) * diameter / k;
         distance = std::sqrt(across * across + radius * radius);
     }
+    const e3d::Vect4 centre = state.objectRotation().apply(e3d::toVect4(ball.centre));
     const e3d::Matrix3 rotation = state.observerRotation();
-    state.setObserverPosition(
-        {-distance * rotation.at(0, 2), -distance * rotation.at(1, 2), -distance * rotation.at(2, 2)});
+    state.setObserverPosition({centre.x - distance * rotation.at(0, 2), centre.y - distance * rotation.at(1, 2),
+                               centre.z - distance * rotation.at(2, 2)});
     if (!state.perspective && diameter > 0)
         state.setScale(k / (margin * diameter));
     state.updateClipFromObject();

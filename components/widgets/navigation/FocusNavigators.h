@@ -25,6 +25,7 @@ public:
     MouseNavigator();
 
     void onIdle(bool edited) override;
+    bool pollsAtIdle() override { return true; }
     bool isTracking() const { return m_tracking; }
 
 private:

@@ -48,6 +48,7 @@ public:
     bool getHintText(Str& out) override;
     // The first call selects the kept tab (firing its page text); later calls do nothing.
     void onIdle(bool edited) override;
+    bool pollsAtIdle() override { return true; }
     Ref<Obj> getProjectData() override { return Ref<Obj>(pd.get()); }
     // A TabStripPD replaces pd; the window is left alone.
     void setProjectData(const Ref<Obj>& data) override;

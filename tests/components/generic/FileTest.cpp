@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <sys/stat.h>
 
 using namespace generic_test;
 using namespace std::string_literals;
@@ -209,29 +210,38 @@ TEST_F(GenericFiles, FilesThatHoldNoTokenAreReadAsNothing)
     saveObj(Ref<Obj>(notAToken.get()), sequence);
     const std::string good = "BoolTk#1 *\r\n{\r\n  val<1>\r\n}\r\n\r\n";
     const char* const noObject = "no object read from";
+    const std::string holdsNone = ": it holds no object";
     struct Case {
         const char* name;
         std::optional<std::string> bytes;   // none: no file
         const char* logged;                 // what the reader's line says, before the name
+        std::string reason;                 // and after it
     };
+    // A pipe nobody writes and a device are refused at once, never waited for nor read.
+    ASSERT_EQ(::mkfifo(host("cwd/pipe").c_str(), 0644), 0);
+    fs::create_directories(host("cwd/data"));
+    fs::create_symlink("/dev/zero", host("cwd/zero"));
     const Case cases[] = {
-        {"missing.txt", std::nullopt, noObject},
-        {"empty.txt", std::string(), noObject},
-        {"garbage.txt", "\x01\x02{{}}}#*\r\n\xff(((\0)))"s, noObject},
-        {"no-main.txt", std::string("BoolTk#1\r\n{\r\n  val<1>\r\n}\r\n\r\n"), noObject},
-        {"unknown-class.txt", std::string("NoSuchTk#1 *\r\n{\r\n}\r\n\r\n"), noObject},
-        {"not-a-token.txt", sequence.str(), "no token in"},
-        {"truncated.txt", good.substr(0, 6), noObject},
-        {"data", std::nullopt, noObject},   // a folder
-        {"", std::nullopt, nullptr},        // asks for nothing
+        {"missing.txt", std::nullopt, noObject, ": No such file or directory"},
+        {"empty.txt", std::string(), noObject, ": the file is empty"},
+        {"garbage.txt", "\x01\x02{{}}}#*\r\n\xff(((\0)))"s, noObject, holdsNone},
+        {"no-main.txt", std::string("BoolTk#1\r\n{\r\n  val<1>\r\n}\r\n\r\n"), noObject, holdsNone},
+        {"unknown-class.txt", std::string("NoSuchTk#1 *\r\n{\r\n}\r\n\r\n"), noObject, holdsNone},
+        {"not-a-token.txt", sequence.str(), "no token in", ""},
+        {"truncated.txt", good.substr(0, 6), noObject, holdsNone},
+        {"data", std::nullopt, noObject, ": Is a directory"},   // a folder
+        {"pipe", std::nullopt, noObject, ": no program writes the pipe"},
+        {"zero", std::nullopt, noObject, ": not a regular file"},
+        {"", std::nullopt, nullptr, ""},        // asks for nothing
     };
     for (const Case& each : cases) {
         if (each.bytes)
             writeBytes(host(std::string("cwd/") + each.name), *each.bytes);
         vn::testing::FatalLogCapture log;
-        EXPECT_TRUE(read("BooleanReader", {each.name}).empty()) << each.name;
+        // Asked twice: the reason is told once.
+        EXPECT_TRUE(read("BooleanReader", {each.name, each.name}).empty()) << each.name;
         const std::vector<std::string> expected =
-            each.logged ? std::vector<std::string>{std::string("BooleanReader : ") + each.logged + " " + host(std::string("cwd/") + each.name).string()}
+            each.logged ? std::vector<std::string>{std::string("BooleanReader : ") + each.logged + " " + host(std::string("cwd/") + each.name).string() + each.reason}
                         : std::vector<std::string>{};
         EXPECT_EQ(linesOf(log, "BooleanReader"), expected) << each.name;
     }

@@ -1,7 +1,9 @@
-// The view fit renders the whole object inside the pane: for a lone cube, a long bar and a wide
-// floor, after the initial view, a corner view and the top view, in a square and in a wide
-// pane, no pixel of the object lies on the pane's border, the object is not shrunk to a speck,
-// and the observer stands outside the object's bounding sphere.
+// The view fit renders the whole object inside the pane and in its middle: for a lone cube, a
+// long bar, a wide floor, a box placed far from its object's origin, a ball off the origin, a
+// grid of cubes beside the origin and a cube nested in parts each turned 45 degrees, after every
+// fitting command, in a square and in a wide pane, no pixel of the object lies near the pane's
+// border, the object's picture is centred, it is not shrunk to a speck, and the observer stands
+// outside the ball of the object's extent.
 #include "TovekCommandsSupport.h"
 
 #include <algorithm>
@@ -33,29 +35,92 @@ e3d::Shape* boxShape(e3d::Universe& universe, const char* name, float x, float y
     return shape;
 }
 
+// The object the view shows: the universe's only unused object.
+using Builder = void (*)(e3d::Universe&);
+
+template <int X, int Y, int Z>
+void lone(e3d::Universe& universe)
+{
+    e3d::createNamedObject(&universe, "THING", boxShape(universe, "BOX", X, Y, Z));
+}
+
+// A 100-unit box as the one part of an object, at (2000, 0, 0).
+void farBox(e3d::Universe& universe)
+{
+    e3d::objet* box = e3d::createNamedObject(&universe, "BOX", boxShape(universe, "BOX", 50, 50, 50));
+    universe.newObject("FAR", false)->createPlacedSO({2000, 0, 0}, {0, 0, 0}, {1, 1, 1}, 1, box);
+}
+
+// The unit ball scaled by 50 at (1000, 800, 600).
+void ballOffTheOrigin(e3d::Universe& universe)
+{
+    e3d::objet* ball = e3d::createNamedObject(&universe, "BALL", e3d::scenes::sphereShape(universe));
+    universe.newObject("AWAY", false)->createPlacedSO({1000, 800, 600}, {0, 0, 0}, {1, 1, 1}, 50, ball);
+}
+
+// 100 x 100 cubes of side 10, from (0, 0) to (1980, 1980).
+void grid(e3d::Universe& universe)
+{
+    e3d::objet* cube = e3d::createNamedObject(&universe, "CUBE", boxShape(universe, "BOX", 5, 5, 5));
+    e3d::objet* grid = universe.newObject("GRID", false);
+    for (int i = 0; i < 100; ++i)
+        for (int j = 0; j < 100; ++j)
+            ASSERT_NE(grid->createPlacedSO({20.0f * i, 20.0f * j, 0}, {0, 0, 0}, {1, 1, 1}, 1, cube), nullptr);
+}
+
+// A cube of side 2 shown through `levels` objects, each part turned 45 degrees about z.
+template <int Levels>
+void nestedCube(e3d::Universe& universe)
+{
+    e3d::objet* inner = e3d::createNamedObject(&universe, "LEVEL0", boxShape(universe, "BOX", 1, 1, 1));
+    for (int level = 1; level <= Levels; ++level) {
+        e3d::objet* outer = universe.newObject(("LEVEL" + std::to_string(level)).c_str(), false);
+        ASSERT_NE(outer->createPlacedSO({0, 0, 0}, {0.785398163f, 0, 0}, {1, 1, 1}, 1, inner), nullptr);
+        inner = outer;
+    }
+}
+
+// The views along a world axis, in which a flat or long object shows edge-on or end-on.
+enum : int { kAlongX = 1, kAlongY = 2 };
+
+int axisOfView(const std::string& command)
+{
+    return command == "InitViewPt" || command == "Pi2ViewPt" ? kAlongX : command == "Pi3ViewPt" ? kAlongY : 0;
+}
+
 struct ObjectCase {
     const char* name;
-    float x, y, z;   // half sides
+    Builder build;
+    int edgeOn;   // the views along these axes show it edge-on or end-on
+    bool flat;    // seen aslant from near by, its near half shows larger than its far half
 };
 
 const ObjectCase kObjects[] = {
-    {"a lone cube of side 2", 1, 1, 1},
-    {"a bar of 40 x 2", 20, 1, 1},
-    {"a floor of 400 x 400", 200, 200, 0},
+    {"a lone cube of side 2", lone<1, 1, 1>, 0, false},
+    {"a bar of 40 x 2", lone<20, 1, 1>, kAlongX, false},
+    {"a floor of 400 x 400", lone<200, 200, 0>, kAlongX | kAlongY, true},
+    {"a 100-unit box as a part at (2000, 0, 0)", farBox, 0, false},
+    {"a ball of radius 50 at (1000, 800, 600)", ballOffTheOrigin, 0, false},
+    {"a grid of 100 x 100 cubes from (0, 0) to (1980, 1980)", grid, 0, true},
+    {"a cube nested 4 levels, each turned 45 degrees", nestedCube<4>, 0, false},
+    {"a cube nested 8 levels, each turned 45 degrees", nestedCube<8>, 0, false},
 };
 
 struct PaneCase {
     int32_t width, height;
 };
 
-const char* const kCommands[] = {"InitViewPt", "FLTViewPt", "Pi1ViewPt"};
+const char* const kCommands[] = {"InitViewPt", "Pi1ViewPt", "Pi2ViewPt", "Pi3ViewPt", "BLTViewPt", "BRTViewPt",
+                                 "FRTViewPt", "FLTViewPt", "BLBViewPt", "BRBViewPt", "FRBViewPt", "FLBViewPt"};
 
 // Where the object's pixels lie: the box of the pixels that differ from the background.
 struct Drawn {
     int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
-    int borderPixels = 0;   // of the object, on the pane's outermost rows and columns
+    int borderPixels = 0;   // of the object, within the margin of the pane's border
     bool any() const { return x1 >= 0; }
     int extent() const { return std::max(x1 - x0, y1 - y0) + 1; }
+    float centreX() const { return float(x0 + x1) / 2; }
+    float centreY() const { return float(y0 + y1) / 2; }
 };
 
 class TovekViewFit : public CommandedView {
@@ -66,6 +131,9 @@ protected:
         view->refresh();
         view->waitForPresentation();
     }
+    // The margin the fit leaves free: some pixels on every side.
+    static constexpr int margin = 3;
+
     Drawn drawn(const PaneCase& pane)
     {
         render();
@@ -78,7 +146,7 @@ protected:
                 out.y0 = std::min(out.y0, y);
                 out.x1 = std::max(out.x1, x);
                 out.y1 = std::max(out.y1, y);
-                if (x == 0 || y == 0 || x == pane.width - 1 || y == pane.height - 1)
+                if (x < margin || y < margin || x >= pane.width - margin || y >= pane.height - margin)
                     ++out.borderPixels;
             }
         return out;
@@ -90,7 +158,7 @@ protected:
         bool backgroundKnown = false;
         for (const ObjectCase& object : kObjects) {
             e3d::Universe* universe = newUniverse();
-            e3d::createNamedObject(universe, "THING", boxShape(*universe, "BOX", object.x, object.y, object.z));
+            object.build(*universe);
             show(universe);
             ASSERT_NE(shown(), nullptr);
             if (!backgroundKnown) {
@@ -100,20 +168,35 @@ protected:
                 m_background = pixel(0, 0);
                 backgroundKnown = true;
             }
-            const float radius = shown()->boundingRadius();
+            const e3d::BoundingSphere ball = shown()->extent();
             for (const char* command : kCommands) {
                 SCOPED_TRACE(::testing::Message() << object.name << ", " << command << ", " << pane.width << " x "
                                                 << pane.height);
                 run(command);
+                const e3d::Vect4 centre = state().objectRotation().apply(e3d::toVect4(ball.centre));
                 const e3d::Vect4& at = state().observerPosition;
-                EXPECT_GT(std::sqrt(at.x * at.x + at.y * at.y + at.z * at.z), radius) << "the observer outside";
+                EXPECT_GT(std::hypot(at.x - centre.x, at.y - centre.y, at.z - centre.z), ball.radius)
+                    << "the observer outside";
                 const Drawn picture = drawn(pane);
-                EXPECT_EQ(picture.borderPixels, 0) << "the object's pixels on the border, in the box ("
+                const bool edgeOn = (object.edgeOn & axisOfView(command)) != 0;
+                ASSERT_TRUE(picture.any() || edgeOn) << "nothing drawn";
+                EXPECT_EQ(picture.borderPixels, 0) << "the object's pixels near the border, in the box ("
                                                    << picture.x0 << ", " << picture.y0 << ") - (" << picture.x1
                                                    << ", " << picture.y1 << ")";
-                // The initial view looks along the x axis: at the bar's end and the floor's edge.
-                const bool endOn = object.x > object.z && std::string(command) == "InitViewPt";
-                if (!endOn) {
+                if (!picture.any())
+                    continue;
+                // The observer looks at the centre of the extent: it lies on the viewing axis.
+                const e3d::Vect4 seen = state().objectToViewTransform().apply(e3d::toVect4(ball.centre));
+                EXPECT_NEAR(seen.x, 0, 1e-4f * ball.radius) << "aimed at the centre";
+                EXPECT_NEAR(seen.y, 0, 1e-4f * ball.radius) << "aimed at the centre";
+                EXPECT_GT(seen.z, 0) << "aimed at the centre";
+                // The picture in the middle of the pane. A flat object seen aslant in a square
+                // pane (where the observer stands nearest) shows its near half larger than its
+                // far half: its picture's middle lies up to 16 % of the pane off.
+                const float off = object.flat && pane.width == pane.height ? 0.16f : 0.15f;
+                EXPECT_NEAR(picture.centreX(), pane.width / 2.0f, off * pane.width) << "centred across";
+                EXPECT_NEAR(picture.centreY(), pane.height / 2.0f, off * pane.height) << "centred up and down";
+                if (!edgeOn) {
                     EXPECT_GT(picture.extent(), std::min(pane.width, pane.height) / 4) << "not shrunk to a speck";
                 }
             }
@@ -126,5 +209,7 @@ protected:
 TEST_F(TovekViewFit, EveryFittingCommandShowsTheWholeObjectInASquarePane) { checkEveryCase({200, 200}); }
 
 TEST_F(TovekViewFit, EveryFittingCommandShowsTheWholeObjectInAWidePane) { checkEveryCase({400, 300}); }
+
+TEST_F(TovekViewFit, EveryFittingCommandShowsTheWholeObjectInALargePane) { checkEveryCase({640, 480}); }
 
 } // namespace

@@ -1,8 +1,9 @@
 // The viewpoint commands on a 400 x 300 view of a ball: where the fit puts the observer, the
 // orthographic scale, the projection and focal distance each command sets, and the corner turns.
-// The fit keeps the bounding sphere (radius R, diameter D) within the pane's smaller side k over
-// a margin m (1.1 in perspective, 1.4 parallel): the observer stands sqrt((m P D / k)^2 + R^2)
-// back in perspective (P the projection factor), D back with the scale k / (m D) in parallel.
+// The fit keeps the ball of the object's extent (radius R, diameter D, centre c) within the
+// pane's smaller side k over a margin m (1.1 in perspective, 1.4 parallel), looking at c turned
+// with the object: the observer stands sqrt((m P D / k)^2 + R^2) back in perspective (P the
+// projection factor), D back with the scale k / (m D) in parallel.
 #include "TovekCommandsSupport.h"
 
 #include <cmath>
@@ -21,7 +22,7 @@ protected:
         CommandedView::SetUp();
         makeView(400, 300);
         show(ballUniverse());
-        diameter = 2 * shown()->boundingRadius();
+        diameter = 2 * shown()->extent().radius;
     }
     void expectPosition(const Vect3& expected, const char* what)
     {
@@ -43,12 +44,12 @@ protected:
 
 TEST_F(TovekViewpoints, InitViewPtStandsBackByTheFocalFitKeepingTheMode)
 {
-    EXPECT_NEAR(diameter, 2 * std::sqrt(3.0f), 0.02f) << "the ball's box seen from its centre";
+    EXPECT_NEAR(diameter, 2, 0.02f) << "the ball's extent";
     // Shown by the model: InitViewPt ran; the viewing axis of attitude 0 is v = (-1, 0, 0).
     const float d = perspectiveDistance();
     EXPECT_GT(d, diameter / 2) << "outside the bounding sphere";
     expectPosition({d, 0, 0}, "after the model");
-    EXPECT_NEAR(state().clipDistance, 2e-6f * diameter / 2, 1e-9);
+    EXPECT_NEAR(state().clipDistance, 2e-6f * shown()->boundingRadius(), 1e-9);
     state().setObserverPosition({1, 2, 3});
     state().setFocalDistance(400);
     state().setObjectAttitude({1, 1, 1});
@@ -126,6 +127,39 @@ TEST_F(TovekViewpoints, CornerViewsTurnTheObjectAndFitInPerspective)
         EXPECT_NEAR(side.x, std::cos(x) * std::cos(a), 1e-5) << c.command;
         EXPECT_NEAR(side.y, std::sin(a), 1e-5) << c.command;
         EXPECT_NEAR(side.z, std::sin(x) * std::cos(a), 1e-5) << c.command;
+    }
+}
+
+// An object whose parts lie away from its origin: every command looks at the centre of its
+// extent, turned as the command turns the object, from the command's own direction.
+TEST_F(TovekViewpoints, TheFitAimsAtTheCentreOfTheExtent)
+{
+    e3d::Universe* universe = newUniverse();
+    e3d::objet* ball = e3d::createNamedObject(universe, "BALL", e3d::scenes::sphereShape(*universe));
+    e3d::objet* away = universe->newObject("AWAY", false);
+    ASSERT_NE(away->createPlacedSO({100, 200, 300}, {0, 0, 0}, {1, 1, 1}, 5, ball), nullptr);
+    show(universe);
+    ASSERT_EQ(shown(), away);
+    const e3d::BoundingSphere extent = away->extent();
+    EXPECT_NEAR(extent.centre.x, 100, 1e-3);
+    EXPECT_NEAR(extent.centre.y, 200, 1e-3);
+    EXPECT_NEAR(extent.centre.z, 300, 1e-3);
+    EXPECT_NEAR(extent.radius, 5, 0.05);
+    diameter = 2 * extent.radius;
+    const PiCase pis[] = {
+        {"Pi1ViewPt", {0, kHalfPi, 0}, {0, 0, 1}},
+        {"Pi2ViewPt", {0, 0, 0}, {1, 0, 0}},
+        {"Pi3ViewPt", {kHalfPi, 0, 0}, {0, 1, 0}},
+    };
+    for (const PiCase& c : pis) {
+        run(c.command);
+        expectPosition({100 + diameter * c.axisBack.x, 200 + diameter * c.axisBack.y, 300 + diameter * c.axisBack.z},
+                       c.command);
+    }
+    for (const char* command : {"FLTViewPt", "BRBViewPt"}) {
+        run(command);
+        const e3d::Vect4 centre = state().objectRotation().apply({100, 200, 300, 0});
+        expectPosition({centre.x + perspectiveDistance(), centre.y, centre.z}, command);
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -140,7 +141,7 @@ TEST_F(UniverseFiles, AMissingFileEmitsNothingAndAFollowingReadableOneDoes)
     Ref<ReaderWatch> watch = read({"D:\\scenes\\missing.uni", "D:\\scenes\\empty.uni", "D:\\scenes\\room.uni",
                                    "D:\\scenes\\room.uni"});
     EXPECT_EQ(log.lines(), (std::vector<std::string>{
-                               "TovekReader : cannot open " + host("d/scenes/missing.uni").string(),
+                               "TovekReader : cannot open " + host("d/scenes/missing.uni").string() + ": No such file or directory",
                                "TovekReader : no universe (result -1, line 0, diagnostic 0: \"Palette:\" expected, "
                                "found the end of the file) in " + host("d/scenes/empty.uni").string(),
                            }));
@@ -414,6 +415,45 @@ TEST_F(UniverseFiles, AProxyLoadsFromTheFolderOfItsUniverseFile)
         EXPECT_STREQ(loaded->getName(), "CHAIR1");
         EXPECT_EQ(loaded->parts.count(), 2);
         EXPECT_DOUBLE_EQ(static_cast<e3d::objet*>(universe->findObject("HOUSE"))->polygonCount(), 2);
+    }
+}
+
+// Given a pipe nobody writes or a device (a link to /dev/zero), a universe file, a proxy's object
+// file and a universe picture are refused at once, each with its reason in one line: never waited
+// for, never read without end.
+TEST_F(UniverseFiles, APipeOrADeviceIsRefusedAtOnceWithItsReason)
+{
+    fs::copy_file(std::string(VN_SOURCE_DIR) + "/examples/scene/scene.uni", host("d/scenes/scene.uni"));
+    writeBytes(host("d/scenes/house.uni"), "Palette:\nEnd\n"
+                                           "Object: CHAIR\n Shape: BB\n Proxy: ON\n SO:\n End\nEnd\n"
+                                           "Object: HOUSE\n Shape: BB\n SO:\n"
+                                           "  CHAIR ( 0,0,0 ) [ 0,0,0 ] < 1,1,1 > 1 RColor ;\n End\nEnd\n");
+    const fs::path files[] = {host("d/scenes/given.uni"), host("d/scenes/CHAIR.obj"), host("cwd/floor.bmp")};
+    for (bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe ? "a pipe nobody writes" : "a link to /dev/zero");
+        const std::string reason = pipe ? "no program writes the pipe" : "not a regular file";
+        for (const fs::path& file : files) {
+            fs::remove(file);
+            if (pipe)
+                ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+            else
+                fs::create_symlink("/dev/zero", file);
+        }
+        vn::testing::FatalLogCapture log;
+        EXPECT_TRUE(read({"D:\\scenes\\given.uni"})->events.empty());
+        EXPECT_EQ(read({"D:\\scenes\\house.uni"})->universes.size(), 1u);
+        Ref<ReaderWatch> scene = read({"D:\\scenes\\scene.uni"});
+        ASSERT_EQ(scene->universes.size(), 1u);
+        e3d::DPicture* tiles = scene->universes[0]->getUniverse()->findPicture("TILES");
+        ASSERT_NE(tiles, nullptr);
+        EXPECT_EQ(tiles->pixels(), nullptr);
+        EXPECT_EQ(log.lines(),
+                  (std::vector<std::string>{
+                      "TovekReader : cannot open " + files[0].string() + ": " + reason,
+                      "Universe file " + host("d/scenes/house.uni").string() + ", line 5: the proxy object CHAIR cannot be "
+                          "loaded: " + files[1].string() + " cannot be read (" + reason + ")",
+                      "Universe picture TILES: the file " + files[2].string() + " cannot be read, it cannot be opened ("
+                          + reason + ")"}));
     }
 }
 

@@ -1,7 +1,7 @@
 // What a writer keeps when its write fails: the old file byte for byte, for a small text, a
 // large one and a universe, whether the failure comes at the open of the new file, at a short
 // write or on a full disk; one line in the fatal log gives the reason, and the same failure
-// again for the same file is logged once until a write succeeds. A write that succeeds keeps
+// again for the same file is logged once, whatever succeeds between. A write that succeeds keeps
 // the file's permissions and goes through a symbolic link to its target.
 #include "Scene3dTestSupport.h"
 
@@ -132,7 +132,7 @@ TEST_F(WriterFaults, AFailedWriteLeavesTheOldFileByteForByteAndSaysWhy)
     }
 }
 
-TEST_F(WriterFaults, TheSameFailureIsLoggedOnceUntilAWriteSucceeds)
+TEST_F(WriterFaults, TheSameFailureIsLoggedOnceWhateverSucceedsBetween)
 {
     for (const WriterCase& writer : writerCases()) {
         SCOPED_TRACE(writer.name);
@@ -145,8 +145,7 @@ TEST_F(WriterFaults, TheSameFailureIsLoggedOnceUntilAWriteSucceeds)
             network.inject(made, "fileName", text(name));
         const std::string line = std::string(writer.writer) + " : cannot write " + host("cwd/missing/").string();
         EXPECT_EQ(log.lines(), (std::vector<std::string>{line + "a.txt: No such file or directory",
-                                                         line + "b.txt: No such file or directory",
-                                                         line + "a.txt: No such file or directory"}));
+                                                         line + "b.txt: No such file or directory"}));
         EXPECT_TRUE(fs::exists(host("cwd/written.txt")));
         fs::remove(host("cwd/written.txt"));
     }

@@ -281,7 +281,7 @@ TEST_F(RegistryValuesTest, EveryFailedRequestLeavesOneLineInTheFatalLog)
                            }));
 }
 
-TEST_F(RegistryValuesTest, AWriterOfARegistryThatCannotBeWrittenLogsOnceUntilAWriteSucceeds)
+TEST_F(RegistryValuesTest, AWriterOfARegistryThatCannotBeWrittenLogsOnceWhateverSucceedsBetween)
 {
     const std::string file = (m_folder / "registry.vnreg").string();
     SystemNetwork network;
@@ -299,7 +299,7 @@ TEST_F(RegistryValuesTest, AWriterOfARegistryThatCannotBeWrittenLogsOnceUntilAWr
         network.inject(setter, "setVal", integer(value));
     ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
     const std::string line = "SetRegIntVal : cannot write HKEY_LOCAL_MACHINE\\SOFTWARE\\Acme\\Level";
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{line, line}));
+    EXPECT_EQ(log.lines(), std::vector<std::string>{line});
     EXPECT_EQ(query("SOFTWARE\\Acme\\Level")[0], "int 77");
 }
 

@@ -1,9 +1,10 @@
-// A registry write that waits for the lock another process holds (a stopped program) ends at
+// A registry change kept while another process holds the lock (a stopped program) is given up at
 // once when the program is asked to end (a quit request: Ctrl+C, kill, a hang-up) or is due to
-// end (the exit timer of VN_EXIT_AFTER_MS), however long the wait could last otherwise: the
-// write is refused with one line, and the registry stays as it was.
+// end (the exit timer of VN_EXIT_AFTER_MS), however long the store's wait for the lock could
+// last otherwise: one line says so, and the registry stays as it was.
 #include "platform/gui/ExitDeadline.h"
 #include "platform/gui/QuitRequest.h"
+#include "platform/sys/EndingWaits.h"
 #include "platform/sys/Registry.h"
 
 #include "support/ChildProcess.h"
@@ -51,21 +52,23 @@ TEST(RegistryLockWait, EndsAtOnceWhenTheProgramEnds)
         // In a process of its own: the end of a program stays there.
         const int status = vn::testing::runInChild(setting, [&] {
             ::alarm(60); // a wait the end does not cut fails the case instead of lasting ten minutes
+            // A program that is not ending yet, whatever the tests before this one in the
+            // process ended (a closed main window ends the waits too).
+            resumeWaitsForTesting();
             RegistryFile::setLockWaitForTesting(std::chrono::minutes(10));
-            RegistryResult result = RegistryResult::success;
-            std::thread writer([&] {
-                Registry registry(path);
-                result = registry.setDword(RegistryKey::localMachine, "Level", 8);
-            });
-            // Whether the write waits already or not yet, the end ends its wait.
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            auto registry = std::make_unique<Registry>(path);
+            // Kept for the lock, after one short wait; the store's thread waits for it meanwhile.
+            if (registry->setDword(RegistryKey::localMachine, "Level", 8) != RegistryResult::success)
+                return 1;
             std::shared_ptr<void> ending = test.end();
-            writer.join();
-            return result == RegistryResult::cannotWrite ? 0 : 1;
+            // The end ends that wait: the store goes at once, the change given up.
+            registry.reset();
+            return 0;
         });
-        EXPECT_EQ(status, 0) << "the write was not refused at once (-1: it still waited a minute later)";
-        EXPECT_EQ(vn::test::readFile(setting.errorsPath), "registry: cannot write " + path
-                                                   + ": the registry is locked by another program, and this one is ending\n");
+        EXPECT_EQ(status, 0) << "the change was not kept (-1: the wait still went on a minute later)";
+        EXPECT_EQ(vn::test::readFile(setting.errorsPath),
+                  "registry: " + path + " is locked by another program: the changes wait for it\n"
+                  "registry: cannot write " + path + ": the registry is locked by another program, and this one is ending\n");
         EXPECT_EQ(vn::test::readFile(path), before);
     }
     fs::remove_all(folder);

@@ -1,5 +1,6 @@
 // The interpreter below the engine: limits, re-use of syntax trees, procedures replaced while
 // they run, and by-reference passing of array elements.
+#include "StackThread.h"
 #include "platform/script/ErrObject.h"
 #include "platform/script/Interpreter.h"
 #include "platform/script/ScriptText.h"
@@ -67,11 +68,23 @@ TEST(Interpreter, TextAndArrayLimitsGiveErrorsNotHugeAllocations)
     EXPECT_EQ(runError(interpreter, u"ReDim d(10)"), 0);
 }
 
-TEST(Interpreter, ArraysNestedTooDeeplyAreRefused)
+// Arrays in arrays are copied and freed without recursion: a chain deeper than a small
+// thread's stack could follow, level by level, is built, copied, walked and freed there.
+TEST(Interpreter, ArraysNestInArraysToAnyDepthOnASmallStack)
 {
-    Interpreter interpreter;
-    EXPECT_EQ(runError(interpreter, u"a = Array(1)\nFor i = 1 To 500 : a = Array(a) : Next"), OutOfStackSpace);
-    EXPECT_EQ(runError(interpreter, u"b = Array(1)\nFor i = 1 To 50 : b = Array(b) : Next\nc = b"), 0);
+    runOnThread(64 * 1024, [] {
+        Interpreter interpreter;
+        ScriptLimits limits;
+        limits.maximumStatements = 100'000'000;
+        interpreter.setLimits(limits);
+        EXPECT_EQ(runError(interpreter, u"l = Empty : For i = 1 To 1500 : l = Array(i, l) : Next\n"
+                                        u"copy = l : l = Empty\n"
+                                        u"sum = 0 : depth = 0\n"
+                                        u"Do While IsArray(copy) : sum = sum + copy(0) : depth = depth + 1 : copy = copy(1) : Loop"),
+            0);
+        EXPECT_EQ(globalText(interpreter, u"depth"), "1500");
+        EXPECT_EQ(globalText(interpreter, u"sum"), "1125750");
+    });
 }
 
 TEST(Interpreter, StatementBudgetStopsEvenUnderResumeNext)

@@ -91,6 +91,13 @@ INSTANTIATE_TEST_SUITE_P(Statements, ParserDump,
         DumpCase { u"y = (F)(x) : Call (((F))) ((x))", "(block (assign y (call F x)) (callsub F (paren x)))" },
         DumpCase { u"Sub S() : x = 1 End Sub", "(sub S () (block (assign x %1)))\n(block)" },
         DumpCase { u"Sub S() End Sub", "(sub S () (block))\n(block)" },
+        // A statement may follow a procedure's header on its line, its End too.
+        DumpCase { u"Sub OneLine() x = 1 End Sub", "(sub OneLine () (block (assign x %1)))\n(block)" },
+        DumpCase { u"Function F() F = 7 End Function", "(function F () (block (assign F %7)))\n(block)" },
+        DumpCase { u"Sub S() x = 1\nEnd Sub", "(sub S () (block (assign x %1)))\n(block)" },
+        DumpCase { u"If False Then\n  Sub testsub_one_line() x = true End Sub\n  Function testfunc_one_line() testfunc_one_line = true End Function\nEnd If",
+            "(sub testsub_one_line () (block (assign x True)))\n"
+            "(function testfunc_one_line () (block (assign testfunc_one_line True)))\n(block (if False (block)))" },
         DumpCase { u"Const n = -5, d = #1/2/2000#, h = &HFF, t = True, f = False, u = Null, e = Empty, o = Nothing",
             "(block (const (n (neg %5)) (d #1/2/2000) (h %255) (t True) (f False) (u Null) (e Empty) (o Nothing)))" },
         DumpCase { u"If a Then\nSub S\nEnd Sub\nEnd If", "(sub S () (block))\n(block (if a (block)))" },
@@ -129,9 +136,9 @@ INSTANTIATE_TEST_SUITE_P(Errors, ParserErrors,
         ErrorCase { u"Sub A\nSub B\nEnd Sub\nEnd Sub", { { SyntaxError, { 2, 1 } }, { ExpectedStatement, { 4, 1 } } } },
         // Only a block's own closing words end a statement on its line.
         ErrorCase { u"Sub A\nx = 1 End Loop\nEnd Sub", { { ExpectedEndOfStatement, { 2, 7 } } } },
-        // What follows a procedure's header on its line is refused (but its End).
-        ErrorCase { u"Sub My Button_Click()\nEnd Sub", { { ExpectedEndOfStatement, { 1, 8 } }, { ExpectedStatement, { 2, 1 } } } },
-        ErrorCase { u"Sub S() x = 1\nEnd Sub", { { ExpectedEndOfStatement, { 1, 9 } }, { ExpectedStatement, { 2, 1 } } } },
+        // A type after a procedure's header is refused at As; what is no statement there too.
+        ErrorCase { u"Sub S() As Long\nEnd Sub", { { ExpectedEndOfStatement, { 1, 9 } }, { ExpectedStatement, { 2, 1 } } } },
+        ErrorCase { u"Sub S() 5\nEnd Sub", { { ExpectedStatement, { 1, 9 } } } },
         ErrorCase { u"Function Total() As Double\nTotal = 1\nEnd Function",
             { { ExpectedEndOfStatement, { 1, 18 } }, { ExpectedStatement, { 3, 1 } } } },
         ErrorCase { u"Class C\nPublic Function F() As String\nEnd Function\nEnd Class",

@@ -511,6 +511,58 @@ TEST_F(ScriptEngineTest, AnInterruptFromAnotherThreadStopsTheRunningScriptOnly)
     EXPECT_EQ(log, std::vector<std::string>({ "done" }));
 }
 
+// A Class_Terminate stopped from outside is told as a handler is, once: for the entry whose
+// last statement let its object go, and for the engine's close that lets the globals go
+// (the program's end stopped it then). What the close runs after it is stopped too, untold.
+TEST_F(ScriptEngineTest, AClassTerminateStoppedFromOutsideIsToldOnce)
+{
+    auto limits = InterfacePtr<IScriptRunLimits>::query(engine.get());
+    ASSERT_TRUE(limits);
+    std::atomic<bool> spinning { false };
+    form->add(u"Spinning", [&](uint16_t, std::vector<Variant*>&, Variant*) {
+        spinning = true;
+        return S_OK;
+    });
+    const std::u16string stuck = u"Class Stuck\r\nPrivate Sub Class_Terminate()\r\nSpinning\r\nDo : Loop\r\nEnd Sub\r\n"
+                                 u"End Class\r\n";
+    struct Case {
+        const char* name;
+        std::u16string text;
+        bool close;
+        std::string line;
+    };
+    const Case cases[] = {
+        { "let go in a run", stuck + u"Set s = New Stuck\r\nSet s = Nothing", false, "script interrupted at line 4\n" },
+        { "at the close", stuck + u"Set g = New Stuck\r\nSet h = New Stuck", true,
+          "script interrupted at line 4: the program is ending\n" },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        spinning = false;
+        std::atomic<bool> done { false };
+        // Asked again until the run ends: the first request may come before the loop.
+        std::thread interrupter([&] {
+            while (!done) {
+                if (spinning) {
+                    if (test.close)
+                        plat::interruptScripts();
+                    else
+                        limits->InterruptScript();
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        ::testing::internal::CaptureStderr();
+        parse(test.text);
+        if (test.close)
+            engine->Close();
+        done = true;
+        interrupter.join();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), test.line);
+        EXPECT_TRUE(site->errors.empty()) << "the site hears of no error";
+    }
+}
+
 TEST_F(ScriptEngineTest, MessageBoxesGoToThePresenterWithTheSiteWindow)
 {
     WindowHandle owner;

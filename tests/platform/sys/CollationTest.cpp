@@ -67,3 +67,19 @@ TEST(Collation, APrefixAtTheFirstLevelIgnoresCaseAndAccents)
     EXPECT_FALSE(beginsAlphabeticallyWith("\xfe" "orn", "t"));
     EXPECT_FALSE(beginsAlphabeticallyWith("1a", "\xb9" "b"));
 }
+
+// UTF-16 texts: the characters of the code page in its order, case ignored; the others after z.
+TEST(Collation, UnicodeTextsCompareAsTheirCodePageTextsCaseIgnored)
+{
+    EXPECT_LT(compareIgnoringCase(u"éclair", u"zebra"), 0);
+    EXPECT_LT(compareIgnoringCase(u"b", u"Banana"), 0);
+    EXPECT_LT(compareIgnoringCase(u"eclair", u"éclair"), 0);
+    EXPECT_EQ(compareIgnoringCase(u"ÉCLAIR", u"éclair"), 0);
+    EXPECT_EQ(compareIgnoringCase(u"Œuvre €", u"œUVRE €"), 0); // letters and signs past Latin-1
+    EXPECT_GT(compareIgnoringCase(u"œuvre", u"oeuvre"), 0);
+    EXPECT_GT(compareIgnoringCase(u"Ω", u"zebra"), 0);
+    EXPECT_GT(compareIgnoringCase(u"ω", u"Ω"), 0); // by its code: the caller folds such a text first
+    EXPECT_LT(compareIgnoringCase(u"", u"a"), 0);
+    // The same order as the code page's texts at the levels it compares.
+    EXPECT_EQ(compareIgnoringCase(u"Émile", u"éclair"), compareAlphabetically("\xc9mile", "\xe9" "clair"));
+}

@@ -15,6 +15,8 @@
 #include <fcntl.h>
 #include <future>
 #include <memory>
+#include <mutex>
+#include <vector>
 #include <poll.h>
 #include <string>
 #include <sys/stat.h>
@@ -124,6 +126,44 @@ TEST_F(DeviceWrite, AReaderThatReadsGetsEveryByte)
     reading.join();
     ::close(reader);
     EXPECT_EQ(*received, size);
+}
+
+// A caller that must not wait (the user-interface thread) hands what a reader taking nothing
+// holds to the writing thread: the call answers at once, a next write into that pipe is refused
+// while the rest waits, and the program's end ends the rest, its failure told through the caller's
+// callback.
+TEST_F(DeviceWrite, ACallerThatMustNotWaitHandsTheRestOn)
+{
+    const int reader = ::open(m_pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    struct Told {
+        std::mutex mutex;
+        std::vector<std::string> reasons;
+    };
+    auto told = std::make_shared<Told>();
+    ReplaceOptions options;
+    options.laterFailure = [told](const std::string& reason) {
+        std::lock_guard lock(told->mutex);
+        told->reasons.push_back(reason);
+    };
+    std::string reason;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(replaceFile(m_pipe, std::string(1 << 20, 'p'), reason, options)) << reason;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "the caller waited";
+    EXPECT_FALSE(replaceFile(m_pipe, "next", reason, options));
+    EXPECT_EQ(reason, "the last write still waits for the reader");
+    endWaits();
+    for (int look = 0; look < 1000; ++look) {
+        {
+            std::lock_guard lock(told->mutex);
+            if (!told->reasons.empty())
+                break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::close(reader);
+    std::lock_guard lock(told->mutex);
+    EXPECT_EQ(told->reasons, std::vector<std::string>{"the program is ending"});
 }
 
 } // namespace

@@ -104,8 +104,10 @@ std::vector<FaultCase> faultCases()
              return ::chmod((f + "/real.vnreg").c_str(), 0640) == 0;
          },
          RegistryResult::success, RegistryResult::success, "", true},
+        // The change is kept for the lock, said once, and given up as the store ends with the lock
+        // still held, said once more: never written over the other program's turn.
         {"locked by another process", false, [](const std::string&) { return true; }, RegistryResult::success,
-         RegistryResult::cannotWrite, "the registry is locked by another program", false, true},
+         RegistryResult::success, "the registry is locked by another program", false, true},
     };
 }
 
@@ -172,7 +174,11 @@ TEST_F(RegistryFaults, AFileThatCannotBeUsedIsRefusedWithItsReasonAndLeftAsItWas
             EXPECT_EQ(status, int(expected) & 0xFF);
             const std::string verb = operation == Operation::load ? "read " : "write ";
             const std::string line = *test.reason ? "registry: cannot " + verb + path + ": " + test.reason + "\n" : "";
-            EXPECT_EQ(vn::test::readFile(errorsPath), expected == RegistryResult::success ? "" : line);
+            if (test.holdLock && operation == Operation::write)
+                EXPECT_EQ(vn::test::readFile(errorsPath),
+                          "registry: " + path + " is locked by another program: the changes wait for it\n" + line);
+            else
+                EXPECT_EQ(vn::test::readFile(errorsPath), expected == RegistryResult::success ? "" : line);
 
             struct stat after {};
             if (::lstat(file.c_str(), &after) != 0) {

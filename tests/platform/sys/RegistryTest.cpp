@@ -347,7 +347,7 @@ TEST_F(RegistryTest, FailedWriteLeavesTheOldFileAndTheOldValues)
         EXPECT_EQ(registry.setText(acme, "Name", "Changed"), RegistryResult::cannotWrite);
         RegistryKey created;
         EXPECT_EQ(registry.createKey(acme, "New", RegistryAccess::all, created), RegistryResult::cannotWrite);
-        // The reason is told once, until a change is written.
+        // The reason is told once.
         const std::string told = testing::internal::GetCapturedStderr();
         if (failing == RegistryFile::WriteStep::createTemporary)
             EXPECT_EQ(told, "registry: cannot write " + m_path + ": Input/output error\n");
@@ -439,15 +439,19 @@ TEST_F(RegistryTest, ConcurrentProcessesKeepEachOthersChanges)
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            Registry registry(m_path);
-            RegistryKey key;
-            bool ok = registry.openKey(RegistryKey::localMachine, "Shared", RegistryAccess::all, key)
-                == RegistryResult::success;
-            for (int i = 0; ok && i < valuesEach; ++i) {
-                std::string name = "p" + std::to_string(p) + "_" + std::to_string(i);
-                ok = registry.setDword(key, name, static_cast<uint32_t>(p * 100 + i)) == RegistryResult::success;
-                RegistryKey sub;
-                ok = ok && registry.createKey(key, name, RegistryAccess::all, sub) == RegistryResult::success;
+            bool ok = false;
+            {
+                // Its end writes what a lock held too long kept.
+                Registry registry(m_path);
+                RegistryKey key;
+                ok = registry.openKey(RegistryKey::localMachine, "Shared", RegistryAccess::all, key)
+                    == RegistryResult::success;
+                for (int i = 0; ok && i < valuesEach; ++i) {
+                    std::string name = "p" + std::to_string(p) + "_" + std::to_string(i);
+                    ok = registry.setDword(key, name, static_cast<uint32_t>(p * 100 + i)) == RegistryResult::success;
+                    RegistryKey sub;
+                    ok = ok && registry.createKey(key, name, RegistryAccess::all, sub) == RegistryResult::success;
+                }
             }
             ::_exit(ok ? 0 : 1);
         }

@@ -1,7 +1,7 @@
 // Writers of one registry at once: eight of them, each writing again as soon as it wrote (each a
 // store of its own, as eight programs are), take their turns, so that none is refused for lack of
 // the lock when the lock is merely busy; and a registry that cannot be written says why once for
-// each reason until a change is written again, however many changes are refused meanwhile.
+// each reason, however many changes are refused and written meanwhile.
 #include "platform/sys/Registry.h"
 
 #include "support/ChildProcess.h"
@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <chrono>
 #include <string>
 #include <sys/stat.h>
@@ -62,7 +63,7 @@ TEST(RegistryTurns, EightWritersAtOnceAllWriteEveryChange)
     }
 }
 
-TEST(RegistryWriteFailure, TheReasonIsToldOnceUntilAChangeIsWritten)
+TEST(RegistryWriteFailure, TheReasonIsToldOnceWhateverIsWrittenBetween)
 {
     const vn::testing::ScratchFolder folder("registry-unwritable");
     const std::string path = folder.file("registry.vnreg");
@@ -87,7 +88,48 @@ TEST(RegistryWriteFailure, TheReasonIsToldOnceUntilAChangeIsWritten)
     });
     EXPECT_EQ(status, 0);
     const std::string line = "registry: cannot write " + path + ": Permission denied\n";
-    EXPECT_EQ(vn::test::readFile(setting.errorsPath), line + line);
+    EXPECT_EQ(vn::test::readFile(setting.errorsPath), line);
+}
+
+// Another program holds the lock (as `flock FILE.lock sleep 300` does): it costs one short wait,
+// never one per change. The changes are kept (each read sees them), said once, and written by the
+// store's thread once the lock is free.
+TEST(RegistryHeldLock, ChangesAreKeptAndWrittenOnceTheLockIsFree)
+{
+    const vn::testing::ScratchFolder folder("registry-held");
+    const std::string path = folder.file("registry.vnreg");
+    {
+        Registry registry(path);
+        ASSERT_EQ(registry.setDword(RegistryKey::localMachine, "Level", 0), RegistryResult::success);
+    }
+    vn::testing::ChildSetting setting;
+    setting.errorsPath = folder.file("errors.txt");
+    const int status = vn::testing::runInChild(setting, [&] {
+        auto holder = std::make_unique<vn::testing::FileLockHolder>(path + ".lock");
+        if (!holder->held())
+            return vn::testing::childCannotStart;
+        Registry registry(path);
+        const auto start = std::chrono::steady_clock::now();
+        for (uint32_t change = 1; change <= 200; ++change)
+            if (registry.setDword(RegistryKey::localMachine, "Level", change) != RegistryResult::success)
+                return 1;
+        if (std::chrono::steady_clock::now() - start > RegistryFile::lockWait / 2)
+            return 2; // a wait per change
+        if (dwordOf(registry, "Level") != 200)
+            return 3;
+        if (Registry other(path); dwordOf(other, "Level") != 0)
+            return 4; // written while the lock was held
+        holder.reset();
+        for (int look = 0; look < 1000; ++look) {
+            if (Registry other(path); dwordOf(other, "Level") == 200)
+                return 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return 5;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(vn::test::readFile(setting.errorsPath),
+              "registry: " + path + " is locked by another program: the changes wait for it\n");
 }
 
 } // namespace
