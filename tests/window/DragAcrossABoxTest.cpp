@@ -75,6 +75,9 @@ protected:
         ASSERT_TRUE(waitFor([&] { return m_x->focusWindow() == box->id; })) << "the box has not the keyboard: " << stackingText(*m_x);
         m_x->pressKey("Return");
         ASSERT_TRUE(m_x->waitUntilGone(box->id)) << "Return did not answer the box";
+        // Its frame too, which would take the next click where it stood.
+        const plat::Point centre{(box->rect.left + box->rect.right) / 2, (box->rect.top + box->rect.bottom) / 2};
+        ASSERT_TRUE(waitFor([&] { return m_x->windowAt(centre) == m_page->id; })) << "the box's place never showed the page again";
     }
 
     // Clicks "Arm", whose timer's box comes 1 s later, and waits until the click was handled

@@ -51,6 +51,10 @@ public:
     bool isShown(unsigned long id) const;
     // Waits until no shown window has that id.
     bool waitUntilGone(unsigned long id, Clock::duration within = patience) const;
+    // The program window at a root point: the client of the highest viewable top-level window
+    // there, 0 where none is. A frame that the window manager has not taken down yet after its
+    // client went still stands there (and takes the clicks), holding no client.
+    unsigned long windowAt(plat::Point at) const;
     // The highest shown window.
     std::optional<ShownWindow> topWindow() const;
     // Whether the window `id` lies above `other` in the stacking order (both shown).
