@@ -150,7 +150,7 @@ protected:
     std::unique_ptr<WindowManager> m_manager;
 };
 
-TEST_F(ScrollBarsOfLists, AListOfFourteenWordsScrollsByItsArrowsTrackAndThumb)
+TEST_F(ScrollBarsOfLists, AListOfFourteenWordsScrollsByItsArrowsTrackThumbAndWheel)
 {
     const BarLook top = drawnAtTheTop(kList);
     ASSERT_TRUE(top.found());
@@ -162,7 +162,16 @@ TEST_F(ScrollBarsOfLists, AListOfFourteenWordsScrollsByItsArrowsTrackAndThumb)
     m_x->click(atScreen(kList, {middle.x, line.trackBottom() - 2}));
     const BarLook page = waitForBar(kList, [&](const BarLook& now) { return now.thumbTop > line.thumbTop + 4; }, "a page on");
     // The thumb: to the end, where "fourteen" is the last line in view.
-    dragToTheBottom(kList, page);
+    const BarLook end = dragToTheBottom(kList, page);
+    // The wheel, over the list once it has the keyboard (a click on a word): three lines back.
+    m_x->click(atScreen(kList, {20, 20}));
+    ASSERT_TRUE(waitFor([&] {
+        readSome(10);
+        return std::any_of(m_lines.begin(), m_lines.end(), [](const std::string& line) { return line.rfind("L.selChg ", 0) == 0; });
+    })) << "the click on a word selected none: " << ::testing::PrintToString(m_lines);
+    m_x->wheel(atScreen(kList, {40, 40}), 1);
+    waitForBar(kList, [&](const BarLook& now) { return now.thumbTop < end.thumbTop && now.thumbTop > top.thumbTop; },
+               "the wheel scrolls back");
 }
 
 TEST_F(ScrollBarsOfLists, ADisplayOfFourteenLinesScrollsByItsThumbAndWheel)

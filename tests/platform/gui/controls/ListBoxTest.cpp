@@ -282,5 +282,32 @@ TEST_F(ListBoxTest, TypedLettersFindTheNextItemOfTheirLetterWhateverItsAccent)
     EXPECT_EQ(count(list, lbn::selectionChange), 10u);
 }
 
+// A quick hand gives a busy program the press on the thumb, the drag out of every window and the
+// release there all at once: the release, come before the press took the mouse, still ends the
+// drag, so that later moves with no button held scroll nothing and a click selects.
+TEST_F(ListBoxTest, AThumbDragReleasedOutOfEveryWindowBeforeItsPressWasHandledEnds)
+{
+    WindowHandle list = makeControl("LISTBOX", listStyle, {0, 0, 150, 100});
+    for (int i = 0; i < 14; ++i)
+        sendMessage(list, lb::addString, 0, LParam(("item " + std::to_string(i)).c_str()));
+    pump();
+    const Rect bar = FrameScrollBars::verticalRect(list);
+    const Point grip{bar.left + 8, bar.top + 16 + 3};
+    const Point away{grip.x, grip.y + 3000};
+    mouseButtonAt(list, grip, MouseButton::Left, Press::Down);
+    moveMouseTo(list, away);
+    mouseButtonAt(list, away, MouseButton::Left, Press::Up);
+    pump();
+    EXPECT_EQ(captureWindow(), WindowHandle{}) << "the list holds the mouse still";
+    const LResult top = sendMessage(list, lb::getTopIndex);
+    EXPECT_GT(top, 5) << "the thumb was not dragged to the end";
+    moveMouseTo(list, grip);
+    pump();
+    EXPECT_EQ(sendMessage(list, lb::getTopIndex), top) << "a move with no button held scrolled";
+    clickAt(list, {20, 5});
+    pump();
+    EXPECT_EQ(sendMessage(list, lb::getCurrentSelection), top);
+}
+
 } // namespace
 } // namespace plat::testing
