@@ -1,12 +1,20 @@
 #include "core/HandOff.h"
 
 #include "core/RunLogged.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/ServingWait.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace vn {
+
+namespace {
+
+constexpr uint64_t catchUpNanoseconds = std::chrono::nanoseconds(HandOff::catchUp).count();
+
+} // namespace
 
 const std::shared_ptr<HandOff>& HandOff::engine()
 {
@@ -26,28 +34,64 @@ void HandOff::setWake(Wake wake)
     }
 }
 
-bool HandOff::post(const std::shared_ptr<SourceState>& source, Deliver deliver, void* target, uint64_t* ticket)
+bool HandOff::post(const std::shared_ptr<SourceState>& source, Entry entry, uint64_t* ticket)
 {
     std::lock_guard lock(m_mutex);
     if (!source->open)
         return false;
-    // The same work still waiting takes the post as one more run, up to the source's limit;
-    // its wake was asked when it was queued, or the delivery running it goes on with it.
-    if (source->lastWaiting)
-        if (Entry* last = waitingEntry(source->lastSequence); last && last->deliver == deliver && last->target == target) {
-            last->runs = std::min(last->runs + 1, source->mergeLimit);
-            if (ticket)
-                *ticket = source->posted;
-            return true;
-        }
-    source->lastWaiting = true;
-    source->lastSequence = m_nextSequence;
-    m_entries.push_back({m_nextSequence++, deliver, target, source});
-    const uint64_t posted = ++source->posted;
+    const uint64_t now = plat::clockNanoseconds();
+    entry.sequence = m_nextSequence++;
+    entry.postedAt = now;
+    entry.ticket = ++source->posted;
+    entry.joins = m_deliveries > 0 && m_deliveringThread == std::this_thread::get_id();
+    entry.source = source;
+    const bool sameWork = !source->waiting.empty() && source->lastDeliver == entry.deliver &&
+                          source->lastDeliverValue == entry.deliverValue && source->lastTarget == entry.target;
+    source->sameWorkRuns = sameWork ? source->sameWorkRuns + 1 : 1;
+    source->lastDeliver = entry.deliver;
+    source->lastDeliverValue = entry.deliverValue;
+    source->lastTarget = entry.target;
+    source->waiting.push_back(entry.sequence);
     if (ticket)
-        *ticket = posted;
+        *ticket = entry.ticket;
+    m_entries.push_back(std::move(entry));
+    trimLocked(*source, now);
     wakeLocked();
     return true;
+}
+
+void HandOff::trimLocked(SourceState& source, uint64_t now)
+{
+    const size_t runs = source.sameWorkRuns;
+    if (runs < 2)
+        return;
+    // What the source's own runs take: the last one, or the one under way when it is longer.
+    uint64_t cost = source.lastRun;
+    if (source.deliveringOn != std::thread::id() && now > source.runStarted)
+        cost = std::max(cost, now - source.runStarted);
+    const size_t limit = cost == 0 ? runs : size_t(std::max<uint64_t>(1, catchUpNanoseconds / cost));
+    const size_t first = source.waiting.size() - runs;   // the oldest of the work's runs in `waiting`
+    const uint64_t newestPosted = find(source.waiting.back())->postedAt;
+    auto inSpan = [&](size_t index) { return newestPosted - find(source.waiting[index])->postedAt < catchUpNanoseconds; };
+    size_t keep = std::min(runs, limit);
+    if (keep == runs && inSpan(first))
+        return;
+    while (keep > 1 && !inSpan(source.waiting.size() - keep))
+        --keep;
+    // The newest `keep` runs take the places of the oldest; the places left over go.
+    const size_t from = source.waiting.size() - keep;
+    for (size_t i = 0; i < keep && from != first; ++i) {
+        Entry& place = *find(source.waiting[first + i]);
+        Entry& newer = *find(source.waiting[from + i]);
+        place.value = std::move(newer.value);
+        place.postedAt = newer.postedAt;
+        place.ticket = newer.ticket;
+    }
+    while (source.waiting.size() > first + keep) {
+        m_entries.erase(find(source.waiting.back()));
+        source.waiting.pop_back();
+    }
+    source.sameWorkRuns = keep;
 }
 
 void HandOff::wakeLocked()
@@ -58,51 +102,69 @@ void HandOff::wakeLocked()
     }
 }
 
-HandOff::Entry* HandOff::waitingEntry(uint64_t sequence)
+std::deque<HandOff::Entry>::iterator HandOff::find(uint64_t sequence)
 {
     auto it = std::lower_bound(m_entries.begin(), m_entries.end(), sequence,
                                [](const Entry& entry, uint64_t wanted) { return entry.sequence < wanted; });
-    return it != m_entries.end() && it->sequence == sequence ? &*it : nullptr;
+    return it != m_entries.end() && it->sequence == sequence ? it : m_entries.end();
+}
+
+std::deque<HandOff::Entry>::iterator HandOff::nextRunnable(uint64_t end)
+{
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
+        if ((it->sequence < end || it->joins) && it->source->deliveringOn == std::thread::id())
+            return it;
+    return m_entries.end();
 }
 
 size_t HandOff::deliver()
 {
     std::unique_lock lock(m_mutex);
-    // Entries posted from now on wake again, for a later pass: a worker faster than the
-    // deliveries never keeps this thread here.
+    // Other threads' runs posted from now on wake again, for a later pass: a worker faster than
+    // the deliveries never keeps this thread here.
     m_wakePending = false;
     const uint64_t end = m_nextSequence;
     const auto sliceEnd = std::chrono::steady_clock::now() + slice;
+    const std::thread::id self = std::this_thread::get_id();
+    const std::thread::id outerThread = std::exchange(m_deliveringThread, self);
+    ++m_deliveries;
     size_t ran = 0;
-    while (!m_entries.empty() && m_entries.front().sequence < end) {
-        // One run of the first entry; a merged entry keeps its other runs waiting in its place,
-        // so a close meanwhile discards them.
-        Entry& first = m_entries.front();
-        const bool lastRun = first.runs <= 1;
-        Entry entry = first;
-        if (lastRun) {
-            m_entries.pop_front();
-            if (entry.source->lastWaiting && entry.source->lastSequence == entry.sequence)
-                entry.source->lastWaiting = false;
-        } else {
-            --first.runs;
-        }
-        const std::thread::id outer = std::exchange(entry.source->deliveringOn, std::this_thread::get_id());
+    for (;;) {
+        auto next = nextRunnable(end);
+        if (next == m_entries.end())
+            break;
+        Entry entry = std::move(*next);
+        m_entries.erase(next);
+        SourceState& source = *entry.source;
+        // A source's runs go in order, and none of them while one runs: this is its oldest.
+        if (auto at = std::find(source.waiting.begin(), source.waiting.end(), entry.sequence); at != source.waiting.end())
+            source.waiting.erase(at);
+        source.sameWorkRuns = std::min(source.sameWorkRuns, source.waiting.size());
+        source.deliveringOn = self;
+        source.runStarted = plat::clockNanoseconds();
         lock.unlock();
-        // The target lives: its source is closed, and its entries discarded, before it goes.
-        runLogged([&entry] { entry.deliver(entry.target); });
+        // The target lives: its source is closed, and its runs discarded, before it goes.
+        if (entry.deliverValue)
+            runLogged([&entry] { entry.deliverValue(entry.target, entry.value); });
+        else
+            runLogged([&entry] { entry.deliver(entry.target); });
         ++ran;
         lock.lock();
-        entry.source->deliveringOn = outer;
-        if (lastRun)
-            ++entry.source->finished;
+        const uint64_t now = plat::clockNanoseconds();
+        source.lastRun = now > source.runStarted ? now - source.runStarted : 0;
+        source.deliveringOn = std::thread::id();
+        source.finished = std::max(source.finished, entry.ticket);
+        // What waited while it ran is bounded by what it took.
+        trimLocked(source, now);
         m_finished.notify_all();
         if (std::chrono::steady_clock::now() >= sliceEnd)
             break;
     }
-    // The slice is over before the batch: the rest waits for the next wake, after what else
-    // the delivering thread has to do.
-    if (!m_entries.empty() && m_entries.front().sequence < end)
+    --m_deliveries;
+    m_deliveringThread = outerThread;
+    // The slice is over before the runs: the rest waits for the next wake, after what else the
+    // delivering thread has to do. Runs of a source under way wait for it, not for a wake.
+    if (nextRunnable(std::numeric_limits<uint64_t>::max()) != m_entries.end())
         wakeLocked();
     return ran;
 }
@@ -126,15 +188,13 @@ void HandOff::close(const std::shared_ptr<SourceState>& source)
 {
     std::unique_lock lock(m_mutex);
     source->open = false;
-    source->lastWaiting = false;
-    for (auto it = m_entries.begin(); it != m_entries.end();) {
-        if (it->source == source) {
-            ++source->finished;
-            it = m_entries.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    if (!source->waiting.empty())
+        m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
+                                       [&source](const Entry& entry) { return entry.source == source; }),
+                        m_entries.end());
+    source->waiting.clear();
+    source->sameWorkRuns = 0;
+    source->finished = source->posted;
     m_finished.notify_all();
     if (source->deliveringOn == std::thread::id() || source->deliveringOn == std::this_thread::get_id())
         return;
@@ -150,21 +210,35 @@ void HandOff::open(const std::shared_ptr<SourceState>& source)
     source->open = true;
 }
 
-void HandOff::setMergeLimit(const std::shared_ptr<SourceState>& source, uint32_t runs)
-{
-    std::lock_guard lock(m_mutex);
-    source->mergeLimit = std::max<uint32_t>(runs, 1);
-}
-
 HandOff::Source::Source(std::shared_ptr<HandOff> queue)
     : m_queue(std::move(queue)), m_state(std::make_shared<SourceState>())
 {
 }
 
+bool HandOff::Source::post(Deliver deliver, void* target)
+{
+    Entry entry;
+    entry.deliver = deliver;
+    entry.target = target;
+    return m_queue->post(m_state, std::move(entry), nullptr);
+}
+
+bool HandOff::Source::post(DeliverValue deliver, void* target, std::any value)
+{
+    Entry entry;
+    entry.deliverValue = deliver;
+    entry.target = target;
+    entry.value = std::move(value);
+    return m_queue->post(m_state, std::move(entry), nullptr);
+}
+
 bool HandOff::Source::postAndWait(Deliver deliver, void* target)
 {
+    Entry entry;
+    entry.deliver = deliver;
+    entry.target = target;
     uint64_t ticket = 0;
-    if (!m_queue->post(m_state, deliver, target, &ticket))
+    if (!m_queue->post(m_state, std::move(entry), &ticket))
         return false;
     m_queue->waitFinished(m_state, ticket);
     return true;

@@ -1,26 +1,33 @@
-// HandOff: how a worker thread (a timer, a clock, a bench) gets its emissions into the network.
-// It never emits itself: the network has one thread delivering tokens at a time, the
-// user-interface thread. A worker posts an entry (a function and its target) on the engine's
-// hand-off queue; the first entry of a batch wakes the user-interface thread once (the wake
-// function: the engine manager has its next idle pass deliver), and deliver runs the batch in
-// posting order. A busy user-interface thread delays entries, it never loses or doubles one,
-// except where a source asks for merging.
+// HandOff: the turns of the sources of work that reach the network from outside a network run:
+// a worker thread (a timer, a clock, a bench) and a script sink. None of them emits or fires
+// itself: the network has one thread delivering tokens at a time, the user-interface thread. A
+// source posts a run (a function, its target and maybe a value) on the engine's hand-off queue;
+// the first post of a batch wakes the user-interface thread once (the wake function: the engine
+// manager has its next idle pass deliver), and deliver runs the waiting runs in posting order, so
+// each source gets its turn in the order its runs came. A busy user-interface thread delays runs;
+// it loses one only as said below.
 //
-// Nothing may starve behind the deliveries or grow without bound: a post that finds the
-// source's last entry (the same function and target) still waiting merges into it, one more run
-// of that entry up to the source's merge limit (1 by default; a timer holds the ticks of a short
-// catch-up time) and none beyond, so a worker faster than its network keeps one entry waiting
-// and skips what it cannot deliver. And deliver runs for one slice of time at most: what is left
-// asks for another wake, so that input, painting, timers and quit requests have their turn on
-// the delivering thread between slices.
+// What a source has waiting is bounded by time, not by a count: when the same work is posted
+// again while the source's runs of it wait, its waiting runs keep those posted within catchUp of
+// the newest, and no more than the source's own runs take in catchUp (by the time its last run,
+// or the run under way, took; at least one). The newest values are kept, in the places of the
+// oldest, so a source faster than its network keeps its first place and skips what it cannot
+// deliver, and memory stays flat, while a source whose network keeps up loses nothing.
 //
-// Life: an entry points at its processor without holding it. Each worker posts through a
-// Source; closing the source (on stop, unplugging, destruction, on any thread) discards its
-// entries not yet delivered, refuses later posts and releases a worker waiting in
-// postAndWait, so no entry outlives its processor and a thread that ends a worker never waits
-// for one that waits for it. No lock is held while an entry runs.
+// A source is never re-entered: while one of its runs is under way (a handler's box open, whose
+// loop delivers), its later runs wait, and come after it returns; the other sources' runs are
+// delivered meanwhile. And deliver runs for one slice of time at most: what is left asks for
+// another wake, so that input, painting, timers and quit requests have their turn on the
+// delivering thread between slices.
+//
+// Life: a run points at its target without holding it. Each source posts through a Source;
+// closing it (on stop, unplugging, destruction, on any thread) discards its runs not yet
+// delivered, refuses later posts and releases a worker waiting in postAndWait, so no run outlives
+// its target and a thread that ends a worker never waits for one that waits for it. No lock is
+// held while a run runs.
 #pragma once
 
+#include <any>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -35,6 +42,8 @@ namespace vn {
 class HandOff {
 public:
     using Deliver = void (*)(void* target);
+    // A run that carries its post's value (a script sink's token value).
+    using DeliverValue = void (*)(void* target, std::any& value);
     using Wake = std::function<void()>;
 
     HandOff() = default;
@@ -45,20 +54,25 @@ public:
     static const std::shared_ptr<HandOff>& engine();
 
     // What wakes the delivering thread: called, under the queue's lock, by the post that finds no
-    // wake pending. Null: entries wait. Set with entries waiting, it is called at once.
+    // wake pending. Null: runs wait. Set with runs waiting, it is called at once.
     void setWake(Wake wake);
 
     // How long one delivery runs at most before the delivering thread's other work has a turn:
     // short beside what a person notices, long beside one pass of the message loop.
     static constexpr std::chrono::milliseconds slice{20};
+    // How much of one work a source may have waiting (see above): a moment of a busy
+    // user-interface thread (a paint, a refresh pass) loses nothing; a longer hold skips. On the
+    // platform clock, which the test clock drives in tests.
+    static constexpr std::chrono::milliseconds catchUp{50};
 
-    // Runs the entries posted before this call began, in posting order, on the calling thread
-    // (the user-interface thread, from any of its loops); later ones wait for the next wake.
-    // Stops once it has run for a slice (after the run under way): what is left of the batch
-    // asks for the next wake at once. Answers how many runs it made. A failure an entry throws
-    // goes to the fatal log and the batch goes on.
+    // Runs the waiting runs in posting order on the calling thread (the user-interface thread,
+    // from any of its loops): those posted before this call began, and those the calling thread
+    // posts meanwhile; other threads' later posts wait for the next wake. A run whose source has
+    // a run under way is left waiting in its place. Stops once it has run for a slice (after the
+    // run under way): what is left asks for the next wake at once. Answers how many runs it made.
+    // A failure a run throws goes to the fatal log and the delivery goes on.
     size_t deliver();
-    // Entries waiting (for tests; a merged entry counts once).
+    // Runs waiting (for tests).
     size_t pendingCount();
 
     class Source;
@@ -66,42 +80,58 @@ public:
 private:
     struct SourceState {
         bool open = true;
-        uint64_t posted = 0;
-        uint64_t finished = 0;         // delivered or discarded
-        std::thread::id deliveringOn;  // the thread running an entry of the source now, if any
-        uint32_t mergeLimit = 1;       // the runs a waiting entry holds at most
-        // The source's last entry while it waits (its sequence): later posts of the same work
-        // merge into it.
-        bool lastWaiting = false;
-        uint64_t lastSequence = 0;
+        uint64_t posted = 0;         // the tickets given
+        uint64_t finished = 0;       // the last ticket delivered or dropped (all, once closed)
+        std::thread::id deliveringOn; // the thread running a run of the source now, if any
+        uint64_t runStarted = 0;     // on the platform clock, in nanoseconds
+        uint64_t lastRun = 0;        // how long its last run took, in nanoseconds
+        std::deque<uint64_t> waiting; // the sequences of its waiting runs, oldest first
+        size_t sameWorkRuns = 0;     // how many of the newest waiting runs are of one work
+        Deliver lastDeliver = nullptr; // that work
+        DeliverValue lastDeliverValue = nullptr;
+        void* lastTarget = nullptr;
     };
     struct Entry {
-        uint64_t sequence;
-        Deliver deliver;
-        void* target;
+        uint64_t sequence = 0;
+        Deliver deliver = nullptr;
+        DeliverValue deliverValue = nullptr;
+        void* target = nullptr;
+        std::any value;
+        uint64_t postedAt = 0;       // on the platform clock, in nanoseconds
+        uint64_t ticket = 0;
+        bool joins = false;          // posted by the delivering thread while it delivers
         std::shared_ptr<SourceState> source;
-        uint32_t runs = 1;   // posts merged into the entry, each one run of it
+
+        bool sameWork(const Entry& other) const
+        {
+            return deliver == other.deliver && deliverValue == other.deliverValue && target == other.target;
+        }
     };
 
-    bool post(const std::shared_ptr<SourceState>& source, Deliver deliver, void* target, uint64_t* ticket);
+    bool post(const std::shared_ptr<SourceState>& source, Entry entry, uint64_t* ticket);
     void waitFinished(const std::shared_ptr<SourceState>& source, uint64_t ticket);
     void close(const std::shared_ptr<SourceState>& source);
     void open(const std::shared_ptr<SourceState>& source);
-    void setMergeLimit(const std::shared_ptr<SourceState>& source, uint32_t runs);
     // The waiting entry of that sequence, if any (entries are kept in sequence order).
-    Entry* waitingEntry(uint64_t sequence);
-    // Called under the lock with entries left: asks for a wake unless one is pending.
+    std::deque<Entry>::iterator find(uint64_t sequence);
+    // Bounds the source's newest runs of one work (see above), under the lock.
+    void trimLocked(SourceState& source, uint64_t now);
+    // The first entry this delivery may run, or the end.
+    std::deque<Entry>::iterator nextRunnable(uint64_t end);
+    // Called under the lock with runs left: asks for a wake unless one is pending.
     void wakeLocked();
 
     std::mutex m_mutex;
-    std::condition_variable m_finished;   // an entry was delivered or discarded, a source closed
+    std::condition_variable m_finished;   // a run was delivered or dropped, a source closed
     std::deque<Entry> m_entries;
     uint64_t m_nextSequence = 0;
     bool m_wakePending = false;
+    int m_deliveries = 0;                 // deliveries under way (they nest, on one thread)
+    std::thread::id m_deliveringThread;
     Wake m_wake;
 };
 
-// A worker's way into the queue; made and closed by its processor. Open when made.
+// A source's way into the queue; made and closed by its processor. Open when made.
 class HandOff::Source {
 public:
     explicit Source(std::shared_ptr<HandOff> queue = HandOff::engine());
@@ -109,21 +139,20 @@ public:
     Source(const Source&) = delete;
     Source& operator=(const Source&) = delete;
 
-    // From the worker: queues deliver(target), or merges it into the source's last entry when
-    // that is the same work and still waits; false (nothing queued) once closed.
-    bool post(Deliver deliver, void* target) { return m_queue->post(m_state, deliver, target, nullptr); }
-    // As post, then waits until that entry was delivered or the source closed; for a worker
-    // that paces itself on its emissions. Never from the delivering thread.
+    // Queues deliver(target), within the source's bound (see above); false (nothing queued)
+    // once closed. From any thread.
+    bool post(Deliver deliver, void* target);
+    // The same, the run carrying a value.
+    bool post(DeliverValue deliver, void* target, std::any value);
+    // As post, then waits until that run was delivered or the source closed; for a worker that
+    // paces itself on its emissions. Never from the delivering thread.
     bool postAndWait(Deliver deliver, void* target);
-    // Discards the entries not yet delivered, refuses posts and releases postAndWait. An entry
-    // of the source running on another thread is waited for (what the processor owns may then
-    // go); from its own entry it returns at once. From any thread.
+    // Discards the runs not yet delivered, refuses posts and releases postAndWait. A run of the
+    // source under way on another thread is waited for (what the processor owns may then go);
+    // from its own run it returns at once. From any thread.
     void close() { m_queue->close(m_state); }
     // Accepts posts again (a restarted worker).
     void open() { m_queue->open(m_state); }
-    // How many runs a waiting entry of the source holds at most (at least 1): posts beyond
-    // merge away. From any thread; holds for the posts that follow.
-    void setMergeLimit(uint32_t runs) { m_queue->setMergeLimit(m_state, runs); }
 
 private:
     std::shared_ptr<HandOff> m_queue;

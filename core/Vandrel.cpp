@@ -123,8 +123,8 @@ Vandrel::Vandrel()
         m_main = std::move(main);
         m_main->setWorkScreenManager(this);
     }
-    // Workers hand their emissions to this thread through the queue: the next idle pass
-    // delivers a slice of them. The wake comes from a worker, or from this thread when a
+    // Workers and script sinks hand their work to this thread through the queue: the next idle
+    // pass delivers a slice of it. The wake comes from a worker, or from this thread when a
     // slice ended before its batch: the thread then takes what waits in its message queue
     // (input, paints, timers, a quit) and comes back for the rest at its next idle pass.
     HandOff::engine()->setWake([this] {

@@ -45,6 +45,11 @@ inline constexpr int kMaxPanoramicEdge = 16384;
 inline constexpr uint64_t kMaxUniverseFileBytes = uint64_t(1) << 30;
 inline constexpr uint64_t kMaxPictureFileBytes = uint64_t(kMaxPictureSide) * kMaxPictureSide * 4 + 65536;
 
+// Bytes of a panoramic tile file: its head and its 16 streams, each of at most 2^31 - 1 bits
+// after a 4-byte bit count (DirCube.cpp checks the count against the format's); a larger file
+// is refused before anything of it is read.
+inline constexpr uint64_t kMaxPanoramicFileBytes = 72 + 16 * (4 + (uint64_t(1) << 28));
+
 // Path buffers of picture files.
 inline constexpr int kMaxPathLength = 255;
 

@@ -66,9 +66,10 @@ bool CPlayerFrame::openProject(const std::string& path)
     int32_t width = std::clamp(readSize(playerDispatch::projectWindowWidth, defaultProjectWidth), 0, plat::maxWindowSide);
     int32_t height = std::clamp(readSize(playerDispatch::projectWindowHeight, defaultProjectHeight), 0, plat::maxWindowSide);
 
-    plat::Rect frame = calcWindowRect({ 0, 0, width, height });
-    plat::setWindowPosition(handle(), {}, { 0, 0, frame.width(), frame.height() },
-                            plat::swp::noMove | plat::swp::noZOrder | plat::swp::noActivate);
+    // The client area's top-left at (20, 40) on the screen; a window manager may still place the
+    // frame by its own rules.
+    plat::Rect frame = calcWindowRect({ 0, 0, width, height }).offset(clientLeft, clientTop);
+    plat::setWindowPosition(handle(), {}, frame, plat::swp::noZOrder | plat::swp::noActivate);
     return holdsDocument(player.get());
 }
 

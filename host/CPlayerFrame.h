@@ -16,6 +16,9 @@ public:
     // does not answer the size properties.
     static constexpr int32_t defaultProjectWidth = 640;
     static constexpr int32_t defaultProjectHeight = 480;
+    // Where the client area's top-left goes on the screen when the project is opened.
+    static constexpr int32_t clientLeft = 20;
+    static constexpr int32_t clientTop = 40;
 
     CPlayerFrame() = default;
     // Destroys a window still open (a loop ended by a quit) through this object, so the

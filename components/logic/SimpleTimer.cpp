@@ -1,6 +1,5 @@
 #include "components/logic/SimpleTimer.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -48,11 +47,6 @@ uint32_t SimpleTimer::delayFor(float periodSeconds)
     return static_cast<uint32_t>(static_cast<int64_t>(milliseconds));
 }
 
-uint32_t SimpleTimer::waitingTicksFor(uint32_t delay)
-{
-    return delay >= catchUpMilliseconds ? 1 : catchUpMilliseconds / std::max<uint32_t>(delay, 1);
-}
-
 void SimpleTimer::start()
 {
     if (is_started.get())
@@ -60,7 +54,6 @@ void SimpleTimer::start()
     const uint32_t delay = delayFor(period.get());
     // A delay beyond the int range is refused like any other beyond the device's maximum.
     const int requested = delay > static_cast<uint32_t>(std::numeric_limits<int>::max()) ? -1 : static_cast<int>(delay);
-    m_ticks.setMergeLimit(waitingTicksFor(delay));
     m_ticks.open();
     is_started = ActiveTimer::start(requested, false);
 }

@@ -2,9 +2,9 @@
 // timer's thread, which hands each tick to the user-interface thread (core/HandOff.h): Tic's
 // signal is emitted there, in tick order, so a tick never runs beside the page's own work.
 // A network slower than the period makes the timer skip ticks, as a real-time clock does: the
-// ticks not yet delivered merge into one waiting entry of at most the ticks of catchUpTime
-// (one tick for a period of that time or longer), so memory stays flat and the rate falls to
-// what the network keeps up with, while a page that keeps up gets every tick.
+// ticks waiting for delivery are those of the hand-off's catch-up time, and no more than their
+// network takes in that time, so memory stays flat and the rate falls to what the network keeps
+// up with, while a page that keeps up gets every tick.
 // Start and Stop signals create and kill the event; a Period token stops a running timer and
 // sets the period for the next Start. Stopping discards the ticks not yet delivered. The finest
 // timer resolution is held from construction to destruction. Unplugging and destruction kill
@@ -48,11 +48,6 @@ class SimpleTimer : public StdProcessor, public ActiveTimer {
     // The event's delay for a period: the milliseconds truncated toward zero, taken unsigned
     // (a negative period gives a delay far beyond any the timer takes).
     static uint32_t delayFor(float periodSeconds);
-    // How late the ticks waiting for delivery may be and still all run: a moment of a busy
-    // user-interface thread (a paint, a refresh pass) loses no tick; a longer hold skips.
-    static constexpr uint32_t catchUpMilliseconds = 50;
-    // The ticks that may wait for a timer of that delay: those of catchUpMilliseconds, at least 1.
-    static uint32_t waitingTicksFor(uint32_t delay);
 
 private:
     // Kills the event and discards its undelivered ticks.

@@ -1,11 +1,11 @@
 #include "components/scene3d/PanoramicPictures.h"
 
 #include "core/Vandrel.h"
+#include "engine3d/Limits.h"
 #include "engine3d/render/panorama/DirCube.h"
 #include "platform/sys/PathMapping.h"
+#include "platform/sys/RegularFileStream.h"
 #include "tokens/SceneTokens.h"
-
-#include <fstream>
 
 namespace vn {
 
@@ -13,12 +13,9 @@ PanPicReader::PanPicReader() : Reader(getVandrel()->findTokenType(Str("PanPicTok
 
 Ref<Token> PanPicReader::read(const Str& path)
 {
-    const std::string hostPath = plat::mapPath(path.c_str());
-    std::ifstream file;
-    if (!hostPath.empty())
-        file.open(hostPath, std::ios::in | std::ios::binary);
-    if (!file.is_open() || !file) {
-        logFileFailure(*this, "cannot open", path);
+    plat::RegularFileStream file(plat::mapPath(path.c_str()), e3d::kMaxPanoramicFileBytes);
+    if (!file.isOpen()) {
+        logReadFailure("cannot open", path, file.reason());
         return Ref<Token>();
     }
     Ref<DirCubeRef> store = makeObj<DirCubeRef>(new e3d::DirCube(file));

@@ -3,7 +3,9 @@
 //                    panoramic tile file; the store, shared through a DirCubeRef, leaves in a
 //                    PanPicTk on "val". An existing file always gives a token (around an empty
 //                    store when it is no tile file of the right version, or a damaged one); a
-//                    file that cannot be opened gives none
+//                    file that cannot be opened gives none, and its reason in the fatal log
+//                    once: only a regular file within the format's size is read (a pipe or a
+//                    device is refused, never waited for)
 //   NullPanPicMaker  a new NullPanPic on "panPic" for each signal at "send"
 //   PanPicHolder     the generic holder of panoramic pictures: each token at "set" on "val"
 #pragma once

@@ -1,6 +1,7 @@
 #include "platform/display/SdlDisplay.h"
 #include "platform/display/SdlClipboard.h"
 #include "platform/display/SdlKeyboard.h"
+#include "platform/display/X11Activation.h"
 #include "platform/display/X11Clipboard.h"
 #include "platform/display/X11Errors.h"
 #include "platform/display/X11Placement.h"
@@ -298,6 +299,9 @@ void SdlDisplay::placeNative(WindowHandle window)
     // A window left to the window manager goes where the manager puts it.
     if (!surface->placedBySystem && known.at != surface->origin) {
         SDL_SetWindowPosition(native, surface->origin.x, surface->origin.y);
+        // A window placed before it is first shown asks the window manager for that place.
+        if (!(SDL_GetWindowFlags(native) & SDL_WINDOW_SHOWN))
+            askForPlace(native, surface->origin);
         known.at = surface->origin;
     }
     surface->dirty = true;
@@ -365,7 +369,7 @@ bool SdlDisplay::keyboardIsAnotherPrograms() const
     std::vector<void*> ours;
     for (const auto& [handle, native] : m_windows)
         ours.push_back(native);
-    return keyboardIsElsewhere(ours);
+    return keyboardHolder(ours).kind == KeyboardHolder::Kind::Other;
 }
 
 void SdlDisplay::raiseNative(void* native)
@@ -744,9 +748,12 @@ bool SdlDisplay::pollEvents()
                     deactivateApplication();
             } else if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
                 // The pointer left the program's window for a place that no event of ours
-                // reports: the cursor is known to be there.
+                // reports: the cursor is known to be there. Asked of the server: SDL's own
+                // answer may be the place it last looked at (where the pointer was when the
+                // window was minimised under it).
                 Point at;
-                SDL_GetGlobalMouseState(&at.x, &at.y);
+                if (!pointerOnScreen(nativeWindow(w), at))
+                    SDL_GetGlobalMouseState(&at.x, &at.y);
                 injectMouseMove(at);
             } else if (event.window.event == SDL_WINDOWEVENT_MOVED && !m_fullScreen.count(w)) {
                 followNativeMove(w, {event.window.data1, event.window.data2});

@@ -44,7 +44,10 @@ int onXError(Display* display, XErrorEvent* error)
         return 0;
     }
     // Normal after a page change (its windows go while wake-ups to them are under way): no fault.
-    if (error->error_code == BadWindow && error->request_code == X_SendEvent)
+    // Nor is another program's window gone before the events the program asked of it (the
+    // keyboard leaving it) could be selected.
+    if (error->error_code == BadWindow &&
+        (error->request_code == X_SendEvent || error->request_code == X_ChangeWindowAttributes))
         return 0;
     XErrorHandler previous = previousHandler.load();
     return previous ? previous(display, error) : 0;

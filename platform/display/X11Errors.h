@@ -9,8 +9,10 @@ namespace plat {
 // over a connection of its own, and when that window is destroyed meanwhile (a page move, a
 // message box answered while a clock posts a message) the server refuses the event. The
 // wake-up is not needed any more then, and nothing failed; without this, Xlib's default handler
-// ends the program. Every other error goes to the handler installed before. Call it after SDL has started its X11 video driver; it does
-// nothing when X11 support was not built in.
+// ends the program. So is a BadWindow of an event selection: the program asks for the reports of
+// another program's window, which may be gone. Every other error goes to the handler installed
+// before. Call it after SDL has started its X11 video driver; it does nothing when X11 support was
+// not built in.
 void tolerateEventsToGoneWindows();
 
 // The errors of a connection of the program's own (a Display*) that works with other

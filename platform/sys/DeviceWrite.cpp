@@ -2,6 +2,7 @@
 
 #include "platform/sys/EndingWaits.h"
 #include "platform/sys/FileDescriptor.h"
+#include "platform/sys/LinkFollowing.h"
 
 #include <cerrno>
 #include <climits>
@@ -281,23 +282,9 @@ bool writeIntoDevice(const std::string& path, std::string_view bytes, std::strin
 
 int ownDescriptorOf(const std::string& path)
 {
-    std::string current = path;
-    // As many links as the system follows in one path.
-    for (int hop = 0; hop < 40; ++hop) {
-        if (const int descriptor = descriptorNamed(current); descriptor >= 0)
-            return ::fcntl(descriptor, F_GETFD) == -1 ? -1 : descriptor;
-        struct stat status;
-        if (::lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
-            return -1;
-        char target[PATH_MAX];
-        const ssize_t length = ::readlink(current.c_str(), target, sizeof target - 1);
-        if (length <= 0)
-            return -1;
-        const std::string next(target, std::size_t(length));
-        const std::size_t slash = current.rfind('/');
-        current = next[0] == '/' ? next : (slash == std::string::npos ? "." : current.substr(0, slash)) + "/" + next;
-    }
-    return -1;
+    int descriptor = -1;
+    followLinks(path, [&](const std::string& step) { return (descriptor = descriptorNamed(step)) >= 0; });
+    return descriptor >= 0 && ::fcntl(descriptor, F_GETFD) != -1 ? descriptor : -1;
 }
 
 bool writeIntoOwnDescriptor(int descriptor, std::string_view bytes, std::string& reason, const LaterFailure& later)

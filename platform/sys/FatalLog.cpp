@@ -115,6 +115,15 @@ void tellLost(const std::string& path, const std::string& reason)
         std::fprintf(stderr, "%s\n", line.c_str());
 }
 
+// Whether the log's path names the program's own standard error (/dev/stderr, or the file or
+// pipe it is redirected to): the copy on standard error is then the line, written once.
+bool namesStandardError(const char* host)
+{
+    struct stat log, errors;
+    return ::stat(host, &log) == 0 && ::fstat(STDERR_FILENO, &errors) == 0 && log.st_dev == errors.st_dev
+        && log.st_ino == errors.st_ino;
+}
+
 // A log that is no regular file, written without waiting for another program: the program's own
 // descriptor ("/dev/stderr") where it stands, or a pipe or a device (a pipe nobody reads loses
 // the line, told once). False when the path is no such thing.
@@ -191,6 +200,8 @@ void fatalLog(const char* text) noexcept
         std::string withEnd = line;
         withEnd += '\n'; // text mode: written as CR LF
         failWritesPastTheSizeLimit();
+        if (s_copyToStandardError && namesStandardError(s_hostPath))
+            return;
         if (writeIntoNonFile(s_hostPath, withEnd)) {
             s_firstLineWritten = true;
             return;

@@ -25,7 +25,9 @@ void fatalLog(const char* text) noexcept;
 std::string fatalLogRefusal();
 
 // From now on every line also goes to standard error, as "[fatal log] TEXT" in UTF-8 (the
-// programs people run from a terminal ask for this; the file gets its line all the same).
+// programs people run from a terminal ask for this; the file gets its line all the same, unless
+// the log is standard error itself: "/dev/stderr", or the file or pipe it goes to, gets each
+// line once, as that copy).
 void copyFatalLogToStandardError(bool copy);
 
 // The host path the next line goes to.

@@ -2,6 +2,7 @@
 
 #include "platform/sys/DeviceWrite.h"
 #include "platform/sys/FileDescriptor.h"
+#include "platform/sys/LinkFollowing.h"
 #include "platform/sys/ReplacementTemporaries.h"
 
 #include <algorithm>
@@ -511,23 +512,7 @@ Outcome replaceRegular(const std::string& path, const std::string& target, const
 
 } // namespace
 
-std::string replacedFile(const std::string& path)
-{
-    std::string current = path;
-    // As many links as the system follows in one path.
-    for (int hop = 0; hop < 40; ++hop) {
-        struct stat status;
-        if (::lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
-            return current;
-        char target[PATH_MAX];
-        const ssize_t length = ::readlink(current.c_str(), target, sizeof target - 1);
-        if (length <= 0)
-            return current;
-        const std::string next(target, std::size_t(length));
-        current = next[0] == '/' ? next : folderOf(current) + "/" + next;
-    }
-    return current;
-}
+std::string replacedFile(const std::string& path) { return followLinks(path); }
 
 bool replaceFile(const std::string& path, std::string_view bytes, std::string& reason, const ReplaceOptions& options)
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "control/ScriptInterfaces.h"
+#include "core/HandOff.h"
 #include "core/StdProcessor.h"
 #include "core/Vandrel.h"
 #include "tokens/BasicTokens.h"
@@ -18,6 +19,15 @@
 namespace control_test {
 
 using namespace vn;
+
+// An idle pass of the engine, and more while the hand-off has runs waiting (a sink's events):
+// one pass delivers for a slice of time, which a busy machine may end before the last run.
+inline void idlePass()
+{
+    getVandrel()->onIdle();
+    for (int pass = 0; pass < 100 && HandOff::engine()->pendingCount() != 0; ++pass)
+        getVandrel()->onIdle();
+}
 
 // One fired event as the control receives it from the engine.
 struct Fired {

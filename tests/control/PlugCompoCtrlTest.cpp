@@ -78,14 +78,14 @@ protected:
         params.rect = {0, 0, 300, 200};
         m_page = createWindow(params);
         ASSERT_TRUE(m_page);
-        getVandrel()->onIdle();
+        idlePass();
     }
     void TearDown() override
     {
         if (m_site)
             m_site->destroy();
         m_site = nullptr;
-        getVandrel()->onIdle();
+        idlePass();
         getVandrel()->shutdown();   // the message window and refresh timer the views brought
         destroyWindow(m_page);
     }
@@ -101,7 +101,7 @@ protected:
         EXPECT_EQ(ControlSite::create(plugcompo::progId, placement, m_site), S_OK);
         if (!m_site)
             return nullptr;
-        getVandrel()->onIdle();   // the view is made of the current component at the idle pass
+        idlePass();   // the view is made of the current component at the idle pass
         auto* control = dynamic_cast<CPlugCompoCtrl*>(static_cast<IDispatch*>(m_site->dispatch().get()));
         return control;
     }
@@ -215,7 +215,7 @@ TEST_F(PlugCompoControl, CreatedByProgIdGetsItsViewAtTheFirstIdlePass)
     ASSERT_NE(control, nullptr);
     EXPECT_TRUE(control->isWindowCreated());
     EXPECT_FALSE(control->view()) << "the view waits for the idle pass";
-    getVandrel()->onIdle();
+    idlePass();
     ASSERT_TRUE(control->view());
     ASSERT_TRUE(control->view()->processor);
     EXPECT_STREQ(control->view()->processor->getType()->name(), "TextScriptSrc");
@@ -227,7 +227,7 @@ TEST_F(PlugCompoControl, InjectAndSendRoundTripThroughTwoControls)
     InterfacePtr<ControlSite> sourceSite = m_site;
     CPlugCompoCtrl* sink = create("RealScriptSink");
     ASSERT_TRUE(source && sink);
-    getVandrel()->onIdle();
+    idlePass();
     ASSERT_TRUE(source->view() && sink->view());
     auto events = makeObject<EventSink>();
     advise(events.get());
@@ -235,7 +235,7 @@ TEST_F(PlugCompoControl, InjectAndSendRoundTripThroughTwoControls)
     sink->view()->processor->findInput(Str("val"))->receive(makeObj<RealTk>(0.1f));
     sink->view()->processor->findInput(Str("val"))->receive(makeObj<RealTk>(2.5f));
     EXPECT_TRUE(events->events.empty());
-    getVandrel()->onIdle();
+    idlePass();
     ASSERT_EQ(events->events.size(), 2u);
     EXPECT_EQ(events->events[0].id, plugcompo::sendReal);
     ASSERT_EQ(events->events[0].arguments.size(), 1u);
@@ -250,7 +250,7 @@ TEST_F(PlugCompoControl, InjectAndSendRoundTripThroughTwoControls)
               DISP_E_MEMBERNOTFOUND);
     auto sourceDispatch = sourceSite->dispatch();
     EXPECT_EQ(invokeDispatch(sourceDispatch.get(), plugcompo::injectInteger, DISPATCH_METHOD, {Variant(int32_t(3))}), S_OK);
-    getVandrel()->onIdle();
+    idlePass();
     EXPECT_EQ(events->events.size(), 2u);
     sourceSite->destroy();
 }
@@ -261,7 +261,7 @@ TEST_F(PlugCompoControl, InjectTextRunsTheNetworkAndSendTextFiresAtTheNextIdlePa
     InterfacePtr<ControlSite> sourceSite = m_site;
     CPlugCompoCtrl* sink = create("TextScriptSink");
     ASSERT_TRUE(source && sink);
-    getVandrel()->onIdle();
+    idlePass();
     ASSERT_TRUE(source->view() && sink->view());
     EXPECT_EQ(source->view()->getContainer(), sink->view()->getContainer());
     EXPECT_EQ(parentOf(source->view()->getControlWindow()), m_page);
@@ -273,12 +273,12 @@ TEST_F(PlugCompoControl, InjectTextRunsTheNetworkAndSendTextFiresAtTheNextIdlePa
     EXPECT_EQ(invokeDispatch(dispatch.get(), plugcompo::injectText, DISPATCH_METHOD, {Variant(u"caf\u00e9")}), S_OK);
     EXPECT_EQ(invokeDispatch(dispatch.get(), plugcompo::injectText, DISPATCH_METHOD, {Variant(u"")}), S_OK);
     EXPECT_TRUE(events->events.empty()) << "no event inside the call";
-    getVandrel()->onIdle();
+    idlePass();
     ASSERT_EQ(events->events.size(), 2u);
     EXPECT_EQ(events->events[0].id, plugcompo::sendText);
     EXPECT_EQ(events->events[0].arguments[0].text(), u"caf\u00e9");
     EXPECT_EQ(events->events[1].arguments[0].text(), u"");
-    getVandrel()->onIdle();
+    idlePass();
     EXPECT_EQ(events->events.size(), 2u);
     sourceSite->destroy();
 }
@@ -287,7 +287,7 @@ TEST_F(PlugCompoControl, SendBooleanIsAnAutomationBooleanAndInsertControlFiresAt
 {
     CPlugCompoCtrl* control = create("BooleanScriptSink");
     ASSERT_NE(control, nullptr);
-    getVandrel()->onIdle();
+    idlePass();
     auto events = makeObject<EventSink>();
     advise(events.get());
     control->view()->processor->findInput(Str("val"))->receive(makeObj<BoolTk>(true));
@@ -297,7 +297,7 @@ TEST_F(PlugCompoControl, SendBooleanIsAnAutomationBooleanAndInsertControlFiresAt
     EXPECT_EQ(events->events[0].id, plugcompo::insertControl);
     ASSERT_EQ(events->events[0].arguments.size(), 4u);
     EXPECT_EQ(events->events[0].arguments[1].type(), VT_I2);
-    getVandrel()->onIdle();
+    idlePass();
     ASSERT_EQ(events->events.size(), 3u);
     EXPECT_EQ(events->events[1].arguments[0].type(), VT_BOOL);
     EXPECT_EQ(events->events[1].arguments[0].boolValue(), -1);
@@ -341,7 +341,7 @@ TEST_F(PlugCompoControl, DestroyedBeforeTheFirstIdlePassTheCreationCommandNeverR
     EXPECT_EQ(getVandrel()->pendingCommandCount(), 1);
     m_site->destroy();
     m_site = nullptr;
-    EXPECT_NO_THROW(getVandrel()->onIdle());
+    EXPECT_NO_THROW(idlePass());
     EXPECT_EQ(getVandrel()->pendingCommandCount(), 0);
 }
 
@@ -393,7 +393,7 @@ TEST_F(PlugCompoControl, BeforeTrackingASaveWritesOnlyTheHeaderAndAfterAChangeAl
     EXPECT_EQ(header.version, 0x00010000u);
     EXPECT_EQ(early->bytes().size(), 16u) << "version, extent and stock mask only";
 
-    getVandrel()->onIdle();   // the new view starts tracking and marks the control modified
+    idlePass();   // the new view starts tracking and marks the control modified
     ASSERT_TRUE(control->view());
     ASSERT_TRUE(control->isTrackingStarted());
     ASSERT_TRUE(control->isModified());
@@ -449,7 +449,7 @@ TEST_F(PlugCompoControl, ALoadBeforeTheWindowExistsIsIgnoredAndTheCurrentCompone
     ASSERT_EQ(persist->Load(createStreamOnStore(block).get()), S_OK);
     EXPECT_FALSE(control->isWindowCreated());
     EXPECT_FALSE(control->view()) << "the texts are dropped";
-    getVandrel()->onIdle();
+    idlePass();
     EXPECT_FALSE(control->view());
 
     ControlSite::Placement placement;
@@ -458,7 +458,7 @@ TEST_F(PlugCompoControl, ALoadBeforeTheWindowExistsIsIgnoredAndTheCurrentCompone
     ASSERT_EQ(ControlSite::host(object.get(), placement, m_site), S_OK);
     EXPECT_TRUE(control->isWindowCreated());
     EXPECT_FALSE(control->view()) << "the view waits for the idle pass";
-    getVandrel()->onIdle();
+    idlePass();
     ASSERT_TRUE(control->view());
     ASSERT_TRUE(control->view()->processor);
     EXPECT_STREQ(control->view()->processor->getType()->name(), "TextScriptSrc");
@@ -497,7 +497,7 @@ TEST_F(PlugCompoControl, AFailureInsideInjectNeverReachesTheHostAndTheNextInject
     InterfacePtr<ControlSite> throwerSite = m_site;
     CPlugCompoCtrl* sink = create("TextScriptSink");
     ASSERT_TRUE(source && thrower && sink);
-    getVandrel()->onIdle();
+    idlePass();
     ASSERT_TRUE(source->view() && thrower->view() && sink->view());
     ASSERT_TRUE(connectPorts(source->view()->processor->findOutput(Str("val")),
                              thrower->view()->processor->findInput(Str("val"))));
@@ -525,13 +525,13 @@ TEST_F(PlugCompoControl, AFailureInsideInjectNeverReachesTheHostAndTheNextInject
         EXPECT_EQ(exception.scode, E_FAIL);
         EXPECT_EQ(bstrView(exception.source), u"VNCore");
         EXPECT_EQ(bstrView(exception.description), each.description);
-        EXPECT_NO_THROW(getVandrel()->onIdle());
+        EXPECT_NO_THROW(idlePass());
     }
     // The control, its network and the host go on: the next value runs the whole network.
     const size_t before = events->events.size();
     EXPECT_EQ(invokeDispatch(dispatch.get(), plugcompo::injectText, DISPATCH_METHOD, {Variant(u"fine")}), S_OK);
     EXPECT_EQ(ThrowingTextSink::s_passed, 1);
-    getVandrel()->onIdle();
+    idlePass();
     ASSERT_EQ(events->events.size(), before + 1);
     EXPECT_EQ(events->events.back().id, plugcompo::sendText);
     EXPECT_EQ(events->events.back().arguments[0].text(), u"fine");
@@ -621,14 +621,14 @@ TEST_F(PlugCompoControl, EachInjectMethodDeliversItsConvertedValueAndNothingWith
         auto dispatch = sourceSite->dispatch();
         EXPECT_EQ(invokeDispatch(dispatch.get(), each.method, DISPATCH_METHOD, each.arguments), S_OK);
         EXPECT_TRUE(events->events.empty());
-        getVandrel()->onIdle();
+        idlePass();
         ASSERT_EQ(events->events.size(), 1u);
         EXPECT_EQ(events->events[0].id, each.event);
         each.check(events->events[0].arguments);
         sourceSite->destroy();
         m_site->destroy();
         m_site = nullptr;
-        getVandrel()->onIdle();
+        idlePass();
     }
 }
 
@@ -667,7 +667,7 @@ TEST_F(PlugCompoControl, AnInjectMethodOfAnotherKindOfProcessorIsNotSupported)
         }
         m_site->destroy();
         m_site = nullptr;
-        getVandrel()->onIdle();
+        idlePass();
     }
 }
 
@@ -722,7 +722,7 @@ TEST_F(PlugCompoControl, ARestoredTextSendsOnceAndAnEditSendsOnceAndMarksTheCont
         counter->disconnectAll();
         m_site->destroy();
         m_site = nullptr;
-        getVandrel()->onIdle();
+        idlePass();
     }
 }
 

@@ -1,11 +1,12 @@
 // Script sources and sinks in networks: values injected through a source run the network
-// inside the call; a sink's events fire only at the next idle pass, in arrival order, and not
-// at all once the sink is gone.
+// inside the call; a sink's events (its turns on the hand-off) fire only at the next idle pass,
+// in arrival order, and not at all once the sink is gone.
 #include "ControlTestSupport.h"
 
 #include "control/FireCommands.h"
 #include "control/ScriptSinks.h"
 #include "control/ScriptSources.h"
+#include "core/HandOff.h"
 
 #include <cmath>
 
@@ -13,11 +14,14 @@ using namespace control_test;
 
 namespace {
 
+// The sinks' events waiting for the next idle pass.
+int sinkEventsWaiting() { return int(HandOff::engine()->pendingCount()); }
+
 class ScriptBridges : public ::testing::Test {
 protected:
     void SetUp() override { getVandrel()->onIdle(); }   // nothing left over from another test
     void TearDown() override { getVandrel()->onIdle(); }
-    static void idle() { getVandrel()->onIdle(); }
+    static void idle() { idlePass(); }
 
     FakeEvents m_events;
     Network m_network;
@@ -37,13 +41,13 @@ TEST_F(ScriptBridges, InjectedTextReachesTheSinkAndFiresOnceAtTheNextIdlePass)
     text->send(Str(hostText.c_str()));
     hostText = "changed";   // the host's text after the call does not matter
     EXPECT_TRUE(m_events.fired().empty()) << "no event inside the call";
-    EXPECT_EQ(getVandrel()->pendingCommandCount(), 1);
+    EXPECT_EQ(sinkEventsWaiting(), 1);
 
     idle();
     ASSERT_EQ(m_events.names(), std::vector<std::string>{"SendText"});
     EXPECT_EQ(m_events.fired()[0].text, "hello");
     idle();
-    EXPECT_EQ(m_events.fired().size(), 1u) << "a command fires once";
+    EXPECT_EQ(m_events.fired().size(), 1u) << "an event fires once";
 }
 
 TEST_F(ScriptBridges, SeveralValuesOfOneCallFireInArrivalOrder)
@@ -156,7 +160,7 @@ TEST_F(ScriptBridges, ASourceWithoutConnectionsEmitsIntoNothing)
 {
     Ref<Processor> source = m_network.add("SignalScriptSrc");
     EXPECT_NO_THROW(refCast<ISignalSource>(source)->fire());
-    EXPECT_EQ(getVandrel()->pendingCommandCount(), 0);
+    EXPECT_EQ(sinkEventsWaiting(), 0);
 }
 
 TEST_F(ScriptBridges, ASourceAnswersOnlyItsOwnInterface)
@@ -169,7 +173,7 @@ TEST_F(ScriptBridges, ASourceAnswersOnlyItsOwnInterface)
     EXPECT_FALSE(refCast<ISignalSource>(text));
 }
 
-TEST_F(ScriptBridges, ASinkDestroyedWithCommandsQueuedFiresNothing)
+TEST_F(ScriptBridges, ASinkDestroyedWithEventsWaitingFiresNothing)
 {
     Ref<Processor> source = m_network.add("IntegerScriptSrc");
     Ref<Processor> sink = m_network.add("IntegerScriptSink");
@@ -180,25 +184,25 @@ TEST_F(ScriptBridges, ASinkDestroyedWithCommandsQueuedFiresNothing)
     Network::connect(source, "val", survivor, "val");
     refCast<IIntegerSource>(source)->send(1);
     refCast<IIntegerSource>(source)->send(2);
-    EXPECT_EQ(getVandrel()->pendingCommandCount(), 4);
+    EXPECT_EQ(sinkEventsWaiting(), 4);
 
     m_network.forget(sink);
     sink.destroySupplier();   // as the view does when the control's window goes
     EXPECT_FALSE(sink);
     idle();
-    // Only the survivor's two commands fire; the others were spent without a trace.
+    // Only the survivor's two events fire; the others were discarded without a trace.
     ASSERT_EQ(m_events.names(), (std::vector<std::string>{"SendInteger", "SendInteger"}));
     EXPECT_EQ(m_events.fired()[0].integer, 1);
     EXPECT_EQ(m_events.fired()[1].integer, 2);
-    EXPECT_EQ(getVandrel()->pendingCommandCount(), 0);
+    EXPECT_EQ(sinkEventsWaiting(), 0);
 }
 
-TEST_F(ScriptBridges, ASinkLetGoWithCommandsQueuedFiresNothing)
+TEST_F(ScriptBridges, ASinkLetGoWithEventsWaitingFiresNothing)
 {
     Ref<Processor> sink = m_network.add("TextScriptSink");
     placeInControl(sink, &m_events);
     sink->findInput(Str("val"))->receive(makeObj<TextTk>(Str("late")));
-    EXPECT_EQ(getVandrel()->pendingCommandCount(), 1);
+    EXPECT_EQ(sinkEventsWaiting(), 1);
     m_network.forget(sink);
     sink.release();   // the last keeping reference: the engine collects the sink
     idle();
@@ -215,9 +219,9 @@ TEST_F(ScriptBridges, SinksOutsideAControlFireNothing)
     EXPECT_EQ(refCast<IScriptSinkOwner>(silenced)->getScriptSinks(), &silent);
     unplaced->findInput(Str("sig"))->receive(makeObj<StatelessToken>());
     silenced->findInput(Str("sig"))->receive(makeObj<StatelessToken>());
-    EXPECT_EQ(getVandrel()->pendingCommandCount(), 2);
+    EXPECT_EQ(sinkEventsWaiting(), 2);
     EXPECT_NO_THROW(idle());
-    EXPECT_EQ(getVandrel()->pendingCommandCount(), 0);
+    EXPECT_EQ(sinkEventsWaiting(), 0);
     EXPECT_EQ(silent.ignored, 1) << "only the sink inside a control fires";
 }
 

@@ -1,18 +1,23 @@
-// The hand-off queue between worker threads and the delivering thread: entries run in posting
-// order on the thread that delivers, one wake a batch; a closed source's entries never run and
-// its waiting worker is released; a failing entry is logged and the batch goes on. The same work
-// posted while it waits merges into it, so a worker faster than its deliveries keeps one entry
-// waiting; and a delivery ends after a slice of time, asking for the next wake for the rest.
+// The hand-off queue between the sources (worker threads, script sinks) and the delivering
+// thread: runs go in posting order on the thread that delivers, one wake a batch; a closed
+// source's runs never run and its waiting worker is released; a failing run is logged and the
+// delivery goes on. What a source has waiting of one work is bounded by time (its posts' span and
+// what its own runs take), the newest kept in the oldest places; a source is never re-entered
+// while its run is under way; and a delivery ends after a slice of time, asking for the next
+// wake for the rest.
 #include "core/HandOff.h"
 
+#include "platform/sys/Clock.h"
 #include "support/EndsInTime.h"
 #include "support/FatalLogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <atomic>
 #include <chrono>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -69,24 +74,28 @@ TEST_F(HandOffTest, AWorkersEntriesRunInOrderOnTheDeliveringThreadAfterOneWake)
     EXPECT_EQ(queue->deliver(), 0u);
 }
 
-TEST_F(HandOffTest, EntriesPostedDuringADeliveryWaitForTheNextWake)
+TEST_F(HandOffTest, RunsTheDeliveringThreadPostsJoinTheDeliveryAndAnotherThreadsWaitForTheNextWake)
 {
     HandOff::Source source(queue);
+    HandOff::Source worker(queue);
     struct Reposting {
         HandOff::Source* source;
+        HandOff::Source* worker;
         Item next;
-    } reposting{&source, {&recorder, 2}};
+        Item fromWorker;
+    } reposting{&source, &worker, {&recorder, 2}, {&recorder, 3}};
     Item first{&recorder, 1};
     source.post(record, &first);
     source.post([](void* target) {
         auto* self = static_cast<Reposting*>(target);
+        std::thread([self] { self->worker->post(record, &self->fromWorker); }).join();
         self->source->post(record, &self->next);
     }, &reposting);
-    EXPECT_EQ(queue->deliver(), 2u);
-    EXPECT_EQ(recorder.seen, std::vector<int>{1});
-    EXPECT_EQ(wakes.load(), 2) << "the entry posted meanwhile woke again";
-    EXPECT_EQ(queue->deliver(), 1u);
+    EXPECT_EQ(queue->deliver(), 3u);
     EXPECT_EQ(recorder.seen, (std::vector<int>{1, 2}));
+    EXPECT_EQ(wakes.load(), 2) << "the worker's run posted meanwhile woke again";
+    EXPECT_EQ(queue->deliver(), 1u);
+    EXPECT_EQ(recorder.seen, (std::vector<int>{1, 2, 3}));
 }
 
 TEST_F(HandOffTest, ClosingDiscardsTheSourcesEntriesOnlyAndRefusesPostsUntilOpened)
@@ -167,38 +176,176 @@ TEST_F(HandOffTest, WithoutAWakeEntriesWaitAndTheWakeSetLaterRunsAtOnce)
     EXPECT_EQ(queue->deliver(), 1u);
 }
 
-TEST_F(HandOffTest, TheSameWorkPostedWhileItWaitsMergesIntoItUpToTheSourcesLimit)
+// On the test clock, which the queue's bounds follow.
+class HandOffBounds : public HandOffTest {
+protected:
+    void SetUp() override
+    {
+        HandOffTest::SetUp();
+        plat::TestClock::enable(1000);
+    }
+    void TearDown() override { plat::TestClock::disable(); }
+    static void advance(std::chrono::milliseconds time) { plat::TestClock::advance(uint64_t(time.count())); }
+    static void recordValue(void* target, std::any& value)
+    {
+        static_cast<HandOffBounds*>(target)->values.push_back(std::any_cast<int>(value));
+    }
+    size_t deliverAll()
+    {
+        size_t ran = 0;
+        while (size_t now = queue->deliver())
+            ran += now;
+        return ran;
+    }
+
+    // The values of the value runs, as they were delivered.
+    std::vector<int> values;
+};
+
+TEST_F(HandOffBounds, AllTheRunsOfOneMomentWaitHoweverMany)
+{
+    HandOff::Source source(queue);
+    for (int i = 0; i < 10000; ++i)
+        EXPECT_TRUE(source.post(recordValue, this, i));
+    EXPECT_EQ(queue->pendingCount(), 10000u);
+    EXPECT_EQ(deliverAll(), 10000u);
+    ASSERT_EQ(values.size(), 10000u);
+    EXPECT_EQ(values.back(), 9999);
+}
+
+TEST_F(HandOffBounds, RunsOfOneWorkKeepTheCatchUpTimeBeforeTheNewestInTheOldestPlaces)
+{
+    HandOff::Source source(queue);
+    HandOff::Source other(queue);
+    Item otherItem{&recorder, -1};
+    // A post each millisecond for 200 ms, another source's run posted after the first: the
+    // newest 50 ms of posts wait, and the first place is still the source's.
+    struct Seen {
+        Item* item;
+        std::vector<int>* values;
+    } seen{&otherItem, &values};
+    for (int i = 0; i < 200; ++i) {
+        source.post(recordValue, this, i);
+        if (i == 0)
+            other.post([](void* target) {
+                auto* self = static_cast<Seen*>(target);
+                record(self->item);
+                self->item->recorder->seen.push_back(int(self->values->size()));
+            }, &seen);
+        advance(std::chrono::milliseconds(1));
+    }
+    const size_t kept = size_t(HandOff::catchUp.count());
+    EXPECT_EQ(queue->pendingCount(), kept + 1);
+    EXPECT_EQ(queue->deliver(), kept + 1);
+    ASSERT_EQ(values.size(), kept);
+    EXPECT_EQ(values.front(), int(200 - kept)) << "the newest kept";
+    EXPECT_EQ(values.back(), 199);
+    EXPECT_EQ(recorder.seen, (std::vector<int>{-1, 1})) << "one run of the source before the other's";
+    // Posts of one moment after a pause all wait again.
+    advance(std::chrono::seconds(1));
+    for (int i = 0; i < 3; ++i)
+        source.post(recordValue, this, 1000 + i);
+    EXPECT_EQ(queue->pendingCount(), 3u);
+}
+
+TEST_F(HandOffBounds, PostsWhileARunTakesLongKeepOneWaitingTheNewest)
+{
+    HandOff::Source source(queue);
+    struct Slow {
+        HandOffBounds* test;
+        std::vector<int>* values;
+        HandOff::Source* source;
+        int posted = 0;
+    } slow{this, &values, &source};
+    // The first run takes 30 ms, its source posting ten more meanwhile (a timer's ticks, a sink's
+    // tokens into its own handler): while the run is short they all wait; once it has taken more
+    // than half the catch-up time, one waits, the newest.
+    source.post([](void* target, std::any& value) {
+        auto* self = static_cast<Slow*>(target);
+        self->values->push_back(std::any_cast<int>(value));
+        for (int i = 0; i < 10; ++i) {
+            advance(std::chrono::milliseconds(3));
+            self->source->post(recordValue, self->test, ++self->posted);
+        }
+    }, &slow, 0);
+    EXPECT_EQ(queue->deliver(), 2u);
+    EXPECT_EQ(values, (std::vector<int>{0, 10}));
+}
+
+TEST_F(HandOffBounds, OnceARunTookLongWhatWaitsIsWhatItsRunsTakeInTheCatchUpTime)
+{
+    HandOff::Source source(queue);
+    auto slow = [](void* target, std::any& value) {
+        recordValue(target, value);
+        advance(std::chrono::milliseconds(20));
+    };
+    for (int i = 0; i < 10; ++i)
+        source.post(slow, this, i);
+    // 20 ms a run: once the first has run, the catch-up time holds two; the newest two wait, the
+    // others are dropped.
+    EXPECT_EQ(deliverAll(), 3u);
+    EXPECT_EQ(values, (std::vector<int>{0, 8, 9}));
+}
+
+TEST_F(HandOffBounds, OtherWorkOfTheSameSourceIsNeverMergedAway)
 {
     HandOff::Source source(queue);
     Item item{&recorder, 1};
     Item other{&recorder, 2};
-    // A worker far faster than the deliveries: however many posts, one entry waits.
-    std::thread worker([&] {
-        for (int i = 0; i < 10000; ++i)
-            EXPECT_TRUE(source.post(record, &item));
-    });
-    worker.join();
-    EXPECT_EQ(queue->pendingCount(), 1u);
-    EXPECT_EQ(queue->deliver(), 1u);
-    EXPECT_EQ(recorder.seen, std::vector<int>{1});
-    // With a limit, the waiting entry holds that many runs; other work queues behind it.
-    source.setMergeLimit(3);
-    for (int i = 0; i < 10; ++i)
-        source.post(record, &item);
-    source.post(record, &other);
-    source.post(record, &item);
-    EXPECT_EQ(queue->pendingCount(), 3u);
-    EXPECT_EQ(queue->deliver(), 5u);
-    EXPECT_EQ(recorder.seen, (std::vector<int>{1, 1, 1, 1, 2, 1}));
+    for (int i = 0; i < 100; ++i) {
+        source.post(record, i % 2 ? &other : &item);
+        advance(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(queue->pendingCount(), 100u);
 }
 
-TEST_F(HandOffTest, AClosedSourceDiscardsTheRunsStillMergedInItsEntry)
+TEST_F(HandOffTest, AClosedSourceDiscardsItsRunsStillWaiting)
 {
     HandOff::Source source(queue);
-    source.setMergeLimit(10);
     for (int i = 0; i < 10; ++i)
         source.post([](void* target) { static_cast<HandOff::Source*>(target)->close(); }, &source);
     EXPECT_EQ(queue->deliver(), 1u);
+    EXPECT_EQ(queue->pendingCount(), 0u);
+}
+
+// A's run opens a "box": a loop that delivers, as a modal loop's idle passes do. B's run posted
+// meanwhile runs inside it; A's own wait for its return, then run in the same delivery.
+struct Box {
+    std::shared_ptr<HandOff> queue;
+    HandOff::Source* a;
+    HandOff::Source* b;
+    std::vector<std::string> seen;
+    int depth = 0;
+};
+
+void seenB(void* target)
+{
+    auto* box = static_cast<Box*>(target);
+    box->seen.push_back("b" + std::to_string(box->depth));
+}
+
+void runA(void* target)
+{
+    auto* box = static_cast<Box*>(target);
+    box->seen.push_back("a" + std::to_string(box->depth));
+    if (box->seen.size() > 1)
+        return;
+    ++box->depth;
+    box->a->post(runA, box);
+    box->b->post(seenB, box);
+    while (box->queue->deliver() != 0) {
+    }
+    --box->depth;
+}
+
+TEST_F(HandOffTest, ASourceIsNeverReenteredWhileItsRunIsUnderWayAndTheOthersGoOn)
+{
+    HandOff::Source a(queue);
+    HandOff::Source b(queue);
+    Box box{queue, &a, &b};
+    a.post(runA, &box);
+    queue->deliver();
+    EXPECT_EQ(box.seen, (std::vector<std::string>{"a0", "b1", "a0"}));
     EXPECT_EQ(queue->pendingCount(), 0u);
 }
 

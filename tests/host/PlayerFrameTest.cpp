@@ -1,6 +1,6 @@
 // The host's frame driven in-process with the fake player control: the control as its child,
-// the project's window size applied to the client area, the DocumentURL handed on, resizing,
-// destruction, and a player class that is not registered.
+// the project's window size applied to the client area placed at (20, 40), the DocumentURL handed
+// on, resizing, destruction, and a player class that is not registered.
 #include "HostTestSupport.h"
 
 #include "host/CPlayerFrame.h"
@@ -61,8 +61,6 @@ TEST_F(PlayerFrame, ClientAreaTakesTheProjectWindowSizeWhereTheFrameWasPlaced)
         vn::CPlayerFrame frame;
         ASSERT_TRUE(frame.createFrame());
         ASSERT_NE(frame.control(), nullptr);
-        Rect before;
-        ASSERT_TRUE(windowRect(frame.handle(), before));
         std::string platformPath = platformPathFromHost(project);
         ASSERT_TRUE(frame.openProject(platformPath));
         EXPECT_EQ(documentUrl(frame), utf16FromAnsi(platformPath));
@@ -70,10 +68,10 @@ TEST_F(PlayerFrame, ClientAreaTakesTheProjectWindowSizeWhereTheFrameWasPlaced)
         Rect client;
         ASSERT_TRUE(clientRect(frame.handle(), client));
         EXPECT_EQ(client, (Rect { 0, 0, test.width, test.height }));
-        // The frame stays where the system placed it.
-        Rect sized;
-        ASSERT_TRUE(windowRect(frame.handle(), sized));
-        EXPECT_EQ((Point { sized.left, sized.top }), (Point { before.left, before.top }));
+        // The client area's top-left is at (20, 40) on the screen.
+        Point clientCorner;
+        ASSERT_TRUE(clientToScreen(frame.handle(), clientCorner));
+        EXPECT_EQ(clientCorner, (Point { 20, 40 }));
         // The control fills the client area.
         Rect placed;
         ASSERT_TRUE(windowPlacement(frame.control()->window(), placed));

@@ -4,6 +4,7 @@
 
 #include "control/PlugCompoCtrl.h"
 #include "control/PlugCompoIds.h"
+#include "core/HandOff.h"
 #include "core/Vandrel.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/gui/MessageLoop.h"
@@ -180,12 +181,13 @@ void PlayerTest::pump()
 {
     MessageLoop loop;
     loop.pumpUntilIdle();
-    // A command the engine queued in its idle pass (a sink's event) runs at the next pass, which
-    // a ticking refresh timer brings from its own thread some milliseconds later: those passes
-    // are run here, so that what the page does next does not hang on the timer's thread.
+    // A command the engine queued in its idle pass, or a sink's event handed off there, runs at
+    // the next pass, which a ticking refresh timer brings from its own thread some milliseconds
+    // later: those passes are run here, so that what the page does next does not hang on the
+    // timer's thread.
     for (int pass = 0; pass < 100; ++pass) {
         vn::Vandrel* manager = vn::Vandrel::existing();
-        if (!manager || manager->pendingCommandCount() == 0)
+        if (!manager || (manager->pendingCommandCount() == 0 && vn::HandOff::engine()->pendingCount() == 0))
             break;
         loop.pumpUntilIdle();
     }

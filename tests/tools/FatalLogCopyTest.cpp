@@ -42,6 +42,29 @@ TEST(FatalLogCopy, VnnetWritesEveryLineToStandardError)
     expectEveryLineCopied(log, run.errors);
 }
 
+// A fatal log that is standard error itself ("/dev/stderr", redirected to a file or a pipe)
+// gets each line once: the copy is the line.
+TEST(FatalLogCopy, AFatalLogOnStandardErrorHoldsEachLineOnce)
+{
+    const vn::testing::ScratchFolder folder("vnnet-fatal-stderr");
+    const std::string script = folder.file("reader.vnnet");
+    ASSERT_TRUE(writeFile(script, "new r TextReader\nlink\ninject r.fileName " + kMissingUtf8 + "\n"));
+    for (bool pipe : {false, true}) {
+        SCOPED_TRACE(pipe ? "standard error into | cat" : "standard error redirected to a file");
+        ToolRun run = runTool(VNNET_PATH, "'" + script + "'" + (pipe ? " 2>&1 | cat" : ""),
+                              "VN_DISPLAY=headless VN_FATAL_LOG=/dev/stderr");
+        EXPECT_EQ(run.status, 0);
+        const std::string errors = pipe ? run.out : run.errors;
+        std::vector<std::string> told;
+        for (const std::string& line : linesOf(errors))
+            if (line.find("nothere") != std::string::npos)
+                told.push_back(line);
+        ASSERT_EQ(told.size(), 1u) << errors;
+        EXPECT_EQ(told[0].rfind("[fatal log] TextReader : ", 0), 0u) << told[0];
+        EXPECT_NE(told[0].find("/nothere/café.txt"), std::string::npos) << told[0];
+    }
+}
+
 #if defined(VN_KESTRUN)
 
 TEST(FatalLogCopy, KestrunWritesEveryLineToStandardError)

@@ -1,9 +1,9 @@
 // What goes on behind a page script's box in kestrun: a box opened by a handler (a message box,
 // a script error box) runs its own loop, whose idle passes deliver the workers' emissions as
 // the main loop does, so that a clock's count is still written while the box is open; and a
-// handler that a clock runs and that fails each time shows one error box, not one more at each
-// tick. The clock's count is read from the file its text writer replaces at each tick; every
-// wait is for a condition, with the tests' generous patience.
+// handler that a clock runs and that fails each time shows one error box at a time: the ticks
+// for it wait for its return. The clock's count is read from the file its text writer replaces
+// at each tick; every wait is for a condition, with the tests' generous patience.
 #include "WindowTestSupport.h"
 
 #include "support/ProgramRun.h"
@@ -71,28 +71,21 @@ TEST_F(BehindABox, AHandlerAClockRunsShowsOneErrorBoxHoweverOftenItFails)
     ASSERT_NO_FATAL_FAILURE(play("errorclock"));
     const std::optional<ShownWindow> box = waitForBox("Error");
     ASSERT_TRUE(box) << "the handler's error box never came: " << stackingText(*m_x);
-    // Twenty ticks of the 0.1 s clock: the handler run at 0.2 s failed about ten times more.
+    // Twenty ticks of the 0.1 s clock: the timer's ticks for the failing handler since its
+    // 0.2 s run wait for the handler's return, merged.
     EXPECT_TRUE(countGoesOn(20)) << "the count stayed at " << count() << " behind the error box";
     EXPECT_EQ(watch.mapped("Error"), 1) << stackingText(*m_x);
     EXPECT_TRUE(m_x->isShown(box->id)) << "the box went: " << stackingText(*m_x);
     m_x->click(messageBoxButton(*box));
     ASSERT_TRUE(m_x->waitUntilGone(box->id)) << "OK did not answer the box";
-    // The failures while the box was open, told in one line of the fatal log as it closed.
-    const std::regex untold("Script error box of handler Failing_SendSignal: ([0-9]+) more failures while it was open");
-    std::smatch found;
-    std::string logged;
-    EXPECT_TRUE(waitFor([&] {
-        logged = vn::test::readFile(fatalLog());
-        return std::regex_search(logged, found, untold);
-    })) << logged;
-    if (!found.empty()) {
-        EXPECT_GE(std::stoi(found[1].str()), 5) << logged;
-    }
-    EXPECT_EQ(logged.find("Script error box of"), logged.rfind("Script error box of")) << "more than one line: " << logged;
-    // The handler's next failure shows its box again: one at a time, not one only.
+    // The handler's next run, after its return, fails again and shows its box again: one at a
+    // time, not one only.
     const std::optional<ShownWindow> next = waitForBox("Error", {box->id});
     ASSERT_TRUE(next) << "no box for the failures after the first was answered: " << stackingText(*m_x);
     EXPECT_EQ(watch.mostMappedAtOnce("Error"), 1) << stackingText(*m_x);
+    // It never ran while its box was open: no failure went untold.
+    const std::string logged = vn::test::readFile(fatalLog());
+    EXPECT_EQ(logged.find("more failures while it was open"), std::string::npos) << logged;
 }
 
 } // namespace

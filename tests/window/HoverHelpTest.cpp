@@ -219,6 +219,34 @@ void minimise(const XServer& server, unsigned long window)
     XCloseDisplay(display);
 }
 
+// Moves the pointer as xdotool does: the server puts it there at once (no device moved it).
+void warpPointer(const XServer& server, plat::Point at)
+{
+    Display* display = XOpenDisplay(server.displayName().c_str());
+    ASSERT_NE(display, nullptr);
+    XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, at.x, at.y);
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
+// Restores a minimised window as a task bar does at its user's click (_NET_ACTIVE_WINDOW from a
+// pager).
+void restore(const XServer& server, unsigned long window)
+{
+    Display* display = XOpenDisplay(server.displayName().c_str());
+    ASSERT_NE(display, nullptr);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 2;
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
 TEST_F(HoverHelp, AHintShowsWhereThePointerRestsAndGoesWhenItLeavesAtAClickAndWithThePage)
 {
     for (const Program& program : programs()) {
@@ -324,6 +352,43 @@ TEST_F(HoverHelp, AHintGoesWhenItsWindowIsMinimised)
         ASSERT_NO_FATAL_FAILURE(minimise(*m_x, m_page->id));
         ASSERT_TRUE(m_x->waitUntilGone(m_page->id)) << "not minimised: " << stackingText(*m_x);
     });
+}
+
+// Minimised while its hint shows, restored with the pointer still on the button (the window at its
+// first place), then the pointer moved off it onto the desktop: no hint comes.
+TEST_F(HoverHelp, NoHintComesAfterThePointerLeavesAWindowRestoredUnderIt)
+{
+    WindowManager manager(*m_x);
+    ASSERT_TRUE(manager.isRunning()) << "no window manager (openbox) could manage the test's screen";
+    for (const Program& program : programs()) {
+        SCOPED_TRACE(program.name);
+        ProgramSetting setting;
+        ASSERT_NO_FATAL_FAILURE(start(program, setting));
+        OtherProgram other(*m_x);
+        ASSERT_TRUE(other.isOpen());
+        ASSERT_TRUE(m_x->waitForWindow([&](const ShownWindow& shown) { return shown.id == other.window(); }));
+        ASSERT_NO_FATAL_FAILURE(activatePage(other));
+        const plat::Rect first = m_page->rect;
+        const std::optional<ShownWindow> hint = restOn(button);
+        ASSERT_TRUE(hint);
+        ASSERT_NO_FATAL_FAILURE(minimise(*m_x, m_page->id));
+        ASSERT_TRUE(m_x->waitUntilGone(m_page->id)) << "not minimised: " << stackingText(*m_x);
+        EXPECT_TRUE(m_x->waitUntilGone(hint->id)) << "still there: " << stackingText(*m_x);
+        ASSERT_NO_FATAL_FAILURE(restore(*m_x, m_page->id));
+        ASSERT_TRUE(waitFor([&] { return m_x->focusWindow() == m_page->id; })) << "not restored: " << stackingText(*m_x);
+        // Back at its first place once the manager's restoring animation is over.
+        ASSERT_TRUE(m_x->waitForWindow([&](const ShownWindow& shown) {
+            return shown.id == m_page->id && shown.rect.left == first.left && shown.rect.top == first.top;
+        })) << "not at its first place: " << stackingText(*m_x);
+        // A moment with the pointer still on the button, then onto the desktop.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const plat::Size screen = m_x->screenSize();
+        ASSERT_NO_FATAL_FAILURE(warpPointer(*m_x, {5, screen.cy - 5}));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2000 * buildSlowness));
+        for (const ShownWindow& shown : m_x->shownWindows())
+            EXPECT_NE(shown.name, button.hint) << "a hint after the pointer left: " << stackingText(*m_x);
+        m_program.reset();
+    }
 }
 
 } // namespace

@@ -1,14 +1,17 @@
 // Where the programs' windows go on the screen: a window moved from outside (as a user moves it
 // through a window manager) and then sized from outside stays where it was moved, and its
-// program knows where it is; a new player window leaves its place to the window manager, while
-// a window its program places keeps asking for that place; a box shown as soon as a window comes
-// up opens over that window where the window manager put it.
+// program knows where it is; a player's frame asks for its place (its client area at (20, 40)),
+// a new vnnet page leaves its place to the window manager, a window its program places keeps
+// asking for that place; a box shown as soon as a window comes up opens over that window where
+// the window manager put it.
 #include "WindowManager.h"
 #include "WindowTestSupport.h"
 
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,7 +69,7 @@ TEST_F(WindowPlace, AWindowMovedAndSizedFromOutsideStaysThereAndItsProgramKnowsI
     EXPECT_TRUE(kestrun.waitForEnd(patience));
 }
 
-TEST_F(WindowPlace, ANewProgramWindowIsPlacedByTheWindowManager)
+TEST_F(WindowPlace, APlayerAsksForItsPlaceAndAPageLeavesItToTheWindowManager)
 {
     ProgramSetting setting;
     ASSERT_TRUE(setting.isReady());
@@ -75,25 +78,45 @@ TEST_F(WindowPlace, ANewProgramWindowIsPlacedByTheWindowManager)
         std::vector<std::string> arguments;
         const char* window;
         bool asksForItsPosition;
+        std::optional<plat::Point> at; // where it asks, when that is known
     };
     const Case cases[] = {
-        // The player's frame and vnnet's page ask for the system's place: a second copy opens
-        // elsewhere.
-        {VN_KESTRUN, {examplePath("calculator")}, "Player Window", false},
-        {VN_VNNET, {projectSource("page.vnnet")}, "vnnet", false},
+        // The player's frame asks for its client area's top-left at (20, 40).
+        {VN_KESTRUN, {examplePath("calculator")}, "Player Window", true, plat::Point{20, 40}},
+        // vnnet's page asks for the system's place: a second copy opens elsewhere.
+        {VN_VNNET, {projectSource("page.vnnet")}, "vnnet", false, std::nullopt},
         // The demo places its frame itself.
-        {VN_VNDEMO, {}, "Vandrel demo", true},
+        {VN_VNDEMO, {}, "Vandrel demo", true, std::nullopt},
     };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.window);
-        WindowedProgram program(*m_x, setting, test.program, test.arguments);
-        ASSERT_TRUE(program.isStarted());
-        auto shown = waitForNewWindow(*m_x, test.window);
-        ASSERT_TRUE(shown) << stackingText(*m_x);
-        EXPECT_EQ(m_x->asksForItsPosition(shown->id), test.asksForItsPosition);
-        program.signal(SIGTERM);
-        EXPECT_TRUE(program.waitForEnd(patience));
-        EXPECT_TRUE(m_x->waitUntilGone(shown->id));
+    for (const bool managed : {false, true}) {
+        std::unique_ptr<WindowManager> manager;
+        if (managed) {
+            manager = std::make_unique<WindowManager>(*m_x);
+            if (!manager->isRunning())
+                GTEST_SKIP() << "no window manager could be started (openbox is missing, or took no window)";
+        }
+        for (const Case& test : cases) {
+            SCOPED_TRACE(std::string(test.window) + (managed ? " under a window manager" : ""));
+            WindowedProgram program(*m_x, setting, test.program, test.arguments);
+            ASSERT_TRUE(program.isStarted());
+            auto shown = waitForNewWindow(*m_x, test.window);
+            ASSERT_TRUE(shown) << stackingText(*m_x);
+            const std::optional<plat::Point> asked = m_x->askedPosition(shown->id);
+            EXPECT_EQ(asked.has_value(), test.asksForItsPosition);
+            if (asked && test.at) {
+                EXPECT_EQ(asked->x, test.at->x);
+                EXPECT_EQ(asked->y, test.at->y);
+            }
+            if (test.at && !managed) {
+                // Without a manager the window is where it asked to be.
+                EXPECT_TRUE(m_x->waitForWindow([&](const ShownWindow& window) {
+                    return window.id == shown->id && window.rect.left == test.at->x && window.rect.top == test.at->y;
+                })) << stackingText(*m_x);
+            }
+            program.signal(SIGTERM);
+            EXPECT_TRUE(program.waitForEnd(patience));
+            EXPECT_TRUE(m_x->waitUntilGone(shown->id));
+        }
     }
 }
 

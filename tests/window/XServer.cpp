@@ -386,13 +386,13 @@ void XServer::resizeWindow(unsigned long id, plat::Size size) const
     XSync(dpy(m_display), False);
 }
 
-bool XServer::asksForItsPosition(unsigned long id) const
+std::optional<plat::Point> XServer::askedPosition(unsigned long id) const
 {
     XSizeHints hints{};
     long supplied = 0;
-    if (!XGetWMNormalHints(dpy(m_display), id, &hints, &supplied))
-        return false;
-    return (hints.flags & (USPosition | PPosition)) != 0;
+    if (!XGetWMNormalHints(dpy(m_display), id, &hints, &supplied) || !(hints.flags & (USPosition | PPosition)))
+        return std::nullopt;
+    return plat::Point{hints.x, hints.y};
 }
 
 void XServer::pressKey(const std::string& keySymbol) const

@@ -81,9 +81,9 @@ public:
     // user moves it through a window manager or a manager sizes it.
     void moveWindow(unsigned long id, plat::Point at) const;
     void resizeWindow(unsigned long id, plat::Size size) const;
-    // Whether the window's size hints say that its program (or user) chose its position
-    // (USPosition or PPosition); without them a window manager places it by its own rules.
-    bool asksForItsPosition(unsigned long id) const;
+    // The position the window's size hints ask for when they say that its program (or user) chose
+    // it (USPosition or PPosition); without them a window manager places it by its own rules.
+    std::optional<plat::Point> askedPosition(unsigned long id) const;
     // A key pressed and released, by its X key symbol name ("f", "Return") in the server's
     // keyboard layout; a key pressed or released alone ("Shift_L" held over other keys).
     void pressKey(const std::string& keySymbol) const;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <istream>
 #include <memory>
@@ -89,6 +90,9 @@ void prefillHead(uint8_t head[kDirCubeHeadSize])
     const auto header = FileHeader("DirCube", kDirCubeVersion).toBytes();
     std::memcpy(head, header.data(), header.size());
 }
+
+static_assert(kMaxPanoramicFileBytes == kDirCubeHeadSize + kTileStreams * (4 + (uint64_t(INT32_MAX) + 7) / 8),
+              "the panoramic file limit is the largest file of the format");
 
 void refuse(const char* why)
 {

@@ -104,6 +104,7 @@ void DialogWindow::createChildren()
 
 int32_t DialogWindow::run()
 {
+    m_shown = false;
     // A program on its way out answers every dialog with its cancel answer.
     if (quitRequested())
         return m_cancelId;
@@ -138,6 +139,7 @@ int32_t DialogWindow::run()
     if (ownerDisabled)
         enableWindow(ownerTop, false);
     showWindow(m_window, sw::show);
+    m_shown = true;
     setActiveWindow(m_window);
     WindowHandle first;
     for (const Item& item : m_items)

@@ -38,6 +38,9 @@ public:
     // once when the window cannot be made or a quit was requested (QuitRequest.h), and when a
     // quit message arrives (which is posted again for the loops around).
     int32_t run();
+    // Whether the last run() showed the window: false when it answered at once (the window
+    // could not be made, or the program is quitting).
+    bool wasShown() const { return m_shown; }
     // The dialog's window while run() is active (for tests and callers that drive it).
     WindowHandle window() const { return m_window; }
     // Field values as they were when the dialog closed.
@@ -76,6 +79,7 @@ private:
     int32_t m_cancelId = 2;
     int32_t m_result = 0;
     bool m_ended = false;
+    bool m_shown = false;
     DialogWindow* m_outer = nullptr;
 };
 

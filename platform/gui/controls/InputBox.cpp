@@ -1,6 +1,7 @@
 #include "platform/gui/controls/InputBox.h"
 
 #include "platform/draw/DeviceContext.h"
+#include "platform/gui/QuitRequest.h"
 #include "platform/gui/controls/DialogWindow.h"
 #include "platform/gui/controls/MessageBox.h"
 
@@ -37,7 +38,12 @@ std::optional<std::string> runInputBoxWindow(WindowHandle owner, std::string_vie
     dialog.addButton({buttonLeft, margin + buttonHeight + 6, width - margin, margin + 2 * buttonHeight + 6}, "Cancel",
                      dialogId::cancel);
     dialog.setCancelId(dialogId::cancel);
-    if (dialog.run() != dialogId::ok)
+    const int32_t answer = dialog.run();
+    if (!dialog.wasShown() && !quitRequested()) {
+        tellBoxNotShown("input box", title, prompt);
+        return std::string(defaultText);
+    }
+    if (answer != dialogId::ok)
         return std::nullopt;
     return dialog.fieldText(field);
 }

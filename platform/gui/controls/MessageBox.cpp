@@ -1,8 +1,10 @@
 #include "platform/gui/controls/MessageBox.h"
 
 #include "platform/draw/DeviceContext.h"
+#include "platform/gui/QuitRequest.h"
 #include "platform/gui/controls/DialogWindow.h"
 #include "platform/sys/CodePage.h"
+#include "platform/sys/FatalLog.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -68,6 +70,13 @@ void writeHeadlessBoxLine(std::string_view kind, std::string_view caption, std::
     std::fflush(stderr);
 }
 
+void tellBoxNotShown(std::string_view kind, std::string_view caption, std::string_view text)
+{
+    writeHeadlessBoxLine(kind, caption, text);
+    const std::string why = std::string(kind) + " not shown: no window could be made for it; answered as without a display";
+    fatalLog(why.c_str());
+}
+
 namespace {
 
 const char* buttonText(int32_t id)
@@ -101,6 +110,19 @@ int32_t cancelAnswer(const std::vector<int32_t>& buttons)
     if (buttons.size() == 1)
         return buttons.front();
     return 0;
+}
+
+// A window manager's title bar shows the caption between its buttons (the window's menu,
+// minimise, maximise, close): the box is wide enough to show the caption whole, up to a width
+// that a screen holds. The box's own font is larger than a title bar's.
+int32_t titleWidth(DeviceContext& measure, std::string_view caption)
+{
+    constexpr int32_t titleBarButtons = 4 * 24;
+    constexpr int32_t padding = 2 * 12;
+    constexpr int32_t widest = 600;
+    Rect captionRect{0, 0, 0, 0};
+    measure.drawText(caption, captionRect, textFormat::singleLine | textFormat::noPrefix | textFormat::calculateRect);
+    return std::min(captionRect.width(), widest) + padding + titleBarButtons;
 }
 
 int32_t runMessageBoxWindow(WindowHandle owner, std::string_view text, std::string_view caption, uint32_t type)
@@ -142,6 +164,7 @@ int32_t runMessageBoxWindow(WindowHandle owner, std::string_view text, std::stri
     constexpr int32_t signSide = 32;
     int32_t textLeft = sign ? margin + signSide + margin : margin;
     width += textLeft - margin;
+    width = std::max(width, titleWidth(measure, caption));
     height = std::max(height, margin + signSide + margin + buttonHeight + margin);
 
     DialogWindow dialog(std::string(caption), {width, height}, owner);
@@ -158,7 +181,12 @@ int32_t runMessageBoxWindow(WindowHandle owner, std::string_view text, std::stri
     int32_t cancel = cancelAnswer(buttons);
     dialog.setCancelId(cancel);
     int32_t answer = dialog.run();
-    // 0 only when the window could not be made or the program is quitting.
+    // A box no one saw gets the answer of a run without a display, unless the program is ending
+    // (its boxes all take their cancel answer then).
+    if (!dialog.wasShown() && !quitRequested()) {
+        tellBoxNotShown("message box", caption, text);
+        return defaultButton;
+    }
     return answer != 0 ? answer : defaultButton;
 }
 

@@ -1,8 +1,10 @@
 // Message boxes: a caption, a text and a row of buttons; answers the button chosen. Under a
 // responder the test answers (an answer that is not one of the box's buttons counts as the
 // default button); headless, the box writes "[message box] CAPTION | TEXT" to standard error
-// (a line break in the text written as \n, the 8-bit texts as UTF-8) and answers its default button; with a display it
-// is a modal window (Enter presses the default button, Escape cancels where the box can).
+// (a line break in the text written as \n, the 8-bit texts as UTF-8) and answers its default
+// button; with a display it is a modal window (Enter presses the default button, Escape cancels
+// where the box can), or, when no window can be made for it, it answers as without a display and
+// says so.
 #pragma once
 
 #include "platform/gui/controls/Responder.h"
@@ -46,6 +48,9 @@ std::string messageBoxLine(std::string_view caption, std::string_view text);
 std::string headlessBoxLine(std::string_view kind, std::string_view caption, std::string_view text);
 // Writes that line to standard error, where a box without a display shows.
 void writeHeadlessBoxLine(std::string_view kind, std::string_view caption, std::string_view text);
+// A box whose window could not be made while the program goes on: its line as without a display,
+// and a fatal-log line that says why; the caller answers as a run without a display does.
+void tellBoxNotShown(std::string_view kind, std::string_view caption, std::string_view text);
 
 // Shows a box (8-bit texts) and answers the button, or 0 when the type is unknown.
 int32_t messageBox(WindowHandle owner, std::string_view text, std::string_view caption, uint32_t type);

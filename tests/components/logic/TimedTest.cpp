@@ -487,15 +487,16 @@ TEST_F(TimerTest, AMillisecondTimerDeliveredAsItTicksGivesEveryTick)
     EXPECT_EQ(m_ticks->count(), 16000u);
 }
 
-TEST_F(TimerTest, TicksThePageFallsBehindOnMergeIntoOneWaitingEntry)
+TEST_F(TimerTest, TicksThePageFallsBehindOnAreThoseOfTheCatchUpTime)
 {
     setPeriod(0.001f);
     start();
-    // A page held for a second: one entry waits, with the catch-up time's ticks, the rest skipped.
+    // A page held for a second: the ticks of the last catch-up time wait, the others are skipped.
     TestClock::advance(1000);
-    EXPECT_EQ(HandOff::engine()->pendingCount(), 1u);
-    EXPECT_EQ(deliverAll(), SimpleTimer::catchUpMilliseconds);
-    EXPECT_EQ(m_ticks->count(), SimpleTimer::catchUpMilliseconds);
+    const size_t catchUp = size_t(HandOff::catchUp.count());
+    EXPECT_EQ(HandOff::engine()->pendingCount(), catchUp);
+    EXPECT_EQ(deliverAll(), catchUp);
+    EXPECT_EQ(m_ticks->count(), catchUp);
     // A period as long as the catch-up time or longer keeps one tick.
     stop();
     setPeriod(0.1f);
@@ -508,16 +509,7 @@ TEST_F(TimerTest, TicksThePageFallsBehindOnMergeIntoOneWaitingEntry)
     stop();
     EXPECT_EQ(HandOff::engine()->pendingCount(), 0u);
     EXPECT_EQ(deliverAll(), 0u);
-    EXPECT_EQ(m_ticks->count(), SimpleTimer::catchUpMilliseconds + 1);
-}
-
-TEST(SimpleTimerCatchUp, WaitingTicksCoverTheCatchUpTimeAndAtLeastOne)
-{
-    EXPECT_EQ(SimpleTimer::waitingTicksFor(1), SimpleTimer::catchUpMilliseconds);
-    EXPECT_EQ(SimpleTimer::waitingTicksFor(0), SimpleTimer::catchUpMilliseconds);
-    EXPECT_EQ(SimpleTimer::waitingTicksFor(6), SimpleTimer::catchUpMilliseconds / 6);
-    EXPECT_EQ(SimpleTimer::waitingTicksFor(SimpleTimer::catchUpMilliseconds), 1u);
-    EXPECT_EQ(SimpleTimer::waitingTicksFor(1000), 1u);
+    EXPECT_EQ(m_ticks->count(), catchUp + 1);
 }
 
 TEST_F(TimerTest, UnpluggingARunningTimerEndsItsTicks)

@@ -3,6 +3,7 @@
 
 #include "components/ScratchFolder.h"
 #include "components/scene3d/DebugLog.h"
+#include "engine3d/Limits.h"
 #include "engine3d/render/panorama/DirCube.h"
 #include "engine3d/render/panorama/TileCodec.h"
 #include "ui/UiTestSupport.h"
@@ -10,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -60,7 +63,8 @@ TEST_F(PanoramicFiles, AMissingFileGivesNoTokenAndAReadableOneATokenOfItsStore)
     writeBytes(host("d/sky.dcb"), tileFile(0, 0, 0));
     std::vector<Ref<Token>> tokens = read({"D:\\missing.dcb", "D:\\sky.dcb", "D:\\sky.dcb"});
     ASSERT_EQ(tokens.size(), 2u);
-    EXPECT_EQ(log.lines(), std::vector<std::string>{"PanPicReader : cannot open " + host("d/missing.dcb").string()});
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"PanPicReader : cannot open " + host("d/missing.dcb").string()
+                                                    + ": No such file or directory"});
     for (const Ref<Token>& token : tokens)
         EXPECT_STREQ(token->getType()->name(), "PanPicTk");
     auto* first = dynamic_cast<PanPicToken*>(tokens[0].get());
@@ -87,6 +91,29 @@ TEST_F(PanoramicFiles, AnEmptyFileOrAnotherFileStillGivesATokenOfAnEmptyStore)
         EXPECT_EQ(store->tileCount(), 0);
     }
     EXPECT_EQ(log.lines().size(), 1u) << "the other file is refused, the empty one is a store of edge 0";
+}
+
+// Given a pipe nobody writes, a link to a device (/dev/zero), a folder or a file larger than the
+// format's largest, the reader answers at once with no token and says why, once for the two
+// reads of each: never waited for, never read without end.
+TEST_F(PanoramicFiles, APipeADeviceAFolderOrAFileTooLargeGivesNoTokenAndItsReasonOnce)
+{
+    vn::testing::FatalLogCapture log;
+    ASSERT_EQ(::mkfifo(host("d/pipe.dcb").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", host("d/zero.dcb"));
+    std::filesystem::create_directory(host("d/folder.dcb"));
+    writeBytes(host("d/large.dcb"), tileFile(0, 0, 0));
+    std::filesystem::resize_file(host("d/large.dcb"), e3d::kMaxPanoramicFileBytes + 1);   // sparse
+    EXPECT_TRUE(read({"D:\\pipe.dcb", "D:\\zero.dcb", "D:\\folder.dcb", "D:\\large.dcb", "D:\\pipe.dcb",
+                      "D:\\zero.dcb", "D:\\large.dcb"})
+                    .empty());
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                               "PanPicReader : cannot open " + host("d/pipe.dcb").string() + ": no program writes the pipe",
+                               "PanPicReader : cannot open " + host("d/zero.dcb").string() + ": not a regular file",
+                               "PanPicReader : cannot open " + host("d/folder.dcb").string() + ": Is a directory",
+                               "PanPicReader : cannot open " + host("d/large.dcb").string() + ": larger than "
+                                   + std::to_string(e3d::kMaxPanoramicFileBytes) + " bytes",
+                           }));
 }
 
 TEST_F(PanoramicFiles, TheDisplayShowsTheStoreOfAFile)
