@@ -318,9 +318,20 @@ void LabelsView::onLeftButtonUp()
     Ref<NamedObj> dragged = m_vandroUI ? m_vandroUI->getDraggedLabel() : Ref<NamedObj>();
     if (m_passive || !dragged)
         return;
+    // The drag ends before the capture goes, so that its loss is no end of its own.
+    m_vandroUI->clearDraggedLabel();
     plat::releaseCapture();
     Ref<NamedObj> target = labelUnderCursor();
     dragged->combine(Ref<ICombinable>(target.get()));
+    plat::setCursor(plat::standardCursor(plat::CursorShape::Arrow));
+    getVandrel()->updateHoverAtCursor();
+}
+
+void LabelsView::onMouseLost()
+{
+    Ref<NamedObj> dragged = m_vandroUI ? m_vandroUI->getDraggedLabel() : Ref<NamedObj>();
+    if (m_passive || !dragged)
+        return;
     m_vandroUI->clearDraggedLabel();
     plat::setCursor(plat::standardCursor(plat::CursorShape::Arrow));
     getVandrel()->updateHoverAtCursor();
@@ -454,6 +465,14 @@ void LabelsWindow::onMouseMove(uint32_t, plat::Point)
     dispatch([](LabelsView& view) { view.onMouseMove(); });
     if (*alive)
         defaultHandling();
+}
+
+void LabelsWindow::onCaptureChanged(plat::WindowHandle capturing)
+{
+    // The drag's release will not come here when another window took the mouse (a box).
+    if (capturing != handle())
+        dispatch([](LabelsView& view) { view.onMouseLost(); });
+    defaultHandling();
 }
 
 bool LabelsWindow::onCommand(plat::WParam wParam, plat::LParam)

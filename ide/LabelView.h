@@ -75,6 +75,8 @@ public:
     void update(plat::Point cursor, plat::DeviceContext* deviceContext);
     virtual void onLeftButtonDown();
     virtual void onLeftButtonUp();
+    // Another window took the mouse during a drag: the drag ends, connecting nothing.
+    void onMouseLost();
     virtual void onMouseMove();
     virtual void onRightButtonDown();
     virtual void fillMenu(PopupMenu& menu) = 0;
@@ -174,6 +176,7 @@ protected:
     void onLeftButtonUp(uint32_t, plat::Point) override;
     void onRightButtonDown(uint32_t, plat::Point) override;
     void onMouseMove(uint32_t, plat::Point) override;
+    void onCaptureChanged(plat::WindowHandle capturing) override;
     bool onCommand(plat::WParam wParam, plat::LParam lParam) override;
 
 private:

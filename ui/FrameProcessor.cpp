@@ -1,6 +1,7 @@
 #include "ui/FrameProcessor.h"
 
 #include "core/Vandrel.h"
+#include "platform/gui/Input.h"
 #include "platform/gui/Paint.h"
 #include "platform/gui/SystemColors.h"
 #include "platform/sys/ErrorBoundary.h"
@@ -70,6 +71,17 @@ void ProcessorPane2::onLeftButtonUp(uint32_t, plat::Point point)
 void ProcessorPane2::onMouseMove(uint32_t, plat::Point point)
 {
     mouseCall([&](FrameProcessor& processor) { processor.onMouseMove(mousePoint(point)); });
+}
+
+void ProcessorPane2::onCaptureChanged(plat::WindowHandle capturing)
+{
+    if (capturing == handle()) {
+        defaultHandling();
+        return;
+    }
+    plat::Point point = plat::cursorPosition();
+    plat::screenToClient(handle(), point);
+    mouseCall([&](FrameProcessor& processor) { processor.onMouseLost(mousePoint(point)); });
 }
 
 // --- the processor ------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // FrameProcessor: the base of the widgets that draw everything themselves. createWindow makes
 // one plain child window, the ProcessorPane2, over the host's whole client area; the pane turns
-// its paint and left-mouse messages into redraw and the mouse operations of the processor.
+// its paint and left-mouse messages into redraw and the mouse operations of the processor, and
+// the loss of the mouse it held (another window took it) into onMouseLost.
 // Painting is pulled: every paint message calls redraw, and widgets call it when their value
 // changes.
 #pragma once
@@ -28,6 +29,7 @@ protected:
     void onLeftButtonDoubleClick(uint32_t flags, plat::Point point) override;
     void onLeftButtonUp(uint32_t flags, plat::Point point) override;
     void onMouseMove(uint32_t flags, plat::Point point) override;
+    void onCaptureChanged(plat::WindowHandle capturing) override;
 
 private:
     // Runs a mouse call of the processor, then the default handling unless the call destroyed
@@ -53,6 +55,9 @@ public:
 
     // Told the host's client rectangle after the pane was made or moved.
     virtual void onPaneResized(const plat::Rect& client) {}
+    // Another window took the mouse that the pane held (a box opened during a press): the
+    // release will not come; the point is the pointer's, in the pane's client coordinates.
+    virtual void onMouseLost(MousePoint point) {}
 
     // Fills the pane with the button face colour in design mode, else the window colour.
     void eraseBackground();

@@ -5,6 +5,7 @@
 #include "ui/RangeMapping.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vn {
 
@@ -110,11 +111,21 @@ void ScrollBar::onLeftButtonDown(uint32_t, plat::Point point)
 
 void ScrollBar::onLeftButtonUp(uint32_t, plat::Point)
 {
+    // Tracking no more before the capture goes, so that its loss is no end of its own.
+    const bool tracking = std::exchange(m_tracking, false);
     plat::releaseCapture();
-    if (m_tracking) {
-        m_tracking = false;
+    if (tracking)
         m_controller->trackingChanged(false);
-    }
+    defaultHandling();
+}
+
+void ScrollBar::onCaptureChanged(plat::WindowHandle capturing)
+{
+    // Another window took the mouse during a drag (a box that the drag's network opened): the
+    // release will not come here, so the drag ends now and later moves leave the knob alone.
+    // Only while the controller lives: a window outliving its processor reports nothing.
+    if (capturing != handle() && std::exchange(m_tracking, false) && m_controller)
+        m_controller->trackingChanged(false);
     defaultHandling();
 }
 

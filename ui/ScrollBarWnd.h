@@ -1,6 +1,7 @@
 // ScrollBar: the self-drawn window of the slider widgets. A track and a knob drawn entirely by
 // the slider style, with a position in the unit range that the user drags (by the knob) or sets
-// by double click; dragging a vertical slider up increases the position. Changes go to the
+// by double click; dragging a vertical slider up increases the position. A drag holds the mouse
+// (the capture) until the release, or until another window takes the mouse. Changes go to the
 // owning processor through IScrollBarController; the window never paints on its own: setters
 // and wm::paint clear upToDate and the processor's refresh pass calls redraw().
 #pragma once
@@ -50,6 +51,7 @@ protected:
     void onLeftButtonUp(uint32_t flags, plat::Point point) override;
     void onLeftButtonDoubleClick(uint32_t flags, plat::Point point) override;
     void onMouseMove(uint32_t flags, plat::Point point) override;
+    void onCaptureChanged(plat::WindowHandle capturing) override;
 
 private:
     Dims clientDims() const;

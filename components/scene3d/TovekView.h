@@ -94,6 +94,7 @@ public:
     // --- processor
     void onMouseDown(MousePoint point) override;
     void onMouseUp(MousePoint point) override;
+    void onMouseLost(MousePoint point) override;
     void onMouseMove(MousePoint point) override;
     void onIdle(bool edited) override;
     void refresh() override;

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <utility>
 
 namespace vn {
 
@@ -137,18 +138,30 @@ void TovekView::onMouseDown(MousePoint point)
 
 void TovekView::onMouseUp(MousePoint point)
 {
+    // The press ends before the capture goes, so that its loss is no end of its own.
+    const int dragState = std::exchange(m_dragState, 0);
     plat::releaseCapture();
     const int16_t pos[2] = {point.x, point.y};
     Ref<TovekActivity> current(curActivity.get());
-    if (m_dragState == 2 && current)
+    if (dragState == 2 && current)
         current->endDrag(Ref<ITovekView>(this), pos, false);
-    if (m_dragState == 1 && mouseDistance(m_lastMousePos, pos) <= kClickTolerance && current) {
+    if (dragState == 1 && mouseDistance(m_lastMousePos, pos) <= kClickTolerance && current) {
         float viewPoint[2];
         toViewCoords(pos, viewPoint);
         current->click(Ref<ITovekView>(this), viewPoint);
         invalidate();
     }
-    m_dragState = 0;
+}
+
+void TovekView::onMouseLost(MousePoint point)
+{
+    // Another window took the mouse (a box opened meanwhile): the release will not come, so a
+    // drag ends where the pointer is, and a press that did not drag yet is no click.
+    const int dragState = std::exchange(m_dragState, 0);
+    Ref<TovekActivity> current(curActivity.get());
+    const int16_t pos[2] = {point.x, point.y};
+    if (dragState == 2 && current)
+        current->endDrag(Ref<ITovekView>(this), pos, false);
 }
 
 void TovekView::onMouseMove(MousePoint point)

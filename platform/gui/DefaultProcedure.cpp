@@ -17,6 +17,7 @@ void paintFrame(WindowHandle window)
 {
     Rect outer;
     FrameInsets insets;
+    bool border = false;
     {
         std::lock_guard lock(table().mutex);
         auto* r = lookup(window);
@@ -24,6 +25,8 @@ void paintFrame(WindowHandle window)
             return;
         insets = r->insets;
         outer = Rect{0, 0, r->rect.width(), r->rect.height()};
+        // Scroll bars alone make no border: the outline would fall in the client area.
+        border = frameInsets(r->style & ~(ws::verticalScroll | ws::horizontalScroll), r->exStyle).left > 0;
     }
     if (!insets.left && !insets.top && !insets.right && !insets.bottom)
         return;
@@ -35,7 +38,8 @@ void paintFrame(WindowHandle window)
     dc.fillSolidRect({outer.left, inner.bottom, outer.right, outer.bottom}, face);
     dc.fillSolidRect({outer.left, inner.top, inner.left, inner.bottom}, face);
     dc.fillSolidRect({inner.right, inner.top, outer.right, inner.bottom}, face);
-    dc.frameRect(outer, Brush::solid(rgb(0, 0, 0)));
+    if (border)
+        dc.frameRect(outer, Brush::solid(rgb(0, 0, 0)));
 }
 
 } // namespace

@@ -50,6 +50,10 @@ struct InputState {
     uint32_t buttonsDown = 0; // mk:: flags as routed
     uint64_t buttonPresses = 0; // as injected
     uint64_t pointerMoves = 0;  // moves to another place, as injected
+    // The window under the last press as injected, while a button is held: its thread gets the
+    // moves and the release out of every window that come before the press was handled (which
+    // may take the mouse for its window only then).
+    WindowHandle pressed;
     Click lastClick;
     Caret caret;
     std::deque<std::unique_ptr<Cursor>> customCursors;
@@ -209,14 +213,18 @@ void injectMouseMove(Point screen)
     raw.screen = screen;
     raw.time = messageTickCount();
     WindowHandle target;
+    WindowHandle pressed;
     {
         std::lock_guard lock(state().mutex);
         state().pointerMoves += state().cursor == screen ? 0 : 1;
         state().cursor = screen;
         target = state().capture;
+        pressed = state().pressed;
     }
     if (!target || !isWindow(target))
         target = windowFromPoint(screen);
+    if (!target && isWindow(pressed))
+        target = pressed;
     if (target)
         queueRawInput(threadOf(target), raw);
 }
@@ -231,6 +239,7 @@ void injectMouseButton(MouseButton button, Press press, Point screen)
     raw.screen = screen;
     raw.time = messageTickCount();
     WindowHandle target;
+    WindowHandle pressed;
     {
         std::lock_guard lock(state().mutex);
         state().cursor = screen;
@@ -239,9 +248,18 @@ void injectMouseButton(MouseButton button, Press press, Point screen)
         setKey(state().asyncKeys, key, down);
         state().buttonPresses += down ? 1 : 0;
         target = state().capture;
+        pressed = state().pressed;
     }
     if (!target || !isWindow(target))
         target = windowFromPoint(screen);
+    if (!target && !down && isWindow(pressed))
+        target = pressed;
+    {
+        std::lock_guard lock(state().mutex);
+        const uint8_t held = (state().asyncKeys[vk::leftButton] | state().asyncKeys[vk::rightButton] |
+                              state().asyncKeys[vk::middleButton]) & 0x80;
+        state().pressed = down ? target : held ? state().pressed : WindowHandle{};
+    }
     if (target)
         queueRawInput(threadOf(target), raw);
 }

@@ -540,7 +540,8 @@ LResult dispatchMessage(const Message& message)
         std::lock_guard lock(table().mutex);
         before = record->update;
     }
-    if (record->insets.left || record->insets.top)
+    // Any frame at all: a border, or only a scroll bar at the right or bottom.
+    if (const FrameInsets& frame = record->insets; frame.left || frame.top || frame.right || frame.bottom)
         callProcedure(record, wm::nonClientPaint, 1, 0);
     LResult result = callProcedure(record, wm::paint, 0, 0);
     // A handler that leaves the area invalid would be asked again forever: take it as painted.

@@ -3,6 +3,7 @@
 #include "core/ColorMath.h"
 #include "ui/ScrollBarWnd.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,12 @@ class RecordingScrollController : public IScrollBarController {
     {
         events.push_back("pos");
         positions.push_back(position);
+        if (onPosition)
+            onPosition();
     }
     std::vector<std::string> events;
     std::vector<float> positions;
+    std::function<void()> onPosition;   // what the network does with a position (opens a box)
 };
 
 // The standard slider geometry, with its drawing counted.
@@ -134,6 +138,52 @@ TEST_F(ScrollBarWndTest, DraggingAHorizontalKnobFollowsTheMouseWithinTheRange)
         if (e != "pos")
             tracking.push_back(e);
     EXPECT_EQ(tracking, (std::vector<std::string>{"track", "untrack", "track", "untrack", "track", "untrack"}));
+}
+
+// A box that a drag's position opens takes the mouse: the drag ends then, so that moves with no
+// button held afterwards leave the knob where it is; the next drag is a whole one.
+TEST_F(ScrollBarWndTest, AWindowTakingTheMouseDuringADragEndsIt)
+{
+    ScrollBar& bar = makeBar({10, 10, 130, 30}, true);   // track 100, knob columns 0 .. 19
+    plat::WindowHandle box = plat::testing::makeWindow(nullptr, plat::ws::popup | plat::ws::visible, {400, 400, 500, 450});
+    controller->onPosition = [&] {
+        if (plat::captureWindow() != box)
+            plat::setCapture(box);
+    };
+    nextClick();
+    plat::mouseButtonAt(bar.handle(), {10, 10}, plat::MouseButton::Left, plat::Press::Down);
+    pump();
+    plat::moveMouseTo(bar.handle(), {20, 10});
+    pump();
+    EXPECT_DOUBLE_EQ(bar.getPos(), 0.1);
+    EXPECT_EQ(controller->events, (std::vector<std::string>{"track", "pos", "untrack"}));
+    EXPECT_FALSE(bar.isTracking());
+    // The box answered, the pointer moves over the bar with no button held.
+    plat::releaseCapture();
+    plat::mouseButtonAt(box, {5, 5}, plat::MouseButton::Left, plat::Press::Up);
+    for (int x : {30, 60, 90})
+        plat::moveMouseTo(bar.handle(), {x, 10});
+    pump();
+    EXPECT_DOUBLE_EQ(bar.getPos(), 0.1);
+    EXPECT_EQ(controller->events.size(), 3u);
+
+    // A whole drag afterwards: tracking begins and ends once, at its release.
+    controller->onPosition = nullptr;
+    controller->events.clear();
+    drag(bar, {20, 10}, {70, 10});
+    EXPECT_DOUBLE_EQ(bar.getPos(), 0.6);
+    EXPECT_EQ(controller->events, (std::vector<std::string>{"track", "pos", "untrack"}));
+
+    // A window outliving its controller reports nothing.
+    nextClick();
+    plat::mouseButtonAt(bar.handle(), {70, 10}, plat::MouseButton::Left, plat::Press::Down);
+    pump();
+    ASSERT_TRUE(bar.isTracking());
+    controller.destroySupplier();
+    EXPECT_NO_THROW(plat::setCapture(box));
+    EXPECT_FALSE(bar.isTracking());
+    plat::releaseCapture();
+    plat::destroyWindow(box);
 }
 
 TEST_F(ScrollBarWndTest, PressOutsideTheKnobDoesNothing)

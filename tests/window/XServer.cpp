@@ -231,6 +231,34 @@ bool XServer::waitUntilGone(unsigned long id, Clock::duration within) const
     return waitFor([&] { return !isShown(id); }, within);
 }
 
+unsigned long XServer::windowAt(plat::Point at) const
+{
+    Display* display = dpy(m_display);
+    XSync(display, False);
+    Window root = DefaultRootWindow(display), parent, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, root, &root, &parent, &children, &count))
+        return 0;
+    const Atom wmState = XInternAtom(display, "WM_STATE", False);
+    unsigned long found = 0;
+    for (unsigned int i = count; i-- > 0;) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable)
+            continue;
+        if (at.x < attributes.x || at.y < attributes.y || at.x >= attributes.x + attributes.width + 2 * attributes.border_width ||
+            at.y >= attributes.y + attributes.height + 2 * attributes.border_width)
+            continue;
+        const Window client = clientOf(display, children[i], wmState);
+        XWindowAttributes clientAttributes;
+        if (XGetWindowAttributes(display, client, &clientAttributes) && clientAttributes.map_state == IsViewable)
+            found = client;
+        break;
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
 std::optional<ShownWindow> XServer::topWindow() const
 {
     auto shown = shownWindows();
@@ -295,6 +323,34 @@ void XServer::drag(plat::Point from, plat::Point to) const
     XTestFakeMotionEvent(display, -1, (from.x + to.x) / 2, (from.y + to.y) / 2, CurrentTime);
     XTestFakeMotionEvent(display, -1, to.x, to.y, CurrentTime);
     XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
+}
+
+void XServer::buttonDown(plat::Point at) const
+{
+    Display* display = dpy(m_display);
+    XTestFakeMotionEvent(display, -1, at.x, at.y, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XSync(display, False);
+}
+
+void XServer::buttonUp() const
+{
+    Display* display = dpy(m_display);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
+}
+
+void XServer::wheel(plat::Point at, int notches) const
+{
+    Display* display = dpy(m_display);
+    XTestFakeMotionEvent(display, -1, at.x, at.y, CurrentTime);
+    // X reports a notch up as a click of button 4, down as one of button 5.
+    const unsigned button = notches > 0 ? 4 : 5;
+    for (int i = 0; i < std::abs(notches); ++i) {
+        XTestFakeButtonEvent(display, button, True, CurrentTime);
+        XTestFakeButtonEvent(display, button, False, CurrentTime);
+    }
     XSync(display, False);
 }
 

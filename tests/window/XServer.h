@@ -51,6 +51,10 @@ public:
     bool isShown(unsigned long id) const;
     // Waits until no shown window has that id.
     bool waitUntilGone(unsigned long id, Clock::duration within = patience) const;
+    // The program window at a root point: the client of the highest viewable top-level window
+    // there, 0 where none is. A frame that the window manager has not taken down yet after its
+    // client went still stands there (and takes the clicks), holding no client.
+    unsigned long windowAt(plat::Point at) const;
     // The highest shown window.
     std::optional<ShownWindow> topWindow() const;
     // Whether the window `id` lies above `other` in the stacking order (both shown).
@@ -65,6 +69,12 @@ public:
     void movePointer(plat::Point at) const;
     // The left button pressed at one root point, the pointer moved to another and released there.
     void drag(plat::Point from, plat::Point to) const;
+    // The left button pressed at a root point (the pointer moved there first), and released
+    // where the pointer is, as a person holds it between the two.
+    void buttonDown(plat::Point at) const;
+    void buttonUp() const;
+    // Notches of the mouse wheel at a root point: away from the user (up) for a positive count.
+    void wheel(plat::Point at, int notches) const;
     // What a window manager sends when its close button is pressed (WM_DELETE_WINDOW).
     void closeWindow(unsigned long id) const;
     // A window moved (its top-left to a root point) or sized from outside its program, as a

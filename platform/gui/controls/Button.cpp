@@ -169,6 +169,13 @@ std::optional<LResult> Button::mouseMessage(MessageId message, LParam lParam)
                 click();
         }
         return 0;
+    case wm::captureChanged:
+        // Another window took the mouse (a box opened meanwhile): the press ends unclicked.
+        if (m_tracking && captureWindow() != m_window) {
+            m_tracking = false;
+            setPushed(false);
+        }
+        return 0;
     default:
         return std::nullopt;
     }

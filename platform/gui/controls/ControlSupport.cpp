@@ -288,16 +288,26 @@ bool FrameScrollBars::mouseUp(WindowHandle window, Point point)
 {
     if (!m_dragging)
         return false;
-    bool isVertical = m_dragging == 1;
-    int32_t position = dragPosition(window, point);
-    m_trackPosition = position;
+    m_trackPosition = dragPosition(window, point);
+    endDrag(window);
+    return true;
+}
+
+void FrameScrollBars::captureChanged(WindowHandle window)
+{
+    if (m_dragging && captureWindow() != window)
+        endDrag(window);
+}
+
+void FrameScrollBars::endDrag(WindowHandle window)
+{
+    MessageId message = m_dragging == 1 ? wm::verticalScroll : wm::horizontalScroll;
+    // Dragging no more before the capture goes, so that its loss ends nothing twice.
     m_dragging = 0;
     if (captureWindow() == window)
         releaseCapture();
-    MessageId message = isVertical ? wm::verticalScroll : wm::horizontalScroll;
-    sendMessage(window, message, WParam(sb::thumbPosition) | (WParam(uint16_t(position)) << 16), 0);
+    sendMessage(window, message, WParam(sb::thumbPosition) | (WParam(uint16_t(m_trackPosition)) << 16), 0);
     sendMessage(window, message, WParam(sb::endScroll), 0);
-    return true;
 }
 
 bool FrameScrollBars::routeMouse(WindowHandle window, MessageId message, Point point)

@@ -73,6 +73,9 @@ public:
     // A mouse message of the control: true when the bars took it (a press on a bar, anything
     // while a thumb is dragged).
     bool routeMouse(WindowHandle window, MessageId message, Point point);
+    // wm::captureChanged of the control: a thumb drag that lost the mouse to another window
+    // (a box opened meanwhile) ends where the thumb was, as at its release.
+    void captureChanged(WindowHandle window);
     bool tracking() const { return m_dragging != 0; }
     // The thumb's position during a drag (the message carries only 16 bits of it).
     int32_t trackPosition() const { return m_trackPosition; }
@@ -80,6 +83,8 @@ public:
 private:
     // The thumb's position for the mouse at `point` during a drag.
     int32_t dragPosition(WindowHandle window, Point point) const;
+    // Ends the thumb drag at m_trackPosition: sb::thumbPosition, then sb::endScroll.
+    void endDrag(WindowHandle window);
 
     int32_t m_trackPosition = 0;
     int32_t m_dragging = 0; // 0 none, 1 the vertical thumb, 2 the horizontal thumb

@@ -119,6 +119,13 @@ std::optional<LResult> EditControl::inputMessage(MessageId message, WParam wPara
     case wm::mouseMove:
         mouse(message, wParam, pointFromLParam(lParam));
         return 0;
+    case wm::captureChanged:
+        // Another window took the mouse (a box opened meanwhile): a selection or thumb drag
+        // ends where it was, and later moves with no button held select nothing.
+        if (captureWindow() != m_window)
+            m_selecting = false;
+        m_bars.captureChanged(m_window);
+        return 0;
     case wm::mouseWheel: {
         int32_t delta = int16_t(highWord(wParam));
         // A notch (120) scrolls three lines.

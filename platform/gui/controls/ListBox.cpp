@@ -51,7 +51,9 @@ int32_t ListBox::find(int32_t start, std::string_view text, Match match) const
     for (int32_t k = 0; k < n; ++k) {
         int32_t i = (first + k) % n;
         const std::string& item = m_items[size_t(i)].text;
-        if (equalIgnoringCase(match == Match::Exact ? std::string_view(item) : std::string_view(item).substr(0, text.size()), text))
+        bool found = match == Match::Typed ? beginsAlphabeticallyWith(item, text)
+                     : equalIgnoringCase(match == Match::Exact ? std::string_view(item) : std::string_view(item).substr(0, text.size()), text);
+        if (found)
             return i;
     }
     return int32_t(lb::error);
@@ -226,15 +228,19 @@ std::optional<LResult> ListBox::inputMessage(MessageId message, WParam wParam, L
             press(message, point);
         return 0;
     }
+    case wm::captureChanged:
+        m_bars.captureChanged(m_window);
+        return 0;
     case wm::keyDown:
         keyDown(uint8_t(wParam));
         return 0;
     case wm::character: {
-        // A typed character selects the next item that begins with it.
+        // A typed character selects the next item in the list's order that begins with its
+        // letter, whatever the item's case and accents.
         char c = char(wParam);
         if (uint8_t(c) < 0x20)
             return 0;
-        int32_t index = find(m_current, std::string_view(&c, 1), Match::Prefix);
+        int32_t index = find(m_current, std::string_view(&c, 1), Match::Typed);
         if (index >= 0)
             setCurrent(index, Change::ByUser);
         return 0;

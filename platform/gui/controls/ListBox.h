@@ -7,7 +7,8 @@
 //
 // Searches: lb::findString and lb::selectString match items that begin with the text,
 // lb::findStringExact items equal to it; both ignore case (of accented letters too, as
-// equalIgnoringCase does), start after the given index and wrap around.
+// equalIgnoringCase does), start after the given index and wrap around. A typed character
+// selects the next item that begins with its letter, accents ignored too (beginsAlphabeticallyWith).
 #pragma once
 
 #include "platform/gui/controls/ControlSupport.h"
@@ -35,7 +36,8 @@ private:
     int32_t itemHeight() const;
     int32_t visibleRows() const;
     int32_t insert(int32_t index, std::string_view text);
-    enum class Match { Prefix, Exact };
+    // Prefix and Exact ignore case; Typed (a typed letter) ignores accents too.
+    enum class Match { Prefix, Exact, Typed };
     int32_t find(int32_t start, std::string_view text, Match match) const;
     enum class Change { ByUser, ByProgram }; // only the user's changes are told to the parent
     void setCurrent(int32_t index, Change change);

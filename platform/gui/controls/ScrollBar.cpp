@@ -4,6 +4,8 @@
 #include "platform/gui/MessageQueue.h"
 #include "platform/gui/Paint.h"
 
+#include <utility>
+
 namespace plat {
 
 bool ScrollBar::vertical() const { return (windowStyle(m_window) & sbs::vertical) != 0; }
@@ -55,19 +57,30 @@ std::optional<LResult> ScrollBar::mouseMessage(MessageId message, LParam lParam)
         }
         return 0;
     case wm::leftButtonUp:
-        if (m_pressed != ScrollPart::None) {
-            if (m_pressed == ScrollPart::Thumb)
-                send(sb::thumbPosition, m_model.info.trackPosition);
-            m_pressed = ScrollPart::None;
-            if (captureWindow() == m_window)
-                releaseCapture();
-            send(sb::endScroll);
-            invalidate();
-        }
+        endPress();
+        return 0;
+    case wm::captureChanged:
+        // Another window took the mouse (a box opened meanwhile): the press ends as at its
+        // release, and later moves with no button held drag nothing.
+        if (captureWindow() != m_window)
+            endPress();
         return 0;
     default:
         return std::nullopt;
     }
+}
+
+void ScrollBar::endPress()
+{
+    ScrollPart pressed = std::exchange(m_pressed, ScrollPart::None);
+    if (pressed == ScrollPart::None)
+        return;
+    if (pressed == ScrollPart::Thumb)
+        send(sb::thumbPosition, m_model.info.trackPosition);
+    if (captureWindow() == m_window)
+        releaseCapture();
+    send(sb::endScroll);
+    invalidate();
 }
 
 std::optional<LResult> ScrollBar::scrollBarMessage(MessageId message, WParam wParam, LParam lParam)

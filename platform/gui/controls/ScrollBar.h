@@ -20,6 +20,9 @@ private:
     void paint(DeviceContext& dc, const Rect& client) override;
     bool vertical() const;
     void send(int32_t code, int32_t position = 0);
+    // Ends a press at its release or when the mouse goes to another window: sb::thumbPosition
+    // after a thumb drag, then sb::endScroll.
+    void endPress();
 
     ScrollBarModel m_model;
     ScrollPart m_pressed = ScrollPart::None;

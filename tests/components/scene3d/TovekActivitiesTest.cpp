@@ -134,6 +134,42 @@ TEST_F(ActivityGestures, AnActivityChosenDuringADragShowsTheCursorWhereItIs)
     EXPECT_EQ(plat::cursorPosition(), where) << "left where it is, not moved to the screen's corner";
 }
 
+// A box opened during a drag takes the mouse: the drag ends then (the cursor shown and put back),
+// and moves with no button held afterwards drag nothing; a press that had not dragged yet is no
+// click.
+TEST_F(ActivityGestures, AWindowTakingTheMouseEndsTheDrag)
+{
+    showScene();
+    choose("ObsMove");
+    const e3d::Vect4 start = state().observerPosition;
+    plat::WindowHandle box = plat::testing::makeWindow(nullptr, plat::ws::popup | plat::ws::visible, {600, 600, 700, 650});
+    dragFrom(200, 150, 0, -20);
+    ASSERT_EQ(view->dragState(), 2);
+    const float moved = state().observerPosition.x;
+    EXPECT_NE(moved, start.x);
+    plat::setCapture(box);
+    EXPECT_EQ(view->dragState(), 0);
+    EXPECT_GE(cursorCount(), 0) << "shown again";
+    EXPECT_EQ(plat::cursorPosition(), screenOf(206, 150)) << "back where the drag began";
+    plat::releaseCapture();
+    moveTo(200, 100);
+    moveTo(200, 60);
+    EXPECT_EQ(view->dragState(), 0);
+    EXPECT_EQ(state().observerPosition.x, moved) << "moved by moves with no button held";
+
+    // A press that loses the mouse before it dragged is no click, though released where it was
+    // (ObsTilt's click would level the tilt).
+    choose("ObsTilt");
+    state().setObserverAttitudeAxis(2, 1.0f);
+    press(200, 150);
+    ASSERT_EQ(view->dragState(), 1);
+    plat::setCapture(box);
+    plat::releaseCapture();
+    release();
+    EXPECT_EQ(state().observerAttitude.z, 1.0f) << "clicked";
+    plat::destroyWindow(box);
+}
+
 TEST_F(ActivityGestures, RatioDragsFromTheSnapshotInTheirDirection)
 {
     showScene();

@@ -1,7 +1,11 @@
 #include "tests/platform/gui/controls/ControlTestSupport.h"
 
 #include "platform/draw/Font.h"
+#include "platform/gui/SystemColors.h"
 #include "platform/gui/controls/ControlSupport.h"
+
+#include <string>
+#include <utility>
 
 namespace plat::testing {
 namespace {
@@ -190,6 +194,119 @@ TEST_F(ListBoxTest, RefillWithRedrawOffPaintsOnceWhenRedrawComesBack)
     sendMessage(list, wm::setRedraw, 1);
     pump();
     EXPECT_EQ(paints, 1u);
+}
+
+
+// The thumb's face in the bar's middle column of a window's frame: the rows between the arrows
+// in the button face (the track is lighter, the thumb's edges lit and shaded); {0, 0} when none.
+std::pair<int32_t, int32_t> thumbRows(WindowHandle window)
+{
+    const Rect bar = FrameScrollBars::verticalRect(window);
+    WindowContext context(window, WindowContext::Area::Window);
+    const ColorRef face = systemColor(SystemColor::ButtonFace);
+    const int32_t arrow = bar.width();
+    std::pair<int32_t, int32_t> rows{0, 0};
+    for (int32_t y = bar.top + arrow; y < bar.bottom - arrow; ++y)
+        if (context.dc().pixel(bar.left + bar.width() / 2, y) == face) {
+            if (rows.first == rows.second)
+                rows.first = y;
+            rows.second = y + 1;
+        }
+    return rows;
+}
+
+// Fourteen items in 100 pixels of a list without a border: its bar is drawn in the frame (arrow
+// boxes with their glyphs, the thumb at the top), follows the list as it scrolls, and no
+// outline of a border falls on the items.
+TEST_F(ListBoxTest, TheBarOfAListWithoutABorderIsDrawn)
+{
+    WindowHandle list = makeControl("LISTBOX", listStyle, {0, 0, 150, 100});
+    for (int i = 0; i < 14; ++i)
+        sendMessage(list, lb::addString, 0, LParam(("item " + std::to_string(i)).c_str()));
+    pump();
+    const Rect bar = FrameScrollBars::verticalRect(list);
+    ASSERT_EQ(bar, (Rect{134, 0, 150, 100}));
+    {
+        WindowContext context(list, WindowContext::Area::Window);
+        DeviceContext& dc = context.dc();
+        const ColorRef glyph = systemColor(SystemColor::ButtonText);
+        int glyphs = 0;
+        for (int32_t y : {0, 84})
+            for (int32_t dy = 0; dy < 16; ++dy)
+                for (int32_t x = bar.left; x < bar.right; ++x)
+                    glyphs += dc.pixel(x, y + dy) == glyph;
+        EXPECT_GT(glyphs, 10) << "no arrows";
+        EXPECT_EQ(dc.pixel(bar.left + 1, 0), systemColor(SystemColor::ButtonHighlight)) << "no raised arrow box";
+        EXPECT_EQ(dc.pixel(bar.left + 2, 2), systemColor(SystemColor::ButtonFace)) << "no raised arrow box";
+        EXPECT_EQ(dc.pixel(0, 0), systemColor(SystemColor::Window)) << "a border's outline on the items";
+    }
+    // A repaint of a part of the items draws the frame again: no outline on the others.
+    const Rect part{20, 50, 60, 60};
+    invalidateRect(list, &part, Erase::No);
+    pump();
+    {
+        WindowContext context(list, WindowContext::Area::Window);
+        for (Point at : {Point{0, 0}, Point{60, 0}, Point{0, 99}, Point{133, 40}})
+            EXPECT_EQ(context.dc().pixel(at.x, at.y), systemColor(SystemColor::Window)) << at.x << " " << at.y;
+    }
+    const auto top = thumbRows(list);
+    EXPECT_EQ(top.first, 17) << "the thumb is not at the top";
+    EXPECT_GT(top.second - top.first, 8);
+    sendMessage(list, lb::setTopIndex, 13);
+    pump();
+    const auto bottom = thumbRows(list);
+    EXPECT_EQ(bottom.second, 83) << "the thumb is not at the bottom: " << bottom.first;
+    EXPECT_EQ(bottom.second - bottom.first, top.second - top.first);
+}
+
+
+// A typed letter selects the next item in the list's own order that begins with it, the items'
+// accents and case aside: in the sorted order the accented words stand among the e's and a's.
+TEST_F(ListBoxTest, TypedLettersFindTheNextItemOfTheirLetterWhateverItsAccent)
+{
+    WindowHandle list = makeControl("LISTBOX", listStyle | lbs::sort, {0, 0, 150, 100});
+    add(list, {"Eve", "zoo", "\xe9" "clair", "\xe9mile", "\xc9mile", "apple", "\xe4rger", "bob"});
+    ASSERT_EQ(items(list), (std::vector<std::string>{"apple", "\xe4rger", "bob", "\xe9" "clair", "\xe9mile", "\xc9mile", "Eve", "zoo"}));
+    setFocus(list);
+    log.clear();
+    struct Step {
+        const char* typed;
+        LResult selected;
+    };
+    const Step steps[] = {{"e", 3}, {"e", 4}, {"E", 5}, {"e", 6}, {"e", 3}, {"a", 0}, {"a", 1}, {"A", 0},
+                          {"z", 7}, {"x", 7}, {"b", 2}};
+    for (const Step& step : steps) {
+        type(step.typed);
+        EXPECT_EQ(sendMessage(list, lb::getCurrentSelection), step.selected) << step.typed;
+    }
+    EXPECT_EQ(count(list, lbn::selectionChange), 10u);
+}
+
+// A quick hand gives a busy program the press on the thumb, the drag out of every window and the
+// release there all at once: the release, come before the press took the mouse, still ends the
+// drag, so that later moves with no button held scroll nothing and a click selects.
+TEST_F(ListBoxTest, AThumbDragReleasedOutOfEveryWindowBeforeItsPressWasHandledEnds)
+{
+    WindowHandle list = makeControl("LISTBOX", listStyle, {0, 0, 150, 100});
+    for (int i = 0; i < 14; ++i)
+        sendMessage(list, lb::addString, 0, LParam(("item " + std::to_string(i)).c_str()));
+    pump();
+    const Rect bar = FrameScrollBars::verticalRect(list);
+    const Point grip{bar.left + 8, bar.top + 16 + 3};
+    const Point away{grip.x, grip.y + 3000};
+    mouseButtonAt(list, grip, MouseButton::Left, Press::Down);
+    moveMouseTo(list, away);
+    mouseButtonAt(list, away, MouseButton::Left, Press::Up);
+    pump();
+    EXPECT_EQ(captureWindow(), WindowHandle{}) << "the list holds the mouse still";
+    const LResult top = sendMessage(list, lb::getTopIndex);
+    EXPECT_GT(top, 5) << "the thumb was not dragged to the end";
+    moveMouseTo(list, grip);
+    pump();
+    EXPECT_EQ(sendMessage(list, lb::getTopIndex), top) << "a move with no button held scrolled";
+    clickAt(list, {20, 5});
+    pump();
+    EXPECT_EQ(sendMessage(list, lb::getCurrentSelection), top);
 }
 
 } // namespace

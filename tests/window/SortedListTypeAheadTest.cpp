@@ -1,0 +1,57 @@
+// Type-ahead in a sorted list, played by vnnet under a window manager as a person types: a letter
+// goes to the next item in the list's own order that begins with it, accented letters with their
+// base letter and capitals with small ones, so "e" finds "éclair" above "Eve" and "a" finds "ärger".
+#include "VnnetOnAPipe.h"
+#include "WindowManager.h"
+
+namespace window_test {
+namespace {
+
+const plat::Rect kList{10, 10, 160, 110};
+
+class SortedListTypeAhead : public VnnetOnAPipe {
+protected:
+    void SetUp() override
+    {
+        VnnetOnAPipe::SetUp();
+        if (IsSkipped())
+            return;
+        m_manager = std::make_unique<WindowManager>(*m_x);
+        ASSERT_TRUE(m_manager->isRunning()) << "no window manager (openbox) could manage the test's screen";
+        ASSERT_NO_FATAL_FAILURE(start("new S TextSeqSelectSorted at 10 10 150 100\n"
+                                      "default S.seq [Eve | zoo | \xc3\xa9" "clair | \xc3\xa9mile | \xc3\x89mile | apple | "
+                                      "\xc3\xa4rger | bob]\n"
+                                      "watch S.selChg\n"
+                                      "link\n"));
+    }
+    void TearDown() override
+    {
+        if (m_page && m_program)
+            closeAndExpectTheEnd();
+        m_program.reset();
+        m_manager.reset();
+        VnnetOnAPipe::TearDown();
+    }
+
+    std::unique_ptr<WindowManager> m_manager;
+};
+
+TEST_F(SortedListTypeAhead, LettersFindTheirItemsWhateverTheirAccents)
+{
+    // The first line ("apple") clicked: the list has the keyboard.
+    m_x->click({m_page->rect.left + kList.left + 20, m_page->rect.top + kList.top + 5});
+    ASSERT_TRUE(waitForLineAfterTheLast("S.selChg apple")) << ::testing::PrintToString(m_lines);
+    struct Step {
+        const char* key;
+        const char* selected;
+    };
+    const Step steps[] = {{"e", "S.selChg \xc3\xa9" "clair"}, {"e", "S.selChg \xc3\xa9mile"}, {"e", "S.selChg \xc3\x89mile"},
+                          {"e", "S.selChg Eve"}, {"a", "S.selChg apple"}, {"a", "S.selChg \xc3\xa4rger"}, {"z", "S.selChg zoo"}};
+    for (const Step& step : steps) {
+        m_x->pressKey(step.key);
+        EXPECT_TRUE(waitForLineAfterTheLast(step.selected)) << "after " << step.key << ": " << ::testing::PrintToString(m_lines);
+    }
+}
+
+} // namespace
+} // namespace window_test
