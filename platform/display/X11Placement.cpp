@@ -10,7 +10,12 @@
 namespace plat {
 
 #ifdef VN_WITH_X11
-void leavePlaceToWindowManager(void* nativeWindow)
+namespace {
+
+// Reads the window's size hints, lets `edit` change them and sets them. A window without hints
+// gets an empty set edited, or is left as it is unless `whenNone`.
+template <typename Edit>
+void editNormalHints(void* nativeWindow, bool whenNone, Edit edit)
 {
     Display* display;
     Window window;
@@ -20,30 +25,30 @@ void leavePlaceToWindowManager(void* nativeWindow)
     if (!hints)
         return;
     long supplied = 0;
-    if (XGetWMNormalHints(display, window, hints, &supplied)) {
-        hints->flags &= ~(USPosition | PPosition);
+    const bool had = XGetWMNormalHints(display, window, hints, &supplied);
+    if (!had)
+        hints->flags = 0;
+    if (had || whenNone) {
+        edit(*hints);
         XSetWMNormalHints(display, window, hints);
     }
     XFree(hints);
 }
 
+} // namespace
+
+void leavePlaceToWindowManager(void* nativeWindow)
+{
+    editNormalHints(nativeWindow, false, [](XSizeHints& hints) { hints.flags &= ~(USPosition | PPosition); });
+}
+
 void askForPlace(void* nativeWindow, Point at)
 {
-    Display* display;
-    Window window;
-    if (!x11Window(nativeWindow, display, window))
-        return;
-    XSizeHints* hints = XAllocSizeHints();
-    if (!hints)
-        return;
-    long supplied = 0;
-    if (!XGetWMNormalHints(display, window, hints, &supplied))
-        hints->flags = 0;
-    hints->flags = (hints->flags & ~USPosition) | PPosition;
-    hints->x = at.x;
-    hints->y = at.y;
-    XSetWMNormalHints(display, window, hints);
-    XFree(hints);
+    editNormalHints(nativeWindow, true, [at](XSizeHints& hints) {
+        hints.flags = (hints.flags & ~USPosition) | PPosition;
+        hints.x = at.x;
+        hints.y = at.y;
+    });
 }
 
 bool nativeOrigin(void* nativeWindow, Point& at)

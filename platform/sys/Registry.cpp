@@ -251,6 +251,16 @@ RegistryResult Registry::refuseWrite(const std::string& reason)
     return RegistryResult::cannotWrite;
 }
 
+// The change made to the key's node in the store as it stands.
+template <typename Change>
+RegistryResult Registry::applyToNode(const Handle& handle, const Change& apply, bool& changed)
+{
+    RegistryNode* node = find(handle);
+    if (!node)
+        return RegistryResult::keyDeleted;
+    return apply(handle, *node, changed);
+}
+
 // Runs `apply(handle, node, changed)` on the freshest tree under the write lock, and saves
 // when it changed something. `apply` holds copies of what it needs: a change kept while another
 // program holds the lock is made again later.
@@ -272,11 +282,8 @@ RegistryResult Registry::change(RegistryKey key, Change&& apply)
     adoptLoaded(m_file.load(m_tree, true, m_readProblem));
     if (!m_readProblem.empty())
         return refuseWrite(m_readProblem);
-    RegistryNode* node = find(handle);
-    if (!node)
-        return RegistryResult::keyDeleted;
     bool changed = false;
-    RegistryResult result = apply(handle, *node, changed);
+    RegistryResult result = applyToNode(handle, apply, changed);
     if (result != RegistryResult::success || !changed)
         return result;
     return save();
@@ -290,11 +297,8 @@ RegistryResult Registry::keep(const Handle& handle, const Change& apply)
     refresh();
     if (!m_readProblem.empty())
         return refuseWrite(m_readProblem);
-    RegistryNode* node = find(handle);
-    if (!node)
-        return RegistryResult::keyDeleted;
     bool changed = false;
-    RegistryResult result = apply(handle, *node, changed);
+    RegistryResult result = applyToNode(handle, apply, changed);
     if (result != RegistryResult::success || !changed)
         return result;
     m_kept.push_back([this, handle, apply] {

@@ -138,6 +138,8 @@ private:
     RegistryResult change(RegistryKey key, Change&& apply);
     template <typename Change>
     RegistryResult keep(const Handle& handle, const Change& apply);
+    template <typename Change>
+    RegistryResult applyToNode(const Handle& handle, const Change& apply, bool& changed);
     void replayKept();
     void writeKept();
     // Writes what is kept before the store or the program goes; waits for the writing thread.
