@@ -30,9 +30,9 @@ namespace {
 constexpr int kControls = 10000;
 // The bound an ending keeps, past its time (a sanitizer build is that many times slower). On an
 // idle machine the end comes 0.6 to 0.9 s after its time, most of it the teardown of the controls
-// made so far; beside the rest of the suite that teardown alone stretches past a second, so the
-// bound is two seconds: still far below the whole opening the end once waited for.
-constexpr auto kEndBound = std::chrono::seconds(2) * HOST_BUILD_SLOWNESS;
+// made so far and the picture; beside the rest of the suite that stretches to two seconds and
+// more, so the bound is four: still far below the whole opening the end once waited for.
+constexpr auto kEndBound = std::chrono::seconds(4) * HOST_BUILD_SLOWNESS;
 // A program that never ends fails the test after this long.
 constexpr auto kHangGuard = std::chrono::seconds(120);
 
@@ -109,7 +109,7 @@ protected:
 
 std::string seconds(Clock::duration duration) { return std::to_string(std::chrono::duration<double>(duration).count()) + " s"; }
 
-TEST_F(KestrunOpening, TheExitTimeEndsTheOpeningWithinAboutASecond)
+TEST_F(KestrunOpening, TheExitTimeEndsTheOpeningWithinSeconds)
 {
     // Past the document's reading: the page's 10,000 controls are being made then.
     constexpr auto exitAfter = std::chrono::milliseconds(1000);
@@ -126,7 +126,7 @@ TEST_F(KestrunOpening, TheExitTimeEndsTheOpeningWithinAboutASecond)
     EXPECT_EQ(pngSize(screenshot()), (plat::Size{640, 480})) << readFile(errors());
 }
 
-TEST_F(KestrunOpening, AQuitSignalEndsTheOpeningWithinAboutASecond)
+TEST_F(KestrunOpening, AQuitSignalEndsTheOpeningWithinSeconds)
 {
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(signal));
