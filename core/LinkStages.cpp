@@ -1,9 +1,11 @@
 #include "core/LinkStages.h"
 
+#include "core/HeldEmissions.h"
 #include "core/IProcessor.h"
 #include "core/WorkScreen.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace vn {
 
@@ -13,6 +15,10 @@ struct LinkStages::Round {
     std::vector<bool> hadProcessor; // at the round's start, each view's
     int stage = 1;
     size_t next = 0;
+    // What the views' outputs emitted as their default tokens went in (stage 2), delivered once
+    // the stage has gone over every view. Shared with the turn that uses it: a handler that runs
+    // meanwhile may run the idle pass, which may begin or end rounds.
+    std::shared_ptr<HeldEmissions> held = std::make_shared<HeldEmissions>();
 };
 
 LinkStages::LinkStages() = default;
@@ -52,9 +58,18 @@ bool LinkStages::run(ProViewContainer& container, std::optional<Clock::time_poin
                 return false;
             const size_t at = round->next++;
             Ref<IProcessorView> view(round->views[at].get());
-            if (view && (view->getProcessor() || !round->hadProcessor[at]))
+            if (!view || (!view->getProcessor() && round->hadProcessor[at]))
+                continue;
+            if (round->stage == 2) {
+                const std::shared_ptr<HeldEmissions> held = round->held;
+                HeldEmissions::Holding holding(*held);
+                view->relink(2);
+            } else {
                 view->relink(round->stage);
+            }
         }
+        if (round->stage == 2 && !std::shared_ptr<HeldEmissions>(round->held)->deliver(until))
+            return false;
     }
     m_rounds.erase(round);
     return !container.needsLinking();

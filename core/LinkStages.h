@@ -4,7 +4,9 @@
 // until the slice's end it stops where it is and goes on at the next idle pass, so that the
 // loop's other work (input, painting, timers, quit requests, the exit time) has its turn
 // between slices, as it has between the hand-off's deliveries. A view gone meanwhile, or closed
-// (the processor it had when the round began gone), is passed over.
+// (the processor it had when the round began gone), is passed over. What the outputs emit while
+// stage 2 feeds the default tokens is held and delivered at the stage's end, each output's
+// latest token once (core/HeldEmissions.h): a chain of N processors costs N deliveries, not N * N.
 #pragma once
 
 #include "core/Reference.h"

@@ -1,6 +1,7 @@
 #include "core/OutputPort.h"
 
 #include "core/Emissions.h"
+#include "core/HeldEmissions.h"
 #include "core/InputPort.h"
 
 #include <algorithm>
@@ -68,6 +69,8 @@ void OutputPort::emit(Token* token)
 
 [[gnu::noinline]] void OutputPort::emitOutermost(Token* token)
 {
+    if (HeldEmissions::hold(*this, token))
+        return;
     emissions::Scope scope;
     deliver(token);
 }

@@ -90,6 +90,7 @@ protected:
     void keepsTokensIn(Link<Token>& current) { m_current = &current; }
 
 private:
+    friend class HeldEmissions; // holds a data output's emission: its current token, not delivered
     // This thread's outermost emission: announced (emissions::Scope) while it delivers.
     void emitOutermost(Token* token);
     void deliver(Token* token);

@@ -25,6 +25,10 @@
 //                        a grid that goes on below the window (none covers another); 1, packed
 //                        inside the window, the grid starting again at its top every 30 rows,
 //                        so that each control lies on dozens of others
+//   BM_PageFourChains   a page where a Starter starts a 1 ms SimpleTimer into four IntCounters,
+//                        each the head of a chain of N IntAdd (2,500 and 10,000), one chain's
+//                        end shown through an IntegerWatcher in a script sink, opened and
+//                        closed as above (every adder's default token goes down its chain)
 //   BM_ScriptOfTextEdits a vnnet script that places N TextEdit widgets, each in the next cell
 //   BM_PackFanOut        teskpack's pack (the source read and checked, the document laid out)
 //                        of a page where one constant's output feeds N watchers
@@ -370,6 +374,41 @@ void BM_PageFanOut(benchmark::State& state)
     playPage(state, documentName("fan", state), fanOutDocument(state.range(0), state.range(1)), 0);
 }
 BENCHMARK(BM_PageFanOut)->ArgsProduct({{2500, 10000}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// The start page of four chains of `length` adders behind a timer's counters.
+std::string fourChainsDocument(int64_t length)
+{
+    std::ostringstream out;
+    out << "document \"Chains\"\nwindow 640 480\npage \"Chains\" start\n"
+        << "  plugcompo Go 0 0 14 14\n    processor Starter\n    connect init -> Clock.Start\n  end plugcompo\n"
+        << "  plugcompo Clock 16 0 14 14\n    processor SimpleTimer\n    input Period real 0.001\n";
+    for (int chain = 1; chain <= 4; ++chain)
+        out << "    connect Tic -> C" << chain << ".inc\n";
+    out << "  end plugcompo\n";
+    for (int chain = 1; chain <= 4; ++chain) {
+        out << "  plugcompo C" << chain << " " << 16 * (chain + 1) << " 0 14 14\n    processor IntCounter\n"
+            << "    connect val -> A" << chain << "_1.a\n  end plugcompo\n";
+        for (int64_t i = 1; i <= length; ++i) {
+            out << "  plugcompo A" << chain << "_" << i << " " << gridPlace((chain - 1) * length + i, false)
+                << "\n    processor IntAdd\n";
+            if (i < length)
+                out << "    connect res -> A" << chain << "_" << i + 1 << ".a\n";
+            else if (chain == 1)
+                out << "    connect res -> Watch.val\n";
+            out << "  end plugcompo\n";
+        }
+    }
+    out << "  plugcompo Watch 0 16 14 14\n    processor IntegerWatcher\n    connect newVal -> Shown.val\n  end plugcompo\n"
+        << "  plugcompo Shown 16 16 14 14\n    processor IntegerScriptSink\n"
+        << "    handler SendInteger(Val)\n    end handler\n  end plugcompo\nend page\n";
+    return out.str();
+}
+
+void BM_PageFourChains(benchmark::State& state)
+{
+    playPage(state, "chains", fourChainsDocument(state.range(0)), 0);
+}
+BENCHMARK(BM_PageFourChains)->Arg(2500)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_PageSwitch(benchmark::State& state)
 {

@@ -4,26 +4,13 @@
 // turn. (Made whole, the page held these ends for the whole opening, many seconds.)
 #if defined(HOST_SERVER_LIBRARIES)
 
-#include "HostTestSupport.h"
-
-#include "tools/teskpack/ProjectSource.h"
-#include "tools/teskpack/TeskDocumentWriter.h"
-
-#include <gtest/gtest.h>
+#include "KestrunPageRun.h"
 
 #include <algorithm>
-#include <chrono>
-#include <csignal>
-#include <sstream>
-#include <string>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
 using namespace host_test;
 using vn::test::pngSize;
 using vn::test::readFile;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -33,18 +20,12 @@ constexpr int kControls = 10000;
 // made so far and the picture; beside the rest of the suite that stretches to two seconds and
 // more, so the bound is four: still far below the whole opening the end once waited for.
 constexpr auto kEndBound = std::chrono::seconds(4) * HOST_BUILD_SLOWNESS;
-// A program that never ends fails the test after this long.
-constexpr auto kHangGuard = std::chrono::seconds(120);
 
-class KestrunOpening : public HostRegistry {
+class KestrunOpening : public KestrunPageRun {
 protected:
     void SetUp() override
     {
-        HostRegistry::SetUp();
-        std::istringstream servers(HOST_SERVER_LIBRARIES);
-        std::string server;
-        while (servers >> server)
-            ASSERT_EQ(runCommand(std::string(HOST_REGSVR) + " -s " + server), 0) << server;
+        KestrunPageRun::SetUp();
         // Plain controls, nothing connected, on a grid inside the window.
         std::ostringstream source;
         // The document's load handler says when the start page's opening begins (headless, a
@@ -55,59 +36,16 @@ protected:
             source << "  plugcompo S" << i << " " << (i % 40) * 16 << " " << (i / 40) * 16 % 480
                    << " 14 14\n    processor IntegerSignaler\n  end plugcompo\n";
         source << "end page\n";
-        ASSERT_TRUE(vn::teskpack::TeskDocumentWriter::writeFiles(
-            vn::teskpack::ProjectSource::parse(source.str(), "big.tesk"), folder() + "/big.tsk"));
-    }
-
-    // Starts kestrun on the big page with `exitAfter` (0: none), its standard error to a file.
-    pid_t start(int exitAfter)
-    {
-        // Neither an earlier run's picture nor its lines (openingBegun reads them) stay.
-        std::remove(screenshot().c_str());
-        std::remove(errors().c_str());
-        const std::string command = "cd '" + folder() + "' && VN_DISPLAY=headless VN_DRIVE_C='" + folder()
-            + "' VN_SCREENSHOT='" + screenshot() + "' " + (exitAfter ? "VN_EXIT_AFTER_MS=" + std::to_string(exitAfter) + " " : "")
-            + "exec " + KESTRUN_PROGRAM + " big.tsk 2>'" + errors() + "'";
-        const pid_t child = ::fork();
-        if (child == 0) {
-            if (exitAfter == 0)
-                ::unsetenv("VN_EXIT_AFTER_MS");
-            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        return child;
-    }
-    // The exit status once the program ended; -1 when it did not end normally or in time.
-    static int waitForEnd(pid_t child)
-    {
-        const Clock::time_point giveUp = Clock::now() + kHangGuard;
-        for (;;) {
-            int status = 0;
-            const pid_t ended = ::waitpid(child, &status, WNOHANG);
-            if (ended == child)
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            if (Clock::now() > giveUp) {
-                ::kill(child, SIGKILL);
-                ::waitpid(child, &status, 0);
-                return -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        writeDocument(source.str());
     }
     // When the start page's opening began (the document's load handler said so); after the
     // hang guard when it never did.
     Clock::time_point openingBegun() const
     {
-        const Clock::time_point giveUp = Clock::now() + kHangGuard;
-        while (readFile(errors()).find("opening") == std::string::npos && Clock::now() < giveUp)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        waitForLine("opening");
         return Clock::now();
     }
-    std::string screenshot() const { return folder() + "/shot.png"; }
-    std::string errors() const { return folder() + "/stderr.txt"; }
 };
-
-std::string seconds(Clock::duration duration) { return std::to_string(std::chrono::duration<double>(duration).count()) + " s"; }
 
 TEST_F(KestrunOpening, TheExitTimeEndsTheOpeningWithinSeconds)
 {

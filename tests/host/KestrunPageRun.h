@@ -1,0 +1,109 @@
+// kestrun with the real player, headless, on a large page of the test's own: the servers
+// registered into the test's registry, the document packed into the test's folder, the program
+// started with its standard error and picture going to files there, and waited for.
+#pragma once
+
+#include "HostTestSupport.h"
+
+#include "tools/teskpack/ProjectSource.h"
+#include "tools/teskpack/TeskDocumentWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace host_test {
+
+using Clock = std::chrono::steady_clock;
+
+// A program that never ends fails the test after this long.
+constexpr auto kHangGuard = std::chrono::seconds(120);
+
+class KestrunPageRun : public HostRegistry {
+protected:
+    void SetUp() override
+    {
+        HostRegistry::SetUp();
+        std::istringstream servers(HOST_SERVER_LIBRARIES);
+        std::string server;
+        while (servers >> server)
+            ASSERT_EQ(runCommand(std::string(HOST_REGSVR) + " -s " + server), 0) << server;
+    }
+
+    // The document of the project source, packed as "page.tsk" in the test's folder.
+    void writeDocument(const std::string& source)
+    {
+        ASSERT_TRUE(vn::teskpack::TeskDocumentWriter::writeFiles(vn::teskpack::ProjectSource::parse(source, "page.tesk"),
+                                                                 folder() + "/page.tsk"));
+    }
+
+    // Starts kestrun on the document with `exitAfter` milliseconds (0: none), its standard error
+    // to a file.
+    pid_t start(int exitAfter)
+    {
+        // Neither an earlier run's picture nor its lines (waitForLine reads them) stay.
+        std::remove(screenshot().c_str());
+        std::remove(errors().c_str());
+        const std::string command = "cd '" + folder() + "' && VN_DISPLAY=headless VN_DRIVE_C='" + folder()
+            + "' VN_SCREENSHOT='" + screenshot() + "' " + (exitAfter ? "VN_EXIT_AFTER_MS=" + std::to_string(exitAfter) + " " : "")
+            + "exec " + KESTRUN_PROGRAM + " page.tsk 2>'" + errors() + "'";
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (exitAfter == 0)
+                ::unsetenv("VN_EXIT_AFTER_MS");
+            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        return child;
+    }
+    // The exit status once the program ended; -1 when it did not end normally or within `guard`.
+    static int waitForEnd(pid_t child, Clock::duration guard = kHangGuard)
+    {
+        const Clock::time_point giveUp = Clock::now() + guard;
+        for (;;) {
+            int status = 0;
+            const pid_t ended = ::waitpid(child, &status, WNOHANG);
+            if (ended == child)
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            if (Clock::now() > giveUp) {
+                ::kill(child, SIGKILL);
+                ::waitpid(child, &status, 0);
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    // Waits until the program's standard error holds `text` `count` times (true), or until
+    // `guard` passed.
+    bool waitForLine(const std::string& text, Clock::duration guard = kHangGuard, size_t count = 1) const
+    {
+        const Clock::time_point giveUp = Clock::now() + guard;
+        for (;;) {
+            const std::string written = vn::test::readFile(errors());
+            size_t found = 0;
+            for (size_t at = written.find(text); at != std::string::npos && found < count; at = written.find(text, at + 1))
+                ++found;
+            if (found >= count)
+                return true;
+            if (Clock::now() >= giveUp)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    std::string screenshot() const { return folder() + "/shot.png"; }
+    std::string errors() const { return folder() + "/stderr.txt"; }
+};
+
+inline std::string seconds(Clock::duration duration)
+{
+    return std::to_string(std::chrono::duration<double>(duration).count()) + " s";
+}
+
+} // namespace host_test
