@@ -134,4 +134,44 @@ void BM_FullRepaint500Children(benchmark::State& state)
 }
 BENCHMARK(BM_FullRepaint500Children)->Unit(benchmark::kMillisecond);
 
+// N children piled on one spot of a window, each clipping its siblings and painting itself (a
+// page whose controls all lie in one place): invalidate them all and pump until everything is
+// painted. Each lies under the one above it, so only the top one shows.
+void BM_RepaintPiledChildren(benchmark::State& state)
+{
+    useHeadless();
+    const int64_t count = state.range(0);
+    auto painter = [](WindowHandle w, MessageId m, WParam wp, LParam lp) -> LResult {
+        if (m != wm::paint)
+            return defaultWindowProcedure(w, m, wp, lp);
+        PaintContext paint(w);
+        Rect client;
+        clientRect(w, client);
+        paint.dc().fillSolidRect(client, rgb(0, 0, 255));
+        return 0;
+    };
+    CreateParams top;
+    top.style = ws::popup | ws::visible;
+    top.rect = {0, 0, 640, 480};
+    top.procedure = painter;
+    WindowHandle frame = createWindow(top);
+    for (int64_t i = 0; i < count; ++i) {
+        CreateParams child;
+        child.parent = frame;
+        child.style = ws::child | ws::visible | ws::clipSiblings;
+        child.rect = {0, 0, 10, 10};
+        child.procedure = painter;
+        createWindow(child);
+    }
+    MessageLoop loop;
+    loop.pumpUntilIdle();
+    for (auto _ : state) {
+        redrawWindow(frame, nullptr, nullptr, rdw::invalidate | rdw::erase | rdw::allChildren);
+        loop.pumpUntilIdle();
+    }
+    state.SetItemsProcessed(state.iterations() * (count + 1));
+    destroyWindow(frame);
+}
+BENCHMARK(BM_RepaintPiledChildren)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
 } // namespace

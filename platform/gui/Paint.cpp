@@ -132,6 +132,65 @@ void setStackKeyLocked(WindowRecord& record, int64_t key)
     record.pendingKey = key;
 }
 
+namespace {
+
+// How many of the siblings right above a window are tried first for one that hides all of it (a
+// pile of controls on one spot), and how many siblings above it are gone through one by one
+// rather than searched for by place.
+constexpr size_t nearestSiblings = 8;
+constexpr size_t walkedSiblings = 64;
+
+bool coversWhole(const Rect& cover, const Rect& box)
+{
+    return cover.left <= box.left && cover.top <= box.top && cover.right >= box.right && cover.bottom >= box.bottom;
+}
+
+// Takes from `visible` (screen coordinates) what the visible siblings above the child hide; the
+// parent's client area has its origin at `origin`. False when nothing is left: as soon as one
+// sibling hides the whole of it, the others are not looked at.
+bool subtractSiblingsAbove(WindowRecord& parent, const WindowRecord& child, Point origin, Region& visible)
+{
+    const Rect box = visible.bounds();
+    std::vector<Rect> covering;
+    // Whether the sibling hides all that is left; else what of it lies over the box is kept.
+    auto meet = [&](const WindowRecord& s) {
+        if (!(s.style & ws::visible))
+            return false;
+        Rect sr = s.rect.offset(origin.x, origin.y);
+        if (coversWhole(sr, box))
+            return true;
+        if (!sr.intersect(box).isEmpty())
+            covering.push_back(sr);
+        return false;
+    };
+    // The children lie top first: those above the child are the ones before it.
+    HandleList& siblings = parent.children;
+    const size_t index = size_t(placeInSiblingsLocked(siblings, child) - siblings.begin());
+    const bool listed = index < siblings.size();
+    if (listed && (index <= walkedSiblings || !parent.grid)) {
+        for (size_t i = index; i-- > 0;)
+            if (auto* s = lookup(siblings[i]); s && meet(*s))
+                return false;
+    } else {
+        if (listed) {
+            for (size_t i = index, tried = 0; i-- > 0 && tried < nearestSiblings; ++tried)
+                if (auto* s = lookup(siblings[i]); s && s->stackKey > child.stackKey && meet(*s))
+                    return false;
+            covering.clear();
+        }
+        std::vector<WindowRecord*> near;
+        childrenNearLocked(parent, box.offset(-origin.x, -origin.y), near);
+        for (WindowRecord* s : near)
+            if (s->stackKey > child.stackKey && meet(*s))
+                return false;
+    }
+    if (!covering.empty())
+        visible.subtract(Region::fromRects(std::move(covering)));
+    return !visible.isEmpty();
+}
+
+} // namespace
+
 Region visibleRegionLocked(const WindowRecord& record, bool clientOnly)
 {
     if (!recordVisible(record))
@@ -142,14 +201,17 @@ Region visibleRegionLocked(const WindowRecord& record, bool clientOnly)
                            : screenRectOf(record);
     Region visible(area);
     // What covers the window is taken out in one pass (a window among thousands of others
-    // would otherwise be cut by each in turn, its region growing each time).
-    std::vector<WindowRecord*> near;
-    std::vector<Rect> covering;
+    // would otherwise be cut by each in turn, its region growing each time). Once nothing is
+    // left, the rest is not looked at.
     if (record.style & ws::clipChildren) {
+        std::vector<WindowRecord*> near;
+        std::vector<Rect> covering;
         childrenNearLocked(record, area.offset(-clientOrigin.x, -clientOrigin.y), near);
         for (WindowRecord* c : near) {
             if (c->style & ws::visible) {
                 Rect r = c->rect.offset(clientOrigin.x, clientOrigin.y);
+                if (coversWhole(r, area))
+                    return {};
                 if (r.intersect(area).isEmpty() == false)
                     covering.push_back(r);
             }
@@ -159,27 +221,15 @@ Region visibleRegionLocked(const WindowRecord& record, bool clientOnly)
     }
     const WindowRecord* r = &record;
     while (r->isChild()) {
+        if (visible.isEmpty())
+            return {};
         auto* parent = lookup(r->parent);
         if (!parent)
             return {};
         Point o = clientOriginOnScreen(*parent);
         visible.intersect(Rect{o.x, o.y, o.x + parent->clientWidth(), o.y + parent->clientHeight()});
-        if (r->style & ws::clipSiblings) {
-            // The siblings above it.
-            Rect box = visible.bounds();
-            near.clear();
-            covering.clear();
-            childrenNearLocked(*parent, box.offset(-o.x, -o.y), near);
-            for (WindowRecord* s : near) {
-                if (s->stackKey > r->stackKey && (s->style & ws::visible)) {
-                    Rect sr = s->rect.offset(o.x, o.y);
-                    if (!sr.intersect(box).isEmpty())
-                        covering.push_back(sr);
-                }
-            }
-            if (!covering.empty())
-                visible.subtract(Region::fromRects(std::move(covering)));
-        }
+        if ((r->style & ws::clipSiblings) && !visible.isEmpty() && !subtractSiblingsAbove(*parent, *r, o, visible))
+            return {};
         r = parent;
     }
     if (!r->surface)

@@ -174,5 +174,60 @@ TEST_F(ManyChildrenPaintTest, ClipSiblingsLeavesOutEverySiblingAbove)
     }
 }
 
+// Siblings piled on one spot under covers: every sibling under a cover paints nothing, however
+// far above the cover lies and whether one window covers it or two together do, and what shows
+// is the covers' colours.
+TEST_F(ManyChildrenPaintTest, SiblingsUnderCoversPaintNothingOverThem)
+{
+    struct Cover {
+        const char* what;
+        std::vector<Rect> rects;   // the topmost siblings, top first
+    };
+    const Cover covers[] = {
+        {"one cover", {{0, 0, 100, 100}}},
+        {"two halves", {{0, 0, 50, 100}, {50, 0, 100, 100}}},
+    };
+    const ColorRef coverColours[] = {rgb(255, 0, 0), rgb(0, 255, 0)};
+    for (const Cover& cover : covers) {
+        for (int count : childCounts) {
+            SCOPED_TRACE(std::string(cover.what) + ", " + std::to_string(count));
+            std::map<uint32_t, Region> clips;
+            auto filling = [&clips](ColorRef colour) -> Handler {
+                return [&clips, colour](WindowHandle w, MessageId m, WParam, LParam) -> std::optional<LResult> {
+                    if (m != wm::paint)
+                        return std::nullopt;
+                    PaintContext paint(w);
+                    Rect client;
+                    clientRect(w, client);
+                    paint.dc().fillSolidRect(client, colour);
+                    clips[w.value()] = paint.dc().clipRegion();
+                    return 0;
+                };
+            };
+            WindowHandle top = makeWindow(&log, ws::popup | ws::visible, {0, 0, 200, 200});
+            // Each made lies below the ones before: the covers first, then the pile, each of
+            // it a little apart from the next so that no neighbour hides it whole.
+            for (size_t i = 0; i < cover.rects.size(); ++i)
+                makeWindow(&log, childStyle | ws::clipSiblings, cover.rects[i], top, filling(coverColours[i]));
+            std::vector<WindowHandle> pile;
+            for (int i = 0; i < count; ++i) {
+                const int32_t d = i % 5;
+                pile.push_back(makeWindow(&log, childStyle | ws::clipSiblings, {10 + d, 10 + d, 60 + d, 60 + d}, top,
+                                          filling(rgb(0, 0, 255))));
+            }
+            pump();
+            redrawWindow(top, nullptr, nullptr, rdw::invalidate | rdw::erase | rdw::allChildren | rdw::updateNow);
+            for (size_t i = 0; i < pile.size(); ++i) {
+                ASSERT_EQ(clips.count(pile[i].value()), 1u) << i;
+                EXPECT_TRUE(clips[pile[i].value()].isEmpty()) << i;
+            }
+            for (Point p : {Point{12, 12}, Point{30, 30}, Point{49, 60}, Point{50, 20}, Point{63, 63}})
+                EXPECT_EQ(windowPixel(top, p), colorToPixel(coverColours[cover.rects.size() == 1 || p.x < 50 ? 0 : 1]))
+                    << p.x << "," << p.y;
+            destroyWindow(top);
+        }
+    }
+}
+
 } // namespace
 } // namespace plat::testing
