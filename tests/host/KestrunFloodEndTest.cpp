@@ -16,9 +16,12 @@ using vn::test::readFile;
 namespace {
 
 constexpr int kChainLength = 10000;
-// The end of the run, teardown of the 40,000 processors and the picture included, past its time
-// (a sanitizer build is that many times slower).
-constexpr auto kEndBound = std::chrono::seconds(2) * HOST_BUILD_SLOWNESS;
+// The end of the run past its time (a sanitizer build is that many times slower). On a machine
+// with a few cores free the end comes 0.3 to 1 s after its time, most of it the teardown of the
+// 40,000 processors and the picture; beside the rest of the suite (this very page's other tests
+// among it) that stretches past two seconds, so the bound is four: far below the minutes the
+// page once took to play at all.
+constexpr auto kEndBound = std::chrono::seconds(4) * HOST_BUILD_SLOWNESS;
 // The exit time, counted once the start (the page's opening) is over; one that comes while the
 // start still runs ends that, so it is longer than the opening on a loaded machine too (the page
 // opens in some 6 s on an idle one). Also how long the page may take to play.
@@ -62,7 +65,7 @@ protected:
     bool waitForTicks(Clock::duration guard, size_t count = 1) const { return waitForLine(kTickLine, guard, count); }
 };
 
-TEST_F(KestrunFlood, TheExitTimeEndsThePlayingFloodWithinASecond)
+TEST_F(KestrunFlood, TheExitTimeEndsThePlayingFloodWithinSeconds)
 {
     const pid_t child = start(int(std::chrono::milliseconds(kExitAfter).count()));
     ASSERT_GT(child, 0);
@@ -77,7 +80,7 @@ TEST_F(KestrunFlood, TheExitTimeEndsThePlayingFloodWithinASecond)
     EXPECT_EQ(pngSize(screenshot()), (plat::Size{640, 480})) << readFile(errors()).substr(0, 2000);
 }
 
-TEST_F(KestrunFlood, SigtermEndsThePlayingFloodWithinASecond)
+TEST_F(KestrunFlood, SigtermEndsThePlayingFloodWithinSeconds)
 {
     const pid_t child = start(0);
     ASSERT_GT(child, 0);

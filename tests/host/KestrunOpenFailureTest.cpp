@@ -3,7 +3,7 @@
 // there), status 1 and no window; a sound document plays.
 #if defined(HOST_SERVER_LIBRARIES)
 
-#include "HostTestSupport.h"
+#include "KestrunPageRun.h"
 
 #include "tools/teskpack/TeskDocumentWriter.h"
 
@@ -22,17 +22,8 @@ using vn::teskpack::TeskDocumentWriter;
 
 namespace {
 
-class KestrunWithPlayer : public HostRegistry {
+class KestrunWithPlayer : public KestrunPageRun {
 protected:
-    void SetUp() override
-    {
-        HostRegistry::SetUp();
-        std::istringstream servers(HOST_SERVER_LIBRARIES);
-        std::string server;
-        while (servers >> server)
-            ASSERT_EQ(runCommand(std::string(HOST_REGSVR) + " -s " + server), 0) << server;
-    }
-
     struct Run {
         int status = -1;
         std::string errors;

@@ -276,8 +276,10 @@ TEST_F(SliderTest, KnobPositionIsKeptAndSentAgainWhenTheRestoredControlIsLinked)
     vn::testing::wire(restored->pos, recorder->value);
     EXPECT_TRUE(recorder->take().empty()) << "the restore itself sends nothing";
 
-    m_manager->onIdle();   // the link stages: range and reversed each send the value
-    expectValues(recorder->take(), {30.0f, 30.0f});
+    // The link stages: range and reversed each send the value; what the outputs send while the
+    // default tokens go in reaches the network at the stage's end, each output's latest once.
+    m_manager->onIdle();
+    expectValues(recorder->take(), {30.0f});
     EXPECT_FALSE(restoredState.modified);
 }
 
