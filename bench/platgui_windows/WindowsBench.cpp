@@ -174,4 +174,47 @@ void BM_RepaintPiledChildren(benchmark::State& state)
 }
 BENCHMARK(BM_RepaintPiledChildren)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
+// N children piled on one spot of a window that clips its children: the top one hidden and
+// shown again, pumping after each, as a page's top control going and coming.
+void BM_HideTopOfPile(benchmark::State& state)
+{
+    useHeadless();
+    const int64_t count = state.range(0);
+    auto painter = [](WindowHandle w, MessageId m, WParam wp, LParam lp) -> LResult {
+        if (m != wm::paint)
+            return defaultWindowProcedure(w, m, wp, lp);
+        PaintContext paint(w);
+        Rect client;
+        clientRect(w, client);
+        paint.dc().fillSolidRect(client, rgb(0, 0, 255));
+        return 0;
+    };
+    CreateParams top;
+    top.style = ws::popup | ws::visible | ws::clipChildren;
+    top.rect = {0, 0, 640, 480};
+    top.procedure = painter;
+    WindowHandle frame = createWindow(top);
+    WindowHandle first;
+    for (int64_t i = 0; i < count; ++i) {
+        CreateParams child;
+        child.parent = frame;
+        child.style = ws::child | ws::visible | ws::clipSiblings;
+        child.rect = {0, 0, 10, 10};
+        child.procedure = painter;
+        WindowHandle made = createWindow(child);
+        if (!first)
+            first = made;
+    }
+    MessageLoop loop;
+    loop.pumpUntilIdle();
+    for (auto _ : state) {
+        showWindow(first, sw::hide);
+        loop.pumpUntilIdle();
+        showWindow(first, sw::showNoActivate);
+        loop.pumpUntilIdle();
+    }
+    destroyWindow(frame);
+}
+BENCHMARK(BM_HideTopOfPile)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+
 } // namespace

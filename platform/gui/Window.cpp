@@ -320,14 +320,17 @@ HandleList::iterator placeInSiblingsLocked(HandleList& list, const WindowRecord&
     return std::find(list.begin(), list.end(), record.handle);
 }
 
-void exposeLocked(WindowRecord& record, const Rect& parentArea)
+void exposeLocked(WindowRecord& record, const Rect& parentArea, bool leaving)
 {
     if (record.isChild()) {
         if (auto* parent = lookup(record.parent)) {
             Rect client{0, 0, parent->clientWidth(), parent->clientHeight()};
             Region area(parentArea);
             area.intersect(client);
-            if (!area.isEmpty())
+            // A parent that paints over its children has them all painted anew after it.
+            if (!area.isEmpty() && (parent->style & ws::clipChildren))
+                exposeChildrenLocked(*parent, area, leaving ? &record : nullptr);
+            else if (!area.isEmpty())
                 invalidateLocked(*parent, area, Erase::Yes, Children::All);
         }
     } else {
@@ -535,7 +538,7 @@ bool destroyWindow(WindowHandle window)
         if (!record || record->life == Life::Destroying || record->thread != std::this_thread::get_id())
             return false;
         if (record->isChild() && recordVisible(*record))
-            exposeLocked(*record, record->rect);
+            exposeLocked(*record, record->rect, true);
         collectSubtreeLocked(*record, subtree);
         for (auto& r : subtree)
             r->life = Life::Destroying;
