@@ -161,9 +161,9 @@ TEST_F(BoxesOfAHandler, ABoxHeldOpenWhileTimersFeedThePageIsFollowedByBoxesThatS
     EXPECT_EQ(watch.mostMappedAtOnce("VBScript"), 1) << stackingText(*m_x);
     m_x->click(messageBoxButton(*held));
     ASSERT_TRUE(m_x->waitUntilGone(held->id)) << "OK did not answer the box";
-    // The boxes after it each show, and each waits for its answer.
+    // The four boxes after it each show, and each waits for its answer.
     std::vector<unsigned long> taken{held->id};
-    for (int later = 1; later <= 3; ++later) {
+    for (int later = 1; later <= 4; ++later) {
         const std::optional<ShownWindow> box = waitForNewWindow(*m_x, "VBScript", taken);
         ASSERT_TRUE(box) << "box " << later << " after the held one never showed: " << stackingText(*m_x) << "\n"
                          << errors();
@@ -174,7 +174,9 @@ TEST_F(BoxesOfAHandler, ABoxHeldOpenWhileTimersFeedThePageIsFollowedByBoxesThatS
         m_x->click(messageBoxButton(*box));
         ASSERT_TRUE(m_x->waitUntilGone(box->id)) << "OK did not answer box " << later;
     }
-    EXPECT_GE(watch.mapped("VBScript"), 4) << stackingText(*m_x);
+    EXPECT_GE(watch.mapped("VBScript"), 5) << stackingText(*m_x);
+    // None answered unseen: such a box writes its line on standard error, as without a display.
+    EXPECT_EQ(errors().find("[message box]"), std::string::npos) << errors();
 }
 
 } // namespace
