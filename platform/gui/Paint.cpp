@@ -181,11 +181,10 @@ bool subtractSiblingsAbove(WindowRecord& parent, const WindowRecord& child, Poin
                     return false;
             covering.clear();
         }
-        std::vector<WindowRecord*> near;
-        childrenNearLocked(parent, box.offset(-origin.x, -origin.y), near);
-        for (WindowRecord* s : near)
-            if (s->stackKey > child.stackKey && meet(*s))
-                return false;
+        // Searched by place, stopping at the first that hides it all.
+        if (!visitChildrenNearLocked(parent, box.offset(-origin.x, -origin.y),
+                                     [&](WindowRecord& s) { return s.stackKey <= child.stackKey || !meet(s); }))
+            return false;
     }
     if (!covering.empty())
         visible.subtract(Region::fromRects(std::move(covering)));
@@ -221,18 +220,19 @@ Region visibleRegionLocked(const WindowRecord& record, bool clientOnly, const Re
                 c && (c->style & ws::visible) && coversWhole(c->rect.offset(clientOrigin.x, clientOrigin.y), area))
                 return {};
         }
-        std::vector<WindowRecord*> near;
         std::vector<Rect> covering;
-        childrenNearLocked(record, area.offset(-clientOrigin.x, -clientOrigin.y), near);
-        for (WindowRecord* c : near) {
-            if (c->style & ws::visible) {
-                Rect r = c->rect.offset(clientOrigin.x, clientOrigin.y);
-                if (coversWhole(r, area))
-                    return {};
-                if (r.intersect(area).isEmpty() == false)
-                    covering.push_back(r);
-            }
-        }
+        const bool someLeft = visitChildrenNearLocked(record, area.offset(-clientOrigin.x, -clientOrigin.y), [&](WindowRecord& c) {
+            if (!(c.style & ws::visible))
+                return true;
+            Rect r = c.rect.offset(clientOrigin.x, clientOrigin.y);
+            if (coversWhole(r, area))
+                return false;
+            if (!r.intersect(area).isEmpty())
+                covering.push_back(r);
+            return true;
+        });
+        if (!someLeft)
+            return {};
         if (!covering.empty())
             visible.subtract(Region::fromRects(std::move(covering)));
     }

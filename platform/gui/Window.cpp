@@ -280,13 +280,13 @@ void unfileChildLocked(WindowRecord& child)
         parent->grid->remove(child.handle, child.filedRect);
 }
 
-void childrenNearLocked(const WindowRecord& record, const Rect& box, std::vector<WindowRecord*>& out)
+bool visitChildrenNearLocked(const WindowRecord& record, const Rect& box, const std::function<bool(WindowRecord&)>& visit)
 {
     if (!record.grid || ChildGrid::cellCount(box) > int64_t(record.children.size())) {
         for (WindowHandle child : record.children)
-            if (auto* c = lookup(child))
-                out.push_back(c);
-        return;
+            if (auto* c = lookup(child); c && !visit(*c))
+                return false;
+        return true;
     }
     std::vector<WindowHandle> near;
     record.grid->collectNear(box, near);
@@ -294,8 +294,18 @@ void childrenNearLocked(const WindowRecord& record, const Rect& box, std::vector
     for (WindowHandle child : near)
         if (auto* c = lookup(child); c && c->searchStamp != search) {
             c->searchStamp = search;
-            out.push_back(c);
+            if (!visit(*c))
+                return false;
         }
+    return true;
+}
+
+void childrenNearLocked(const WindowRecord& record, const Rect& box, std::vector<WindowRecord*>& out)
+{
+    visitChildrenNearLocked(record, box, [&out](WindowRecord& c) {
+        out.push_back(&c);
+        return true;
+    });
 }
 
 HandleList* siblingListLocked(WindowRecord& record)

@@ -8,6 +8,7 @@
 #include "platform/gui/HandleList.h"
 #include "platform/gui/Window.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -152,6 +153,8 @@ void unfileChildLocked(WindowRecord& child);
 // The children of the window that may meet the rectangle (client coordinates), each once, in
 // no particular order.
 void childrenNearLocked(const WindowRecord& record, const Rect& box, std::vector<WindowRecord*>& out);
+// The same, each handed to `visit` as it is found, until it answers false (then false).
+bool visitChildrenNearLocked(const WindowRecord& record, const Rect& box, const std::function<bool(WindowRecord&)>& visit);
 // The window waits for less painting than before (painted, validated), or its place, its
 // visibility or its children changed: the next invalidation of its ancestors reaches it again.
 void uncoverLocked(WindowRecord& record);
