@@ -89,22 +89,25 @@ void BM_CrossThreadPost(benchmark::State& state)
 }
 BENCHMARK(BM_CrossThreadPost)->Unit(benchmark::kMillisecond);
 
+// A window procedure that fills its client area in one colour on every paint.
+WindowProcedure painter(ColorRef color)
+{
+    return [color](WindowHandle w, MessageId m, WParam wp, LParam lp) -> LResult {
+        if (m != wm::paint)
+            return defaultWindowProcedure(w, m, wp, lp);
+        PaintContext paint(w);
+        Rect client;
+        clientRect(w, client);
+        paint.dc().fillSolidRect(client, color);
+        return 0;
+    };
+}
+
 // A 1024 x 768 window with 500 children (25 x 20 tiles, each painting itself): invalidate the
 // whole tree and pump until everything is painted.
 void BM_FullRepaint500Children(benchmark::State& state)
 {
     useHeadless();
-    auto painter = [](ColorRef color) {
-        return [color](WindowHandle w, MessageId m, WParam wp, LParam lp) -> LResult {
-            if (m != wm::paint)
-                return defaultWindowProcedure(w, m, wp, lp);
-            PaintContext paint(w);
-            Rect client;
-            clientRect(w, client);
-            paint.dc().fillSolidRect(client, color);
-            return 0;
-        };
-    };
     CreateParams top;
     top.style = ws::popup | ws::visible;
     top.rect = {0, 0, 1024, 768};
@@ -134,35 +137,35 @@ void BM_FullRepaint500Children(benchmark::State& state)
 }
 BENCHMARK(BM_FullRepaint500Children)->Unit(benchmark::kMillisecond);
 
-// N children piled on one spot of a window, each clipping its siblings and painting itself (a
-// page whose controls all lie in one place): invalidate them all and pump until everything is
-// painted. Each lies under the one above it, so only the top one shows.
-void BM_RepaintPiledChildren(benchmark::State& state)
+// A 640 x 480 window with `count` children piled on one spot, each clipping its siblings and
+// painting itself (a page whose controls all lie in one place); the first made lies on top.
+WindowHandle pileOfChildren(uint32_t topStyle, int64_t count, WindowHandle* first)
 {
-    useHeadless();
-    const int64_t count = state.range(0);
-    auto painter = [](WindowHandle w, MessageId m, WParam wp, LParam lp) -> LResult {
-        if (m != wm::paint)
-            return defaultWindowProcedure(w, m, wp, lp);
-        PaintContext paint(w);
-        Rect client;
-        clientRect(w, client);
-        paint.dc().fillSolidRect(client, rgb(0, 0, 255));
-        return 0;
-    };
     CreateParams top;
-    top.style = ws::popup | ws::visible;
+    top.style = ws::popup | ws::visible | topStyle;
     top.rect = {0, 0, 640, 480};
-    top.procedure = painter;
+    top.procedure = painter(rgb(240, 240, 240));
     WindowHandle frame = createWindow(top);
     for (int64_t i = 0; i < count; ++i) {
         CreateParams child;
         child.parent = frame;
         child.style = ws::child | ws::visible | ws::clipSiblings;
         child.rect = {0, 0, 10, 10};
-        child.procedure = painter;
-        createWindow(child);
+        child.procedure = painter(rgb(0, 0, 255));
+        WindowHandle made = createWindow(child);
+        if (first && !*first)
+            *first = made;
     }
+    return frame;
+}
+
+// A pile of N: invalidate all of it and pump until everything is painted. Each child lies under
+// the one above it, so only the top one shows.
+void BM_RepaintPiledChildren(benchmark::State& state)
+{
+    useHeadless();
+    const int64_t count = state.range(0);
+    WindowHandle frame = pileOfChildren(0, count, nullptr);
     MessageLoop loop;
     loop.pumpUntilIdle();
     for (auto _ : state) {
@@ -173,5 +176,24 @@ void BM_RepaintPiledChildren(benchmark::State& state)
     destroyWindow(frame);
 }
 BENCHMARK(BM_RepaintPiledChildren)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+// A pile of N in a window that clips its children: the top one hidden and shown again, pumping
+// after each, as a page's top control going and coming.
+void BM_HideTopOfPile(benchmark::State& state)
+{
+    useHeadless();
+    WindowHandle first;
+    WindowHandle frame = pileOfChildren(ws::clipChildren, state.range(0), &first);
+    MessageLoop loop;
+    loop.pumpUntilIdle();
+    for (auto _ : state) {
+        showWindow(first, sw::hide);
+        loop.pumpUntilIdle();
+        showWindow(first, sw::showNoActivate);
+        loop.pumpUntilIdle();
+    }
+    destroyWindow(frame);
+}
+BENCHMARK(BM_HideTopOfPile)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

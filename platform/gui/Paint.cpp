@@ -13,6 +13,9 @@ namespace {
 
 // The most rectangles a window's covered area keeps.
 constexpr size_t coveredAreaRects = 8;
+// How many children an exposure goes through one by one, top first, before it gives what is
+// left of the area to every child under it.
+constexpr size_t exposedChildrenWalked = 64;
 // The most rectangles a window's update region keeps: past them it becomes its bounding box, so
 // that thousands of invalidations before a paint (views shown and hidden one by one) cost each
 // the same, and a paint asks for a few more pixels instead.
@@ -178,11 +181,10 @@ bool subtractSiblingsAbove(WindowRecord& parent, const WindowRecord& child, Poin
                     return false;
             covering.clear();
         }
-        std::vector<WindowRecord*> near;
-        childrenNearLocked(parent, box.offset(-origin.x, -origin.y), near);
-        for (WindowRecord* s : near)
-            if (s->stackKey > child.stackKey && meet(*s))
-                return false;
+        // Searched by place, stopping at the first that hides it all.
+        if (!visitChildrenNearLocked(parent, box.offset(-origin.x, -origin.y),
+                                     [&](WindowRecord& s) { return s.stackKey <= child.stackKey || !meet(s); }))
+            return false;
     }
     if (!covering.empty())
         visible.subtract(Region::fromRects(std::move(covering)));
@@ -191,7 +193,7 @@ bool subtractSiblingsAbove(WindowRecord& parent, const WindowRecord& child, Poin
 
 } // namespace
 
-Region visibleRegionLocked(const WindowRecord& record, bool clientOnly)
+Region visibleRegionLocked(const WindowRecord& record, bool clientOnly, const Rect* within)
 {
     if (!recordVisible(record))
         return {};
@@ -199,23 +201,38 @@ Region visibleRegionLocked(const WindowRecord& record, bool clientOnly)
     Rect area = clientOnly ? Rect{clientOrigin.x, clientOrigin.y, clientOrigin.x + record.clientWidth(),
                                   clientOrigin.y + record.clientHeight()}
                            : screenRectOf(record);
+    if (within)
+        area = area.intersect(within->offset(clientOrigin.x, clientOrigin.y));
+    if (area.isEmpty())
+        return {};
     Region visible(area);
     // What covers the window is taken out in one pass (a window among thousands of others
     // would otherwise be cut by each in turn, its region growing each time). Once nothing is
     // left, the rest is not looked at.
     if (record.style & ws::clipChildren) {
-        std::vector<WindowRecord*> near;
-        std::vector<Rect> covering;
-        childrenNearLocked(record, area.offset(-clientOrigin.x, -clientOrigin.y), near);
-        for (WindowRecord* c : near) {
-            if (c->style & ws::visible) {
-                Rect r = c->rect.offset(clientOrigin.x, clientOrigin.y);
-                if (coversWhole(r, area))
-                    return {};
-                if (r.intersect(area).isEmpty() == false)
-                    covering.push_back(r);
-            }
+        // The top children first: one of them may hide all of it (a pile of controls on one
+        // spot), which spares the search of every child near.
+        size_t tried = 0;
+        for (WindowHandle child : record.children) {
+            if (++tried > nearestSiblings)
+                break;
+            if (auto* c = lookup(child);
+                c && (c->style & ws::visible) && coversWhole(c->rect.offset(clientOrigin.x, clientOrigin.y), area))
+                return {};
         }
+        std::vector<Rect> covering;
+        const bool someLeft = visitChildrenNearLocked(record, area.offset(-clientOrigin.x, -clientOrigin.y), [&](WindowRecord& c) {
+            if (!(c.style & ws::visible))
+                return true;
+            Rect r = c.rect.offset(clientOrigin.x, clientOrigin.y);
+            if (coversWhole(r, area))
+                return false;
+            if (!r.intersect(area).isEmpty())
+                covering.push_back(r);
+            return true;
+        });
+        if (!someLeft)
+            return {};
         if (!covering.empty())
             visible.subtract(Region::fromRects(std::move(covering)));
     }
@@ -302,6 +319,33 @@ void invalidateLocked(WindowRecord& record, const Region& clientArea, Erase eras
         Region grown = Region::combine(record.coveredArea, area, RegionOp::Unite);
         record.coveredArea = grown.rects().size() <= coveredAreaRects ? std::move(grown) : area;
     }
+}
+
+void exposeChildrenLocked(WindowRecord& record, const Region& area, const WindowRecord* leaving)
+{
+    if (!recordVisible(record))
+        return;
+    invalidateLocked(record, area, Erase::Yes, Children::None);
+    // The children top first: each gets what of the area no sibling above it covers, or all it
+    // meets when it does not clip its siblings (it paints over them, and they after it).
+    Region left = area;
+    size_t walked = 0;
+    for (WindowHandle handle : record.children) {
+        if (left.isEmpty())
+            return;
+        if (++walked > exposedChildrenWalked)
+            break;
+        WindowRecord* c = lookup(handle);
+        if (!c || c == leaving || !(c->style & ws::visible) || !left.intersects(c->rect))
+            continue;
+        Region childArea = (c->style & ws::clipSiblings) ? left : area;
+        childArea.offset(-(c->rect.left + c->insets.left), -(c->rect.top + c->insets.top));
+        invalidateLocked(*c, childArea, Erase::Yes, Children::All);
+        left.subtract(c->rect);
+    }
+    // Past the children walked, what is left goes to every child under it.
+    if (!left.isEmpty())
+        invalidateLocked(record, left, Erase::Yes, Children::All);
 }
 
 } // namespace detail
@@ -488,7 +532,8 @@ PaintContext::PaintContext(WindowHandle window)
             if (!(r->style & ws::clipChildren))
                 repaintCoveredChildrenLocked(*r, clip, erase ? Erase::Yes : Erase::No);
             clip.offset(origin.x, origin.y);
-            clip.intersect(visibleRegionLocked(*r, true));
+            // Only what is to be painted is looked at: the children and siblings near it.
+            clip.intersect(visibleRegionLocked(*r, true, &m_paintRect));
             r->update.clear();
             noteLessPending(*r);
             r->eraseRequested = false;

@@ -280,13 +280,13 @@ void unfileChildLocked(WindowRecord& child)
         parent->grid->remove(child.handle, child.filedRect);
 }
 
-void childrenNearLocked(const WindowRecord& record, const Rect& box, std::vector<WindowRecord*>& out)
+bool visitChildrenNearLocked(const WindowRecord& record, const Rect& box, const std::function<bool(WindowRecord&)>& visit)
 {
     if (!record.grid || ChildGrid::cellCount(box) > int64_t(record.children.size())) {
         for (WindowHandle child : record.children)
-            if (auto* c = lookup(child))
-                out.push_back(c);
-        return;
+            if (auto* c = lookup(child); c && !visit(*c))
+                return false;
+        return true;
     }
     std::vector<WindowHandle> near;
     record.grid->collectNear(box, near);
@@ -294,8 +294,18 @@ void childrenNearLocked(const WindowRecord& record, const Rect& box, std::vector
     for (WindowHandle child : near)
         if (auto* c = lookup(child); c && c->searchStamp != search) {
             c->searchStamp = search;
-            out.push_back(c);
+            if (!visit(*c))
+                return false;
         }
+    return true;
+}
+
+void childrenNearLocked(const WindowRecord& record, const Rect& box, std::vector<WindowRecord*>& out)
+{
+    visitChildrenNearLocked(record, box, [&out](WindowRecord& c) {
+        out.push_back(&c);
+        return true;
+    });
 }
 
 HandleList* siblingListLocked(WindowRecord& record)
@@ -320,14 +330,17 @@ HandleList::iterator placeInSiblingsLocked(HandleList& list, const WindowRecord&
     return std::find(list.begin(), list.end(), record.handle);
 }
 
-void exposeLocked(WindowRecord& record, const Rect& parentArea)
+void exposeLocked(WindowRecord& record, const Rect& parentArea, bool leaving)
 {
     if (record.isChild()) {
         if (auto* parent = lookup(record.parent)) {
             Rect client{0, 0, parent->clientWidth(), parent->clientHeight()};
             Region area(parentArea);
             area.intersect(client);
-            if (!area.isEmpty())
+            // A parent that paints over its children has them all painted anew after it.
+            if (!area.isEmpty() && (parent->style & ws::clipChildren))
+                exposeChildrenLocked(*parent, area, leaving ? &record : nullptr);
+            else if (!area.isEmpty())
                 invalidateLocked(*parent, area, Erase::Yes, Children::All);
         }
     } else {
@@ -535,7 +548,7 @@ bool destroyWindow(WindowHandle window)
         if (!record || record->life == Life::Destroying || record->thread != std::this_thread::get_id())
             return false;
         if (record->isChild() && recordVisible(*record))
-            exposeLocked(*record, record->rect);
+            exposeLocked(*record, record->rect, true);
         collectSubtreeLocked(*record, subtree);
         for (auto& r : subtree)
             r->life = Life::Destroying;

@@ -8,6 +8,7 @@
 #include "platform/gui/HandleList.h"
 #include "platform/gui/Window.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -115,8 +116,9 @@ LResult callProcedure(const RecordPtr& record, MessageId message, WParam wParam,
 // Unclipped: unless the window clips its children).
 enum class Children { All, Unclipped, None };
 void invalidateLocked(WindowRecord& record, const Region& clientArea, Erase erase, Children children);
-// The part of the surface a window may draw on (client or whole window), surface coordinates.
-Region visibleRegionLocked(const WindowRecord& record, bool clientOnly);
+// The part of the surface a window may draw on (client or whole window), surface coordinates;
+// only within a rectangle of its client area when one is given.
+Region visibleRegionLocked(const WindowRecord& record, bool clientOnly, const Rect* within = nullptr);
 // Where a top-level window's surface lies, from its rectangle and frame (table lock held).
 struct SurfacePlace {
     Point origin;
@@ -151,6 +153,8 @@ void unfileChildLocked(WindowRecord& child);
 // The children of the window that may meet the rectangle (client coordinates), each once, in
 // no particular order.
 void childrenNearLocked(const WindowRecord& record, const Rect& box, std::vector<WindowRecord*>& out);
+// The same, each handed to `visit` as it is found, until it answers false (then false).
+bool visitChildrenNearLocked(const WindowRecord& record, const Rect& box, const std::function<bool(WindowRecord&)>& visit);
 // The window waits for less painting than before (painted, validated), or its place, its
 // visibility or its children changed: the next invalidation of its ancestors reaches it again.
 void uncoverLocked(WindowRecord& record);
@@ -166,8 +170,13 @@ HandleList::iterator placeInSiblingsLocked(HandleList& list, const WindowRecord&
 // owns it (a dialog never lies under its owner).
 void keepStackingRulesLocked();
 // Repaints what a change of a window's place or visibility uncovers (a rectangle in the
-// parent's client area, or the whole of a top-level window).
-void exposeLocked(WindowRecord& record, const Rect& parentArea);
+// parent's client area, or the whole of a top-level window); `leaving`: the window is about to
+// go, and shows there no more.
+void exposeLocked(WindowRecord& record, const Rect& parentArea, bool leaving = false);
+// The same for an area of a window that clips its children: the window and, of its children,
+// only those that show in the area are painted anew, each over what of it shows (children
+// piled on one spot: the top one alone); `leaving` is left out.
+void exposeChildrenLocked(WindowRecord& record, const Region& area, const WindowRecord* leaving);
 // Tells the display backend about a top-level window.
 void notifyDisplay(WindowHandle window, DisplayChange change);
 

@@ -78,18 +78,24 @@ TEST_F(HandOffTest, RunsTheDeliveringThreadPostsJoinTheDeliveryAndAnotherThreads
 {
     HandOff::Source source(queue);
     HandOff::Source worker(queue);
+    // The delivering thread's run posts the next run, which records and then has a worker post:
+    // the worker's thread, slow to start on a busy machine or a sanitizer's build, runs in the
+    // delivery's last run, so the slice's end after it leaves nothing of this delivery waiting.
     struct Reposting {
         HandOff::Source* source;
         HandOff::Source* worker;
-        Item next;
+        Item second;
         Item fromWorker;
     } reposting{&source, &worker, {&recorder, 2}, {&recorder, 3}};
     Item first{&recorder, 1};
     source.post(record, &first);
     source.post([](void* target) {
         auto* self = static_cast<Reposting*>(target);
-        std::thread([self] { self->worker->post(record, &self->fromWorker); }).join();
-        self->source->post(record, &self->next);
+        self->source->post([](void* target) {
+            auto* self = static_cast<Reposting*>(target);
+            record(&self->second);
+            std::thread([self] { self->worker->post(record, &self->fromWorker); }).join();
+        }, self);
     }, &reposting);
     EXPECT_EQ(queue->deliver(), 3u);
     EXPECT_EQ(recorder.seen, (std::vector<int>{1, 2}));

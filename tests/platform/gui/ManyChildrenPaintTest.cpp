@@ -43,6 +43,22 @@ std::vector<WindowHandle> makeChildren(MessageLog* log, WindowHandle top, int co
 // Counts small enough to go through every child, and past the filing count.
 const int childCounts[] = {3, 40, 300};
 
+// Fills the whole client area in one colour on every paint, keeping the clip it was given.
+Handler filler(ColorRef colour, std::map<uint32_t, Region>* clips = nullptr)
+{
+    return [clips, colour](WindowHandle w, MessageId m, WParam, LParam) -> std::optional<LResult> {
+        if (m != wm::paint)
+            return std::nullopt;
+        PaintContext paint(w);
+        Rect client;
+        clientRect(w, client);
+        paint.dc().fillSolidRect(client, colour);
+        if (clips)
+            (*clips)[w.value()] = paint.dc().clipRegion();
+        return 0;
+    };
+}
+
 TEST_F(ManyChildrenPaintTest, AnInvalidationReachesExactlyTheChildrenUnderIt)
 {
     for (int count : childCounts) {
@@ -192,18 +208,7 @@ TEST_F(ManyChildrenPaintTest, SiblingsUnderCoversPaintNothingOverThem)
         for (int count : childCounts) {
             SCOPED_TRACE(std::string(cover.what) + ", " + std::to_string(count));
             std::map<uint32_t, Region> clips;
-            auto filling = [&clips](ColorRef colour) -> Handler {
-                return [&clips, colour](WindowHandle w, MessageId m, WParam, LParam) -> std::optional<LResult> {
-                    if (m != wm::paint)
-                        return std::nullopt;
-                    PaintContext paint(w);
-                    Rect client;
-                    clientRect(w, client);
-                    paint.dc().fillSolidRect(client, colour);
-                    clips[w.value()] = paint.dc().clipRegion();
-                    return 0;
-                };
-            };
+            auto filling = [&clips](ColorRef colour) { return filler(colour, &clips); };
             WindowHandle top = makeWindow(&log, ws::popup | ws::visible, {0, 0, 200, 200});
             // Each made lies below the ones before: the covers first, then the pile, each of
             // it a little apart from the next so that no neighbour hides it whole.
@@ -226,6 +231,42 @@ TEST_F(ManyChildrenPaintTest, SiblingsUnderCoversPaintNothingOverThem)
                     << p.x << "," << p.y;
             destroyWindow(top);
         }
+    }
+}
+
+// Siblings piled on one spot in a window that clips its children, the lowest of them larger and
+// not clipping its siblings: when the top one is hidden, or goes, the one now on top alone is
+// painted, and what shows is its colour where the pile lies and the lowest one's around it.
+TEST_F(ManyChildrenPaintTest, WhatATopSiblingUncoversIsPaintedByTheOneNowOnTopAlone)
+{
+    auto colourOf = [](int i) { return rgb(uint8_t(i), uint8_t(255 - i % 256), 128); };
+    for (int count : childCounts) {
+        SCOPED_TRACE(count);
+        WindowHandle top = makeWindow(&log, ws::popup | ws::visible | ws::clipChildren, {0, 0, 200, 200},
+                                      {}, filler(rgb(200, 200, 200)));
+        std::vector<WindowHandle> pile;
+        for (int i = 0; i < count; ++i)
+            pile.push_back(makeWindow(&log, childStyle | ws::clipSiblings, {10, 10, 60, 60}, top, filler(colourOf(i))));
+        makeWindow(&log, childStyle, {0, 0, 100, 100}, top, filler(rgb(0, 0, 0)));
+        pump();
+        ASSERT_EQ(windowPixel(top, {30, 30}), colorToPixel(colourOf(0)));
+        for (int gone = 0; gone < 2 && gone + 1 < count; ++gone) {
+            SCOPED_TRACE(gone ? "destroyed" : "hidden");
+            log.clear();
+            if (gone)
+                destroyWindow(pile[1]);
+            else
+                showWindow(pile[0], sw::hide);
+            pump();
+            const WindowHandle now = pile[size_t(gone + 1)];
+            for (size_t i = size_t(gone + 1); i < pile.size(); ++i)
+                EXPECT_EQ(log.count(wm::paint, pile[i]), pile[i] == now ? 1u : 0u) << i;
+            for (Point p : {Point{10, 10}, Point{30, 30}, Point{59, 59}})
+                EXPECT_EQ(windowPixel(top, p), colorToPixel(colourOf(gone + 1))) << p.x << "," << p.y;
+            for (Point p : {Point{5, 5}, Point{60, 30}, Point{99, 99}})
+                EXPECT_EQ(windowPixel(top, p), rgbPixel(0, 0, 0)) << p.x << "," << p.y;
+        }
+        destroyWindow(top);
     }
 }
 
