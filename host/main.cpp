@@ -21,6 +21,7 @@ VN_CATCH_QUIT_SIGNALS_FROM_THE_START;
 int main(int argc, char** argv)
 {
     plat::copyFatalLogToStandardError(true);
+    plat::endOnQuitSignals();
     switch (vn::hostRequest(argc, argv)) {
     case vn::HostRequest::help:
         std::fputs(vn::hostUsage().c_str(), stdout);
@@ -31,7 +32,6 @@ int main(int argc, char** argv)
     case vn::HostRequest::play:
         break;
     }
-    plat::endOnQuitSignals();
     // Asked to end before anything was opened: there is no window for the picture, and the line
     // says so.
     if (plat::quitSignalCaught()) {

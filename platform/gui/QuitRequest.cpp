@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <future>
 #include <iterator>
 #include <poll.h>
 #include <pthread.h>
@@ -70,13 +71,28 @@ void onQuitSignal(int signal)
     errno = saved;
 }
 
+sigset_t quitSignalSet()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : kQuitSignals)
+        sigaddset(&set, signal);
+    return set;
+}
+
 // Waits for the handler's bytes on a thread of its own, so the request reaches the
 // user-interface thread whichever thread the signal interrupted; the bytes written before the
-// watcher started are read first. From the first signal on the program is due to end: once a
-// grace period, a script run that has lasted the whole period is interrupted, as past the exit
-// time (a handler that never ends, or what the project's close runs).
-void watchSignals(int readEnd)
+// watcher started are read first. The quit signals come to this thread: it unblocks them for
+// itself, where the program's other threads hold them blocked from the start (see
+// catchQuitSignalsFromTheStart), so one that came meanwhile is taken here, before `started` is
+// told. From the first signal on the program is due to end: once a grace period, a script run
+// that has lasted the whole period is interrupted, as past the exit time (a handler that never
+// ends, or what the project's close runs).
+void watchSignals(int readEnd, std::promise<void> started)
 {
+    const sigset_t quitSignals = quitSignalSet();
+    ::pthread_sigmask(SIG_UNBLOCK, &quitSignals, nullptr);
+    started.set_value();
     LastingRunWatch runs;
     bool ending = false;
     for (;;) {
@@ -168,16 +184,16 @@ void setQuitThread()
 
 void catchQuitSignalsFromTheStart()
 {
+    // The quit signals stay blocked in this thread and so in every thread made from here on
+    // (the launcher held them blocked since the program's first instant): only the watcher takes
+    // them, once endOnQuitSignals starts it, one that came meanwhile included. A signal taken by
+    // a thread that then ends could otherwise be lost where delivery is deferred (a checking
+    // build's runtime runs a handler at the thread's next call into it).
+    const sigset_t quitSignals = quitSignalSet();
+    ::pthread_sigmask(SIG_BLOCK, &quitSignals, nullptr);
     if (!openSignalPipe())
         return;
     takeQuitSignals();
-    // The launcher held them blocked since the program's first instant (every thread made from
-    // here on inherits the mask): one that came meanwhile is taken now, by the handler.
-    sigset_t held;
-    sigemptyset(&held);
-    for (int signal : kQuitSignals)
-        sigaddset(&held, signal);
-    ::pthread_sigmask(SIG_UNBLOCK, &held, nullptr);
 }
 
 void endOnQuitSignals()
@@ -188,8 +204,13 @@ void endOnQuitSignals()
         return;
     }
     takeQuitSignals();
-    if (!s_watching.exchange(true))
-        std::thread(watchSignals, s_signalReadEnd.load()).detach();
+    if (s_watching.exchange(true))
+        return;
+    // Once the watcher runs, a signal that came before has been taken (quitSignalCaught).
+    std::promise<void> started;
+    std::future<void> running = started.get_future();
+    std::thread(watchSignals, s_signalReadEnd.load(), std::move(started)).detach();
+    running.wait();
 }
 
 bool quitSignalCaught() { return s_caught.load() != 0; }

@@ -16,10 +16,10 @@ namespace plat {
 // Catches SIGINT, SIGTERM and SIGHUP from the first instant: a program calls it from its
 // pre-initialisation array (before any initialiser of its libraries runs, see
 // VN_CATCH_QUIT_SIGNALS_FROM_THE_START), so that no signal that comes while it starts is lost or
-// kills it; a signal caught then is kept until endOnQuitSignals makes it a quit request. The
-// signals are unblocked then: the programs' launcher (tools/launcher) holds them blocked while
-// the system loads the program, and one that came meanwhile is caught now. Touches nothing
-// that needs initialising.
+// kills it; a signal that comes then waits until endOnQuitSignals makes it a quit request. The
+// programs' launcher (tools/launcher) holds them blocked while the system loads the program,
+// and they stay blocked in every thread of the program but the one endOnQuitSignals starts to
+// take them. Touches nothing that needs initialising.
 void catchQuitSignalsFromTheStart();
 // Takes SIGINT, SIGTERM and SIGHUP (again, where a library or the program's start replaced the
 // handler) and makes each a quit request to the calling thread (the user-interface thread),

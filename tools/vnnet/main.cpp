@@ -102,6 +102,10 @@ int runVnnet(int argc, char** argv)
 {
     plat::copyFatalLogToStandardError(true);
     keepClosedOutputClosed();
+    // Ctrl+C, kill and a hang-up stop the script the same way with or without a window: the line
+    // being run ends, the rest is not run, and vnnet says so and ends with status 1. Caught from
+    // the first instant, one that comes before the script starts ends vnnet there, status 0.
+    plat::endOnQuitSignals();
     const std::string_view argument = argc >= 2 ? argv[1] : "";
     if (argc == 2 && (argument == "--help" || argument == "-h")) {
         std::cout << vnnet::usage;
@@ -130,10 +134,6 @@ int runVnnet(int argc, char** argv)
         return usageError("vnnet: unknown option " + std::string(argument));
     if (argc != 2)
         return usageError("");
-    // Ctrl+C, kill and a hang-up stop the script the same way with or without a window: the line
-    // being run ends, the rest is not run, and vnnet says so and ends with status 1. Caught from
-    // the first instant, one that comes before the script starts ends vnnet there, status 0.
-    plat::endOnQuitSignals();
     // Refused settings and a display that cannot be opened end vnnet before the script runs.
     if (const std::string refusal = plat::refusedStartSetting(); !refusal.empty()) {
         std::cerr << "vnnet: " << refusal << '\n';
