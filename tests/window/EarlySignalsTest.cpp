@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <map>
 #include <random>
 #include <sstream>
 #include <sys/wait.h>
@@ -228,6 +229,98 @@ INSTANTIATE_TEST_SUITE_P(Programs, EarlySigterm,
                                            EarlyTermCase{"VnnetHeadless", false, false},
                                            EarlyTermCase{"VnnetInAWindow", false, true}),
                          [](const ::testing::TestParamInfo<EarlyTermCase>& info) { return info.param.name; });
+
+} // namespace
+} // namespace window_test
+
+namespace window_test {
+namespace {
+
+// The quit signals a thread of the process with id `pid` can take, one line a thread: "name:
+// taken" or "name: blocked".
+std::vector<std::string> quitSignalTakers(int pid)
+{
+    std::vector<std::string> takers;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        const std::string status = vn::test::readFile(task.path().string() + "/status");
+        const size_t at = status.find("\nSigBlk:");
+        if (at == std::string::npos)
+            continue;
+        const unsigned long long blocked = std::stoull(status.substr(at + 8, 17), nullptr, 16);
+        bool takesAll = true, blocksAll = true;
+        for (const auto& [signal, word] : quitSignals) {
+            const bool isBlocked = blocked & (1ull << (signal - 1));
+            takesAll = takesAll && !isBlocked;
+            blocksAll = blocksAll && isBlocked;
+        }
+        std::string name = vn::test::readFile(task.path().string() + "/comm");
+        if (!name.empty() && name.back() == '\n')
+            name.pop_back();
+        takers.push_back(task.path().filename().string() + " " + name +
+                         (takesAll ? ": taken" : blocksAll ? ": blocked" : ": some blocked"));
+    }
+    return takers;
+}
+
+// Once the program runs, with a window and without, one thread only takes the quit signals (the
+// one that makes them quit requests); every other thread, its libraries' included, holds them
+// blocked from the start. A signal left to a thread that ends before it runs the handler (a
+// checking build defers handlers to the thread's next call into its runtime) would be lost.
+struct TakerCase {
+    std::string name;
+    bool kestrun;
+    bool windowed;
+};
+
+void PrintTo(const TakerCase& taker, std::ostream* out) { *out << taker.name; }
+
+class QuitSignalTaker : public OnXServerWithSetting, public ::testing::WithParamInterface<TakerCase> {};
+
+TEST_P(QuitSignalTaker, IsOneThreadOfTheProgram)
+{
+    const TakerCase& test = GetParam();
+    const std::string script = m_setting.folder() + "/page.vnnet";
+    std::ofstream(script, std::ios::binary) << stayingScript;
+    const std::string output = m_setting.folder() + "/out.txt", errors = m_setting.folder() + "/errors.txt";
+    std::map<std::string, std::string> environment{{"VN_DISPLAY", test.windowed ? "sdl" : "headless"},
+                                                   {"VN_EXIT_AFTER_MS", "600000"}};
+    WindowedProgram program(*m_x, m_setting, test.kestrun ? VN_KESTRUN : VN_VNNET,
+                            {test.kestrun ? testProjectPath("loadbox") : script}, environment,
+                            WindowedProgram::Outputs{output, errors});
+    ASSERT_TRUE(program.isStarted());
+    // Under way: kestrun's document shows its box (a window of it in a window), vnnet's script has run.
+    if (test.kestrun && test.windowed) {
+        ASSERT_TRUE(waitForNewWindow(*m_x, "VBScript")) << "no box; errors: " << vn::test::readFile(errors);
+    } else {
+        ASSERT_TRUE(waitFor([&] {
+            return test.kestrun ? vn::test::readFile(errors).find("[message box] VBScript | ") != std::string::npos
+                                : vn::test::readFile(output) == "e.out ready\n";
+        })) << "never got under way; errors: " << vn::test::readFile(errors);
+    }
+    const std::vector<std::string> takers = quitSignalTakers(program.pid());
+    ASSERT_GT(takers.size(), 1u);
+    std::string listed;
+    int taking = 0;
+    for (const std::string& taker : takers) {
+        listed += taker + "\n";
+        taking += taker.ends_with(": taken");
+    }
+    EXPECT_EQ(taking, 1) << listed;
+    EXPECT_EQ(listed.find("some blocked"), std::string::npos) << listed;
+    ASSERT_TRUE(program.signal(SIGTERM));
+    const auto end = program.waitForEnd(hangGuard);
+    ASSERT_TRUE(end) << "still running after SIGTERM";
+    ASSERT_TRUE(WIFEXITED(end->status)) << "ended by the signal " << WTERMSIG(end->status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, QuitSignalTaker,
+                         ::testing::Values(TakerCase{"KestrunHeadless", true, false},
+                                           TakerCase{"KestrunInAWindow", true, true},
+                                           TakerCase{"VnnetHeadless", false, false},
+                                           TakerCase{"VnnetInAWindow", false, true}),
+                         [](const ::testing::TestParamInfo<TakerCase>& info) { return info.param.name; });
 
 } // namespace
 } // namespace window_test
