@@ -9,11 +9,13 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <future>
 #include <iterator>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/signalfd.h>
 #include <thread>
 #include <unistd.h>
 
@@ -35,6 +37,8 @@ std::atomic<unsigned> s_caught{0};
 // taken; they stay ignored.
 std::atomic<unsigned> s_ignoredAtStart{0};
 std::atomic<bool> s_taken{false};
+// Whether the program holds the quit signals blocked from its start (its watcher reads them).
+std::atomic<bool> s_heldFromStart{false};
 std::atomic<bool> s_watching{false};
 
 constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
@@ -80,45 +84,92 @@ sigset_t quitSignalSet()
     return set;
 }
 
-// Waits for the handler's bytes on a thread of its own, so the request reaches the
-// user-interface thread whichever thread the signal interrupted; the bytes written before the
-// watcher started are read first. The quit signals come to this thread: it unblocks them for
-// itself, where the program's other threads hold them blocked from the start (see
-// catchQuitSignalsFromTheStart), so one that came meanwhile is taken here, before `started` is
-// told. From the first signal on the program is due to end: once a grace period, a script run
-// that has lasted the whole period is interrupted, as past the exit time (a handler that never
-// ends, or what the project's close runs).
+// Ends the program by the default action of `signal`, as a second signal of a kind does.
+[[noreturn]] void endByDefaultAction(int signal)
+{
+    struct sigaction byDefault = {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    ::sigaction(signal, &byDefault, nullptr);
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, signal);
+    ::raise(signal);
+    ::pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+    std::_Exit(128 + signal);
+}
+
+// Takes the quit signals waiting on the signal descriptor: the first of a kind is a quit
+// request, a second one of that kind takes its default action. True when one was taken.
+bool takeWaitingSignals(int signals)
+{
+    bool taken = false;
+    signalfd_siginfo info;
+    while (::read(signals, &info, sizeof info) == ssize_t(sizeof info)) {
+        const int signal = int(info.ssi_signo);
+        const unsigned bit = bitOf(signal);
+        if (s_caught.fetch_or(bit) & bit)
+            endByDefaultAction(signal);
+        requestQuit();
+        taken = true;
+    }
+    return taken;
+}
+
+// Waits for the quit signals on a thread of its own, so the request reaches the user-interface
+// thread whichever thread was running. In a program that holds them blocked from its start (see
+// catchQuitSignalsFromTheStart) they stay blocked in this thread too and are read from a signal
+// descriptor, no handler running for them: one that came before is read first, before `started`
+// is told. Elsewhere (a program that took them later) the handler's bytes come through the pipe.
+// From the first signal on the program is due to end: once a grace period, a script run that
+// has lasted the whole period is interrupted, as past the exit time (a handler that never ends,
+// or what the project's close runs).
 void watchSignals(int readEnd, std::promise<void> started)
 {
     const sigset_t quitSignals = quitSignalSet();
-    ::pthread_sigmask(SIG_UNBLOCK, &quitSignals, nullptr);
+    int signals = -1;
+    if (s_heldFromStart.load()) {
+        // A blocked signal comes even where its action is to ignore it: a kind the program was
+        // started to ignore is not read (it stays ignored).
+        sigset_t taken = quitSignals;
+        for (int signal : kQuitSignals)
+            if (s_ignoredAtStart.load() & bitOf(signal))
+                sigdelset(&taken, signal);
+        signals = ::signalfd(-1, &taken, SFD_CLOEXEC | SFD_NONBLOCK);
+        if (signals < 0)
+            fatalLog("quit signals: no signal descriptor; the handler takes them");
+    }
+    if (signals < 0)
+        ::pthread_sigmask(SIG_UNBLOCK, &quitSignals, nullptr);
+    bool ending = signals >= 0 && takeWaitingSignals(signals);
     started.set_value();
     LastingRunWatch runs;
-    bool ending = false;
+    pollfd waiting[2] = {{readEnd, POLLIN, 0}, {signals, POLLIN, 0}};
     for (;;) {
-        if (ending) {
-            pollfd waiting{readEnd, POLLIN, 0};
-            const int ready = ::poll(&waiting, 1, int(endingGrace.count()));
-            if (ready == 0) {
-                if (runs.runLasted())
-                    interruptScripts();
-                continue;
-            }
-            if (ready < 0 && errno == EINTR)
-                continue;
-            if (ready < 0)
-                return;
-        }
-        char byte;
-        ssize_t got = ::read(readEnd, &byte, 1);
-        if (got == 1) {
-            requestQuit();
-            ending = true;
-        } else if (got < 0 && errno == EINTR) {
+        const int ready = ::poll(waiting, signals >= 0 ? 2 : 1, ending ? int(endingGrace.count()) : -1);
+        if (ready == 0) {
+            if (runs.runLasted())
+                interruptScripts();
             continue;
-        } else {
+        }
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0) {
+            fatalLog("quit signals: the watcher's wait failed; signals are no longer taken");
             return;
         }
+        if (waiting[0].revents) {
+            char byte;
+            const ssize_t got = ::read(readEnd, &byte, 1);
+            if (got == 1) {
+                requestQuit();
+                ending = true;
+            } else if (!(got < 0 && (errno == EINTR || errno == EAGAIN))) {
+                waiting[0].fd = -1; // closed: polled no more
+            }
+        }
+        if (waiting[1].revents && takeWaitingSignals(signals))
+            ending = true;
     }
 }
 
@@ -185,12 +236,13 @@ void setQuitThread()
 void catchQuitSignalsFromTheStart()
 {
     // The quit signals stay blocked in this thread and so in every thread made from here on
-    // (the launcher held them blocked since the program's first instant): only the watcher takes
-    // them, once endOnQuitSignals starts it, one that came meanwhile included. A signal taken by
-    // a thread that then ends could otherwise be lost where delivery is deferred (a checking
-    // build's runtime runs a handler at the thread's next call into it).
+    // (the launcher held them blocked since the program's first instant): the watcher reads them
+    // once endOnQuitSignals starts it, one that came meanwhile included, and no handler runs for
+    // them (a checking build's runtime defers a handler to the thread's next call into it, and
+    // one left to a thread that ends is lost).
     const sigset_t quitSignals = quitSignalSet();
     ::pthread_sigmask(SIG_BLOCK, &quitSignals, nullptr);
+    s_heldFromStart = true;
     if (!openSignalPipe())
         return;
     takeQuitSignals();
@@ -201,7 +253,8 @@ void endOnQuitSignals()
     setQuitThread();
     if (!openSignalPipe()) {
         fatalLog("quit signals: no pipe for the signal handler");
-        return;
+        if (!s_heldFromStart.load())
+            return;
     }
     takeQuitSignals();
     if (s_watching.exchange(true))

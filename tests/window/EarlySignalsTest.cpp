@@ -264,10 +264,10 @@ std::vector<std::string> quitSignalTakers(int pid)
     return takers;
 }
 
-// Once the program runs, with a window and without, one thread only takes the quit signals (the
-// one that makes them quit requests); every other thread, its libraries' included, holds them
-// blocked from the start. A signal left to a thread that ends before it runs the handler (a
-// checking build defers handlers to the thread's next call into its runtime) would be lost.
+// Once the program runs, with a window and without, every thread of it, its libraries' included,
+// holds the quit signals blocked from the start: the program reads them, and no handler runs
+// for them on whichever thread they come to (a checking build defers a handler to the thread's
+// next call into its runtime, and one left to a thread that ends is lost). SIGTERM still ends it.
 struct TakerCase {
     std::string name;
     bool kestrun;
@@ -278,7 +278,7 @@ void PrintTo(const TakerCase& taker, std::ostream* out) { *out << taker.name; }
 
 class QuitSignalTaker : public OnXServerWithSetting, public ::testing::WithParamInterface<TakerCase> {};
 
-TEST_P(QuitSignalTaker, IsOneThreadOfTheProgram)
+TEST_P(QuitSignalTaker, IsNoThreadOfTheProgram)
 {
     const TakerCase& test = GetParam();
     const std::string script = m_setting.folder() + "/page.vnnet";
@@ -307,12 +307,13 @@ TEST_P(QuitSignalTaker, IsOneThreadOfTheProgram)
         listed += taker + "\n";
         taking += taker.ends_with(": taken");
     }
-    EXPECT_EQ(taking, 1) << listed;
+    EXPECT_EQ(taking, 0) << listed;
     EXPECT_EQ(listed.find("some blocked"), std::string::npos) << listed;
     ASSERT_TRUE(program.signal(SIGTERM));
     const auto end = program.waitForEnd(hangGuard);
     ASSERT_TRUE(end) << "still running after SIGTERM";
     ASSERT_TRUE(WIFEXITED(end->status)) << "ended by the signal " << WTERMSIG(end->status);
+    EXPECT_EQ(WEXITSTATUS(end->status), 0) << vn::test::readFile(errors);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, QuitSignalTaker,
