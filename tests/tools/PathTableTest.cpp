@@ -122,10 +122,11 @@ protected:
         ASSERT_FALSE(m_decoy.empty());
     }
 
-    // The screenshot makes the page link before kestrun ends, however busy the machine.
+    // The screenshot makes the page link before kestrun ends, however busy the machine; the
+    // picture is read before its exit time, which a sanitizer build needs several times over.
     std::string playerSettings(bool screenshot = true) const
     {
-        return "VN_DISPLAY=headless VN_EXIT_AFTER_MS=1500 VN_REGISTRY=" + quoted(m_bench.file("registry.vnreg"))
+        return "VN_DISPLAY=headless VN_EXIT_AFTER_MS=" + std::to_string(1500 * VN_BUILD_SLOWNESS) + " VN_REGISTRY=" + quoted(m_bench.file("registry.vnreg"))
                + " VN_DRIVE_C=" + quoted(m_bench.file("drive-c")) + " VN_FATAL_LOG=" + quoted(m_bench.file("fatal.lst"))
                + " VN_SCREENSHOT=" + (screenshot ? quoted(m_bench.file("shot.png")) : "");
     }
