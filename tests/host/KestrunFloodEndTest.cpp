@@ -21,11 +21,11 @@ constexpr int kChainLength = 10000;
 // 40,000 processors and the picture; beside the rest of the suite (this very page's other tests
 // among it) that stretches past two seconds, so the bound is four: far below the minutes the
 // page once took to play at all.
-constexpr auto kEndBound = std::chrono::seconds(4) * HOST_BUILD_SLOWNESS;
+constexpr auto kEndBound = std::chrono::seconds(4) * VN_BUILD_SLOWNESS;
 // The exit time, counted once the start (the page's opening) is over; one that comes while the
 // start still runs ends that, so it is longer than the opening on a loaded machine too (the page
 // opens in some 6 s on an idle one). Also how long the page may take to play.
-constexpr auto kExitAfter = std::chrono::seconds(30) * HOST_BUILD_SLOWNESS;
+constexpr auto kExitAfter = std::chrono::seconds(30) * VN_BUILD_SLOWNESS;
 // What the sink's handler writes for each tick that reached it.
 const std::string kTickLine = "[message box] VBScript | tick ";
 

@@ -19,7 +19,7 @@ constexpr int kControls = 10000;
 // idle machine the end comes 0.6 to 0.9 s after its time, most of it the teardown of the controls
 // made so far and the picture; beside the rest of the suite that stretches to two seconds and
 // more, so the bound is four: still far below the whole opening the end once waited for.
-constexpr auto kEndBound = std::chrono::seconds(4) * HOST_BUILD_SLOWNESS;
+constexpr auto kEndBound = std::chrono::seconds(4) * VN_BUILD_SLOWNESS;
 
 class KestrunOpening : public KestrunPageRun {
 protected:
