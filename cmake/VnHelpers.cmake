@@ -11,6 +11,16 @@ function(vn_sources var)
 endfunction()
 
 # vn_test(NAME DIR LIBS... [LABELS l...]): one GoogleTest program from every .cpp in DIR.
+# A sanitizer build runs every program several times slower (every memory access checked, the
+# whole memory scanned for leaks at each program's end): the times the tests promise hold in the
+# normal build, and VN_BUILD_SLOWNESS times over in a sanitizer build. Test programs have it as a
+# definition of the same name.
+if(VN_SANITIZE STREQUAL "" AND NOT VN_FUZZ)
+  set(VN_BUILD_SLOWNESS 1)
+else()
+  set(VN_BUILD_SLOWNESS 5)
+endif()
+
 function(vn_test name dir)
   cmake_parse_arguments(T "" "" "LIBS;LABELS" ${ARGN})
   vn_sources(srcs ${dir})
@@ -22,7 +32,7 @@ function(vn_test name dir)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   include(GoogleTest)
   # Tests find their fixtures through VN_SOURCE_DIR; ./run sets VN_DISPLAY=headless for them.
-  target_compile_definitions(${name} PRIVATE VN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  target_compile_definitions(${name} PRIVATE VN_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VN_BUILD_SLOWNESS=${VN_BUILD_SLOWNESS})
   # A parameterised test is named as GoogleTest names it (its name generator's name, or its
   # index), never after its parameter's printed bytes, so that every name is short and the same
   # from build to build.

@@ -12,7 +12,6 @@
 #include <ext/stdio_sync_filebuf.h>
 #include <istream>
 #include <string>
-#include <utility>
 
 namespace vn {
 
@@ -42,18 +41,14 @@ struct InfoHeader {
 
 class BitmapFileReader {
 public:
-    BitmapFileReader(std::istream& in, PictureFactory& factory, std::string shownPath)
-        : m_in(in), m_factory(factory), m_shownPath(std::move(shownPath))
-    {
-    }
+    BitmapFileReader(std::istream& in, PictureFactory& factory) : m_in(in), m_factory(factory) {}
 
-    // The picture of a 24-bit file, also of one cut short; null for any other file. A failure
-    // is logged as one line naming the file.
-    Picture24* read()
+    // The picture of a 24-bit file, also of one cut short; null for any other file. `failure`
+    // says why the file did not read whole; empty when it did.
+    Picture24* read(std::string& failure)
     {
         Picture24* picture = nullptr;
-        if (!readFile(picture))
-            fatalLog(("Cannot read the picture file " + m_shownPath + ": " + m_failure).c_str());
+        failure = readFile(picture) ? std::string() : m_failure;
         return picture;
     }
 
@@ -203,7 +198,6 @@ private:
 
     std::istream& m_in;
     PictureFactory& m_factory;
-    const std::string m_shownPath; // the host's form, for the message
     std::string m_failure;
     int64_t m_fileSize = 0;
 };
@@ -234,12 +228,20 @@ Picture24* readBmpPicture(const Str& path, PictureFactory& factory)
         return nullptr;
     }
     Picture24* picture = nullptr;
+    std::string failure;
     {
         __gnu_cxx::stdio_sync_filebuf<char> buffer(file);
         std::istream in(&buffer);
-        picture = BitmapFileReader(in, factory, plat::hostPathText(path.c_str())).read();
+        picture = BitmapFileReader(in, factory).read(failure);
     }
+    // A read that the program's end stopped is no fault of the file: it is not said to be cut
+    // short.
+    if (!failure.empty() && plat::readEnded(file))
+        failure = plat::kReadEndedReason;
     std::fclose(file);
+    // One line naming the file, in the host's form.
+    if (!failure.empty())
+        fatalLog(("Cannot read the picture file " + plat::hostPathText(path.c_str()) + ": " + failure).c_str());
     return picture;
 }
 

@@ -6,7 +6,8 @@
 //   "Invalid PM 1.x DIB Header", "Invalid Win 3.x DIB Header", "Invalid number of planes in DIB",
 //   "Not enough memory", "Could not read DIB color mask", "Could not read DIB color table",
 //   "Could not read DIB bits"
-// followed by ", the file is cut short" when the file ends before what the cause names. A file
+// followed by ", the file is cut short" when the file ends before what the cause names; a read
+// that the program's end stops (RegularFileRead.h) gives "the program is ending" instead. A file
 // that does not exist gives no picture and no message; one that is no regular file (a folder, a
 // pipe, a device: never waited for) or cannot be opened gives the reason ("not a regular file").
 // Sizes are checked before anything is allocated: negative heights (top-down files) and sizes

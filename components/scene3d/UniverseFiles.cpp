@@ -10,7 +10,6 @@
 #include "engine3d/UniverseReader.h"
 #include "engine3d/UniverseWriter.h"
 #include "platform/sys/File.h"
-#include "platform/sys/EndingWaits.h"
 #include "platform/sys/PathMapping.h"
 #include "platform/sys/RegularFileRead.h"
 #include "ui/GdiHelpers.h"
@@ -81,7 +80,7 @@ e3d::Universe* readUniverseFile(const Str& fileName, std::string* failure, std::
     const int result = e3d::readUniverseText(file.get(), &lineCount, &diagnostic, universe.get(),
                                              e3d::theApplication()->pictureFactory(), true, fileName.c_str(),
                                              preambleLines, &logged, &words);
-    if (result != 0 && plat::waitsEnded() && std::ferror(file.get())) {
+    if (result != 0 && plat::readEnded(file.get())) {
         if (reason)
             *reason = plat::kReadEndedReason;
         return fail("cannot read");

@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
 
 namespace examples_test {
 namespace {
@@ -37,7 +38,10 @@ TEST_P(PlayedExamples, ShowExactlyTheExpectedMessageBoxes)
         ASSERT_EQ(runCommand(std::string(VN_REGSVR) + " -s " + server), 0) << server;
     const std::string folder = m_registry.folder();
     const std::string messages = folder + "/messages.txt";
-    std::string command = "VN_DISPLAY=headless VN_EXIT_AFTER_MS=2000 VN_DRIVE_C=" + folder + " VN_SCREENSHOT= "
+    // The examples' pages do their work (the scene reads its universe) within the exit time, which
+    // a sanitizer build needs several times over.
+    std::string command = "VN_DISPLAY=headless VN_EXIT_AFTER_MS=" + std::to_string(2000 * VN_BUILD_SLOWNESS)
+                          + " VN_DRIVE_C=" + folder + " VN_SCREENSHOT= "
                           + std::string(VN_KESTRUN) + " " + documentPath(name) + " 2>" + messages;
     EXPECT_EQ(runCommand(command), 0);
     std::string expected = std::string(VN_EXAMPLES_SOURCE_DIR) + "/" + name + "/" + name + ".expected";

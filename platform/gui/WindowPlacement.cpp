@@ -196,16 +196,19 @@ bool setWindowPosition(WindowHandle window, WindowHandle insertAfter, const Rect
         // Top-level windows each draw on their own surface: restacking them uncovers nothing.
         bool changed = moved || sized || (restacked && !topLevel) || shownNow || hiddenNow || frameChanged;
         if (changed && !(flags & swp::noRedraw) && (wasVisible || nowVisible)) {
-            // A child that stays in its place and comes up (raised, or shown when it paints
-            // only its own visible part) covers what covered it: it alone is painted anew. So
-            // the controls of a page brought up one by one cost each its own area, not every
-            // window they overlap.
+            // A child that stays in its place and is raised covers what covered it; one that
+            // shows where nothing of it showed before (wherever it was, and whatever its frame
+            // was, while hidden), or that only takes a new frame within the same outline,
+            // covers what lies under it as before, when it paints only its own visible part:
+            // it alone is painted anew. So the controls of a page brought up one by one cost
+            // each its own area, not their parent's paint and every window they overlap.
             const bool staysInPlace = !moved && !sized && !frameChanged && !hiddenNow;
-            const bool comesUp = (restacked && raised && !shownNow) ||
-                                 (shownNow && !restacked && (r->style & ws::clipSiblings));
+            const bool newFrameOnly = frameChanged && next == old && !restacked && !hiddenNow;
+            const bool comesUp = (staysInPlace && restacked && raised && !shownNow) ||
+                                 ((shownNow || newFrameOnly) && (r->style & ws::clipSiblings));
             if (topLevel)
                 exposeLocked(*r, r->rect);
-            else if (staysInPlace && comesUp)
+            else if (comesUp)
                 invalidateLocked(*r, Region(Rect{0, 0, r->clientWidth(), r->clientHeight()}), Erase::Yes, Children::All);
             else
                 exposeLocked(*r, (wasVisible ? old : Rect{}).unite(nowVisible ? next : Rect{}));

@@ -114,6 +114,8 @@ std::FILE* openRegularFile(const std::string& hostPath, uint64_t mostBytes, std:
     return file;
 }
 
+bool readEnded(std::FILE* stream) { return std::ferror(stream) && waitsEnded(); }
+
 bool readRegularFile(const std::string& hostPath, uint64_t mostBytes, std::string& content, std::string& reason)
 {
     content.clear();

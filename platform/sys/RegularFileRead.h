@@ -23,6 +23,9 @@ inline constexpr const char* kReadEndedReason = "the program is ending";
 // system's process tables, of size 0, as empty); null with the reason when it is no such file.
 // The caller closes the stream (fclose).
 std::FILE* openRegularFile(const std::string& hostPath, uint64_t mostBytes, std::string& reason);
+// Whether a read of such a stream failed because the program is ending (not because of the
+// file): its reason is then kReadEndedReason.
+bool readEnded(std::FILE* stream);
 
 // The whole content of the regular file at the host path, of at most `mostBytes` bytes; false
 // with the reason when it is no such file, cannot be read, or the program is ending.

@@ -18,7 +18,7 @@ constexpr int kChainLength = 10000;
 // The exit time, counted once the start (the page's opening) is over; one that comes while the
 // start still runs ends that, so it is longer than the opening on a loaded machine too (the page
 // opens in some 6 s on an idle one). Also how long the page may take to play.
-constexpr auto kExitAfter = std::chrono::seconds(30) * HOST_BUILD_SLOWNESS;
+constexpr auto kExitAfter = std::chrono::seconds(30) * VN_BUILD_SLOWNESS;
 // What the sink's handler writes for each tick that reached it.
 const std::string kTickLine = "[message box] VBScript | tick ";
 

@@ -40,7 +40,7 @@ public:
     // included (a sanitizer build is that many times slower). The end comes within a second on
     // a machine with cores to spare; beside busy loops on every core and the rest of the suite
     // it was seen to take up to 1.8 s.
-    static constexpr auto kEndBound = std::chrono::milliseconds(3000) * HOST_BUILD_SLOWNESS;
+    static constexpr auto kEndBound = std::chrono::milliseconds(3000) * VN_BUILD_SLOWNESS;
 
 protected:
     void SetUp() override

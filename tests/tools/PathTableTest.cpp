@@ -55,7 +55,8 @@ std::string cutPicture()
     return bytes;
 }
 
-// A project that names itself and its folder when it loads, then reads the picture beside it.
+// A project that names itself and its folder when it loads, reads the picture beside it, then
+// ends the program: however slow the build or busy the machine, the read is over before the end.
 std::string projectSource(const std::string& tag)
 {
     return "document \"Paths\"\n"
@@ -73,6 +74,7 @@ std::string projectSource(const std::string& tag)
            "    processor SignalScriptSink\n"
            "    handler SendSignal()\n"
            "      File.InjectText TeskDocument.Path & \"\\cut.bmp\"\n"
+           "      Leave.InjectSignal\n"
            "    end handler\n"
            "  end plugcompo\n"
            "  plugcompo File 110 10 40 20\n"
@@ -81,6 +83,13 @@ std::string projectSource(const std::string& tag)
            "  end plugcompo\n"
            "  plugcompo Reader 160 10 40 20\n"
            "    processor ColorPicReader\n"
+           "  end plugcompo\n"
+           "  plugcompo Leave 10 40 40 20\n"
+           "    processor SignalScriptSrc\n"
+           "    connect sig -> Ends.exit\n"
+           "  end plugcompo\n"
+           "  plugcompo Ends 60 40 40 20\n"
+           "    processor Session\n"
            "  end plugcompo\n"
            "end page\n";
 }
@@ -122,12 +131,13 @@ protected:
         ASSERT_FALSE(m_decoy.empty());
     }
 
-    // The screenshot makes the page link before kestrun ends, however busy the machine.
-    std::string playerSettings(bool screenshot = true) const
+    // The project ends kestrun once it has read its picture: the exit time only bounds a run
+    // that goes wrong.
+    std::string playerSettings() const
     {
-        return "VN_DISPLAY=headless VN_EXIT_AFTER_MS=1500 VN_REGISTRY=" + quoted(m_bench.file("registry.vnreg"))
+        return "VN_DISPLAY=headless VN_EXIT_AFTER_MS=120000 VN_REGISTRY=" + quoted(m_bench.file("registry.vnreg"))
                + " VN_DRIVE_C=" + quoted(m_bench.file("drive-c")) + " VN_FATAL_LOG=" + quoted(m_bench.file("fatal.lst"))
-               + " VN_SCREENSHOT=" + (screenshot ? quoted(m_bench.file("shot.png")) : "");
+               + " VN_SCREENSHOT=";
     }
 
     ProjectBench m_bench;
@@ -135,67 +145,77 @@ protected:
 };
 
 struct PathCase {
-    const char* what;
+    const char* name; // the test's name
     std::string path;   // from pp/a/b, with the file's name left out
     std::string folder; // the folder the system finds, under pp
     std::string engineFolder; // the same as page scripts and messages show it
 };
 
-TEST_F(PathTable, EveryProgramTakesThePathAsTheShellDoes)
+const std::vector<PathCase>& pathCases()
 {
-    const PathCase cases[] = {
-        {"two up", "../../", "", ""},
-        {"one up", "../", "/a", "/a"},
-        {"here, then up", "./../", "/a", "/a"},
-        {"down, then two up", "b/../../", "/a", "/a"},
-        {"down", "./b//", "/a/b/b", "/a/b/b"},
-        {"a folder the code page lacks", kOmegaFolder + "/", "/a/b/" + kOmegaFolder, "/a/b/" + kOmegaInEngine},
-        {"in and out of it", kOmegaFolder + "/../b/", "/a/b/b", "/a/b/b"},
+    static const std::vector<PathCase> cases = {
+        {"TwoUp", "../../", "", ""},
+        {"OneUp", "../", "/a", "/a"},
+        {"HereThenUp", "./../", "/a", "/a"},
+        {"DownThenTwoUp", "b/../../", "/a", "/a"},
+        {"Down", "./b//", "/a/b/b", "/a/b/b"},
+        {"AFolderTheCodePageLacks", kOmegaFolder + "/", "/a/b/" + kOmegaFolder, "/a/b/" + kOmegaInEngine},
+        {"InAndOutOfIt", kOmegaFolder + "/../b/", "/a/b/b", "/a/b/b"},
     };
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        const PathCase& c = cases[i];
-        SCOPED_TRACE(c.what);
-        const std::string tag = "case-" + std::to_string(i);
-        const std::string folder = m_top + c.folder;
-        const std::string shownFolder = m_top + c.engineFolder;
-        // The document's name holds a character the code page lacks too, in one case of two.
-        const std::string name = i % 2 ? kZName + ".tsk" : "x.tsk";
-
-        // teskpack writes the document the path names, and nothing else.
-        fs::remove(folder + "/" + name);
-        ASSERT_TRUE(writeFile(m_bench.file(tag + ".tesk"), projectSource(tag)));
-        ToolRun packed = runFrom(m_working, VN_TESKPACK, quoted(m_bench.file(tag + ".tesk")) + " " + quoted(c.path + name));
-        EXPECT_EQ(packed.status, 0) << packed.errors;
-        EXPECT_TRUE(fs::is_regular_file(folder + "/" + name));
-        EXPECT_EQ(vn::test::readFile(m_working + "/x.tsk"), m_decoy) << "the decoy is left alone";
-
-        // kestrun plays it: its folder is the one the document reads its picture from.
-        ToolRun played = runFrom(m_working, VN_KESTRUN, quoted(c.path + name), playerSettings());
-        EXPECT_EQ(played.status, 0) << played.errors;
-        const std::vector<std::string> lines = linesOf(played.errors);
-        EXPECT_EQ(std::count(lines.begin(), lines.end(), "[message box] VBScript | played " + tag + " from " + shownFolder), 1)
-            << played.errors;
-        EXPECT_EQ(std::count(lines.begin(), lines.end(), pictureLine(shownFolder)), 1) << played.errors;
-        EXPECT_FALSE(contains(played.errors, "decoy")) << played.errors;
-
-        // vnnet runs the script the path names; the script's own relative path to the picture
-        // is taken from the working folder, in the engine's form of the folder's name.
-        std::string picture = c.path + "cut.bmp";
-        if (const std::size_t at = picture.find(kOmegaFolder); at != std::string::npos)
-            picture.replace(at, kOmegaFolder.size(), kOmegaInEngine);
-        ASSERT_TRUE(writeFile(folder + "/x.vnnet", vnnetScript(tag, picture)));
-        ToolRun ran = runFrom(m_working, VNNET_PATH, quoted(c.path + "x.vnnet"), "VN_DISPLAY=headless");
-        EXPECT_EQ(ran.status, 0) << ran.errors;
-        EXPECT_EQ(linesOf(ran.out), std::vector<std::string>{"e.out " + tag});
-        EXPECT_EQ(linesOf(ran.errors), std::vector<std::string>{pictureLine(shownFolder)});
-    }
+    return cases;
 }
+
+// Each path is a test of its own: the three programs' runs of one path take a while in a
+// sanitizer build.
+class EveryProgram : public PathTable, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(EveryProgram, TakesThePathAsTheShellDoes)
+{
+    const std::size_t i = GetParam();
+    const PathCase& c = pathCases()[i];
+    const std::string tag = "case-" + std::to_string(i);
+    const std::string folder = m_top + c.folder;
+    const std::string shownFolder = m_top + c.engineFolder;
+    // The document's name holds a character the code page lacks too, in one case of two.
+    const std::string name = i % 2 ? kZName + ".tsk" : "x.tsk";
+
+    // teskpack writes the document the path names, and nothing else.
+    fs::remove(folder + "/" + name);
+    ASSERT_TRUE(writeFile(m_bench.file(tag + ".tesk"), projectSource(tag)));
+    ToolRun packed = runFrom(m_working, VN_TESKPACK, quoted(m_bench.file(tag + ".tesk")) + " " + quoted(c.path + name));
+    EXPECT_EQ(packed.status, 0) << packed.errors;
+    EXPECT_TRUE(fs::is_regular_file(folder + "/" + name));
+    EXPECT_EQ(vn::test::readFile(m_working + "/x.tsk"), m_decoy) << "the decoy is left alone";
+
+    // kestrun plays it: its folder is the one the document reads its picture from.
+    ToolRun played = runFrom(m_working, VN_KESTRUN, quoted(c.path + name), playerSettings());
+    EXPECT_EQ(played.status, 0) << played.errors;
+    const std::vector<std::string> lines = linesOf(played.errors);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "[message box] VBScript | played " + tag + " from " + shownFolder), 1)
+        << played.errors;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), pictureLine(shownFolder)), 1) << played.errors;
+    EXPECT_FALSE(contains(played.errors, "decoy")) << played.errors;
+
+    // vnnet runs the script the path names; the script's own relative path to the picture
+    // is taken from the working folder, in the engine's form of the folder's name.
+    std::string picture = c.path + "cut.bmp";
+    if (const std::size_t at = picture.find(kOmegaFolder); at != std::string::npos)
+        picture.replace(at, kOmegaFolder.size(), kOmegaInEngine);
+    ASSERT_TRUE(writeFile(folder + "/x.vnnet", vnnetScript(tag, picture)));
+    ToolRun ran = runFrom(m_working, VNNET_PATH, quoted(c.path + "x.vnnet"), "VN_DISPLAY=headless");
+    EXPECT_EQ(ran.status, 0) << ran.errors;
+    EXPECT_EQ(linesOf(ran.out), std::vector<std::string>{"e.out " + tag});
+    EXPECT_EQ(linesOf(ran.errors), std::vector<std::string>{pictureLine(shownFolder)});
+}
+
+INSTANTIATE_TEST_SUITE_P(PathTable, EveryProgram, ::testing::Range(std::size_t(0), pathCases().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) { return pathCases()[info.param].name; });
 
 // A path to nothing is said to lead to nothing, though a file of that name lies in the working
 // folder.
 TEST_F(PathTable, APathToNothingIsNotTakenForOneHere)
 {
-    ToolRun played = runFrom(m_working, VN_KESTRUN, "../../missing.tsk", playerSettings(false));
+    ToolRun played = runFrom(m_working, VN_KESTRUN, "../../missing.tsk", playerSettings());
     EXPECT_EQ(played.status, 1);
     EXPECT_EQ(played.errors, "kestrun: cannot open ../../missing.tsk: No such file or directory\n");
     ToolRun ran = runFrom(m_working, VNNET_PATH, "../../missing.vnnet", "VN_DISPLAY=headless");

@@ -3,6 +3,7 @@
 #include "tokens/PictureTokens.h"
 #include "core/Vandrel.h"
 #include "ui/BmpReader.h"
+#include "platform/sys/EndingWaits.h"
 #include "platform/sys/PathMapping.h"
 #include "UiTestSupport.h"
 
@@ -302,6 +303,19 @@ TEST(BmpReaderTest, AFileCutShortIsOneLineNamingTheFile)
     ASSERT_TRUE(picture) << "the file was found and read";
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"Cannot read the picture file " + testing::scratchFolder()
                                                      + "/{U+03A9}mega/cut.bmp: Could not read DIB bits, the file is cut short"}));
+}
+
+// A whole file whose read the program's end stops is not said to be cut short: the line gives
+// the program's end as the reason.
+TEST(BmpReaderTest, AReadThatTheProgramsEndStopsIsNotTakenForACutFile)
+{
+    const std::string path = testing::scratchFolder() + "/whole.bmp";
+    testing::writeFile(path, bitmapFile(BmpLayout{}));
+    testing::FatalLogCapture log;
+    plat::endWaits();
+    std::unique_ptr<Picture24> picture(readBmpPicture(path.c_str(), ConcretePictureFactory::shared()));
+    plat::resumeWaitsForTesting();
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"Cannot read the picture file " + path + ": the program is ending"});
 }
 
 } // namespace

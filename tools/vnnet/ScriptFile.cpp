@@ -1,6 +1,7 @@
 #include "tools/vnnet/ScriptFile.h"
 
 #include "platform/sys/CodePage.h"
+#include "tools/vnnet/LineDiagnostic.h"
 #include "tools/words/LostCharacters.h"
 #include "tools/words/TextFile.h"
 
@@ -32,7 +33,7 @@ void warnOfLostCharacters(std::string_view script)
         if (first == std::string_view::npos || line[first] == '#')
             continue;
         if (std::optional<std::string> warning = tools::lostCharacterWarning(line))
-            std::cerr << "vnnet: line " << number << ": " << *warning << '\n';
+            tellAtLine(std::cerr, number, *warning);
     }
 }
 

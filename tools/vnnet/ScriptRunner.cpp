@@ -17,6 +17,7 @@
 #include "tools/netcheck/ProcessorCatalogue.h"
 #include "tools/netcheck/ProjectDataText.h"
 #include "tools/netcheck/ValueTexts.h"
+#include "tools/vnnet/LineDiagnostic.h"
 #include "tools/words/QuotedWords.h"
 
 #include <cerrno>
@@ -181,17 +182,16 @@ int ScriptRunner::run(std::string_view script)
         try {
             execute(text, lineNumber);
         } catch (const ScriptError& error) {
-            m_errors << "vnnet: line " << lineNumber << ": " << plat::utf8FromAnsi(error.message) << '\n';
+            tellAtLine(m_errors, lineNumber, plat::utf8FromAnsi(error.message));
             return 2;
         } catch (const tools::QuotedWordError& error) {
-            m_errors << "vnnet: line " << lineNumber << ": " << error.what() << '\n';
+            tellAtLine(m_errors, lineNumber, error.what());
             return 2;
         } catch (const ConcreteUndefinedExcep& failure) {
-            m_errors << "vnnet: line " << lineNumber << ": " << failure.description() << " ("
-                     << printable(failure.detail()) << ")\n";
+            tellAtLine(m_errors, lineNumber, std::string(failure.description()) + " (" + printable(failure.detail()) + ")");
             return 1;
         } catch (const Exception& failure) {
-            m_errors << "vnnet: line " << lineNumber << ": " << failure.description() << '\n';
+            tellAtLine(m_errors, lineNumber, failure.description());
             return 1;
         }
         m_out.flush();
@@ -209,10 +209,10 @@ int ScriptRunner::run(std::string_view script)
             if (plat::quitCause() == plat::QuitCause::MainWindowClosed)
                 return 0;
             if (plat::quitCause() == plat::QuitCause::ExitTime) {
-                m_errors << "vnnet: line " << lineNumber << ": ended by VN_EXIT_AFTER_MS\n";
+                tellAtLine(m_errors, lineNumber, "ended by VN_EXIT_AFTER_MS");
                 return 0;
             }
-            m_errors << "vnnet: line " << lineNumber << ": stopped by a quit request\n";
+            tellAtLine(m_errors, lineNumber, "stopped by a quit request");
             return 1;
         }
     }
@@ -234,8 +234,8 @@ bool ScriptRunner::reportOutputFailure()
     if (!m_outputFailed)
         return false;
     if (!std::exchange(m_outputFailureTold, true))
-        m_errors << "vnnet: cannot write the output: "
-                 << (m_outputError ? std::strerror(m_outputError) : "the stream failed") << '\n';
+        tools::writeWholeLine(m_errors, std::string("vnnet: cannot write the output: ") +
+                                            (m_outputError ? std::strerror(m_outputError) : "the stream failed"));
     return true;
 }
 
@@ -262,9 +262,10 @@ void ScriptRunner::execute(std::string_view line, int lineNumber)
         input->setDefaultToken(tokenOfText(input, path, textArgument(rest)));
         // The link gives default tokens to data inputs only: an event input's is never sent.
         if (!input->isDataInput())
-            m_errors << "vnnet: line " << lineNumber << ": warning: " << plat::utf8FromAnsi(path)
-                     << " is an event input, and its default token is never sent: the link gives default tokens only "
-                        "to data inputs; inject sends an event\n";
+            tellAtLine(m_errors, lineNumber,
+                       "warning: " + plat::utf8FromAnsi(path) +
+                           " is an event input, and its default token is never sent: the link gives default tokens "
+                           "only to data inputs; inject sends an event");
     } else if (command == "connect") {
         std::string from = nextWord(rest);
         std::string to = nextWord(rest);
@@ -367,11 +368,13 @@ void ScriptRunner::inject(const std::string& path, std::string_view text, bool h
     const std::string before = waiting.empty() ? std::string() : stateText(*placed.processor);
     input->receive(token);
     if (!waiting.empty() && placed.processor && stateText(*placed.processor) == before)
-        m_errors << "vnnet: line " << lineNumber << ": warning: " << plat::utf8FromAnsi(path) << " changed nothing: "
-                 << plat::utf8FromAnsi(name) << " is not linked yet, so "
-                 << (waiting.find(',') == std::string::npos ? "its input " + waiting + " has no value (the link gives it)"
-                                                            : "its inputs " + waiting + " have no values (the link gives them)")
-                 << ": inject after link\n";
+        tellAtLine(m_errors, lineNumber,
+                   "warning: " + plat::utf8FromAnsi(path) + " changed nothing: " + plat::utf8FromAnsi(name) +
+                       " is not linked yet, so " +
+                       (waiting.find(',') == std::string::npos
+                            ? "its input " + waiting + " has no value (the link gives it)"
+                            : "its inputs " + waiting + " have no values (the link gives them)") +
+                       ": inject after link");
 }
 
 // Pumps messages until the time is over, the page was closed or a quit was requested.
@@ -417,8 +420,9 @@ void ScriptRunner::reportReplacedInjections(int lineNumber)
             continue;
         }
         if (input->isDataInput() && !input->isConnected() && input->getDefaultToken())
-            m_errors << "vnnet: line " << lineNumber << ": warning: the link gave " << plat::utf8FromAnsi(early.path)
-                     << " its default token, which replaces the value injected at line " << early.line << '\n';
+            tellAtLine(m_errors, lineNumber,
+                       "warning: the link gave " + plat::utf8FromAnsi(early.path) +
+                           " its default token, which replaces the value injected at line " + std::to_string(early.line));
     }
     m_earlyInjections = std::move(waiting);
 }

@@ -9,6 +9,7 @@
 #include "tools/vnnet/ScriptRunner.h"
 #include "tools/vnnet/Usage.h"
 #include "tools/netcheck/ProcessorCatalogue.h"
+#include "tools/words/WholeLine.h"
 
 #include "core/Vandrel.h"
 #include "platform/gui/Display.h"
@@ -30,6 +31,7 @@
 #include <iostream>
 #include <new>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unistd.h>
 
@@ -56,7 +58,7 @@ int afterOutput(int status)
     if (std::cout)
         return status;
     const int error = errno;
-    std::cerr << "vnnet: cannot write the output: " << std::strerror(error) << '\n';
+    vn::tools::writeWholeLine(std::cerr, std::string("vnnet: cannot write the output: ") + std::strerror(error));
     return 1;
 }
 
@@ -93,7 +95,7 @@ uintptr_t startExitTimer(std::optional<uint32_t> milliseconds)
 int usageError(const std::string& line)
 {
     if (!line.empty())
-        std::cerr << line << '\n';
+        vn::tools::writeWholeLine(std::cerr, line);
     std::cerr << vnnet::usage;
     return 2;
 }
@@ -119,8 +121,8 @@ int runVnnet(int argc, char** argv)
         if (argc != 3)
             return usageError("vnnet: --ports takes one processor type");
         if (!vnnet::ScriptRunner::printPorts(argv[2], std::cout)) {
-            std::cerr << "vnnet: " << plat::utf8FromAnsi(vn::tools::unknownProcessorTypeMessage(plat::ansiFromUserText(argv[2])))
-                      << '\n';
+            vn::tools::writeWholeLine(
+                std::cerr, "vnnet: " + plat::utf8FromAnsi(vn::tools::unknownProcessorTypeMessage(plat::ansiFromUserText(argv[2]))));
             return 2;
         }
         return afterOutput(0);
@@ -136,7 +138,7 @@ int runVnnet(int argc, char** argv)
     plat::endOnQuitSignals();
     // Refused settings and a display that cannot be opened end vnnet before the script runs.
     if (const std::string refusal = plat::refusedStartSetting(); !refusal.empty()) {
-        std::cerr << "vnnet: " << refusal << '\n';
+        vn::tools::writeWholeLine(std::cerr, "vnnet: " + refusal);
         return 2;
     }
     const plat::ExitAfterSetting exitAfter = plat::exitAfterSetting();
@@ -145,7 +147,7 @@ int runVnnet(int argc, char** argv)
     std::string error;
     std::optional<std::string> script = vnnet::readScript(argv[1], error);
     if (!script) {
-        std::cerr << error << '\n';
+        vn::tools::writeWholeLine(std::cerr, error);
         return 2;
     }
     if (plat::quitSignalCaught())

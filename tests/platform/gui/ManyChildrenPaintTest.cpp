@@ -270,5 +270,72 @@ TEST_F(ManyChildrenPaintTest, WhatATopSiblingUncoversIsPaintedByTheOneNowOnTopAl
     }
 }
 
+// Controls brought up on a page that paints over its children (it does not clip them), as a
+// control site brings each up: made hidden, shown, then given its frame. Each new one, wherever
+// it lies and whatever covers it, is painted alone: the page under it and the controls it
+// meets are not, however many there are. A frame taken off is that control's paint alone too;
+// a control hidden has the page and what lies under it painted again.
+TEST_F(ManyChildrenPaintTest, AControlBroughtUpOrReframedOnAPageIsPaintedAlone)
+{
+    auto colourOf = [](int i) { return rgb(uint8_t(i), uint8_t(255 - i % 256), 128); };
+    const ColorRef pageColour = rgb(200, 200, 200), blue = rgb(0, 0, 255);
+    const Pixel black = rgbPixel(0, 0, 0);
+    for (int count : childCounts) {
+        SCOPED_TRACE(count);
+        WindowHandle page = makeWindow(&log, ws::popup | ws::visible, {0, 0, 200, 200}, {}, filler(pageColour));
+        pump();
+        auto bringUp = [&](Rect place, ColorRef colour) {
+            WindowHandle control = makeWindow(&log, ws::child | ws::clipSiblings, place, page, filler(colour));
+            showWindow(control, sw::showNoActivate);
+            modifyStyle(control, 0, ws::visible | ws::border, swp::frameChanged);
+            return control;
+        };
+        // A pile on one spot: each made lies below the ones before.
+        std::vector<WindowHandle> pile;
+        for (int i = 0; i < count; ++i) {
+            log.clear();
+            pile.push_back(bringUp({10, 10, 60, 60}, colourOf(i)));
+            pump();
+            ASSERT_EQ(log.count(wm::paint), 1u) << i;
+            ASSERT_EQ(log.count(wm::paint, pile.back()), 1u) << i;
+        }
+        EXPECT_EQ(windowPixel(page, {30, 30}), colorToPixel(colourOf(0)));
+        for (Point p : {Point{10, 10}, Point{59, 59}})
+            EXPECT_EQ(windowPixel(page, p), black) << p.x << "," << p.y;
+        EXPECT_EQ(windowPixel(page, {5, 5}), colorToPixel(pageColour));
+
+        // One moved while hidden, then brought up beside the pile.
+        log.clear();
+        WindowHandle beside = makeWindow(&log, ws::child | ws::clipSiblings, {0, 0, 20, 20}, page, filler(blue));
+        moveWindow(beside, {100, 100, 150, 150}, true);
+        showWindow(beside, sw::showNoActivate);
+        modifyStyle(beside, 0, ws::visible | ws::border, swp::frameChanged);
+        pump();
+        EXPECT_EQ(log.count(wm::paint), 1u);
+        EXPECT_EQ(log.count(wm::paint, beside), 1u);
+        EXPECT_EQ(windowPixel(page, {125, 125}), colorToPixel(blue));
+        EXPECT_EQ(windowPixel(page, {100, 100}), black);
+        EXPECT_EQ(windowPixel(page, {0, 0}), colorToPixel(pageColour));
+
+        // The top control's frame taken off: its colour reaches its edge.
+        log.clear();
+        modifyStyle(pile[0], ws::border, 0, swp::frameChanged);
+        pump();
+        EXPECT_EQ(log.count(wm::paint), 1u);
+        EXPECT_EQ(log.count(wm::paint, pile[0]), 1u);
+        for (Point p : {Point{10, 10}, Point{30, 30}, Point{59, 59}})
+            EXPECT_EQ(windowPixel(page, p), colorToPixel(colourOf(0))) << p.x << "," << p.y;
+
+        // Hidden: the page is painted again there, and the control under it over the page.
+        log.clear();
+        showWindow(pile[0], sw::hide);
+        pump();
+        EXPECT_EQ(log.count(wm::paint, page), 1u);
+        EXPECT_EQ(windowPixel(page, {30, 30}), colorToPixel(count > 1 ? colourOf(1) : pageColour));
+        EXPECT_EQ(windowPixel(page, {10, 10}), count > 1 ? black : colorToPixel(pageColour));
+        destroyWindow(page);
+    }
+}
+
 } // namespace
 } // namespace plat::testing

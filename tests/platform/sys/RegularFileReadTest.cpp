@@ -86,6 +86,7 @@ TEST_F(RegularFileRead, TheProgramsEndEndsARead)
         more += sizeof bytes;
     EXPECT_LT(more, std::size_t(1 << 20) - 4096) << "the read went on to the end";
     EXPECT_TRUE(std::ferror(stream));
+    EXPECT_TRUE(readEnded(stream));
     std::fclose(stream);
     std::string content;
     EXPECT_FALSE(readRegularFile(file("long.txt"), 1 << 20, content, reason));
