@@ -38,6 +38,7 @@
 // with the processors. Timed at the largest sizes, where that one pass is all a benchmark runs,
 // and averaged away over many passes at the smallest, it made the time per processor look as
 // if it grew with the network.
+#include "tests/support/LargePages.h"
 #include "tools/teskpack/ProjectSource.h"
 #include "tools/teskpack/TeskDocumentWriter.h"
 #include "tools/vnnet/ScriptRunner.h"
@@ -61,6 +62,10 @@
 #include <unistd.h>
 
 namespace {
+
+using vn::test::fourChainsDocument;
+using vn::test::gridPage;
+using vn::test::gridPlace;
 
 void useHeadlessDisplay()
 {
@@ -311,26 +316,6 @@ void playPage(benchmark::State& state, const std::string& name, const std::strin
     });
 }
 
-// Where the i-th control of a page lies: on a grid of 16-pixel cells, 40 a row, in the 640 x 480
-// window; the rows below its height are placed there all the same, or, `packed`, from its top
-// again.
-std::string gridPlace(int64_t i, bool packed)
-{
-    const int64_t y = (i / 40) * 16;
-    return std::to_string((i % 40) * 16) + " " + std::to_string(packed ? y % 480 : y) + " 14 14";
-}
-
-// A page of `count` controls of one processor type, on the grid.
-std::string gridPage(const std::string& pageName, const char* type, int64_t count, bool start, bool packed)
-{
-    std::ostringstream out;
-    out << "page \"" << pageName << "\"" << (start ? " start" : "") << "\n";
-    for (int64_t i = 0; i < count; ++i)
-        out << "  plugcompo C" << i << " " << gridPlace(i, packed) << "\n    processor " << type << "\n  end plugcompo\n";
-    out << "end page\n";
-    return out.str();
-}
-
 std::string gridDocument(const char* type, int64_t count, bool packed)
 {
     return "document \"Grid\"\nwindow 640 480\n" + gridPage("Grid", type, count, true, packed);
@@ -374,35 +359,6 @@ void BM_PageFanOut(benchmark::State& state)
     playPage(state, documentName("fan", state), fanOutDocument(state.range(0), state.range(1)), 0);
 }
 BENCHMARK(BM_PageFanOut)->ArgsProduct({{2500, 10000}, {0, 1}})->Unit(benchmark::kMillisecond);
-
-// The start page of four chains of `length` adders behind a timer's counters.
-std::string fourChainsDocument(int64_t length)
-{
-    std::ostringstream out;
-    out << "document \"Chains\"\nwindow 640 480\npage \"Chains\" start\n"
-        << "  plugcompo Go 0 0 14 14\n    processor Starter\n    connect init -> Clock.Start\n  end plugcompo\n"
-        << "  plugcompo Clock 16 0 14 14\n    processor SimpleTimer\n    input Period real 0.001\n";
-    for (int chain = 1; chain <= 4; ++chain)
-        out << "    connect Tic -> C" << chain << ".inc\n";
-    out << "  end plugcompo\n";
-    for (int chain = 1; chain <= 4; ++chain) {
-        out << "  plugcompo C" << chain << " " << 16 * (chain + 1) << " 0 14 14\n    processor IntCounter\n"
-            << "    connect val -> A" << chain << "_1.a\n  end plugcompo\n";
-        for (int64_t i = 1; i <= length; ++i) {
-            out << "  plugcompo A" << chain << "_" << i << " " << gridPlace((chain - 1) * length + i, false)
-                << "\n    processor IntAdd\n";
-            if (i < length)
-                out << "    connect res -> A" << chain << "_" << i + 1 << ".a\n";
-            else if (chain == 1)
-                out << "    connect res -> Watch.val\n";
-            out << "  end plugcompo\n";
-        }
-    }
-    out << "  plugcompo Watch 0 16 14 14\n    processor IntegerWatcher\n    connect newVal -> Shown.val\n  end plugcompo\n"
-        << "  plugcompo Shown 16 16 14 14\n    processor IntegerScriptSink\n"
-        << "    handler SendInteger(Val)\n    end handler\n  end plugcompo\nend page\n";
-    return out.str();
-}
 
 void BM_PageFourChains(benchmark::State& state)
 {

@@ -67,27 +67,31 @@ void MessageLoop::quit(int32_t exitCode)
     detail::wakeQueue(*queue);
 }
 
-size_t MessageLoop::pump()
+size_t MessageLoop::pump() { return pump(StopCheck{}); }
+
+size_t MessageLoop::pump(const StopCheck& stop)
 {
     size_t handled = 0;
     Message message;
-    while (peekMessage(message, PeekMode::Remove)) {
+    while (!(stop && stop()) && peekMessage(message, PeekMode::Remove)) {
         if (handle(message))
             ++handled;
     }
     return handled;
 }
 
-size_t MessageLoop::pumpUntilIdle(int32_t maxIdlePasses)
+size_t MessageLoop::pumpUntilIdle(int32_t maxIdlePasses) { return pumpUntilIdle(maxIdlePasses, StopCheck{}); }
+
+size_t MessageLoop::pumpUntilIdle(int32_t maxIdlePasses, const StopCheck& stop)
 {
-    size_t handled = pump();
+    size_t handled = pump(stop);
     Message message;
-    for (int32_t pass = 0; pass < maxIdlePasses; ++pass) {
+    for (int32_t pass = 0; pass < maxIdlePasses && !(stop && stop()); ++pass) {
         // As getMessage does before it would wait, so a loop that only pumps reaches the hooks.
         detail::runIdleHooks(detail::currentQueue());
         if (!peekMessage(message, PeekMode::Keep))
             break;
-        handled += pump();
+        handled += pump(stop);
     }
     if (auto* d = activeDisplay())
         d->present();

@@ -30,12 +30,18 @@ public:
     bool isRunning() const { return m_running; }
     void setIdleHandler(IdleHandler handler) { m_idle = std::move(handler); }
 
-    // Handles every message waiting now without waiting; answers how many. A wm::quit taken
-    // here is remembered in quitRequested().
+    // Answers, before each message, whether a pump is to stop there (the program is ending).
+    using StopCheck = std::function<bool()>;
+
+    // Handles every message waiting now without waiting, or until `stop` says so; answers how
+    // many. A wm::quit taken here is remembered in quitRequested().
     size_t pump();
+    size_t pump(const StopCheck& stop);
     // Pumps, runs the idle hooks when the queue is empty, and again while they queued more,
-    // at most maxIdlePasses times; answers how many messages were handled.
+    // at most maxIdlePasses times, or until `stop` says so; answers how many messages were
+    // handled.
     size_t pumpUntilIdle(int32_t maxIdlePasses = 64);
+    size_t pumpUntilIdle(int32_t maxIdlePasses, const StopCheck& stop);
     bool quitRequested() const { return m_quitRequested; }
     int32_t exitCode() const { return m_exitCode; }
 

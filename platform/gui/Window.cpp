@@ -568,6 +568,7 @@ bool destroyWindow(WindowHandle window)
         if (auto root = table().windows.find(window.value()); root != table().windows.end())
             collectSubtreeLocked(*root->second, subtree);
     }
+    const WindowRecord* root = subtree.empty() ? nullptr : subtree.front().get();
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         {
             // Other threads read it under the table's lock (lookup): written under it too.
@@ -580,12 +581,17 @@ bool destroyWindow(WindowHandle window)
         std::lock_guard lock(table().mutex);
         auto& r = **it;
         forgetPaintPending(r);
-        unfileChildLocked(r);
         r.life = Life::Destroyed;
-        if (auto* list = siblingListLocked(r))
-            if (auto at = placeInSiblingsLocked(*list, r); at != list->end())
-                list->erase(at);
+        // Only the root leaves a parent that stays; the lists and the grid of a window that goes
+        // too go whole with it, not one child at a time.
+        if (&r == root) {
+            unfileChildLocked(r);
+            if (auto* list = siblingListLocked(r))
+                if (auto at = placeInSiblingsLocked(*list, r); at != list->end())
+                    list->erase(at);
+        }
         r.children.clear();
+        r.grid.reset();
         table().windows.erase(r.handle.value());
     }
     if (topLevel)

@@ -6,37 +6,21 @@
 
 #include "KestrunPageRun.h"
 
-#include <algorithm>
-
 using namespace host_test;
-using vn::test::pngSize;
-using vn::test::readFile;
 
 namespace {
 
 constexpr int kControls = 10000;
-// The bound an ending keeps, past its time (a sanitizer build is that many times slower). On an
-// idle machine the end comes 0.6 to 0.9 s after its time, most of it the teardown of the controls
-// made so far and the picture; beside the rest of the suite that stretches to two seconds and
-// more, so the bound is four: still far below the whole opening the end once waited for.
-constexpr auto kEndBound = std::chrono::seconds(4) * VN_BUILD_SLOWNESS;
 
 class KestrunOpening : public KestrunPageRun {
 protected:
-    void SetUp() override
+    // Plain controls, nothing connected, on a grid inside the window. The document's load
+    // handler says when the start page's opening begins (headless, a box is a line on standard
+    // error).
+    std::string pageSource() const override
     {
-        KestrunPageRun::SetUp();
-        // Plain controls, nothing connected, on a grid inside the window.
-        std::ostringstream source;
-        // The document's load handler says when the start page's opening begins (headless, a
-        // box is a line on standard error).
-        source << "document \"Big page\"\nwindow 640 480\nhandler OnLoadDocument()\n  MsgBox \"opening\"\n"
-                  "end handler\npage \"Big\" start\n";
-        for (int i = 0; i < kControls; ++i)
-            source << "  plugcompo S" << i << " " << (i % 40) * 16 << " " << (i / 40) * 16 % 480
-                   << " 14 14\n    processor IntegerSignaler\n  end plugcompo\n";
-        source << "end page\n";
-        writeDocument(source.str());
+        return "document \"Big page\"\nwindow 640 480\nhandler OnLoadDocument()\n  MsgBox \"opening\"\nend handler\n"
+            + vn::test::gridPage("Big", "IntegerSignaler", kControls, true, true);
     }
     // When the start page's opening began (the document's load handler said so); after the
     // hang guard when it never did.
@@ -47,7 +31,7 @@ protected:
     }
 };
 
-TEST_F(KestrunOpening, TheExitTimeEndsTheOpeningWithinSeconds)
+TEST_F(KestrunOpening, TheExitTimeEndsTheOpeningWithinASecond)
 {
     // Past the document's reading: the page's 10,000 controls are being made then.
     constexpr auto exitAfter = std::chrono::milliseconds(1000);
@@ -55,16 +39,12 @@ TEST_F(KestrunOpening, TheExitTimeEndsTheOpeningWithinSeconds)
     const pid_t child = start(int(exitAfter.count()));
     ASSERT_GT(child, 0);
     const Clock::time_point opening = openingBegun();
-    const int status = waitForEnd(child);
     // From the exit time, or from the opening's start when the reading took longer (the end
     // then comes once the step under way, the reading, is done).
-    const auto late = Clock::now() - std::max(started + exitAfter, opening);
-    EXPECT_EQ(status, 0) << readFile(errors());
-    EXPECT_LT(late, kEndBound) << "ended " << seconds(late) << " after its exit time";
-    EXPECT_EQ(pngSize(screenshot()), (plat::Size{640, 480})) << readFile(errors());
+    expectEndWithin(child, std::max(started + exitAfter, opening), kEndBound, "its exit time");
 }
 
-TEST_F(KestrunOpening, AQuitSignalEndsTheOpeningWithinSeconds)
+TEST_F(KestrunOpening, AQuitSignalEndsTheOpeningWithinASecond)
 {
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(signal));
@@ -75,11 +55,7 @@ TEST_F(KestrunOpening, AQuitSignalEndsTheOpeningWithinSeconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         const Clock::time_point signalled = Clock::now();
         ASSERT_EQ(::kill(child, signal), 0);
-        const int status = waitForEnd(child);
-        const auto took = Clock::now() - signalled;
-        EXPECT_EQ(status, 0) << readFile(errors());
-        EXPECT_LT(took, kEndBound) << "ended " << seconds(took) << " after the signal";
-        EXPECT_EQ(pngSize(screenshot()), (plat::Size{640, 480})) << readFile(errors());
+        expectEndWithin(child, signalled, kEndBound, "the signal");
     }
 }
 

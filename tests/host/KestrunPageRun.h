@@ -1,15 +1,18 @@
 // kestrun with the real player, headless, on a large page of the test's own: the servers
-// registered into the test's registry, the document packed into the test's folder, the program
-// started with its standard error and picture going to files there, and waited for.
+// registered into the test's registry, the test's document (pageSource) packed into the test's
+// folder, the program started with its standard error and picture going to files there, waited
+// for, and its end checked (on time, status 0, the picture written).
 #pragma once
 
 #include "HostTestSupport.h"
+#include "tests/support/LargePages.h"
 
 #include "tools/teskpack/ProjectSource.h"
 #include "tools/teskpack/TeskDocumentWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -26,7 +29,19 @@ using Clock = std::chrono::steady_clock;
 // A program that never ends fails the test after this long.
 constexpr auto kHangGuard = std::chrono::seconds(120);
 
+inline std::string seconds(Clock::duration duration)
+{
+    return std::to_string(std::chrono::duration<double>(duration).count()) + " s";
+}
+
 class KestrunPageRun : public HostRegistry {
+public:
+    // How long past its time (the exit time, a signal) a run may end, its teardown and picture
+    // included (a sanitizer build is that many times slower). The end comes within a second on
+    // a machine with cores to spare; beside busy loops on every core and the rest of the suite
+    // it was seen to take up to 1.8 s.
+    static constexpr auto kEndBound = std::chrono::milliseconds(3000) * VN_BUILD_SLOWNESS;
+
 protected:
     void SetUp() override
     {
@@ -35,7 +50,12 @@ protected:
         std::string server;
         while (servers >> server)
             ASSERT_EQ(runCommand(std::string(HOST_REGSVR) + " -s " + server), 0) << server;
+        if (const std::string source = pageSource(); !source.empty())
+            writeDocument(source);
     }
+
+    // The project source of the document the test plays; none when empty.
+    virtual std::string pageSource() const { return {}; }
 
     // The document of the project source, packed as "page.tsk" in the test's folder.
     void writeDocument(const std::string& source)
@@ -97,13 +117,18 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
+    // That the program ends, with status 0 and the picture of its window written, within `bound`
+    // of `due` (the exit time, a signal: `what`).
+    void expectEndWithin(pid_t child, Clock::time_point due, Clock::duration bound, const std::string& what) const
+    {
+        const int status = waitForEnd(child, std::max(due - Clock::now(), Clock::duration::zero()) + kHangGuard);
+        const auto late = Clock::now() - due;
+        EXPECT_EQ(status, 0) << vn::test::readFile(errors()).substr(0, 2000);
+        EXPECT_LT(late, bound) << "ended " << seconds(late) << " after " << what;
+        EXPECT_EQ(vn::test::pngSize(screenshot()), (plat::Size{640, 480})) << vn::test::readFile(errors()).substr(0, 2000);
+    }
     std::string screenshot() const { return folder() + "/shot.png"; }
     std::string errors() const { return folder() + "/stderr.txt"; }
 };
-
-inline std::string seconds(Clock::duration duration)
-{
-    return std::to_string(std::chrono::duration<double>(duration).count()) + " s";
-}
 
 } // namespace host_test

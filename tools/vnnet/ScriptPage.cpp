@@ -72,8 +72,12 @@ ScriptPage::ScriptPage() : m_window(std::make_unique<PageWindow>()), m_screen(st
 
 ScriptPage::~ScriptPage()
 {
-    for (const auto& host : m_hosts)
-        host->host().onDestroy();
+    // The page's whole tree of windows goes at once, each host's destruction closing its view
+    // (unplugging its processor): no window is taken out of a parent that goes too, and no part
+    // of the page is exposed anew as its views leave it one by one. The hosts then hold no window.
+    if (m_window && !m_window->destroy())
+        for (const auto& host : m_hosts)
+            host->host().onDestroy();
     m_hosts.clear();
     m_screen.reset();
     m_window.reset();

@@ -24,7 +24,7 @@ namespace vnnet {
 class ScriptPage {
 public:
     ScriptPage();
-    // Unplugs the views' processors, then destroys their hosts and the page.
+    // Destroys the page and its hosts at once, each host closing its view (unplugging its processor).
     ~ScriptPage();
     ScriptPage(const ScriptPage&) = delete;
     ScriptPage& operator=(const ScriptPage&) = delete;

@@ -384,8 +384,11 @@ void ScriptRunner::wait(int milliseconds)
         m_page->fit();
     plat::MessageLoop loop;
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    // A quit request (a signal, the exit time) ends the pump between two messages: a page of
+    // thousands of views waiting to be painted is not painted first.
+    const plat::MessageLoop::StopCheck quitting = [] { return plat::quitRequested(); };
     do {
-        loop.pumpUntilIdle(1);
+        loop.pumpUntilIdle(1, quitting);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     } while (std::chrono::steady_clock::now() < end && !plat::quitRequested() && !pageClosed() && !outputEnded());
 }
