@@ -99,6 +99,18 @@ sigset_t quitSignalSet()
     std::_Exit(128 + signal);
 }
 
+// A program started with its standard input, output or error closed would find a descriptor
+// of its own in that place (and read its script from it): `descriptor` goes above the standard
+// three. -1 when it could not be moved (closed) or was -1.
+int aboveStandardDescriptors(int descriptor)
+{
+    if (descriptor < 0 || descriptor > STDERR_FILENO)
+        return descriptor;
+    const int moved = ::fcntl(descriptor, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    ::close(descriptor);
+    return moved;
+}
+
 // Takes the quit signals waiting on the signal descriptor: the first of a kind is a quit
 // request, a second one of that kind takes its default action. True when one was taken.
 bool takeWaitingSignals(int signals)
@@ -135,7 +147,7 @@ void watchSignals(int readEnd, std::promise<void> started)
         for (int signal : kQuitSignals)
             if (s_ignoredAtStart.load() & bitOf(signal))
                 sigdelset(&taken, signal);
-        signals = ::signalfd(-1, &taken, SFD_CLOEXEC | SFD_NONBLOCK);
+        signals = aboveStandardDescriptors(::signalfd(-1, &taken, SFD_CLOEXEC | SFD_NONBLOCK));
         if (signals < 0)
             fatalLog("quit signals: no signal descriptor; the handler takes them");
     }
@@ -182,15 +194,8 @@ bool openSignalPipe()
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
         return false;
-    // A program started with its standard input, output or error closed would find the pipe in
-    // that place (and read its script from it): the ends go above the standard three.
-    for (int& end : ends) {
-        if (end > STDERR_FILENO)
-            continue;
-        const int moved = ::fcntl(end, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-        ::close(end);
-        end = moved;
-    }
+    for (int& end : ends)
+        end = aboveStandardDescriptors(end);
     if (ends[0] < 0 || ends[1] < 0) {
         for (int end : ends)
             if (end >= 0)
