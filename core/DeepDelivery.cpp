@@ -1,5 +1,6 @@
 #include "core/DeepDelivery.h"
 
+#include "core/Emissions.h"
 #include "core/FatalLog.h"
 #include "core/IProcessor.h"
 #include "core/InputPort.h"
@@ -16,6 +17,7 @@ namespace vn::deepDelivery {
 __thread uintptr_t t_floor = 0;
 __thread uintptr_t t_span = 0;
 __thread bool t_told = false;
+__thread uint64_t t_interruptsAtStart = 0;
 
 namespace {
 
@@ -92,6 +94,15 @@ std::string where(InputPort& input)
 
 bool refuses(InputPort& input, uintptr_t frame)
 {
+    // Only a delivery of an emission stops: a token handed to an input outside any (a new
+    // connection's current token) is not part of an interrupted run.
+    if (plat::scriptInterrupts() != t_interruptsAtStart && emissions::active()) {
+        if (!t_told) {
+            t_told = true;
+            fatalLog(("delivery stopped at " + where(input) + ": the program is ending").c_str());
+        }
+        return true;
+    }
     if (t_low == 1)
         measure(frame);
     // Refused only below the room and on the thread's own stack: a frame outside it runs on

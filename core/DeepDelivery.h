@@ -1,4 +1,6 @@
-// The stack's limit on a delivery. Tokens travel depth-first on one call stack: each hop of a
+// The limits on a delivery: the stack, and the program's end.
+//
+// The stack's limit. Tokens travel depth-first on one call stack: each hop of a
 // chain (output, input, handler, output ...) takes a few hundred bytes of it, so a chain of some
 // tens of thousands of processors would run past the end of the thread's stack. An input that
 // a token reaches with less room left than a handler may need refuses it: the token is dropped
@@ -6,7 +8,16 @@
 // reaches down there), and the delivery goes back up as if that input had handled it, so that
 // the rest of the network goes on as ever. Only the thread's own stack is measured: on another
 // one (a script's stack segment) a delivery is not limited here.
+//
+// The program's end. A delivery is a run as a script is (platform/gui/QuitRequest.h): once the
+// program is asked to end while it runs (a quit signal, a window's close) or it lasts past the
+// exit time, the tokens it has yet to hand on stay where they are, each input it still reaches
+// refusing its token, and it goes back up at once: a tick down a chain of tens of thousands of
+// processors no longer holds the program's end for its whole length. The fatal log says where
+// it stopped, once for the outermost emission.
 #pragma once
+
+#include "platform/gui/QuitRequest.h"
 
 #include <cstdint>
 
@@ -24,16 +35,21 @@ extern __thread uintptr_t t_span __attribute__((tls_model("initial-exec")));
 // clears it as that emission ends).
 extern __thread bool t_told __attribute__((tls_model("initial-exec")));
 
+// The count of run interrupts when the thread's outermost emission began (emissions::Scope).
+extern __thread uint64_t t_interruptsAtStart __attribute__((tls_model("initial-exec")));
+
 // True when the caller's frame lies outside the room deliveries may use (or the thread's
-// stack was not measured yet): then `refuses` decides. One comparison.
-[[gnu::always_inline]] inline bool outsideRoom()
+// stack was not measured yet), or when the runs were interrupted since the outermost emission
+// began: then `refuses` decides. One comparison each.
+[[gnu::always_inline]] inline bool mayRefuse()
 {
     const uintptr_t here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-    return here - t_floor >= t_span;
+    return here - t_floor >= t_span || plat::scriptInterrupts() != t_interruptsAtStart;
 }
 
-// Measures the thread's stack when it was not; answers whether the input must refuse a token
-// reaching it at `frame` (a frame address of the receiving call) and says so in the fatal log.
+// Answers whether the input must refuse a token reaching it at `frame` (a frame address of the
+// receiving call) and says why in the fatal log: the delivery was interrupted, or it runs below
+// the room of the thread's stack (measured at the first call).
 bool refuses(InputPort& input, uintptr_t frame);
 
 } // namespace deepDelivery

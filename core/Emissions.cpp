@@ -185,11 +185,15 @@ Scope::Scope()
     slot->since.store(s_epoch.load(std::memory_order_relaxed), std::memory_order_release);
     std::atomic_thread_fence(std::memory_order_seq_cst);
     t_emitting = true;
+    // A run as a script's is: the program's end interrupts it (core/DeepDelivery.h).
+    deepDelivery::t_interruptsAtStart = plat::scriptInterrupts();
+    plat::enterScriptRun();
 }
 
 Scope::~Scope()
 {
     t_emitting = false;
+    plat::leaveScriptRun();
     deepDelivery::t_told = false;   // the next emission tells of its own refusal
     Slot* slot = t_slot;
     slot->since.store(0, std::memory_order_release);

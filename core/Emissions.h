@@ -37,7 +37,8 @@ extern __thread bool t_emitting __attribute__((tls_model("initial-exec")));
 inline bool active() { return t_emitting; }
 
 // This thread's outermost emission: announced for the changes of other threads while it lives.
-// Ending, it finishes what this thread deferred and nothing reaches any more.
+// Ending, it finishes what this thread deferred and nothing reaches any more. It is a run the
+// program's end interrupts, as a script run is (DeepDelivery.h).
 class Scope {
 public:
     Scope();

@@ -11,8 +11,9 @@ void throwNoInputPort() { throwUndefined("InputPort"); }
 
 void InputPort::receive(Token* token)
 {
-    // A delivery deeper than the thread's stack allows ends here (core/DeepDelivery.h).
-    if (deepDelivery::outsideRoom()) [[unlikely]]
+    // A delivery deeper than the thread's stack allows, or one the program's end interrupted,
+    // ends here (core/DeepDelivery.h).
+    if (deepDelivery::mayRefuse()) [[unlikely]]
         if (deepDelivery::refuses(*this, reinterpret_cast<uintptr_t>(__builtin_frame_address(0))))
             return;
     if (token && m_manager && !m_arriving && m_queued == 0) {

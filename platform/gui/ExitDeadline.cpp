@@ -1,5 +1,6 @@
 #include "platform/gui/ExitDeadline.h"
 
+#include "platform/gui/QuitCause.h"
 #include "platform/gui/QuitRequest.h"
 #include "platform/sys/EndingWaits.h"
 
@@ -82,7 +83,7 @@ void ExitDeadline::watch()
         due = true;
         if (runs.runLasted()) {
             if (m_starting && !quitRequested())
-                requestQuit();
+                requestQuitFor(QuitCause::ExitTime);
             else
                 interruptScripts();
         }

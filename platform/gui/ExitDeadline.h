@@ -5,7 +5,8 @@
 // thread comes back to its loop and the timer ends the program as it always does; so is a
 // handler that never ends while the program closes. A script that ends in time is not touched.
 // While the program is still starting (before its message loop), the program is ending once
-// the guard interrupts a run: a quit request, so that nothing more of the start happens.
+// the guard interrupts a run: a quit request for the exit time, so that nothing more of the start
+// happens.
 #pragma once
 
 #include "platform/gui/QuitRequest.h"

@@ -21,10 +21,13 @@
 
 namespace plat {
 
+namespace detail {
+std::atomic<uint64_t> g_runInterrupts{0};
+} // namespace detail
+
 namespace {
 
 std::atomic<bool> s_requested{false};
-std::atomic<uint64_t> s_interrupts{0};
 std::atomic<int32_t> s_runDepth{0};
 std::atomic<uint64_t> s_runsStarted{0};
 // The pipe the signal handler wakes the watcher through (-1: none yet). Made, like the handlers,
@@ -295,9 +298,7 @@ void requestQuit()
 
 bool quitRequested() { return s_requested; }
 
-void interruptScripts() { ++s_interrupts; }
-
-uint64_t scriptInterrupts() { return s_interrupts.load(std::memory_order_relaxed); }
+void interruptScripts() { ++detail::g_runInterrupts; }
 
 void enterScriptRun()
 {

@@ -7,6 +7,7 @@
 // window system and without.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -41,17 +42,23 @@ void requestQuit();
 // True once a quit was requested.
 bool quitRequested();
 
-// A script running on the user-interface thread when the program is asked to end would keep
-// that thread from ever coming back to its loops. A quit request, and interruptScripts() (the
-// exit timer's guard calls it for a run that lasts past the program's due time), stop the
-// script runs under way then (a stop no error handler traps); a run that starts afterwards, the
-// handlers that close the project among them, runs to its end unless another interrupt comes.
-// The interpreter notes the count of interrupts when its run begins and stops when it changed.
+// A script or a delivery running on the user-interface thread when the program is asked to end
+// would keep that thread from ever coming back to its loops. A quit request, and
+// interruptScripts() (the exit timer's guard calls it for a run that lasts past the program's
+// due time), stop the runs under way then (for a script, a stop no error handler traps; for a
+// delivery, the tokens it has yet to hand on stay where they are); a run that starts afterwards,
+// the handlers that close the project among them, runs to its end unless another interrupt
+// comes. A run notes the count of interrupts when it begins and stops when it changed.
 // Callable from any thread.
 void interruptScripts();
-uint64_t scriptInterrupts();
-// Outermost script runs (whatever engine runs them), for the exit timer's guard: it interrupts
-// only a run that has lasted a whole grace period. `started` counts the runs begun so far.
+namespace detail {
+extern std::atomic<uint64_t> g_runInterrupts;
+}
+// One load: a delivery reads it at each input it reaches.
+inline uint64_t scriptInterrupts() { return detail::g_runInterrupts.load(std::memory_order_relaxed); }
+// Outermost runs (a script run, whatever engine runs it; a thread's outermost emission of
+// tokens), for the exit timer's guard: it interrupts only a run that has lasted a whole grace
+// period. `started` counts the runs begun so far.
 void enterScriptRun();
 void leaveScriptRun();
 struct ScriptRuns {
