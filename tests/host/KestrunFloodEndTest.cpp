@@ -14,7 +14,11 @@ using vn::test::readFile;
 
 namespace {
 
-constexpr int kChainLength = 10000;
+// A checking build takes far longer than its usual slowness on chains this deep (the thread
+// checker hashes the whole call stack at each allocation, and a tick goes 10,000 handlers
+// deep): there the page's chains are a quarter as long, which still makes each tick many
+// periods of work and the page's teardown the bulk of the end.
+constexpr int kChainLength = VN_BUILD_SLOWNESS == 1 ? 10000 : 2500;
 // The exit time, counted once the start (the page's opening) is over; one that comes while the
 // start still runs ends that, so it is longer than the opening on a loaded machine too (the page
 // opens in some 6 s on an idle one). Also how long the page may take to play.

@@ -20,6 +20,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 namespace host_test {
@@ -53,6 +54,19 @@ protected:
         if (const std::string source = pageSource(); !source.empty())
             writeDocument(source);
     }
+    // A program a failed assertion left running goes with the test: one with no exit time would
+    // otherwise play on for good, holding the output of the run that started the test.
+    void TearDown() override
+    {
+        for (const pid_t child : m_children) {
+            int status = 0;
+            if (::waitpid(child, &status, WNOHANG) == 0) {
+                ::kill(child, SIGKILL);
+                ::waitpid(child, &status, 0);
+            }
+        }
+        HostRegistry::TearDown();
+    }
 
     // The project source of the document the test plays; none when empty.
     virtual std::string pageSource() const { return {}; }
@@ -81,6 +95,8 @@ protected:
             ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
+        if (child > 0)
+            m_children.push_back(child);
         return child;
     }
     // The exit status once the program ended; -1 when it did not end normally or within `guard`.
@@ -129,6 +145,9 @@ protected:
     }
     std::string screenshot() const { return folder() + "/shot.png"; }
     std::string errors() const { return folder() + "/stderr.txt"; }
+
+private:
+    std::vector<pid_t> m_children;
 };
 
 } // namespace host_test

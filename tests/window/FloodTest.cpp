@@ -164,7 +164,11 @@ TEST_F(Flood, AWaitEndsOnTimeAndTheTimersStopComesAtOnce)
 constexpr auto chainsEndBound = std::chrono::seconds(2) * buildSlowness;
 // Long enough for the page to be made before its exit time, on a loaded machine too.
 constexpr auto chainsExitAfter = std::chrono::seconds(40) * buildSlowness;
-constexpr int chainLength = 10000;
+// A checking build takes far longer than its usual slowness on chains this deep (the thread
+// checker hashes the whole call stack at each allocation, and a tick goes 10,000 handlers deep;
+// the teardown of 40,000 processors alone took 7.4 s there): its chains are a quarter as long,
+// still many periods of work a tick.
+constexpr int chainLength = buildSlowness == 1 ? 10000 : 2500;
 
 std::string chainsScript(const std::string& ending)
 {
