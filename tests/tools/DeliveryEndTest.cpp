@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
 namespace {
@@ -39,12 +40,11 @@ TEST(DeliveryEnd, ADeliveryLastingPastTheExitTimeStopsThereAndVnnetEndsForIt)
     const ToolRun run = runTool(VNNET_PATH, "'" + path + "'",
                                 "VN_DISPLAY=headless VN_EXIT_AFTER_MS=" + std::to_string(exitAfter));
     EXPECT_EQ(run.status, 0) << run.errors;
-    const std::string stopped = "[fatal log] delivery stopped at control 'a";
-    const size_t at = run.errors.find(stopped);
-    ASSERT_NE(at, std::string::npos) << run.errors;
-    EXPECT_EQ(run.errors.substr(run.errors.find('\'', at + stopped.size())),
-              "' (IntAdd), input a: the program is ending\nvnnet: line " + std::to_string(2 * adders + 8)
-                  + ": ended by VN_EXIT_AFTER_MS\n") << run.errors;
+    // It stops at whichever input it reaches next: the counter's or an adder's.
+    const std::regex told("\\[fatal log\\] delivery stopped at control '(c' \\(IntCounter\\), input inc|a[0-9]+' "
+                          "\\(IntAdd\\), input a): the program is ending\nvnnet: line "
+                          + std::to_string(2 * adders + 8) + ": ended by VN_EXIT_AFTER_MS\n");
+    EXPECT_TRUE(std::regex_match(run.errors, told)) << run.errors;
 }
 
 } // namespace
