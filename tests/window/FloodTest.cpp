@@ -160,8 +160,10 @@ TEST_F(Flood, AWaitEndsOnTimeAndTheTimersStopComesAtOnce)
 // which sorted every waiting window for each paint, and the idle pass over every view, held
 // these ends for over a minute.)
 
-// What "within about a second" may take on a loaded machine, teardown of the 40,000 included.
-constexpr auto chainsEndBound = std::chrono::seconds(2) * buildSlowness;
+// What "within about a second" may take on a loaded machine, teardown of the 40,000 included
+// (as the kestrun ending tests allow): an end at the exit time came 0.95 s late beside one other
+// suite, 2.0-2.1 s late beside two.
+constexpr auto chainsEndBound = std::chrono::seconds(3) * buildSlowness;
 // Long enough for the page to be made before its exit time, on a loaded machine too.
 constexpr auto chainsExitAfter = std::chrono::seconds(40) * buildSlowness;
 // A checking build takes far longer than its usual slowness on chains this deep (the thread
