@@ -25,6 +25,8 @@ struct Waiter {
     std::ptrdiff_t satisfiedIndex = -1;
     // Serving messages: a signal goes to a wait made inside it, or stays on its object.
     bool away = false;
+    // Blocked on its condition since it last served: what waitingThreadCount reports.
+    bool blocked = false;
     uint64_t testDeadline = 0;   // a timed wait on the test clock: when it ends (nanoseconds)
     uint32_t threadId = 0;       // the waiting thread, for a timed wait on the test clock
 };
@@ -40,6 +42,7 @@ public:
 
     void addWaiter(Waiter* waiter, std::size_t index) { m_waiters.push_back({waiter, index}); }
     void removeWaiter(Waiter* waiter);
+    // The waiters blocked on this object now, which a pulse would release.
     std::size_t waiterCount() const;
 
 protected:

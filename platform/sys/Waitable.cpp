@@ -54,7 +54,7 @@ void KernelObject::removeWaiter(Waiter* waiter)
 std::size_t KernelObject::waiterCount() const
 {
     return static_cast<std::size_t>(std::count_if(m_waiters.begin(), m_waiters.end(),
-        [](const Registration& r) { return r.waiter->satisfiedIndex < 0; }));
+        [](const Registration& r) { return r.waiter->satisfiedIndex < 0 && r.waiter->blocked; }));
 }
 
 bool KernelObject::satisfyOne()
@@ -216,6 +216,7 @@ WaitAnyResult waitOn(const std::vector<std::shared_ptr<KernelObject>>& objects, 
             // same object gets the signal, and one that comes with nobody else waiting stays on
             // the object, to be taken here.
             waiter.away = true;
+            waiter.blocked = false;
             const bool served = servingWait->serve();
             waiter.away = false;
             if (served) {
@@ -224,6 +225,7 @@ WaitAnyResult waitOn(const std::vector<std::shared_ptr<KernelObject>>& objects, 
                 continue;
             }
         }
+        waiter.blocked = true;
         if (!timed) {
             waiter.condition.wait(lock);
         } else if (onTestClock) {
