@@ -1,6 +1,13 @@
 #include "core/HeldEmissions.h"
 
+#include "core/Connection.h"
+#include "core/InputPort.h"
 #include "core/OutputPort.h"
+#include "core/Processor.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace vn {
 
@@ -23,8 +30,44 @@ bool HeldEmissions::hold(OutputPort& output, Token* token)
     return true;
 }
 
+void HeldEmissions::orderSourcesFirst()
+{
+    std::unordered_set<const OutputPort*> heldOutputs;
+    heldOutputs.reserve(m_held.size());
+    for (const auto& entry : m_held)
+        heldOutputs.insert(entry.first.get());
+    heldOutputs.erase(nullptr);
+    // Whether a held output of another processor feeds the processor, once per processor.
+    std::unordered_map<const IProcessor*, bool> fed;
+    auto isFed = [&](const OutputPort* output) {
+        const IProcessor* owner = output ? output->owner() : nullptr;
+        if (!owner)
+            return false;
+        auto [place, added] = fed.try_emplace(owner, false);
+        const auto* processor = added ? dynamic_cast<const Processor*>(owner) : nullptr;
+        if (!processor)
+            return place->second;
+        for (InputPort* input : processor->inputs) {
+            if (!input)
+                continue;
+            for (Connection* connection : input->supplierConnections) {
+                const OutputPort* supplier = connection ? connection->output() : nullptr;
+                if (supplier && supplier->owner() != owner && heldOutputs.contains(supplier))
+                    return place->second = true;
+            }
+        }
+        return false;
+    };
+    std::stable_partition(m_held.begin() + static_cast<std::ptrdiff_t>(m_next), m_held.end(),
+                          [&](const auto& entry) { return !isFed(entry.first.get()); });
+}
+
 bool HeldEmissions::deliver(std::optional<Clock::time_point> until)
 {
+    if (!m_ordered) {
+        orderSourcesFirst();
+        m_ordered = true;
+    }
     while (m_next < m_held.size()) {
         if (until && Clock::now() >= *until)
             return false;
@@ -37,6 +80,7 @@ bool HeldEmissions::deliver(std::optional<Clock::time_point> until)
     }
     m_held.clear();
     m_next = 0;
+    m_ordered = false;
     return true;
 }
 

@@ -6,9 +6,10 @@
 //
 // While a Holding lives on a thread, each outermost emission of a data output on that thread
 // becomes the output's current token at once and waits in the list; an event output delivers as
-// ever. deliver then sends the held tokens in the order they came, each only while it is still
-// its output's current token: one that a later emission (this delivery's, upstream) replaced has
-// been delivered in its newer form already.
+// ever. deliver then sends the held tokens, each only while it is still its output's current
+// token: one that a later emission (this delivery's, upstream) replaced has been delivered in its
+// newer form already. Those of outputs with no held output feeding their processor go first, in
+// the order they came, then the rest: a chain stored from its end costs N deliveries too.
 #pragma once
 
 #include "core/Reference.h"
@@ -48,8 +49,12 @@ public:
     bool deliver(std::optional<Clock::time_point> until);
 
 private:
+    // Puts the held tokens of outputs fed by no other held output first, keeping their order.
+    void orderSourcesFirst();
+
     std::vector<std::pair<WeakRef<OutputPort>, Ref<Token>>> m_held;
     size_t m_next = 0;
+    bool m_ordered = false;
 };
 
 } // namespace vn

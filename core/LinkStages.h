@@ -6,7 +6,8 @@
 // between slices, as it has between the hand-off's deliveries. A view gone meanwhile, or closed
 // (the processor it had when the round began gone), is passed over. What the outputs emit while
 // stage 2 feeds the default tokens is held and delivered at the stage's end, each output's
-// latest token once (core/HeldEmissions.h): a chain of N processors costs N deliveries, not N * N.
+// latest token once, sources first (core/HeldEmissions.h): a chain of N processors, stored in
+// either order, costs N deliveries, not N * N.
 #pragma once
 
 #include "core/Reference.h"

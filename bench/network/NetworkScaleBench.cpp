@@ -366,6 +366,27 @@ void BM_PageFourChains(benchmark::State& state)
 }
 BENCHMARK(BM_PageFourChains)->Arg(2500)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// One chain of `length` IntAdd whose controls are stored from its end to its head.
+std::string reversedChainDocument(int64_t length)
+{
+    std::ostringstream out;
+    out << "document \"Reversed\"\nwindow 640 480\npage \"Chain\" start\n";
+    for (int64_t i = length; i >= 1; --i) {
+        out << "  plugcompo A" << i << " " << gridPlace(length - i, false) << "\n    processor IntAdd\n";
+        if (i < length)
+            out << "    connect res -> A" << i + 1 << ".a\n";
+        out << "  end plugcompo\n";
+    }
+    out << "end page\n";
+    return out.str();
+}
+
+void BM_PageReversedChain(benchmark::State& state)
+{
+    playPage(state, "reversed", reversedChainDocument(state.range(0)), 0);
+}
+BENCHMARK(BM_PageReversedChain)->Arg(2500)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 void BM_PageSwitch(benchmark::State& state)
 {
     PlayerSetting& setting = playerSetting();

@@ -1,8 +1,8 @@
 // The link stages' default tokens on a chain: every processor's unconnected inputs get their
 // default tokens at stage 2, and what the processors send meanwhile reaches the processors
 // downstream once, each output's latest token, at the stage's end. The values at the end are
-// those the tokens one by one would have left; a chain of N costs some N handler runs, not the
-// N * N / 2 of each new value carried down the whole rest of the chain at once.
+// those the tokens one by one would have left; a chain of N, in either order, costs some N
+// handler runs, not the N * N / 2 of each new value carried down the whole rest of the chain.
 #include "DataflowTestSupport.h"
 
 #include "core/LinkStages.h"
@@ -129,6 +129,17 @@ TEST_F(LinkStagesTest, AChainInItsOwnOrderRunsEachAdderAFewTimes)
     EXPECT_TRUE(stages.run(*chain.container, std::nullopt));
     // Each adder runs for its own default and once for what came from upstream (the first one
     // for its two defaults); carried down at once, it was kLength * kLength / 2 runs.
+    EXPECT_LE(CountingAdder::runs(), 3 * kLength);
+    EXPECT_EQ(sinkValues(), std::vector<std::string>{chainSum}) << "the sink got more than the chain's end result";
+}
+
+TEST_F(LinkStagesTest, AChainStoredFromItsEndRunsEachAdderAFewTimes)
+{
+    Chain chain = makeChain(true);
+    LinkStages stages;
+    EXPECT_TRUE(stages.run(*chain.container, std::nullopt));
+    // The head's token goes first and carries the sum down; the others' held tokens are stale by
+    // then. In the order they came, each went down the rest of the chain: kLength * kLength / 2.
     EXPECT_LE(CountingAdder::runs(), 3 * kLength);
     EXPECT_EQ(sinkValues(), std::vector<std::string>{chainSum}) << "the sink got more than the chain's end result";
 }
