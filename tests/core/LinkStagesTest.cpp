@@ -119,30 +119,21 @@ TEST_P(LinkStagesTest, AChainsDefaultTokensLeaveItsSumAtTheEnd)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ViewOrders, LinkStagesTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Reversed" : "ChainOrder"; });
-
-TEST_F(LinkStagesTest, AChainInItsOwnOrderRunsEachAdderAFewTimes)
+TEST_P(LinkStagesTest, AChainRunsEachAdderAFewTimes)
 {
-    Chain chain = makeChain(false);
+    Chain chain = makeChain(GetParam());
     LinkStages stages;
     EXPECT_TRUE(stages.run(*chain.container, std::nullopt));
     // Each adder runs for its own default and once for what came from upstream (the first one
-    // for its two defaults); carried down at once, it was kLength * kLength / 2 runs.
+    // for its two defaults): the head's held token goes first, in either order, and the others'
+    // are stale by their turn. Carried down the rest of the chain each, it was kLength *
+    // kLength / 2 runs.
     EXPECT_LE(CountingAdder::runs(), 3 * kLength);
     EXPECT_EQ(sinkValues(), std::vector<std::string>{chainSum}) << "the sink got more than the chain's end result";
 }
 
-TEST_F(LinkStagesTest, AChainStoredFromItsEndRunsEachAdderAFewTimes)
-{
-    Chain chain = makeChain(true);
-    LinkStages stages;
-    EXPECT_TRUE(stages.run(*chain.container, std::nullopt));
-    // The head's token goes first and carries the sum down; the others' held tokens are stale by
-    // then. In the order they came, each went down the rest of the chain: kLength * kLength / 2.
-    EXPECT_LE(CountingAdder::runs(), 3 * kLength);
-    EXPECT_EQ(sinkValues(), std::vector<std::string>{chainSum}) << "the sink got more than the chain's end result";
-}
+INSTANTIATE_TEST_SUITE_P(ViewOrders, LinkStagesTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Reversed" : "ChainOrder"; });
 
 TEST_F(LinkStagesTest, ASliceEndingAtOnceLeavesTheHeldTokensForTheNextRun)
 {
