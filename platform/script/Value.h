@@ -1,7 +1,7 @@
 // The interpreter's variant: every variable, argument and result is a Value. Scalars sit in
 // the value itself; texts, objects and arrays are shared heap parts (a text is never changed
-// after it is made; an array is copied one level deep when a variable is assigned, and only an
-// array a variable, element or field holds at its top is ever changed). A `Reference` value only
+// after it is made; an array is copied one level deep when it is stored, and only the array a
+// variable or field holds itself is ever changed, never one nested in another). A `Reference` value only
 // lives in a procedure's parameter slot or an argument list and points at the caller's
 // variable (by-reference passing); reading through it is `deref`.
 #pragma once
