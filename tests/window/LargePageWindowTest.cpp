@@ -36,8 +36,8 @@ protected:
     {
         // The chain's end also shows in a display, which tells the page plays.
         std::string source = vn::test::fourChainsDocument(kChainLength);
-        const std::string shown = "    connect newVal -> Shown.val\n";
-        source.insert(source.find(shown) + shown.size(), "    connect newVal -> Count.val\n");
+        const std::string shown = "    connect res -> Watch.val\n";
+        source.insert(source.find(shown) + shown.size(), "    connect res -> Count.val\n");
         source.insert(source.rfind("end page"), "  plugcompo Count 40 16 120 20\n    processor IntegerDisplay\n  end plugcompo\n");
         const std::string tesk = m_setting.folder() + "/chains.tesk";
         const std::string tsk = m_setting.folder() + "/chains.tsk";
