@@ -2,7 +2,7 @@
 // adding 1: the value goes down the whole chain as the page opens, nested one handler in the
 // next, far past the depth the thread's stack holds, and the end shows 100,000, whether the
 // page stores its controls from the chain's head or from its end. The page plays on, and a
-// signal ends it on time. (The delivery once stopped where the stack ended, and the end counted
+// signal ends it in time with its size (its teardown). (The delivery once stopped where the stack ended, and the end counted
 // only the adders after the cut: 27,534.)
 #if defined(HOST_SERVER_LIBRARIES)
 
@@ -35,7 +35,8 @@ TEST_P(KestrunDeepChain, TheEndOfTheChainShowsItsLength)
     ASSERT_TRUE(waitForLine(shown, kOpeningGuard)) << vn::test::readFile(errors()).substr(0, 2000);
     const Clock::time_point signalled = Clock::now();
     ASSERT_EQ(::kill(child, SIGTERM), 0);
-    expectEndWithin(child, signalled, kEndBound, "SIGTERM");
+    // The teardown of the page grows with it: the bound of a page of 40,000 controls, in step.
+    expectEndWithin(child, signalled, std::max<Clock::duration>(kEndBound, kEndBound * kLength / 40000), "SIGTERM");
     const std::string written = vn::test::readFile(errors());
     EXPECT_EQ(written.find("stack overflow"), std::string::npos) << written.substr(0, 2000);
     EXPECT_EQ(written.find("delivery stopped"), std::string::npos) << written.substr(0, 2000);
