@@ -2,6 +2,7 @@
 
 #include "host/PlayerControlIds.h"
 #include "platform/com/DispatchTable.h"
+#include "platform/gui/QuitRequest.h"
 #include "platform/gui/Window.h"
 #include "platform/sys/CodePage.h"
 
@@ -46,6 +47,9 @@ void CPlayerFrame::onSize(uint32_t type, int32_t width, int32_t height)
 void CPlayerFrame::onDestroy()
 {
     defaultHandling();
+    // The program ends with its frame: what the project's close runs (a Class_Terminate) is
+    // interrupted once it lasts, as at the exit time or after a signal.
+    plat::programClosing();
     // The control's window goes with the frame; no state is saved.
     if (m_control) {
         m_control->destroy();

@@ -10,6 +10,7 @@
 #include "platform/gui/Window.h"
 #include "platform/sys/PathMapping.h"
 #include "platform/sys/Registry.h"
+#include "platform/sys/StandardError.h"
 
 #include <cctype>
 #include <cstdio>
@@ -38,14 +39,13 @@ bool CPlayerHostApp::initInstance()
     std::string path = getProjectPath();
     if (path.empty()) {
         // A person at a terminal reads there what the box says only in a window.
-        std::fputs(hostUsageLine().c_str(), stderr);
-        std::fflush(stderr);
+        plat::writeStandardError(hostUsageLine());
         plat::messageBox({}, "No project specified in command line", applicationName, plat::mb::ok);
         return false;
     }
 
     if (const std::string refusal = documentRefusal(path); !refusal.empty()) {
-        std::fprintf(stderr, "kestrun: cannot open %s: %s\n", path.c_str(), refusal.c_str());
+        plat::writeStandardError("kestrun: cannot open " + path + ": " + refusal + "\n");
         return false;
     }
 
@@ -66,7 +66,7 @@ bool CPlayerHostApp::initInstance()
         // A registry file that cannot be read has said why ("registry: cannot read ..."); the
         // control may be registered in it all the same.
         if (status == plat::REGDB_E_CLASSNOTREG && plat::Registry::process().readProblem().empty())
-            std::fputs(unregisteredPlayerLine(plat::Registry::process().filePath()).c_str(), stderr);
+            plat::writeStandardError(unregisteredPlayerLine(plat::Registry::process().filePath()));
         return false;
     }
     setMainWindow(m_frame.get());
@@ -85,7 +85,7 @@ bool CPlayerHostApp::initInstance()
         setMainWindow(nullptr);
         m_frame->destroy();
         m_frame.reset();
-        std::fprintf(stderr, "kestrun: cannot open %s: %s\n", path.c_str(), openFailureReason(platformPath).c_str());
+        plat::writeStandardError("kestrun: cannot open " + path + ": " + openFailureReason(platformPath) + "\n");
         return false;
     }
 

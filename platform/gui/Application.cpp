@@ -7,6 +7,7 @@
 #include "platform/gui/QuitRequest.h"
 #include "platform/gui/Screenshot.h"
 #include "platform/gui/Window.h"
+#include "platform/sys/StandardError.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -49,7 +50,7 @@ int32_t Application::runProgram(int argc, char** argv)
     // Refused settings and a display that cannot be opened end the program before anything
     // of it starts.
     if (const std::string refusal = refusedStartSetting(); !refusal.empty()) {
-        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, refusal.c_str());
+        writeStandardError(std::string(program_invocation_short_name) + ": " + refusal + "\n");
         return 2;
     }
     const ExitAfterSetting exitAfter = exitAfterSetting();
