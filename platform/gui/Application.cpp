@@ -85,7 +85,8 @@ int32_t Application::runProgram(int argc, char** argv)
 int32_t Application::run()
 {
     // The start is over. The exit time stays counted from the program's start (a long opening
-    // goes on in the loop, behind the window), so the loop has what is left of it.
+    // goes on in the loop, behind the window), so the loop has what is left of it, and at least
+    // the grace a run gets (or the whole time when shorter): its first idle pass comes.
     if (m_startTimer)
         killTimer({}, m_startTimer);
     m_startTimer = 0;
@@ -93,7 +94,8 @@ int32_t Application::run()
     if (const auto after = exitAfterMilliseconds()) {
         const bool started = m_programStart != std::chrono::steady_clock::time_point{};
         const auto elapsed = started ? std::chrono::steady_clock::now() - m_programStart : std::chrono::steady_clock::duration{};
-        const auto left = std::max<int64_t>(0, int64_t(*after) - std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+        const int64_t least = std::min<int64_t>(*after, endingGrace.count());
+        const auto left = std::max<int64_t>(least, int64_t(*after) - std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
         exitTimer = setTimer({}, 0, uint32_t(left), [](WindowHandle, uintptr_t, uint32_t) { postQuitMessage(0); });
         if (m_exitDeadline)
             m_exitDeadline->loopBegun();

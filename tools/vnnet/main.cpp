@@ -190,11 +190,13 @@ int runVnnet(int argc, char** argv)
         if (exitTimer)
             plat::killTimer({}, exitTimer);
         if (vnnet::ScriptPage* page = runner.page()) {
-            // A page that stays has what is left of the time (at least a moment, to show).
+            // A page that stays has what is left of the time, and at least the grace a run gets
+            // (or the whole time when shorter), to show.
             uint32_t left = 0;
             if (exitAfter.milliseconds) {
                 const auto ran = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
-                left = uint32_t(std::max<int64_t>(1, int64_t(*exitAfter.milliseconds) - ran.count()));
+                const int64_t least = std::min<int64_t>(*exitAfter.milliseconds, plat::endingGrace.count());
+                left = uint32_t(std::max<int64_t>(least, int64_t(*exitAfter.milliseconds) - ran.count()));
             }
             if (deadline)
                 deadline->loopBegun();
