@@ -1,9 +1,9 @@
 // vnnet: runs a dataflow network from a script so that any component can be tried from a
 // shell (the script language is described in ScriptRunner.h, the command line in Usage.cpp).
 // A script that placed a widget keeps its page on screen after it ends: in a window until it
-// is closed, and in either display for VN_EXIT_AFTER_MS when that is set; any other script
-// ends with its last line. VN_EXIT_AFTER_MS also bounds the script's run, counted from its
-// start. VN_SCREENSHOT gets its picture at the end, before anything closes. Every line of the
+// is closed, and in either display until VN_EXIT_AFTER_MS when that is set; any other script
+// ends with its last line. VN_EXIT_AFTER_MS bounds the script's read, its run and the page's
+// stay together, counted from the display's start. VN_SCREENSHOT gets its picture at the end, before anything closes. Every line of the
 // fatal log is copied to standard error. Nothing written on standard error waits for its reader
 // (what it cannot take is left out, StandardError.h); the standard output is a filter's: its
 // lines wait for the reader, and a reader that went ends vnnet.
@@ -190,9 +190,15 @@ int runVnnet(int argc, char** argv)
         if (exitTimer)
             plat::killTimer({}, exitTimer);
         if (vnnet::ScriptPage* page = runner.page()) {
+            // A page that stays has what is left of the time (at least a moment, to show).
+            uint32_t left = 0;
+            if (exitAfter.milliseconds) {
+                const auto ran = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+                left = uint32_t(std::max<int64_t>(1, int64_t(*exitAfter.milliseconds) - ran.count()));
+            }
             if (deadline)
-                deadline->restart(); // a page that stays has the time again
-            showPage(*page, status == 0, exitAfter.milliseconds.value_or(0));
+                deadline->loopBegun();
+            showPage(*page, status == 0, left);
         }
         // The lines a page that stayed printed too: the runner tells of a failure once.
         outputTold = runner.reportOutputFailure();
