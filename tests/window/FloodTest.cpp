@@ -28,11 +28,11 @@ constexpr auto endBound = std::chrono::seconds(3) * buildSlowness;
 constexpr auto floodTime = std::chrono::seconds(3);
 
 // Signals the repeater sends at each tick: tenths of a second of work for a 1 ms period (0.18 s
-// beside other builds). A checking build takes far longer than its usual slowness on that many
-// emissions (each one's bookkeeping is atomic operations, which the thread checker makes some
-// hundred times slower): a tick lasted 10 to 20 s there, which held the wait's end and the
-// count's next picture past every bound. Its ticks are a twentieth as long, still hundreds of
-// periods of work each.
+// beside other builds). A checking build is slower on that many emissions by far more than its
+// usual slowness (unoptimised code, and each emission's bookkeeping is atomic operations, which
+// the thread checker intercepts one by one): a tick outlasted the bounds there, holding the
+// wait's end (a tick under way is delivered whole) and the count's next picture. Its ticks are a
+// twentieth as long, still hundreds of periods of work each.
 constexpr int signalsPerTick = buildSlowness == 1 ? 1000000 : 50000;
 
 // The flood, then a line that says it began, then `ending`.
