@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
@@ -26,8 +27,13 @@ constexpr auto endBound = std::chrono::seconds(3) * buildSlowness;
 // How long the flood goes on before the end is asked: queued ticks would hold the loop for good.
 constexpr auto floodTime = std::chrono::seconds(3);
 
-// Signals the repeater sends at each tick: tens of milliseconds of work for a 1 ms period.
-constexpr int signalsPerTick = 1000000;
+// Signals the repeater sends at each tick: tenths of a second of work for a 1 ms period (0.18 s
+// beside other builds). A checking build is slower on that many emissions by far more than its
+// usual slowness (unoptimised code, and each emission's bookkeeping is atomic operations, which
+// the thread checker intercepts one by one): a tick outlasted the bounds there, holding the
+// wait's end (a tick under way is delivered whole) and the count's next picture. Its ticks are a
+// twentieth as long, still hundreds of periods of work each.
+constexpr int signalsPerTick = buildSlowness == 1 ? 1000000 : 50000;
 
 // The flood, then a line that says it began, then `ending`.
 std::string floodScript(const std::string& ending)
@@ -58,10 +64,26 @@ protected:
         return start("/bin/sh", {"-c", "exec \"$0\" \"$1\" >\"$2\" 2>\"$3\"", VN_VNNET, path, output(), errors()},
                      environment);
     }
-    // kestrun on the flood project, its standard output and error going to files.
+    // kestrun on the flood project (its ticks as long as the script's), its standard output and
+    // error going to files.
     std::unique_ptr<WindowedProgram> startKestrun(const std::map<std::string, std::string>& environment)
     {
-        return start(VN_KESTRUN, {testProjectPath("flood")}, environment);
+        std::string project = testProjectPath("flood");
+        if (signalsPerTick != 1000000) {
+            std::ifstream in(projectSource("flood.tesk"), std::ios::binary);
+            std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::string count = "input count integer 1000000";
+            const size_t at = source.find(count);
+            if (at != std::string::npos)
+                source.replace(at, count.size(), "input count integer " + std::to_string(signalsPerTick));
+            const std::string tesk = m_setting.folder() + "/flood.tesk";
+            project = m_setting.folder() + "/flood.tsk";
+            std::ofstream(tesk, std::ios::binary) << source;
+            const std::string command = std::string("'") + VN_TESKPACK + "' '" + tesk + "' '" + project + "' >/dev/null";
+            if (std::system(command.c_str()) != 0)
+                return nullptr;
+        }
+        return start(VN_KESTRUN, {project}, environment);
     }
     std::unique_ptr<WindowedProgram> start(const std::string& program, const std::vector<std::string>& arguments,
                                            const std::map<std::string, std::string>& environment)
@@ -251,7 +273,7 @@ TEST_F(Flood, KestrunHeadlessEndsAtTheExitTimeWithItsPicture)
     const auto exitAfter = std::chrono::milliseconds(4000 * buildSlowness);
     auto program = startKestrun({{"VN_DISPLAY", "headless"}, {"VN_EXIT_AFTER_MS", std::to_string(exitAfter.count())},
                                  {"VN_SCREENSHOT", picture()}});
-    ASSERT_TRUE(program->isStarted());
+    ASSERT_TRUE(program && program->isStarted()) << "the flood project could not be made";
     auto end = program->waitForEnd(exitAfter + endBound);
     ASSERT_TRUE(end) << "still running " << seconds(endBound) << " after the exit time";
     ASSERT_TRUE(WIFEXITED(end->status)) << "ended by signal " << WTERMSIG(end->status);
@@ -265,7 +287,7 @@ TEST_F(Flood, KestrunInAWindowShowsTheCountGoingOnAndClosesAtOnce)
     WindowManager manager(*m_x);
     ASSERT_TRUE(manager.isRunning()) << "no window manager (openbox) could be started";
     auto program = startKestrun({{"VN_SCREENSHOT", picture()}});
-    ASSERT_TRUE(program->isStarted());
+    ASSERT_TRUE(program && program->isStarted()) << "the flood project could not be made";
     auto client = waitForNewWindow(*m_x, "Player Window");
     ASSERT_TRUE(client) << "kestrun never showed its window " << stackingText(*m_x);
     ASSERT_TRUE(waitFor([&] { return m_x->focusWindow() == client->id; })) << "the manager never focused the window";
