@@ -2,8 +2,9 @@
 // handler takes 30 ms leaves a timer of 500 ms beside it on time and the exit time kept, and its
 // Stop drops what it had waiting (headless: each tick of the slow timer is a box line on standard
 // error with its time). In a window, a 20 ms timer whose handler shows a box shows one box at a
-// time, and a signal ends the program with its box open at once; a box held open while timers and
-// a clock feed the page is followed by the next boxes, each shown.
+// time, and a signal ends the program with its box open at once; so does a tab strip whose kept
+// tab's restore and a timer's selections fire one handler; a box held open while timers and a
+// clock feed the page is followed by the next boxes, each shown.
 #include "WindowTestSupport.h"
 
 #include "support/ProgramRun.h"
@@ -146,6 +147,27 @@ TEST_F(BoxesOfAHandler, ATwentyMillisecondTimerShowsOneBoxAtATimeAndASignalEndsI
     ASSERT_TRUE(end) << "still running a second after SIGTERM with its box open";
     ASSERT_TRUE(WIFEXITED(end->status)) << "ended by signal " << WTERMSIG(end->status);
     EXPECT_EQ(WEXITSTATUS(end->status), 0) << errors();
+}
+
+TEST_F(BoxesOfAHandler, ATabStripsRestoredTabAndATimersSelectionsShowOneBoxOfItsHandlerAtATime)
+{
+    MapWatch watch(*m_x);
+    ASSERT_NO_FATAL_FAILURE(play("tabbox"));
+    const std::optional<ShownWindow> box = waitForNewWindow(*m_x, "VBScript");
+    ASSERT_TRUE(box) << "no box came: " << stackingText(*m_x);
+    // Ten ticks select the next tab with the first box open: they wait for its handler's return.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    EXPECT_EQ(watch.mapped("VBScript"), 1) << stackingText(*m_x);
+    EXPECT_EQ(watch.mostMappedAtOnce("VBScript"), 1) << stackingText(*m_x);
+    m_x->click(messageBoxButton(*box));
+    ASSERT_TRUE(m_x->waitUntilGone(box->id)) << "OK did not answer the box";
+    const std::optional<ShownWindow> next = waitForNewWindow(*m_x, "VBScript", {box->id});
+    ASSERT_TRUE(next) << "no box after the first: " << stackingText(*m_x);
+    std::this_thread::sleep_for(milliseconds(1000));
+    EXPECT_EQ(watch.mostMappedAtOnce("VBScript"), 1) << stackingText(*m_x);
+    ASSERT_TRUE(m_program->signal(SIGTERM));
+    const auto end = m_program->waitForEnd(std::chrono::seconds(1) * buildSlowness);
+    ASSERT_TRUE(end) << "still running a second after SIGTERM with its box open";
 }
 
 TEST_F(BoxesOfAHandler, ABoxHeldOpenWhileTimersFeedThePageIsFollowedByBoxesThatShow)

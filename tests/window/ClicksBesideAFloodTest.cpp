@@ -1,0 +1,67 @@
+// Clicks beside a flood, played by kestrun under a window manager as a person plays them: a 1 ms
+// timer whose every tick takes some 100 ms of the user-interface thread, and a button clicked in
+// pairs 40 ms apart whose up goes to a counter and to a handler that sends it on into a second
+// counter. Every click runs the handler once: the Report button's box title tells the network's
+// count, the handler's runs and the second counter, all equal to the clicks.
+#include "WindowManager.h"
+#include "WindowTestSupport.h"
+
+#include <csignal>
+
+namespace window_test {
+namespace {
+
+// Places in the page of the tests' project "clickflood".
+constexpr plat::Rect kClick{10, 10, 110, 40};
+constexpr plat::Rect kReport{10, 60, 110, 90};
+
+class ClicksBesideAFlood : public OnXServerWithSetting {
+protected:
+    void TearDown() override
+    {
+        if (m_program) {
+            m_program->signal(SIGTERM);
+            EXPECT_TRUE(m_program->waitForEnd(patience));
+        }
+        m_program.reset();
+        OnXServerWithSetting::TearDown();
+    }
+    plat::Point middleOf(const ShownWindow& page, const plat::Rect& place) const
+    {
+        return {page.rect.left + (place.left + place.right) / 2, page.rect.top + (place.top + place.bottom) / 2};
+    }
+
+    std::unique_ptr<WindowedProgram> m_program;
+};
+
+TEST_F(ClicksBesideAFlood, EveryClickRunsItsHandlerOnce)
+{
+    WindowManager manager(*m_x);
+    ASSERT_TRUE(manager.isRunning()) << "no window manager (openbox) could manage the test's screen";
+    m_program = std::make_unique<WindowedProgram>(*m_x, m_setting, VN_KESTRUN,
+                                                  std::vector<std::string>{testProjectPath("clickflood")},
+                                                  std::map<std::string, std::string>{});
+    ASSERT_TRUE(m_program->isStarted());
+    const std::optional<ShownWindow> page = waitForNewWindow(*m_x, "Player Window");
+    ASSERT_TRUE(page) << "the page never came: " << stackingText(*m_x);
+    ASSERT_TRUE(waitFor([&] { return m_x->focusWindow() == page->id; })) << stackingText(*m_x);
+    // The flood has begun: the page's first ticks run.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    constexpr int pairs = 10;
+    for (int pair = 0; pair < pairs; ++pair) {
+        m_x->click(middleOf(*page, kClick));
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        m_x->click(middleOf(*page, kClick));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    m_x->click(middleOf(*page, kReport));
+    const std::string told = "clicks " + std::to_string(2 * pairs) + " handled " + std::to_string(2 * pairs) +
+                             " sent on " + std::to_string(2 * pairs);
+    const std::optional<ShownWindow> box =
+        m_x->waitForWindow([](const ShownWindow& w) { return w.name.rfind("clicks ", 0) == 0; }, patience);
+    ASSERT_TRUE(box) << "no report: " << stackingText(*m_x);
+    EXPECT_EQ(box->name, told);
+}
+
+} // namespace
+} // namespace window_test
