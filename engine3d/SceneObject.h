@@ -147,10 +147,10 @@ public:
     double polygonCount();
     void countLights(double& omni, double& spot);
     float boundingRadius();
-    // What the object shows, as a ball about the centre of its extent (ObjectExtent.cpp): each
-    // part's ball is its object's ball moved by the part's placement, so the ball does not grow
-    // however deep turned parts nest; empty when the object shows nothing. Cached until the
-    // object's next refresh.
+    // What the object draws, as a ball about the middle of the box of its drawn points, each
+    // vertex moved through the parts' placements (ObjectExtent.cpp), so the ball does not grow
+    // however deep turned parts nest; parts and points that draw nothing are left out; empty
+    // when the object draws nothing. Cached until the object's next refresh.
     BoundingSphere extent();
     bool checkParts();
     bool reaches(objet* target);

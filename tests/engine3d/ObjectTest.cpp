@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -129,16 +130,14 @@ TEST(Object, ExtentsAreBallsAboutWhatTheObjectShows)
     objet* pair = w.compound("PAIR");
     pair->createPlacedSO({-10, 0, 0}, {}, {1, 1, 1}, 1, w.box);
     pair->createPlacedSO({30, 4, 0}, {}, {2, 1, 1}, 1, w.box);   // stretched along x: 4 x 2 x 2
-    // The balls: radius r at (-10, 0, 0) and 2 r at (30, 4, 0), r = sqrt 3; the middle of their box.
-    const float r = std::sqrt(3.0f);
+    // The corners drawn: x from -11 to 32, y from -1 to 5, z from -1 to 1; the ball about the
+    // middle of their box reaches the farthest corner, (32, -1, +-1) or (-11, 5, +-1).
     const BoundingSphere both = pair->extent();
-    EXPECT_NEAR(both.centre.x, (-10 - r + 30 + 2 * r) / 2, 1e-4);
-    EXPECT_NEAR(both.centre.y, (-r + 4 + 2 * r) / 2, 1e-4);
+    EXPECT_NEAR(both.centre.x, 10.5f, 1e-4);
+    EXPECT_NEAR(both.centre.y, 2, 1e-4);
     EXPECT_NEAR(both.centre.z, 0, 1e-5);
-    EXPECT_NEAR(both.radius,
-                std::max(std::hypot(-10 - both.centre.x, both.centre.y) + r,
-                         std::hypot(30 - both.centre.x, 4 - both.centre.y) + 2 * r),
-                1e-4);
+    EXPECT_NEAR(both.radius, std::sqrt(21.5f * 21.5f + 3 * 3 + 1), 1e-4);
+    const float r = std::sqrt(3.0f);
 
     objet* inner = w.box;
     for (int level = 1; level <= 30; ++level) {
@@ -151,7 +150,98 @@ TEST(Object, ExtentsAreBallsAboutWhatTheObjectShows)
     EXPECT_GT(inner->boundingRadius(), 1000) << "the box of boxes grows";
     // A change below is seen above.
     static_cast<SO*>(pair->parts.first())->setPosition({-20, 0, 0});
-    EXPECT_NEAR(pair->extent().centre.x, (-20 - r + 30 + 2 * r) / 2, 1e-4);
+    EXPECT_NEAR(pair->extent().centre.x, (-21 + 32) / 2.0f, 1e-4);
+    (void)r;
+}
+
+// The extent is that of what is drawn: a chain of parts each turned and moved frames its cubes
+// as they stand, and what draws nothing is left out: a part flattened on two axes, a part at the
+// smallest scale, a shape beyond the coordinates that can be drawn. A part flattened on one axis
+// or mirrored is drawn, and counts.
+TEST(Object, ExtentsHoldWhatIsDrawnAndLeaveOutWhatDrawsNothing)
+{
+    CubeWorld w;
+    const Vect4 huge[8] = {{1e38f, -1e38f, 1e38f, 0}, {-1e38f, -1e38f, 1e38f, 0},  {-1e38f, 1e38f, 1e38f, 0},
+                           {1e38f, 1e38f, 1e38f, 0},  {1e38f, -1e38f, -1e38f, 0}, {-1e38f, -1e38f, -1e38f, 0},
+                           {-1e38f, 1e38f, -1e38f, 0}, {1e38f, 1e38f, -1e38f, 0}};
+    objet* vast = w.compound("VAST");
+    vast->setShape(shapeFromTables(w.universe, huge, 8, kCubeFaces, "HUGE"));
+    EXPECT_TRUE(vast->extent().isEmpty());
+
+    objet* scene = w.compound("SCENE");
+    scene->createPlacedSO({}, {}, {1, 1, 1}, 1, w.box);
+    scene->createPlacedSO({500, 0, 0}, {}, {0, 0, 1}, 1, w.box);
+    scene->createPlacedSO({0, 500, 0}, {}, {1, 1, 1}, 1e-30f, w.box);
+    scene->createPlacedSO({0, 0, 0}, {}, {1, 1, 1}, 1, vast);
+    const BoundingSphere alone = scene->extent();
+    EXPECT_NEAR(alone.centre.x, 0, 1e-6);
+    EXPECT_NEAR(alone.centre.y, 0, 1e-6);
+    EXPECT_NEAR(alone.radius, std::sqrt(3.0f), 1e-5);
+
+    scene->createPlacedSO({10, 0, 0}, {}, {0, 1, 1}, 1, w.box);   // a square at x = 10
+    scene->createPlacedSO({0, -10, 0}, {}, {1, -1, 1}, 1, w.box);  // a mirrored cube
+    const BoundingSphere more = scene->extent();
+    EXPECT_NEAR(more.centre.x, 4.5f, 1e-5);
+    EXPECT_NEAR(more.centre.y, -5, 1e-5);
+    EXPECT_NEAR(more.radius, std::sqrt(5.5f * 5.5f + 6 * 6 + 1), 1e-4);
+}
+
+// A chain whose parts are turned and moved at each level: the extent is that of its cubes'
+// corners, wherever they stand, not a ball of balls that grows with each level.
+TEST(Object, ExtentsOfAChainOfTurnedPartsHoldItsCorners)
+{
+    CubeWorld w;
+    objet* inner = w.box;
+    for (int level = 1; level <= 8; ++level) {
+        objet* outer = w.compound(("L" + std::to_string(level)).c_str());
+        outer->createPlacedSO({3, 1, 0.5f}, {30 * kPi / 180, 20 * kPi / 180, 10 * kPi / 180}, {1, 1, 1}, 1, inner);
+        outer->createPlacedSO({-1, 0, 0}, {}, {1, 1, 1}, 0.5f, w.box);
+        inner = outer;
+    }
+    // The corners of every cube, through the placements, in double precision.
+    std::vector<std::array<double, 3>> corners;
+    struct Frame {
+        objet* object;
+        double m[3][3];
+        double t[3];
+    };
+    std::vector<Frame> frames{{inner, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 0, 0}}};
+    while (!frames.empty()) {
+        Frame f = frames.back();
+        frames.pop_back();
+        if (f.object->shape)
+            for (const Vect4& c : kCube) {
+                std::array<double, 3> p;
+                for (int r = 0; r < 3; ++r)
+                    p[r] = f.m[r][0] * c.x + f.m[r][1] * c.y + f.m[r][2] * c.z + f.t[r];
+                corners.push_back(p);
+            }
+        for (SO* part : NodesOf<SO>(f.object->parts)) {
+            const Transform3& pl = part->upToDatePlacement();
+            Frame g{part->shownObject, {}, {}};
+            for (int r = 0; r < 3; ++r) {
+                for (int c = 0; c < 3; ++c)
+                    g.m[r][c] = f.m[r][0] * pl.r.m[0][c] + f.m[r][1] * pl.r.m[1][c] + f.m[r][2] * pl.r.m[2][c];
+                g.t[r] = f.m[r][0] * pl.t.x + f.m[r][1] * pl.t.y + f.m[r][2] * pl.t.z + f.t[r];
+            }
+            frames.push_back(g);
+        }
+    }
+    ASSERT_EQ(corners.size(), 8u * 9);   // the whole cube at the chain's end and a half cube per level
+    double low[3] = {1e30, 1e30, 1e30}, high[3] = {-1e30, -1e30, -1e30};
+    for (const auto& p : corners)
+        for (int a = 0; a < 3; ++a) {
+            low[a] = std::min(low[a], p[a]);
+            high[a] = std::max(high[a], p[a]);
+        }
+    const BoundingSphere ball = inner->extent();
+    const double centre[3] = {ball.centre.x, ball.centre.y, ball.centre.z};
+    double farthest = 0;
+    for (int a = 0; a < 3; ++a)
+        EXPECT_NEAR(centre[a], (low[a] + high[a]) / 2, 1e-4) << "axis " << a;
+    for (const auto& p : corners)
+        farthest = std::max(farthest, std::hypot(p[0] - centre[0], p[1] - centre[1], p[2] - centre[2]));
+    EXPECT_NEAR(ball.radius, farthest, 1e-4);
 }
 
 TEST(Object, NestingStopsAtTheDepthLimit)

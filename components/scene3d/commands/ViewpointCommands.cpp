@@ -2,10 +2,14 @@
 // views, each ending with the fit that brings the whole shown object into the window.
 #include "components/scene3d/commands/ViewCommands.h"
 
+#include "components/scene3d/commands/PictureOutline.h"
+
+#include "engine3d/DrawnPoints.h"
 #include "engine3d/SceneObject.h"
 #include "engine3d/render/ViewState.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace vn {
@@ -14,8 +18,8 @@ namespace {
 
 constexpr float kDegreeFactor = 0.0174532924f;   // pi / 180
 constexpr float kCornerElevation = 35.264f;       // the cube diagonal's angle above the ground
-// How much of the pane the fitted object's bounding sphere leaves free: its picture spans the
-// pane's smaller side divided by the margin.
+// How much of the pane the fit leaves free: the object's measure spans the pane's smaller side
+// divided by the margin.
 constexpr float kPerspectiveMargin = 1.1f;
 constexpr float kOrthographicMargin = 1.4f;
 
@@ -30,15 +34,17 @@ e3d::Matrix3 transposed(const e3d::Matrix3& m)
 
 } // namespace
 
-// The fit frames what the object shows: the ball of its extent (objet::extent, centre c and
-// radius R in the object's coordinates), seen from the command's direction. The observer looks
-// at the ball's centre, turned with the object, and the ball's picture spans k / m pixels, k the
-// pane's smaller side and m 1.1 in perspective, 1.4 in orthographic projection.
-// - Orthographic: the scale is k / (m D), D = 2 R; the observer stands D from the centre,
-//   outside the ball.
-// - Perspective (projection factor P): seen from a distance L > R the ball's outline is the
-//   cone of half-angle a with sin a = R / L, which the projection turns into a circle of radius
-//   P tan a. That radius is k / (2 m) when L = sqrt((m P D / k)^2 + R^2): always beyond R.
+// The fit frames what the object draws (its drawn points, DrawnPoints.h), seen from the
+// command's direction: the picture is centred and its larger side spans k / m pixels, k the
+// pane's smaller side and m 1.1 in perspective, 1.4 in orthographic projection, as the picture of
+// a ball of the object's size would.
+// - Orthographic: the observer aims at the middle of the points' extent across the view, and the
+//   scale makes the larger of its width and height k / m pixels; the observer stands D (the
+//   diameter of the object's ball, objet::extent) in front of the ball's centre, outside it.
+// - Perspective (projection factor P): the observer stands where the points' picture spans
+//   k / m pixels, centred (PictureOutline), but never nearer than the ball's radius R to its
+//   centre: outside the ball, all of the object in front of it.
+// An object that draws nothing puts the observer at the origin.
 void fitViewToObject(ITovekView& view)
 {
     e3d::ViewState& state = view.getViewState();
@@ -52,19 +58,32 @@ void fitViewToObject(ITovekView& view)
     e3d::BoundingSphere ball = shown->extent();
     if (ball.isEmpty())
         ball = {{0, 0, 0}, 0};
-    const float radius = ball.radius;
-    const float diameter = 2.0f * radius;
-    float distance = diameter;
-    if (state.perspective) {
-        const float across = margin * state.projectionFactor(client) * diameter / k;
-        distance = std::sqrt(across * across + radius * radius);
+    const double radius = ball.radius;
+    // The points in the view's axes (across, up, depth); the observer's place in them.
+    const e3d::Matrix3 toView = state.observerRotationMatrix().times(state.objectRotation());
+    const e3d::Vect4 centre = toView.apply(e3d::toVect4(ball.centre));
+    PictureOutline outline;
+    e3d::visitDrawnPoints(*shown, [&](const double p[3]) {
+        double at[3];
+        for (int axis = 0; axis < 3; ++axis)
+            at[axis] = toView.m[axis][0] * p[0] + toView.m[axis][1] * p[1] + toView.m[axis][2] * p[2];
+        outline.add(at[0], at[1], at[2]);
+    });
+    std::array<double, 3> stand = {centre.x, centre.y, centre.z - 2 * radius};
+    double span = 0;
+    if (!outline.isEmpty() && state.perspective) {
+        const double size = k / (margin * double(state.projectionFactor(client)));
+        stand = outline.perspectiveStand(size, centre.z - radius * (1 + 1e-4));
+    } else if (!outline.isEmpty()) {
+        stand[0] = (outline.low(0) + outline.high(0)) / 2;
+        stand[1] = (outline.low(1) + outline.high(1)) / 2;
+        span = std::max(outline.high(0) - outline.low(0), outline.high(1) - outline.low(1));
     }
-    const e3d::Vect4 centre = state.objectRotation().apply(e3d::toVect4(ball.centre));
-    const e3d::Matrix3 rotation = state.observerRotation();
-    state.setObserverPosition({centre.x - distance * rotation.at(0, 2), centre.y - distance * rotation.at(1, 2),
-                               centre.z - distance * rotation.at(2, 2)});
-    if (!state.perspective && diameter > 0)
-        state.setScale(k / (margin * diameter));
+    const e3d::Vect4 at =
+        state.observerRotation().apply(e3d::Vect4{float(stand[0]), float(stand[1]), float(stand[2]), 0});
+    state.setObserverPosition({at.x, at.y, at.z});
+    if (!state.perspective && span > 0)
+        state.setScale(float(k / (margin * span)));
     state.updateClipFromObject();
 }
 

@@ -1,10 +1,13 @@
 // The view fit renders the whole object inside the pane and in its middle: for a lone cube, a
 // long bar, a wide floor, a box placed far from its object's origin, a ball off the origin, a
-// grid of cubes beside the origin and a cube nested in parts each turned 45 degrees, after every
-// fitting command, in a square and in a wide pane, no pixel of the object lies near the pane's
-// border, the object's picture is centred, it is not shrunk to a speck, and the observer stands
-// outside the ball of the object's extent.
+// grid of cubes beside the origin, a cube nested in parts each turned 45 degrees and chains of
+// parts each turned and moved, after every fitting command, in a square, a wide and a large
+// pane, no pixel of the object lies near the pane's border, the object's picture is centred, it
+// is not shrunk to a speck, and the observer stands outside the ball of the object's extent; the
+// chains are centred within 5 % of the pane and fill at least 60 % of its smaller side.
 #include "TovekCommandsSupport.h"
+
+#include "platform/gui/Window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,6 +83,23 @@ void nestedCube(e3d::Universe& universe)
     }
 }
 
+// The nested object of turned parts: Lk shows L(k-1) at (3, 1, 0.5) turned 30, 20 and 10
+// degrees, and L0 at (-1, 0, 0) at half its size; L0 is a cube of side 2.
+template <int Levels>
+void turnedChain(e3d::Universe& universe)
+{
+    constexpr float kDegree = 0.0174532924f;
+    e3d::objet* cube = e3d::createNamedObject(&universe, "L0", boxShape(universe, "BOX", 1, 1, 1));
+    e3d::objet* inner = cube;
+    for (int level = 1; level <= Levels; ++level) {
+        e3d::objet* outer = universe.newObject(("L" + std::to_string(level)).c_str(), false);
+        ASSERT_NE(outer->createPlacedSO({3, 1, 0.5f}, {30 * kDegree, 20 * kDegree, 10 * kDegree}, {1, 1, 1}, 1, inner),
+                  nullptr);
+        ASSERT_NE(outer->createPlacedSO({-1, 0, 0}, {0, 0, 0}, {1, 1, 1}, 0.5f, cube), nullptr);
+        inner = outer;
+    }
+}
+
 // The views along a world axis, in which a flat or long object shows edge-on or end-on.
 enum : int { kAlongX = 1, kAlongY = 2 };
 
@@ -93,6 +113,10 @@ struct ObjectCase {
     Builder build;
     int edgeOn;   // the views along these axes show it edge-on or end-on
     bool flat;    // seen aslant from near by, its near half shows larger than its far half
+    // When set: the picture's middle lies within this share of the pane from the pane's middle,
+    // and the picture spans at least `fills` of the pane's smaller side.
+    float centredWithin = 0;
+    float fills = 0;
 };
 
 const ObjectCase kObjects[] = {
@@ -104,6 +128,8 @@ const ObjectCase kObjects[] = {
     {"a grid of 100 x 100 cubes from (0, 0) to (1980, 1980)", grid, 0, true},
     {"a cube nested 4 levels, each turned 45 degrees", nestedCube<4>, 0, false},
     {"a cube nested 8 levels, each turned 45 degrees", nestedCube<8>, 0, false},
+    {"a chain of turned parts 4 levels deep", turnedChain<4>, 0, false, 0.05f, 0.6f},
+    {"a chain of turned parts 8 levels deep", turnedChain<8>, 0, false, 0.05f, 0.6f},
 };
 
 struct PaneCase {
@@ -153,6 +179,8 @@ protected:
     }
     void checkEveryCase(const PaneCase& pane)
     {
+        // The whole pane shown: the parent window holds it, at (10, 10), with room to spare.
+        ASSERT_TRUE(plat::moveWindow(parent, {50, 50, 50 + pane.width + 20, 50 + pane.height + 20}));
         makeView(pane.width, pane.height);
         inject(view, "setRMd", makeObj<TextTk>(Str("Solid")));
         bool backgroundKnown = false;
@@ -185,11 +213,15 @@ protected:
                                                    << ", " << picture.y1 << ")";
                 if (!picture.any())
                     continue;
-                // The observer looks at the centre of the extent: it lies on the viewing axis.
+                // The centre of the extent lies in front of the observer; in parallel projection
+                // the picture of an object that is the same on both sides of its centre is centred
+                // on it: it lies on the viewing axis.
                 const e3d::Vect4 seen = state().objectToViewTransform().apply(e3d::toVect4(ball.centre));
-                EXPECT_NEAR(seen.x, 0, 1e-4f * ball.radius) << "aimed at the centre";
-                EXPECT_NEAR(seen.y, 0, 1e-4f * ball.radius) << "aimed at the centre";
                 EXPECT_GT(seen.z, 0) << "aimed at the centre";
+                if (object.centredWithin == 0 && !state().perspective) {
+                    EXPECT_NEAR(seen.x, 0, 2e-3f * ball.radius) << "aimed at the centre";
+                    EXPECT_NEAR(seen.y, 0, 2e-3f * ball.radius) << "aimed at the centre";
+                }
                 // The picture in the middle of the pane. A flat object seen aslant in a square
                 // pane (where the observer stands nearest) shows its near half larger than its
                 // far half: its picture's middle lies up to 16 % of the pane off.
@@ -198,6 +230,14 @@ protected:
                 EXPECT_NEAR(picture.centreY(), pane.height / 2.0f, off * pane.height) << "centred up and down";
                 if (!edgeOn) {
                     EXPECT_GT(picture.extent(), std::min(pane.width, pane.height) / 4) << "not shrunk to a speck";
+                }
+                if (object.centredWithin > 0) {
+                    EXPECT_NEAR(picture.centreX(), pane.width / 2.0f, object.centredWithin * pane.width)
+                        << "centred across";
+                    EXPECT_NEAR(picture.centreY(), pane.height / 2.0f, object.centredWithin * pane.height)
+                        << "centred up and down";
+                    EXPECT_GE(picture.extent(), object.fills * std::min(pane.width, pane.height))
+                        << "filling the pane";
                 }
             }
         }

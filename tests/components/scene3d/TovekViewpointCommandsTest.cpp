@@ -1,9 +1,10 @@
 // The viewpoint commands on a 400 x 300 view of a ball: where the fit puts the observer, the
 // orthographic scale, the projection and focal distance each command sets, and the corner turns.
-// The fit keeps the ball of the object's extent (radius R, diameter D, centre c) within the
-// pane's smaller side k over a margin m (1.1 in perspective, 1.4 parallel), looking at c turned
-// with the object: the observer stands sqrt((m P D / k)^2 + R^2) back in perspective (P the
-// projection factor), D back with the scale k / (m D) in parallel.
+// The fit makes the object's picture span the pane's smaller side k over a margin m (1.1 in
+// perspective, 1.4 parallel), centred: for a ball (radius R, diameter D, centre c) the observer
+// looks at c turned with the object, sqrt((m P D / k)^2 + R^2) back in perspective (P the
+// projection factor), D back with the scale k / (m D) in parallel, up to the 1 % by which the
+// ball's faces fall short of its sphere.
 #include "TovekCommandsSupport.h"
 
 #include <cmath>
@@ -24,9 +25,9 @@ protected:
         show(ballUniverse());
         diameter = 2 * shown()->extent().radius;
     }
-    void expectPosition(const Vect3& expected, const char* what)
+    void expectPosition(const Vect3& expected, const char* what, float share = 0)
     {
-        const float tolerance = 1e-5f * std::max(1.0f, diameter * 10);
+        const float tolerance = std::max(1e-5f * std::max(1.0f, diameter * 10), share);
         EXPECT_NEAR(state().observerPosition.x, expected.x, tolerance) << what;
         EXPECT_NEAR(state().observerPosition.y, expected.y, tolerance) << what;
         EXPECT_NEAR(state().observerPosition.z, expected.z, tolerance) << what;
@@ -48,7 +49,7 @@ TEST_F(TovekViewpoints, InitViewPtStandsBackByTheFocalFitKeepingTheMode)
     // Shown by the model: InitViewPt ran; the viewing axis of attitude 0 is v = (-1, 0, 0).
     const float d = perspectiveDistance();
     EXPECT_GT(d, diameter / 2) << "outside the bounding sphere";
-    expectPosition({d, 0, 0}, "after the model");
+    expectPosition({d, 0, 0}, "after the model", 0.01f * d);
     EXPECT_NEAR(state().clipDistance, 2e-6f * shown()->boundingRadius(), 1e-9);
     state().setObserverPosition({1, 2, 3});
     state().setFocalDistance(400);
@@ -57,7 +58,7 @@ TEST_F(TovekViewpoints, InitViewPtStandsBackByTheFocalFitKeepingTheMode)
     state().renderingMode = e3d::kRealisticSpotsMode;
     state().setPerspective(false);
     run("InitViewPt");
-    expectPosition({d, 0, 0}, "again");
+    expectPosition({d, 0, 0}, "again", 0.01f * d);
     EXPECT_EQ(state().focalDistance, 250);
     EXPECT_EQ(state().objectAttitude.x, 0);
     EXPECT_EQ(state().detailLevel, 10);
@@ -88,7 +89,7 @@ TEST_F(TovekViewpoints, PiViewsAreOrthographicAtTheDiameterWithTheScaleOfTheWind
         EXPECT_EQ(state().objectAttitude.x, 0) << c.command;
         EXPECT_EQ(state().objectAttitude.y, 0) << c.command;
         expectPosition({diameter * c.axisBack.x, diameter * c.axisBack.y, diameter * c.axisBack.z}, c.command);
-        EXPECT_NEAR(state().scale, 300 / (1.4f * diameter), 1e-4) << c.command;
+        EXPECT_NEAR(state().scale, 300 / (1.4f * diameter), 0.01f * 300 / (1.4f * diameter)) << c.command;
     }
 }
 
@@ -113,7 +114,7 @@ TEST_F(TovekViewpoints, CornerViewsTurnTheObjectAndFitInPerspective)
         EXPECT_TRUE(state().perspective) << c.command;
         EXPECT_EQ(state().focalDistance, 250) << c.command;
         EXPECT_EQ(state().observerAttitude.y, 0) << c.command;
-        expectPosition({d, 0, 0}, c.command);
+        expectPosition({d, 0, 0}, c.command, 0.01f * d);
         // The object turned by its angle about z, then tipped about the world's y axis by the
         // corner elevation: its top leans towards the observer (at +x) for a top corner.
         const float a = c.degrees * kDegree;
@@ -159,7 +160,7 @@ TEST_F(TovekViewpoints, TheFitAimsAtTheCentreOfTheExtent)
     for (const char* command : {"FLTViewPt", "BRBViewPt"}) {
         run(command);
         const e3d::Vect4 centre = state().objectRotation().apply({100, 200, 300, 0});
-        expectPosition({centre.x + perspectiveDistance(), centre.y, centre.z}, command);
+        expectPosition({centre.x + perspectiveDistance(), centre.y, centre.z}, command, 0.01f * perspectiveDistance());
     }
 }
 
