@@ -69,4 +69,63 @@ void setValue(benchmark::State& state)
 }
 BENCHMARK(setValue)->Arg(10)->Arg(200)->Unit(benchmark::kMicrosecond);
 
+// One key holding that many values, as a page that logs a value now and then leaves it.
+struct ManyValues {
+    explicit ManyValues(int values)
+    {
+        char pattern[] = "/tmp/vnregbenchXXXXXX";
+        folder = ::mkdtemp(pattern);
+        path = folder + "/registry.vnreg";
+        plat::Registry registry(path);
+        plat::RegistryKey key;
+        registry.createKey(plat::RegistryKey::currentUser, "Software\\Log", plat::RegistryAccess::all, key);
+        // Written through the tree at once: one file write, not one per value.
+        plat::RegistryTree tree;
+        plat::RegistryNode& log = tree.root(plat::RegistryRoot::currentUser).addChild("Software").addChild("Log");
+        for (int i = 0; i < values; ++i) {
+            plat::RegistryValue value;
+            value.type = plat::RegistryValueType::dword;
+            value.data = {uint8_t(i), uint8_t(i >> 8), 0, 0};
+            log.values.emplace_back("Value" + std::to_string(i), std::move(value));
+        }
+        std::string error;
+        plat::RegistryFile(path).replace(tree.serialize(), error);
+    }
+    ~ManyValues() { std::filesystem::remove_all(folder); }
+    std::string folder;
+    std::string path;
+};
+
+// What a run that reads one value costs: the store made anew, the file read, the value found.
+void runReadingOneValue(benchmark::State& state)
+{
+    ManyValues store(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        plat::Registry registry(store.path);
+        plat::RegistryKey key;
+        registry.openKey(plat::RegistryKey::currentUser, "Software\\Log", plat::RegistryAccess::read, key);
+        plat::RegistryValue value;
+        benchmark::DoNotOptimize(registry.queryValue(key, "Value1", value));
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(runReadingOneValue)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// A run that writes one value and reads another: read, locked, read again, replaced.
+void runWritingAndReading(benchmark::State& state)
+{
+    ManyValues store(static_cast<int>(state.range(0)));
+    uint32_t n = 0;
+    for (auto _ : state) {
+        plat::Registry registry(store.path);
+        plat::RegistryKey key;
+        registry.openKey(plat::RegistryKey::currentUser, "Software\\Log", plat::RegistryAccess::all, key);
+        benchmark::DoNotOptimize(registry.setDword(key, "Value7", ++n));
+        plat::RegistryValue value;
+        benchmark::DoNotOptimize(registry.queryValue(key, "Value1", value));
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(runWritingAndReading)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Complexity();
+
 } // namespace

@@ -20,7 +20,7 @@ void SoundPlayer::onFileName(Ref<TextToken> token)
         flags |= plat::soundFlags::loop;
     const Str& name = token->value();
     if (!plat::playSound(name.c_str(), flags) && !name.isEmpty())
-        fatalLog(("SoundPlayer : cannot play " + std::string(name.c_str())).c_str());
+        fatalLog(("SoundPlayer : cannot play " + std::string(name.c_str()) + ": " + plat::soundFailure()).c_str());
 }
 
 void SoundPlayer::onLoop(Ref<BooleanToken> token)

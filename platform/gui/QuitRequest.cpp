@@ -3,6 +3,7 @@
 #include "platform/gui/Display.h"
 #include "platform/gui/QuitCause.h"
 #include "platform/gui/ThreadQueue.h"
+#include "platform/sys/DeviceWrite.h"
 #include "platform/sys/EndingWaits.h"
 #include "platform/sys/FatalLog.h"
 
@@ -256,6 +257,7 @@ void catchQuitSignalsFromTheStart()
     const sigset_t quitSignals = quitSignalSet();
     ::pthread_sigmask(SIG_BLOCK, &quitSignals, nullptr);
     s_heldFromStart = true;
+    noteDescriptorsGivenAtStart(); // before the pipe, which is the program's own
     if (!openSignalPipe())
         return;
     takeQuitSignals();

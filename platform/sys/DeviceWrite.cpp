@@ -4,6 +4,7 @@
 #include "platform/sys/FileDescriptor.h"
 #include "platform/sys/LinkFollowing.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <condition_variable>
@@ -265,7 +266,50 @@ int descriptorNamed(const std::string& path)
     return ownFolder ? std::atoi(name.c_str()) : -1;
 }
 
+// The descriptors open when the program started (before any of its own code ran), with the file
+// each was on. Taken by the lowest library's first initialiser.
+constexpr int kDescriptorsSeenAtStart = 256;
+struct StartDescriptor {
+    bool open = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+StartDescriptor s_atStart[kDescriptorsSeenAtStart];
+std::atomic<bool> s_notedAtStart{false};
+
+__attribute__((constructor(101))) void noteDescriptorsAtLoad() { noteDescriptorsGivenAtStart(); }
+
 } // namespace
+
+void noteDescriptorsGivenAtStart()
+{
+    if (s_notedAtStart.exchange(true))
+        return;
+    for (int descriptor = 0; descriptor < kDescriptorsSeenAtStart; ++descriptor) {
+        struct stat status;
+        if (::fstat(descriptor, &status) == 0)
+            s_atStart[descriptor] = {true, status.st_dev, status.st_ino};
+    }
+}
+
+bool givenAtStart(int descriptor)
+{
+    struct stat status;
+    if (descriptor < 0 || ::fstat(descriptor, &status) != 0)
+        return false;
+    // Past the ones looked at, a descriptor is taken as given (a shell's "300> file").
+    if (descriptor >= kDescriptorsSeenAtStart)
+        return true;
+    const StartDescriptor& seen = s_atStart[descriptor];
+    return seen.open && seen.device == status.st_dev && seen.inode == status.st_ino;
+}
+
+std::string ownDescriptorRefusal(int descriptor)
+{
+    if (givenAtStart(descriptor))
+        return {};
+    return "the program's own internal descriptor " + std::to_string(descriptor) + ", not one it was given";
+}
 
 bool writeIntoDevice(const std::string& path, std::string_view bytes, std::string& reason, const LaterFailure& later)
 {

@@ -36,6 +36,20 @@ bool writeIntoDevice(const std::string& path, std::string_view bytes, std::strin
 // -1 when it names none.
 int ownDescriptorOf(const std::string& path);
 
+// Whether the program's own descriptor is one it was started with (its standard streams, or one
+// a shell gave it: "3> file"), still on the same file; false for one of its own making (an
+// internal pipe), which no path given to a writer may name.
+bool givenAtStart(int descriptor);
+
+// Notes the descriptors open now as the ones the program was started with, once (later calls
+// do nothing): run by the first initialiser of this library, and earlier by a program that opens
+// descriptors of its own before that (at its very start).
+void noteDescriptorsGivenAtStart();
+
+// Why the program's own descriptor may not be written by a path naming it: empty when it was
+// given at start, else "the program's own internal descriptor N".
+std::string ownDescriptorRefusal(int descriptor);
+
 // Writes the bytes where the program's own descriptor stands (after what the program printed
 // through its standard streams), without waiting for a reader as writeIntoDevice does.
 bool writeIntoOwnDescriptor(int descriptor, std::string_view bytes, std::string& reason,

@@ -1,6 +1,7 @@
 #include "platform/sys/FatalLog.h"
 
 #include "platform/sys/CodePage.h"
+#include "platform/sys/FatalLogTarget.h"
 #include "platform/sys/DeviceWrite.h"
 #include "platform/sys/File.h"
 #include "platform/sys/FileReplacement.h"
@@ -17,7 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <strings.h>
+#include <sys/xattr.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +40,13 @@ std::string storedPath()
 {
     const char* setting = std::getenv("VN_FATAL_LOG");
     return setting && *setting ? setting : "c:\\Fatal.lst";
+}
+
+// Whether the log goes to its default place, which no user named.
+bool atDefaultPlace()
+{
+    const char* setting = std::getenv("VN_FATAL_LOG");
+    return !setting || !*setting;
 }
 
 // Maps the setting when it changed (under the log's lock).
@@ -71,10 +79,22 @@ void writeWithoutMemory(const char* line, bool truncate)
 {
     if (!s_hostPath[0])
         return;
-    const int descriptor =
-        ::open(s_hostPath, O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (truncate ? O_TRUNC : O_APPEND), 0666);
+    const int descriptor = ::open(s_hostPath, O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_APPEND, 0666);
     if (descriptor < 0)
         return;
+    if (truncate) {
+        // Only a file that is surely a fatal log is emptied (FatalLogTarget.h).
+        struct stat status;
+        char mark[8];
+        if (::fstat(descriptor, &status) != 0
+            || (S_ISREG(status.st_mode) && status.st_size > 0
+                && ::fgetxattr(descriptor, "user.vandrel.fatal-log", mark, sizeof mark) < 0)) {
+            ::close(descriptor);
+            return;
+        }
+        if (S_ISREG(status.st_mode))
+            ::ftruncate(descriptor, 0);
+    }
     for (const char* start = line;;) {
         const char* end = std::strchr(start, '\n');
         writeAll(descriptor, start, end ? std::size_t(end - start) : std::strlen(start));
@@ -130,7 +150,10 @@ bool namesStandardError(const char* host)
 // the line, told once). False when the path is no such thing.
 bool writeIntoNonFile(const std::string& host, const std::string& line)
 {
-    const int own = ownDescriptorOf(host);
+    int own = ownDescriptorOf(host);
+    // The file standard error goes to, by its own name: written where standard error stands.
+    if (own < 0 && namesStandardError(host.c_str()))
+        own = STDERR_FILENO;
     struct stat status;
     if (own < 0 && (::stat(host.c_str(), &status) != 0 || S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)))
         return false;
@@ -140,46 +163,6 @@ bool writeIntoNonFile(const std::string& host, const std::string& line)
     if (!(own >= 0 ? writeIntoOwnDescriptor(own, bytes, reason, later) : writeIntoDevice(host, bytes, reason, later)))
         tellLost(host, reason);
     return true;
-}
-
-// A fatal log names an existing file that a run may write over only when the file is a log:
-// text whose every line ends in CR LF, as the log writes them, and none of the system's own
-// stored files (a universe file's "Palette:" line, a text object file's header line).
-bool looksLikeLog(const std::string& path)
-{
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
-    char bytes[65536];
-    const std::size_t size = std::fread(bytes, 1, sizeof bytes, file);
-    const bool whole = std::feof(file);
-    char last[2] = {'\r', '\n'};
-    if (!whole && std::fseek(file, -2, SEEK_END) == 0 && std::fread(last, 1, 2, file) != 2)
-        last[0] = 0;
-    std::fclose(file);
-    if (size == 0)
-        return true;
-    if (whole && size >= 2) {
-        last[0] = bytes[size - 2];
-        last[1] = bytes[size - 1];
-    }
-    if (last[0] != '\r' || last[1] != '\n')
-        return false;
-    std::size_t firstEnd = size;
-    for (std::size_t i = 0; i < size; ++i) {
-        if (bytes[i] == '\0' || (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')))
-            return false;
-        if (bytes[i] == '\n' && firstEnd == size)
-            firstEnd = i - 1;
-    }
-    const std::string first(bytes, firstEnd);
-    if (strcasecmp(first.c_str(), "palette:") == 0)
-        return false;
-    // "CLASS#NUMBER *": the header of a text object file.
-    const std::size_t hash = first.find('#');
-    return !(hash != std::string::npos && hash > 0 && first.size() > hash + 3
-             && first.compare(first.size() - 2, 2, " *") == 0
-             && first.find_first_not_of("0123456789", hash + 1) == first.size() - 2);
 }
 
 } // namespace
@@ -202,16 +185,34 @@ void fatalLog(const char* text) noexcept
         if (!leftOutLine.empty())
             withEnd += leftOutLine + '\n';
         failWritesPastTheSizeLimit();
-        if (s_copyToStandardError && namesStandardError(s_hostPath))
+        if (!s_firstLineWritten) {
+            // The first line empties the file: only one that is surely a fatal log.
+            if (const std::string refusal = fatalLogTargetRefusal(s_hostPath, atDefaultPlace()); !refusal.empty()) {
+                s_fileRefused = true;
+                tellLost(s_hostPath, "VN_FATAL_LOG " + refusal + ": it is left as it is");
+                return;
+            }
+        }
+        if (s_copyToStandardError && namesStandardError(s_hostPath)) {
+            s_firstLineWritten = true;
             return;
+        }
         if (writeIntoNonFile(s_hostPath, withEnd)) {
             s_firstLineWritten = true;
             return;
         }
         std::unique_ptr<File> file = File::open(*s_mappedFrom, s_firstLineWritten ? "at" : "wt");
-        if (!file)
+        if (!file) {
+            struct stat status;
+            const int error = errno;
+            if (::stat(s_hostPath, &status) != 0 || !S_ISDIR(status.st_mode)) // a folder gets nothing, quietly
+                tellLost(s_hostPath, std::strerror(error));
             return;
+        }
         file->write(withEnd);
+        file.reset();
+        if (!s_firstLineWritten)
+            markAsFatalLog(s_hostPath);
         s_firstLineWritten = true;
     } catch (...) {
         // Short of memory: the line all the same, to the path mapped last.
@@ -225,12 +226,11 @@ std::string fatalLogRefusal()
     const std::string stored = storedPath();
     mapSetting(stored);
     const std::string host = s_hostPath;
-    struct stat status;
-    if (host.empty() || ::stat(host.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || looksLikeLog(host))
+    const std::string refusal = fatalLogTargetRefusal(host, atDefaultPlace());
+    if (refusal.empty())
         return {};
     s_fileRefused = true;
-    return "VN_FATAL_LOG=\"" + stored + "\" names a file that is no fatal log" + (host == stored ? "" : " (" + host + ")")
-        + ": it is left as it is";
+    return "VN_FATAL_LOG=\"" + stored + "\" " + refusal + (host == stored ? "" : " (" + host + ")") + ": it is left as it is";
 }
 
 void restartFatalLogForTest()

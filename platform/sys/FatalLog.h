@@ -1,6 +1,8 @@
 // The fatal-message log: one line per call, appended to the file that VN_FATAL_LOG names
 // (default "c:\Fatal.lst", a stored path mapped to the host like every other). The first line
-// written by a process truncates the file; later ones append. The file is opened and closed
+// written by a process truncates the file (only one that is surely a fatal log, FatalLogTarget.h:
+// any other is left as it is, said once on standard error); later ones append. A log that cannot
+// be opened is said once on standard error too. The file is opened and closed
 // for every line, so a crash never loses what was logged before it. A log that is no file is
 // written without waiting for another program: the program's own standard error ("/dev/stderr")
 // where it stands, a pipe or a device without blocking (a pipe nobody reads, or that is full,
@@ -17,11 +19,11 @@ namespace plat {
 // asked for it also finds the line on standard error.
 void fatalLog(const char* text) noexcept;
 
-// Why the programs must not start with the log where VN_FATAL_LOG (or the default) puts it: an
-// existing file that is no fatal log (its lines not all ended by CR LF, or one of the system's
-// own stored files), which the first line would empty. Empty when the log may go there: no file
-// yet, a log, a device or a pipe (written into), a folder (nothing is written). When refused, no
-// line goes to that file from then on.
+// Why the programs must not start with the log where VN_FATAL_LOG (or the default) puts it
+// (FatalLogTarget.h): an existing file that is no fatal log, which the first line would empty, a
+// log that may not be written, a descriptor of the program's own making. Empty when the log may
+// go there: no file yet, a log, standard error, a device or a pipe (written into), a folder
+// (nothing is written). When refused, no line goes to that file from then on.
 std::string fatalLogRefusal();
 
 // From now on every line also goes to standard error, as "[fatal log] TEXT" in UTF-8 (the

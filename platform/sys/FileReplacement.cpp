@@ -2,11 +2,13 @@
 
 #include "platform/sys/DeviceWrite.h"
 #include "platform/sys/FileDescriptor.h"
+#include "platform/sys/InPlaceLocks.h"
 #include "platform/sys/LinkFollowing.h"
 #include "platform/sys/ReplacementTemporaries.h"
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -328,11 +330,14 @@ Outcome prepare(int descriptor, const std::string& target, const struct stat* ol
     return ::fsync(descriptor) == 0 ? Outcome::replaced : failed(reason, errno);
 }
 
-// Whether the existing regular file is written into rather than replaced: the user may write it
-// but not replace it (a folder the user may not write, a sticky folder of another user, a file
-// mounted in its place), or its owners could not be kept.
+// Whether the existing regular file is written into rather than replaced: a file with several
+// names (each name shows the new content, as an editor that keeps links writes it), one the
+// user may write but not replace (a folder the user may not write, a sticky folder of another
+// user, a file mounted in its place), or one whose owners could not be kept.
 bool writtenInPlace(const std::string& target, const struct stat& old)
 {
+    if (old.st_nlink > 1)
+        return true;
     struct stat folder;
     const std::string folderPath = folderOf(target);
     if (::stat(folderPath.c_str(), &folder) != 0)
@@ -368,6 +373,9 @@ bool writeInPlace(const std::string& target, std::string_view bytes, std::string
         return false;
     }
     ::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK);
+    // Readers that lock the file (the registry's) wait for the whole new content; a reader that
+    // does not let go is passed by after a while.
+    lockWholeForWriting(file.get(), std::chrono::seconds(2));
     if (bytes.size() > std::size_t(status.st_size)
         && ::fallocate(file.get(), FALLOC_FL_KEEP_SIZE, 0, off_t(bytes.size())) != 0 && errno != EOPNOTSUPP
         && errno != ENOSYS)
@@ -415,6 +423,11 @@ Outcome putInPlace(const std::string& path, const std::string& target, int folde
     if (exists && !mayReplace(target, now, error)) {
         passing.remove(file);
         return failed(reason, error);
+    }
+    // A second name given meanwhile: written in place, so that every name keeps it.
+    if (exists && now.st_nlink > 1) {
+        passing.remove(file);
+        return Outcome::inPlace;
     }
     if (exists && !takePermissions(file, now)) {
         error = errno;
@@ -523,6 +536,12 @@ bool replaceFile(const std::string& path, std::string_view bytes, std::string& r
     failWritesPastTheSizeLimit();
     // The program's own output, error or other descriptor: written where it stands.
     if (const int own = ownDescriptorOf(path); own >= 0) {
+        // One of the program's own making (an internal pipe) is no place for a user's bytes.
+        if (std::string refusal = ownDescriptorRefusal(own); !refusal.empty()) {
+            reason = std::move(refusal);
+            errno = EPERM;
+            return false;
+        }
         if (options.writeIntoDevices)
             return writeIntoOwnDescriptor(own, bytes, reason, options.laterFailure);
         reason = "not a regular file";

@@ -8,7 +8,9 @@
 //
 // The file replaced is the one the path leads to: through symbolic links, their target (made
 // when the last link leads nowhere yet). It keeps its permissions, its owners and its extended
-// attributes (access lists among them). A file the user may write but that cannot be replaced
+// attributes (access lists among them). A file with several names (hard links) is written into,
+// whoever writes it and whatever its group, so that every name shows the new content and the
+// names stay one file. A file the user may write but that cannot be replaced
 // keeping all that (its folder the user may not write, a sticky folder of another user, a file
 // mounted in its place, owners or attributes that cannot be given) is written into instead, as a
 // shell's ">" would, room for the bytes taken first: that write is not atomic. A file the user may not

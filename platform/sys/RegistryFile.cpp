@@ -1,6 +1,8 @@
 #include "platform/sys/RegistryFile.h"
 
 #include "platform/sys/EndingWaits.h"
+#include "platform/sys/FileKind.h"
+#include "platform/sys/InPlaceLocks.h"
 #include "platform/sys/FileReplacement.h"
 #include "platform/sys/LockQueue.h"
 #include "platform/sys/RegularFileRead.h"
@@ -57,6 +59,27 @@ void makeParentFolders(const std::string& path)
     }
 }
 
+std::string tooLargeReason()
+{
+    return "larger than " + std::to_string(registryLimits::maxFileSize) + " bytes, no registry";
+}
+
+// Why the path cannot be the registry, from what it names (through links): a folder, no regular
+// file, a file larger than any registry. Empty for a regular file or nothing.
+std::string targetProblem(const std::string& path)
+{
+    struct stat status;
+    if (::stat(path.c_str(), &status) != 0)
+        return {};
+    if (S_ISDIR(status.st_mode))
+        return std::strerror(EISDIR);
+    if (!S_ISREG(status.st_mode))
+        return notRegularReason(status.st_mode);
+    if (static_cast<uint64_t>(status.st_size) > registryLimits::maxFileSize)
+        return tooLargeReason();
+    return {};
+}
+
 }  // namespace
 
 RegistryFile::RegistryFile(std::string path) : m_path(std::move(path)) {}
@@ -91,26 +114,33 @@ RegistryFile::Stamp RegistryFile::load(RegistryTree& tree, bool lockHeld, std::s
 {
     tree = RegistryTree();
     problem.clear();
-    // Not blocking: a pipe named as the registry is refused, not waited on.
+    // What the path names is looked at before it is opened: a socket cannot be, and a pipe is
+    // refused, not waited on.
+    if (problem = targetProblem(m_path); !problem.empty())
+        return {};
     int descriptor = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) {
         // No file there (nor, for ENOTDIR, the folder it would be in): an empty store.
         if (errno != ENOENT && errno != ENOTDIR)
-            problem = std::strerror(errno);
+            problem = openFailureReason(m_path, errno);
         return {};
     }
     struct stat st;
     std::string error;
     std::vector<uint8_t> bytes;
     Stamp stamp;
+    // A file written in place is read once its writer is done (InPlaceLocks.h), waited for as
+    // long as a writer waits for the registry's lock.
+    const bool whole = lockWholeForReading(descriptor, lockWaitNow());
     if (::fstat(descriptor, &st) != 0) {
         problem = std::strerror(errno);
     } else if (S_ISDIR(st.st_mode)) {
         problem = std::strerror(EISDIR);
     } else if (!S_ISREG(st.st_mode)) {
-        problem = "not a regular file";
+        problem = notRegularReason(st.st_mode);
     } else if (static_cast<uint64_t>(st.st_size) > registryLimits::maxFileSize) {
-        error = "larger than " + std::to_string(registryLimits::maxFileSize) + " bytes";
+        // No registry is that large: a file named by mistake, left where it is.
+        problem = tooLargeReason();
     } else {
         stamp = stampOf(st);
         bytes.resize(static_cast<size_t>(st.st_size));
@@ -141,6 +171,11 @@ RegistryFile::Stamp RegistryFile::load(RegistryTree& tree, bool lockHeld, std::s
         return stamp;
 
     tree = RegistryTree();
+    // Read while another program still wrote it in place: what it will be is not known yet.
+    if (!whole) {
+        problem = "another program is writing it";
+        return {};
+    }
     // A damaged file the user may not write, or nobody may (mode 0444), stays where it is, as it is.
     if (::faccessat(AT_FDCWD, m_path.c_str(), W_OK, AT_EACCESS) != 0
         || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
@@ -189,8 +224,11 @@ bool RegistryFile::replace(const std::vector<uint8_t>& bytes, std::string& error
 RegistryFile::WriteLock::WriteLock(const std::string& registryPath, std::chrono::milliseconds wait,
                                    std::chrono::milliseconds stall)
 {
-    // Beside the file a link leads to: every name of one registry shares one lock.
+    // Beside the file a link leads to: every name of one registry shares one lock. Nothing is
+    // made (no folder, no lock file) before the target is known to be a regular file or none.
     const std::string file = replacedFile(registryPath);
+    if (m_problem = targetProblem(file); !m_problem.empty())
+        return;
     makeParentFolders(file);
     const std::string lockPath = file + ".lock";
     m_descriptor = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);

@@ -11,10 +11,13 @@
 // ending (EndingWaits.h: a quit request, the exit time).
 //
 // Only a missing file means an empty registry. A file that cannot be read (no permission, too
-// many open files, a read error) or that is no regular file (a folder, a device, a pipe) is a
-// problem: the file stays as it is, and no change is written over it. A regular file whose
-// content is no registry is renamed aside ("<file>.corrupt-<seconds>") with a message on
-// standard error, and the store starts empty.
+// many open files, a read error), that is no regular file (a folder, a device, a FIFO, a socket:
+// said by its kind) or that is larger than any registry (maxFileSize) is a problem: the file
+// stays as it is, where it is, no change is written over it, and nothing is made beside it (the
+// lock file is made only once the target is known to be a regular file or none). A regular file
+// whose content is no registry is renamed aside ("<file>.corrupt-<seconds>") with a message on
+// standard error, and the store starts empty. A file written in place (InPlaceLocks.h) is read
+// once its writer is done: a reader never takes a write under way for a damaged file.
 #pragma once
 
 #include "platform/sys/RegistryTree.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <unordered_set>
 
 namespace plat {
 
@@ -133,6 +134,11 @@ public:
             return false;
         if (valueCount > (m_size - m_position) / 12)
             return fail("value count beyond the file");
+        // The names met so far, folded: a duplicate is found in constant time, so a key of many
+        // values reads in time linear in its size.
+        std::unordered_set<std::string> names;
+        names.reserve(valueCount);
+        node.values.reserve(valueCount);
         for (uint32_t i = 0; i < valueCount; ++i) {
             std::string name;
             RegistryValue value;
@@ -146,7 +152,7 @@ public:
                 return fail("truncated");
             value.data.assign(m_bytes + m_position, m_bytes + m_position + length);
             m_position += length;
-            if (node.value(name))
+            if (!names.insert(foldRegistryName(name)).second)
                 return fail("duplicate value name");
             node.values.emplace_back(std::move(name), std::move(value));
         }
@@ -213,20 +219,35 @@ bool RegistryNode::removeChild(std::string_view name)
     return children.erase(foldRegistryName(name)) > 0;
 }
 
+namespace {
+
+// Whether the name folds to `folded`, compared in place (nothing allocated for each name looked at).
+bool foldsTo(std::string_view name, std::string_view folded)
+{
+    if (name.size() != folded.size())
+        return false;
+    for (size_t i = 0; i < name.size(); ++i)
+        if (foldByte(static_cast<uint8_t>(name[i])) != static_cast<uint8_t>(folded[i]))
+            return false;
+    return true;
+}
+
+}  // namespace
+
 const RegistryValue* RegistryNode::value(std::string_view name) const
 {
-    std::string folded = foldRegistryName(name);
+    const std::string folded = foldRegistryName(name);
     for (const auto& [n, v] : values)
-        if (n.size() == folded.size() && foldRegistryName(n) == folded)
+        if (foldsTo(n, folded))
             return &v;
     return nullptr;
 }
 
 void RegistryNode::setValue(std::string_view name, RegistryValue value)
 {
-    std::string folded = foldRegistryName(name);
+    const std::string folded = foldRegistryName(name);
     for (auto& [n, v] : values) {
-        if (n.size() == folded.size() && foldRegistryName(n) == folded) {
+        if (foldsTo(n, folded)) {
             v = std::move(value);
             return;
         }
@@ -236,10 +257,8 @@ void RegistryNode::setValue(std::string_view name, RegistryValue value)
 
 bool RegistryNode::removeValue(std::string_view name)
 {
-    std::string folded = foldRegistryName(name);
-    auto it = std::find_if(values.begin(), values.end(), [&](const auto& entry) {
-        return entry.first.size() == folded.size() && foldRegistryName(entry.first) == folded;
-    });
+    const std::string folded = foldRegistryName(name);
+    auto it = std::find_if(values.begin(), values.end(), [&](const auto& entry) { return foldsTo(entry.first, folded); });
     if (it == values.end())
         return false;
     values.erase(it);

@@ -2,6 +2,7 @@
 
 #include "platform/sys/EndingWaits.h"
 #include "platform/sys/FileDescriptor.h"
+#include "platform/sys/FileKind.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -29,7 +30,7 @@ int openRegular(const std::string& hostPath, uint64_t& mostBytes, std::string& r
         return fail(reason, std::strerror(ENOENT)), -1;
     FileDescriptor file(::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!file.isOpen())
-        return fail(reason, std::strerror(errno)), -1;
+        return fail(reason, openFailureReason(hostPath, errno)), -1;
     struct stat status;
     if (::fstat(file.get(), &status) != 0)
         return fail(reason, std::strerror(errno)), -1;
@@ -39,10 +40,10 @@ int openRegular(const std::string& hostPath, uint64_t& mostBytes, std::string& r
         // Without a writer a read answers the end at once; with one, it would wait for its bytes.
         char byte;
         const bool nobodyWrites = ::read(file.get(), &byte, 1) == 0;
-        return fail(reason, nobodyWrites ? "no program writes the pipe" : "not a regular file"), -1;
+        return fail(reason, nobodyWrites ? "no program writes the pipe" : notRegularReason(status.st_mode)), -1;
     }
     if (!S_ISREG(status.st_mode))
-        return fail(reason, "not a regular file"), -1;
+        return fail(reason, notRegularReason(status.st_mode)), -1;
     if (uint64_t(status.st_size) > mostBytes)
         return fail(reason, "larger than " + std::to_string(mostBytes) + " bytes"), -1;
     mostBytes = uint64_t(status.st_size);

@@ -2,7 +2,8 @@
 // object file): only a regular file is read, and never more than its format allows, so that a
 // read never waits on another program nor runs without end. A pipe or a FIFO is not waited for
 // (opened without blocking, then refused: "no program writes the pipe" when nobody writes it,
-// "not a regular file" otherwise), nor is a device ("/dev/zero": "not a regular file"); a folder
+// "not a regular file (a FIFO)" otherwise), nor is a device ("/dev/zero": "not a regular file
+// (a device)") or a socket ("not a regular file (a socket)"); a folder
 // is "Is a directory"; a file larger than the limit is "larger than N bytes", refused before
 // anything of it is read. Once the program is ending (EndingWaits.h: its exit time, a quit
 // signal) every read ends: the stream answers an error, and the reason is "the program is

@@ -80,12 +80,21 @@ void stopCurrent(SoundState& s)
 
 // The wave file's bytes: only a regular file within the size is read (a pipe or a device is
 // refused, never waited for).
+// Why the last call of this thread played nothing.
+thread_local std::string t_failure;
+
+bool failed(std::string reason)
+{
+    t_failure = std::move(reason);
+    return false;
+}
+
 bool readFile(const char* name, std::vector<uint8_t>& bytes)
 {
     std::string content;
     std::string reason;
     if (!readRegularFile(mapPath(name), maxWaveFileSize, content, reason))
-        return false;
+        return failed(reason);
     bytes.assign(content.begin(), content.end());
     return true;
 }
@@ -96,12 +105,14 @@ bool loadWave(const char* name, SDL_AudioSpec& spec, Uint8*& samples, Uint32& le
     std::vector<uint8_t> bytes;
     WaveFormat format;
     std::string error;
-    if (!readFile(name, bytes) || !checkWave(bytes.data(), bytes.size(), format, error))
+    if (!readFile(name, bytes))
         return false;
+    if (!checkWave(bytes.data(), bytes.size(), format, error))
+        return failed(error);
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!stream)
-        return false;
-    return SDL_LoadWAV_RW(stream, 1, &spec, &samples, &length) != nullptr;
+        return failed(SDL_GetError());
+    return SDL_LoadWAV_RW(stream, 1, &spec, &samples, &length) != nullptr || failed(SDL_GetError());
 }
 
 void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
@@ -144,7 +155,7 @@ bool play(SoundState& s, const char* name, uint32_t flags, bool useDevice)
     }
     if (!audioReady(s)) {
         SDL_FreeWAV(samples);
-        return false;
+        return failed("no audio device");
     }
     auto* playback = new Playback;
     playback->samples = samples;
@@ -158,7 +169,7 @@ bool play(SoundState& s, const char* name, uint32_t flags, bool useDevice)
     if (playback->device == 0) {
         SDL_FreeWAV(samples);
         delete playback;
-        return false;
+        return failed("the audio device cannot be opened");
     }
     playback->silence = spec.silence;
     s.current = playback;
@@ -168,8 +179,11 @@ bool play(SoundState& s, const char* name, uint32_t flags, bool useDevice)
 
 }  // namespace
 
+std::string soundFailure() { return t_failure; }
+
 bool playSound(const char* name, uint32_t flags)
 {
+    t_failure.clear();
     SoundState& s = state();
     std::lock_guard lock(s.mutex);
     bool useDevice = !s.recording || s.recordingUsesDevice;

@@ -24,6 +24,11 @@ inline constexpr uint32_t loop = 0x08;       // repeat until stopped or replaced
 // sound always plays in the background: the call does not wait for it to end.
 bool playSound(const char* name, uint32_t flags);
 
+// Why the calling thread's last playSound played nothing: the file's reason ("No such file or
+// directory", "not a regular file (a FIFO)", "larger than N bytes"), the format's, or "no audio
+// device"; empty after one that played.
+std::string soundFailure();
+
 // Whether a sound is still audible (a loop, or a sound not yet at its end).
 bool soundPlaying();
 

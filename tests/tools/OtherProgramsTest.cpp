@@ -200,7 +200,7 @@ TEST_F(OtherPrograms, AUniverseProxyOrPanoramicPictureThatIsAPipeOrADeviceIsRefu
         {"a panoramic picture", "PanPicReader", "given.dcb"},
     };
     for (bool pipe : {true, false}) {
-        const std::string reason = pipe ? "no program writes the pipe" : "not a regular file";
+        const std::string reason = pipe ? "no program writes the pipe" : "not a regular file (a device)";
         for (const char* name : {"given.uni", "CHAIR.obj", "given.dcb"}) {
             std::filesystem::remove(file(name));
             if (pipe)

@@ -220,7 +220,7 @@ TEST_F(PathTable, APathToNothingIsNotTakenForOneHere)
     EXPECT_EQ(played.errors, "kestrun: cannot open ../../missing.tsk: No such file or directory\n");
     ToolRun ran = runFrom(m_working, VNNET_PATH, "../../missing.vnnet", "VN_DISPLAY=headless");
     EXPECT_EQ(ran.status, 2);
-    EXPECT_EQ(ran.errors, "vnnet: cannot open '../../missing.vnnet'\n");
+    EXPECT_EQ(ran.errors, "vnnet: cannot open '../../missing.vnnet': No such file or directory\n");
     EXPECT_EQ(ran.out, "");
 }
 

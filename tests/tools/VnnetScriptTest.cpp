@@ -179,7 +179,7 @@ TEST(Vnnet, MissingScriptOrArgumentsAreUsageErrors)
     EXPECT_EQ(runVnnet("").status, 2);
     VnnetRun missing = runVnnet("/nonexistent/script.vnnet");
     EXPECT_EQ(missing.status, 2);
-    EXPECT_EQ(missing.errors, std::vector<std::string>{"vnnet: cannot open '/nonexistent/script.vnnet'"});
+    EXPECT_EQ(missing.errors, std::vector<std::string>{"vnnet: cannot open '/nonexistent/script.vnnet': No such file or directory"});
 }
 
 // "-" reads the script from the standard input: a closed one is an error, not an empty script.

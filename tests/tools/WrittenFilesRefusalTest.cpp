@@ -5,6 +5,7 @@
 // is taken again: the picture of an earlier run, the log of an earlier run.
 #include "ToolRun.h"
 
+#include "platform/sys/FatalLogTarget.h"
 #include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +56,7 @@ TEST(WrittenFiles, ThatWouldReplaceAFileOfTheUsersAreRefusedBeforeAnythingPlays)
     };
     const Setting settings[] = {
         {"VN_SCREENSHOT", "names a file that is no PNG picture: it is left as it is"},
-        {"VN_FATAL_LOG", "names a file that is no fatal log: it is left as it is"},
+        {"VN_FATAL_LOG", "names a file that is no fatal log (it lacks the mark of one this program made): it is left as it is"},
     };
     const std::string common = "VN_DISPLAY=headless VN_EXIT_AFTER_MS=300 VN_REGISTRY='" + bench.file("registry.vnreg")
         + "' VN_DRIVE_C='" + bench.file("drive-c") + "'";
@@ -86,8 +87,9 @@ TEST(WrittenFiles, ThatWouldReplaceAFileOfTheUsersAreRefusedBeforeAnythingPlays)
             EXPECT_EQ(played.status, 0) << "run " << run << ": " << played.errors;
             EXPECT_GT(vn::test::pngSize(bench.file("shot.png")).cx, 0) << "run " << run;
         }
-        // A log with lines in it, as an earlier run leaves one.
+        // A log with lines in it, as an earlier run leaves one, with its mark.
         ASSERT_TRUE(writeFile(bench.file("fatal.lst"), "a line of an earlier run\r\n"));
+        plat::markAsFatalLog(bench.file("fatal.lst"));
         ToolRun again = kestrun ? runTool(VN_KESTRUN, "'" + bench.file("doc.tsk") + "'", environment)
                                 : runTool(VNNET_PATH, "'" + bench.file("page.vnnet") + "'", environment);
         EXPECT_EQ(again.status, 0) << again.errors;

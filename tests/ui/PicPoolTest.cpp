@@ -316,7 +316,7 @@ TEST_F(LedPackageLookup, APipeOrADeviceIsPassedOverWithItsReason)
         {"a pipe nobody writes", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); },
          "no program writes the pipe"},
         {"a link to /dev/zero", [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); },
-         "not a regular file"},
+         "not a regular file (a device)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

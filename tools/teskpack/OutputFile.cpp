@@ -1,9 +1,11 @@
 #include "tools/teskpack/OutputFile.h"
 
+#include "platform/sys/DeviceWrite.h"
 #include "platform/sys/FileReplacement.h"
 
 #include <cerrno>
 #include <climits>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +23,16 @@ std::optional<std::string> outputRefusal(const std::string& source, const std::s
     }
     if (output.back() == '/' || (exists && S_ISDIR(outputStatus.st_mode)))
         return output + " is a folder: name the document to make in it (teskpack SOURCE FOLDER/NAME.tsk)";
+    // The program's own output named as the document: a file behind it gets the document after
+    // what it holds when it is appended to, and a document after another one is not read.
+    if (const int own = plat::ownDescriptorOf(output); own >= 0) {
+        struct stat behind;
+        const int flags = ::fcntl(own, F_GETFL);
+        if (::fstat(own, &behind) == 0 && S_ISREG(behind.st_mode) && behind.st_size > 0 && flags != -1
+            && (flags & O_APPEND))
+            return output + " is appended to a file that is not empty: the document would follow what it holds and "
+                            "not be read; name the document to make (teskpack SOURCE OUTPUT)";
+    }
     struct stat sourceStatus;
     if (exists && ::stat(source.c_str(), &sourceStatus) == 0 && sourceStatus.st_dev == outputStatus.st_dev
         && sourceStatus.st_ino == outputStatus.st_ino)

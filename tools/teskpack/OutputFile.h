@@ -3,7 +3,8 @@
 // output is at every moment the old document or the new one; a temporary named
 // ".NAME.teskpack-PID" is removed by an interrupt, a termination or a hang-up, and by the next
 // run into the folder when the process that wrote it is gone. An output that is no plain file
-// (/dev/null, a pipe) is written straight into.
+// (/dev/null, a pipe) is written straight into, and so is one with several names, which all
+// show the new document.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +15,9 @@
 namespace vn::teskpack {
 
 // Why the output must not be written at all: it names a folder (a trailing slash included, also
-// one naming no folder) or the source itself (the same file by any path). None when it may be.
-// Host paths.
+// one naming no folder), the source itself (the same file by any path), or the program's own
+// output appended to a file that is not empty (the document would follow another and not be
+// read). None when it may be. Host paths.
 std::optional<std::string> outputRefusal(const std::string& source, const std::string& output);
 
 // Makes `bytes` the file `output` (a host path) in one step; false with the system's reason

@@ -1,11 +1,14 @@
 #include "tools/vnnet/ScriptFile.h"
 
 #include "platform/sys/CodePage.h"
+#include "platform/sys/DeviceWrite.h"
+#include "platform/sys/FileKind.h"
 #include "tools/vnnet/LineDiagnostic.h"
 #include "tools/words/LostCharacters.h"
 #include "tools/words/TextFile.h"
 
 #include <iostream>
+#include <sys/stat.h>
 
 namespace vnnet {
 
@@ -42,14 +45,28 @@ void warnOfLostCharacters(std::string_view script)
 std::optional<std::string> readScript(const std::string& path, std::string& error)
 {
     const std::string name = path == "-" ? "the standard input" : "'" + path + "'";
+    // A socket cannot be opened as a file, and a device holds no script: said by their kind. A
+    // pipe (a FIFO, "<(command)") is read as a script is.
+    struct stat status;
+    if (path != "-" && ::stat(path.c_str(), &status) == 0) {
+        if (S_ISSOCK(status.st_mode)) {
+            error = "vnnet: cannot open " + name + ": " + plat::notRegularReason(status.st_mode);
+            return std::nullopt;
+        }
+        if ((S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) && plat::ownDescriptorOf(path) < 0
+            && path != "/dev/null") {
+            error = "vnnet: " + name + " is not a script (" + plat::fileKindName(status.st_mode) + ")";
+            return std::nullopt;
+        }
+    }
     tools::TextFile file = tools::readTextFile(path, maximumScriptSize);
     switch (file.fault) {
     case tools::TextFile::Fault::none:
         warnOfLostCharacters(file.bytes);
         return plat::ansiFromUserText(file.bytes);
     case tools::TextFile::Fault::folder: error = "vnnet: " + name + " is a folder, not a script"; break;
-    case tools::TextFile::Fault::cannotOpen: error = "vnnet: cannot open " + name; break;
-    case tools::TextFile::Fault::cannotRead: error = "vnnet: cannot read " + name; break;
+    case tools::TextFile::Fault::cannotOpen: error = "vnnet: cannot open " + name + ": " + file.reason; break;
+    case tools::TextFile::Fault::cannotRead: error = "vnnet: cannot read " + name + ": " + file.reason; break;
     case tools::TextFile::Fault::closedInput: error = "vnnet: cannot read the standard input: it is closed"; break;
     case tools::TextFile::Fault::tooLarge: error = "vnnet: " + name + " is not a script (larger than 16 MB)"; break;
     case tools::TextFile::Fault::binary: error = "vnnet: " + name + " is not a script (it holds binary data)"; break;

@@ -231,7 +231,7 @@ TEST_F(GenericFiles, FilesThatHoldNoTokenAreReadAsNothing)
         {"truncated.txt", good.substr(0, 6), noObject, holdsNone},
         {"data", std::nullopt, noObject, ": Is a directory"},   // a folder
         {"pipe", std::nullopt, noObject, ": no program writes the pipe"},
-        {"zero", std::nullopt, noObject, ": not a regular file"},
+        {"zero", std::nullopt, noObject, ": not a regular file (a device)"},
         {"", std::nullopt, nullptr, ""},        // asks for nothing
     };
     for (const Case& each : cases) {

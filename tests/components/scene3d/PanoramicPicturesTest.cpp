@@ -109,7 +109,7 @@ TEST_F(PanoramicFiles, APipeADeviceAFolderOrAFileTooLargeGivesNoTokenAndItsReaso
                     .empty());
     EXPECT_EQ(log.lines(), (std::vector<std::string>{
                                "PanPicReader : cannot open " + host("d/pipe.dcb").string() + ": no program writes the pipe",
-                               "PanPicReader : cannot open " + host("d/zero.dcb").string() + ": not a regular file",
+                               "PanPicReader : cannot open " + host("d/zero.dcb").string() + ": not a regular file (a device)",
                                "PanPicReader : cannot open " + host("d/folder.dcb").string() + ": Is a directory",
                                "PanPicReader : cannot open " + host("d/large.dcb").string() + ": larger than "
                                    + std::to_string(e3d::kMaxPanoramicFileBytes) + " bytes",

@@ -450,7 +450,7 @@ TEST_F(UniverseFiles, APipeOrADeviceIsRefusedAtOnceWithItsReason)
     const fs::path files[] = {host("d/scenes/given.uni"), host("d/scenes/CHAIR.obj"), host("cwd/floor.bmp")};
     for (bool pipe : {true, false}) {
         SCOPED_TRACE(pipe ? "a pipe nobody writes" : "a link to /dev/zero");
-        const std::string reason = pipe ? "no program writes the pipe" : "not a regular file";
+        const std::string reason = pipe ? "no program writes the pipe" : "not a regular file (a device)";
         for (const fs::path& file : files) {
             fs::remove(file);
             if (pipe)

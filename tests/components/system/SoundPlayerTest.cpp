@@ -8,6 +8,12 @@
 #include "platform/sys/Sound.h"
 #include "tests/ui/UiTestSupport.h"
 
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 namespace system_test {
 namespace {
 
@@ -75,9 +81,49 @@ TEST_F(SoundPlayerTest, TheNameIsNotResolvedAndAFailureChangesNothing)
     EXPECT_EQ(calls(), (std::vector<std::string>{"ding.wav 11 failed", "SystemAsterisk 11 failed", " 11 failed",
                                                  "C:\\sounds\\ding.wav 11 played"}));
     EXPECT_TRUE(refCast<SoundPlayer>(player)->isLooping()) << "a failed sound leaves the loop setting";
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{"SoundPlayer : cannot play ding.wav",
-                                                      "SoundPlayer : cannot play SystemAsterisk"}))
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"SoundPlayer : cannot play ding.wav: No such file or directory",
+                                                      "SoundPlayer : cannot play SystemAsterisk: No such file or directory"}))
         << "one line for each name that does not play; an empty name asks for nothing";
+}
+
+// What is no sound file is said by its kind; nothing is waited for.
+TEST_F(SoundPlayerTest, ALineNamesWhyAFileDoesNotPlay)
+{
+    ASSERT_EQ(::mkfifo((drive.folder / "sounds/pipe.wav").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", drive.folder / "sounds/zero.wav");
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = (drive.folder / "sounds/socket.wav").string();
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+    ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(socket);
+    drive.file("sounds/large.wav", tinyWave());
+    std::filesystem::resize_file(drive.folder / "sounds/large.wav", uint64_t(100) << 30); // sparse
+    drive.file("sounds/text.wav", "no wave at all");
+    const struct {
+        const char* name;
+        std::string reason;
+    } cases[] = {
+        {"pipe.wav", "no program writes the pipe"},
+        {"zero.wav", "not a regular file (a device)"},
+        {"socket.wav", "not a regular file (a socket)"},
+        {"large.wav", "larger than 67108864 bytes"},
+    };
+    vn::testing::FatalLogCapture log;
+    SystemNetwork network;
+    Ref<Processor> player = network.add("SoundPlayer");
+    std::vector<std::string> expected;
+    for (const auto& each : cases) {
+        network.inject(player, "fileName", text(("C:\\sounds\\" + std::string(each.name)).c_str()));
+        expected.push_back("SoundPlayer : cannot play C:\\sounds\\" + std::string(each.name) + ": " + each.reason);
+    }
+    EXPECT_EQ(log.lines(), expected);
+    network.inject(player, "fileName", text("C:\\sounds\\text.wav"));
+    ASSERT_EQ(log.lines().size(), std::size(cases) + 1);
+    EXPECT_EQ(log.lines().back().rfind("SoundPlayer : cannot play C:\\sounds\\text.wav: ", 0), 0u) << log.lines().back();
+    EXPECT_GT(log.lines().back().size(), std::string("SoundPlayer : cannot play C:\\sounds\\text.wav: ").size());
 }
 
 TEST_F(SoundPlayerTest, LinkingStopsASoundButPlaysNothing)

@@ -94,9 +94,9 @@ std::vector<FaultCase> faultCases()
         {"a folder", false, replaceWith([](const std::string& p) { return fs::create_directory(p); }),
          RegistryResult::cannotRead, RegistryResult::cannotWrite, "Is a directory"},
         {"a device", false, replaceWith([](const std::string& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; }),
-         RegistryResult::cannotRead, RegistryResult::cannotWrite, "not a regular file"},
+         RegistryResult::cannotRead, RegistryResult::cannotWrite, "not a regular file (a device)"},
         {"a pipe", false, replaceWith([](const std::string& p) { return ::mkfifo(p.c_str(), 0666) == 0; }),
-         RegistryResult::cannotRead, RegistryResult::cannotWrite, "not a regular file"},
+         RegistryResult::cannotRead, RegistryResult::cannotWrite, "not a regular file (a FIFO)"},
         {"a symbolic link", false,
          [](const std::string& f) {
              fs::rename(f + "/registry.vnreg", f + "/real.vnreg");

@@ -49,9 +49,9 @@ TEST_F(RegularFileRead, OnlyARegularFileWithinTheLimitIsRead)
         {file("missing"), 100, "No such file or directory"},
         {file("folder"), 100, "Is a directory"},
         {file("pipe"), 100, "no program writes the pipe"},
-        {file("written pipe"), 100, "not a regular file"},
-        {"/dev/zero", 100, "not a regular file"},
-        {file("zero"), 100, "not a regular file"},
+        {file("written pipe"), 100, "not a regular file (a FIFO)"},
+        {"/dev/zero", 100, "not a regular file (a device)"},
+        {file("zero"), 100, "not a regular file (a device)"},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.path);
