@@ -7,6 +7,8 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <strings.h>
 #endif
 
 namespace plat {
@@ -66,6 +68,37 @@ unsigned long keyboardWindowNow()
     return none ? 0 : focus;
 }
 
+namespace {
+
+struct StartKeyboard {
+    bool asked = false;
+    unsigned long window = 0;
+};
+
+StartKeyboard& startKeyboard()
+{
+    static StartKeyboard s_start;
+    return s_start;
+}
+
+// As the library loads, for a program that may show windows on DISPLAY (VN_DISPLAY unset or "sdl").
+const bool s_startAsked = [] {
+    const char* display = std::getenv("DISPLAY");
+    const char* backend = std::getenv("VN_DISPLAY");
+    if (!display || !*display || (backend && *backend && strcasecmp(backend, "sdl") != 0))
+        return false;
+    startKeyboard() = {true, keyboardWindowNow()};
+    return true;
+}();
+
+} // namespace
+
+unsigned long keyboardWindowAtStart()
+{
+    const StartKeyboard& start = startKeyboard();
+    return start.asked ? start.window : keyboardWindowNow();
+}
+
 bool showWithoutFocus(void* nativeWindow)
 {
     Display* display;
@@ -91,6 +124,7 @@ bool raiseWithoutFocus(void* nativeWindow)
 #else
 KeyboardHolder keyboardHolder(const std::vector<void*>&) { return {}; }
 unsigned long keyboardWindowNow() { return 0; }
+unsigned long keyboardWindowAtStart() { return 0; }
 bool showWithoutFocus(void*) { return false; }
 bool raiseWithoutFocus(void*) { return false; }
 #endif
