@@ -81,13 +81,32 @@ StartKeyboard& startKeyboard()
     return s_start;
 }
 
-// As the library loads, for a program that may show windows on DISPLAY (VN_DISPLAY unset or "sdl").
+// As the library loads, for a program that may show windows on DISPLAY (VN_DISPLAY unset or "sdl"):
+// what the program's launcher found at its first instant (VN_START_KEYBOARD, the window in
+// hexadecimal; tools/launcher), else where the keyboard is now.
 const bool s_startAsked = [] {
     const char* display = std::getenv("DISPLAY");
     const char* backend = std::getenv("VN_DISPLAY");
-    if (!display || !*display || (backend && *backend && strcasecmp(backend, "sdl") != 0))
+    const char* noted = std::getenv("VN_START_KEYBOARD");
+    if (!display || !*display || (backend && *backend && strcasecmp(backend, "sdl") != 0)) {
+        if (noted)
+            unsetenv("VN_START_KEYBOARD");
         return false;
-    startKeyboard() = {true, keyboardWindowNow()};
+    }
+    if (!noted) {
+        startKeyboard() = {true, keyboardWindowNow()};
+        return true;
+    }
+    const unsigned long window = std::strtoul(noted, nullptr, 16);
+    // Programs this one starts find their own.
+    unsetenv("VN_START_KEYBOARD");
+    Window root = None;
+    if (Display* connection = XOpenDisplay(nullptr)) {
+        root = DefaultRootWindow(connection);
+        XCloseDisplay(connection);
+    }
+    // None, PointerRoot or the root: nobody's.
+    startKeyboard() = {true, window <= PointerRoot || window == root ? 0 : window};
     return true;
 }();
 
