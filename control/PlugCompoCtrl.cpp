@@ -66,12 +66,14 @@ void CPlugCompoCtrl::declareMethods()
             return view ? answer(view->injectSignal()) : S_OK;
         });
     }, 0, 0);
+    // A value is taken as the script's CBool takes it: a number is true unless 0, a text is
+    // "True" or "False" (any case) or a number's text.
     m_dispatchTable.method(u"InjectBoolean", plugcompo::injectBoolean, [this, answer](DispatchCall& call) {
-        int32_t value = 0;
-        PLAT_RETURN_IF_FAILED(call.int32Argument(0, value));
+        Variant value;
+        PLAT_RETURN_IF_FAILED(call.argumentAs(0, VT_BOOL, value));
         return call.guarded(u"VNCore", [&] {
             ProcessorView* view = m_host.view();
-            return view ? answer(view->injectBoolean(value != 0)) : S_OK;
+            return view ? answer(view->injectBoolean(value.boolValue() != 0)) : S_OK;
         });
     }, 1, 1);
     m_dispatchTable.method(u"InjectInteger", plugcompo::injectInteger, [this, answer](DispatchCall& call) {
@@ -93,6 +95,12 @@ void CPlugCompoCtrl::declareMethods()
     m_dispatchTable.method(u"InjectText", plugcompo::injectText, [this, answer](DispatchCall& call) {
         std::u16string value;
         PLAT_RETURN_IF_FAILED(call.textArgument(0, value));
+        // The engine's texts end at their first NUL character: such a text is refused whole,
+        // before anything is sent, rather than sent cut short.
+        if (size_t zero = value.find(u'\0'); zero != std::u16string::npos)
+            return call.raise(E_INVALIDARG, u"VNCore",
+                u"InjectText: the text holds a NUL character (Chr(0)) at position " + utf16FromAnsi(std::to_string(zero + 1))
+                    + u", and a text sent into a network ends at its first NUL; nothing was sent");
         return call.guarded(u"VNCore", [&] {
             ProcessorView* view = m_host.view();
             return view ? answer(view->injectText(Str(ansiFromUtf16(value).c_str()))) : S_OK;

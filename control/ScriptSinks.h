@@ -2,10 +2,11 @@
 // Each token arriving at a sink's input is one turn of the sink on the engine's hand-off
 // (core/HandOff.h): the sink is a source of its own there, and its turn runs a fire command,
 // which fires the control's Send event, at the manager's next idle pass, so host handlers never
-// run in the middle of a network run. As any source, a sink's handler is never re-entered by its
-// own events (a box it opened delivers the other sources, not this one: the sink's next events
-// wait for its return), and what a sink has waiting is bounded by time: a handler slower than
-// its tokens gets the newest of them, each in its turn, and skips the rest.
+// run in the middle of a network run. Every token that reaches a sink's input fires its event
+// once, in the order the tokens came, whatever the handler's speed: a sink's turns are data, never
+// dropped. As any source, a sink's handler is never re-entered by its own events (a box it
+// opened delivers the other sources, not this one: the sink's next events wait for its return);
+// only those a clock's tick sent while that box is open merge into the newest.
 #pragma once
 
 #include "control/ScriptInterfaces.h"

@@ -37,14 +37,37 @@ void HandOff::setWake(Wake wake)
 bool HandOff::post(const std::shared_ptr<SourceState>& source, Entry entry, uint64_t* ticket)
 {
     std::lock_guard lock(m_mutex);
+    return postLocked(source, std::move(entry), ticket);
+}
+
+bool HandOff::postLocked(const std::shared_ptr<SourceState>& source, Entry entry, uint64_t* ticket)
+{
     if (!source->open)
         return false;
     const uint64_t now = plat::clockNanoseconds();
-    entry.sequence = m_nextSequence++;
     entry.postedAt = now;
     entry.ticket = ++source->posted;
     entry.joins = m_deliveries > 0 && m_deliveringThread == std::this_thread::get_id();
     entry.source = source;
+    if (ticket)
+        *ticket = entry.ticket;
+    // Posted from a run that a clock caused: the clock's work. A clock's own ticks are its own.
+    if (source->kind == Kind::data && entry.joins && m_runCause) {
+        entry.cause = m_runCause;
+        entry.direct = m_runDirect;
+    }
+    const bool underWay = source->deliveringOn != std::thread::id();
+    // Behind the source's open run (a box), a tick's run merges into the newest of the same.
+    if (underWay && entry.direct && !source->waiting.empty()) {
+        Entry& newest = *find(source->waiting.back());
+        if (newest.cause == entry.cause && newest.direct && newest.sameWork(entry)) {
+            newest.value = std::move(entry.value);
+            newest.postedAt = entry.postedAt;
+            newest.ticket = entry.ticket;
+            return true;
+        }
+    }
+    entry.sequence = m_nextSequence++;
     const bool sameWork = !source->waiting.empty() && source->lastDeliver == entry.deliver &&
                           source->lastDeliverValue == entry.deliverValue && source->lastTarget == entry.target;
     source->sameWorkRuns = sameWork ? source->sameWorkRuns + 1 : 1;
@@ -52,18 +75,74 @@ bool HandOff::post(const std::shared_ptr<SourceState>& source, Entry entry, uint
     source->lastDeliverValue = entry.deliverValue;
     source->lastTarget = entry.target;
     source->waiting.push_back(entry.sequence);
-    if (ticket)
-        *ticket = entry.ticket;
+    if (entry.cause)
+        countLocked(entry, !underWay);
     m_entries.push_back(std::move(entry));
     trimLocked(*source, now);
     wakeLocked();
     return true;
 }
 
+void HandOff::countLocked(Entry& entry, bool counted)
+{
+    entry.counted = counted;
+    if (counted) {
+        ++entry.cause->causedWaiting;
+        ++entry.source->countedCaused;
+    } else {
+        ++entry.source->heldCaused;
+    }
+}
+
+void HandOff::forgetLocked(Entry& entry)
+{
+    if (!entry.cause)
+        return;
+    if (entry.counted) {
+        --entry.cause->causedWaiting;
+        --entry.source->countedCaused;
+    } else {
+        --entry.source->heldCaused;
+    }
+}
+
+void HandOff::recountLocked(SourceState& source, bool counted)
+{
+    if ((counted ? source.heldCaused : source.countedCaused) == 0)
+        return;
+    for (uint64_t sequence : source.waiting) {
+        Entry& entry = *find(sequence);
+        if (entry.cause && entry.counted != counted) {
+            forgetLocked(entry);
+            countLocked(entry, counted);
+        }
+    }
+}
+
+void HandOff::beginRunLocked(SourceState& source)
+{
+    source.deliveringOn = std::this_thread::get_id();
+    source.runStarted = plat::clockNanoseconds();
+    // What waits of it behind its run holds no clock back.
+    recountLocked(source, false);
+}
+
+void HandOff::endRunLocked(SourceState& source, uint64_t ticket)
+{
+    const uint64_t now = plat::clockNanoseconds();
+    source.lastRun = now > source.runStarted ? now - source.runStarted : 0;
+    source.deliveringOn = std::thread::id();
+    source.finished = std::max(source.finished, ticket);
+    recountLocked(source, true);
+    // What waited while it ran is bounded by what it took.
+    trimLocked(source, now);
+    m_finished.notify_all();
+}
+
 void HandOff::trimLocked(SourceState& source, uint64_t now)
 {
     const size_t runs = source.sameWorkRuns;
-    if (runs < 2)
+    if (source.kind != Kind::clock || runs < 2)
         return;
     // What the source's own runs take: the last one, or the one under way when it is longer.
     uint64_t cost = source.lastRun;
@@ -88,7 +167,9 @@ void HandOff::trimLocked(SourceState& source, uint64_t now)
         place.ticket = newer.ticket;
     }
     while (source.waiting.size() > first + keep) {
-        m_entries.erase(find(source.waiting.back()));
+        const auto gone = find(source.waiting.back());
+        forgetLocked(*gone);
+        m_entries.erase(gone);
         source.waiting.pop_back();
     }
     source.sameWorkRuns = keep;
@@ -112,7 +193,8 @@ std::deque<HandOff::Entry>::iterator HandOff::find(uint64_t sequence)
 std::deque<HandOff::Entry>::iterator HandOff::nextRunnable(uint64_t end)
 {
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
-        if ((it->sequence < end || it->joins) && it->source->deliveringOn == std::thread::id())
+        if ((it->sequence < end || it->joins) && it->source->deliveringOn == std::thread::id() &&
+            it->source->causedWaiting == 0)
             return it;
     return m_entries.end();
 }
@@ -140,8 +222,11 @@ size_t HandOff::deliver()
         if (auto at = std::find(source.waiting.begin(), source.waiting.end(), entry.sequence); at != source.waiting.end())
             source.waiting.erase(at);
         source.sameWorkRuns = std::min(source.sameWorkRuns, source.waiting.size());
-        source.deliveringOn = self;
-        source.runStarted = plat::clockNanoseconds();
+        forgetLocked(entry);
+        beginRunLocked(source);
+        // What the run posts is the work of the clock it is, or that caused it.
+        auto outerCause = std::exchange(m_runCause, source.kind == Kind::clock ? entry.source : entry.cause);
+        const bool outerDirect = std::exchange(m_runDirect, source.kind == Kind::clock);
         lock.unlock();
         // The target lives: its source is closed, and its runs discarded, before it goes.
         if (entry.deliverValue)
@@ -150,13 +235,9 @@ size_t HandOff::deliver()
             runLogged([&entry] { entry.deliver(entry.target); });
         ++ran;
         lock.lock();
-        const uint64_t now = plat::clockNanoseconds();
-        source.lastRun = now > source.runStarted ? now - source.runStarted : 0;
-        source.deliveringOn = std::thread::id();
-        source.finished = std::max(source.finished, entry.ticket);
-        // What waited while it ran is bounded by what it took.
-        trimLocked(source, now);
-        m_finished.notify_all();
+        m_runCause = std::move(outerCause);
+        m_runDirect = outerDirect;
+        endRunLocked(source, entry.ticket);
         if (std::chrono::steady_clock::now() >= sliceEnd)
             break;
     }
@@ -190,7 +271,12 @@ void HandOff::close(const std::shared_ptr<SourceState>& source)
     source->open = false;
     if (!source->waiting.empty())
         m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
-                                       [&source](const Entry& entry) { return entry.source == source; }),
+                                       [&source](Entry& entry) {
+                                           if (entry.source != source)
+                                               return false;
+                                           forgetLocked(entry);
+                                           return true;
+                                       }),
                         m_entries.end());
     source->waiting.clear();
     source->sameWorkRuns = 0;
@@ -210,9 +296,42 @@ void HandOff::open(const std::shared_ptr<SourceState>& source)
     source->open = true;
 }
 
-HandOff::Source::Source(std::shared_ptr<HandOff> queue)
+bool HandOff::runInTurn(std::shared_ptr<SourceState> source, Entry entry)
+{
+    // The source is held here: the run may destroy its Source.
+    std::unique_lock lock(m_mutex);
+    if (!source->open)
+        return false;
+    if (source->deliveringOn != std::thread::id() || !source->waiting.empty())
+        return postLocked(source, std::move(entry), nullptr);
+    const uint64_t ticket = ++source->posted;
+    beginRunLocked(*source);
+    // It runs inside whatever runs now: what it posts is that run's cause's work, not a tick's own.
+    const bool outerDirect = std::exchange(m_runDirect, false);
+    lock.unlock();
+    runLogged([&entry] { entry.deliverValue(entry.target, entry.value); });
+    lock.lock();
+    m_runDirect = outerDirect;
+    endRunLocked(*source, ticket);
+    // What was asked for meanwhile comes at the next delivery.
+    if (!source->waiting.empty())
+        wakeLocked();
+    return true;
+}
+
+HandOff::Source::Source(std::shared_ptr<HandOff> queue, Kind kind)
     : m_queue(std::move(queue)), m_state(std::make_shared<SourceState>())
 {
+    m_state->kind = kind;
+}
+
+bool HandOff::Source::runInTurn(DeliverValue deliver, void* target, std::any value)
+{
+    Entry entry;
+    entry.deliverValue = deliver;
+    entry.target = target;
+    entry.value = std::move(value);
+    return m_queue->runInTurn(m_state, std::move(entry));
 }
 
 bool HandOff::Source::post(Deliver deliver, void* target)

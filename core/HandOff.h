@@ -1,24 +1,35 @@
 // HandOff: the turns of the sources of work that reach the network from outside a network run:
-// a worker thread (a timer, a clock, a bench) and a script sink. None of them emits or fires
-// itself: the network has one thread delivering tokens at a time, the user-interface thread. A
-// source posts a run (a function, its target and maybe a value) on the engine's hand-off queue;
-// the first post of a batch wakes the user-interface thread once (the wake function: the engine
-// manager has its next idle pass deliver), and deliver runs the waiting runs in posting order, so
-// each source gets its turn in the order its runs came. A busy user-interface thread delays runs;
-// it loses one only as said below.
+// a clock (a timer, a clock generator, the attitude bench: a worker thread) and a script sink.
+// None of them emits or fires itself: the network has one thread delivering tokens at a time,
+// the user-interface thread. A source posts a run (a function, its target and maybe a value) on
+// the engine's hand-off queue; the first post of a batch wakes the user-interface thread once
+// (the wake function: the engine manager has its next idle pass deliver), and deliver runs the
+// waiting runs in posting order, so each source gets its turn in the order its runs came.
 //
-// What a source has waiting is bounded by time, not by a count: when the same work is posted
-// again while the source's runs of it wait, its waiting runs keep those posted within catchUp of
-// the newest, and no more than the source's own runs take in catchUp (by the time its last run,
-// or the run under way, took; at least one). The newest values are kept, in the places of the
-// oldest, so a source faster than its network keeps its first place and skips what it cannot
-// deliver, and memory stays flat, while a source whose network keeps up loses nothing.
+// What is never dropped: a data source's runs (a script sink's: each token that reached its
+// input, whoever sent it). Each of them runs once, in posting order, however slow its run, the
+// network or the machine; what waits of them grows only with what was sent.
+//
+// What a clock may skip: its own ticks, when the page cannot keep up, and nothing else. The
+// work a tick causes counts as the clock's: a run posted by the delivering thread while a run
+// of the clock, or a run such a run caused, is under way, is caused by that clock, and a
+// clock's next tick waits while work its last tick caused still waits. Its ticks then pile up,
+// and what a clock has waiting of them is bounded by time: when a tick is posted while the
+// clock's ticks wait, its waiting ticks keep those posted within catchUp of the newest, and no
+// more than its own runs take in catchUp (by the time its last run, or the run under way, took;
+// at least one), the newest in the places of the oldest. So a slow handler slows its clock,
+// every value the clock's ticks make reaches that handler, and memory stays flat.
 //
 // A source is never re-entered: while one of its runs is under way (a handler's box open, whose
-// loop delivers), its later runs wait, and come after it returns; the other sources' runs are
-// delivered meanwhile. And deliver runs for one slice of time at most: what is left asks for
-// another wake, so that input, painting, timers and quit requests have their turn on the
-// delivering thread between slices.
+// loop delivers), its later runs wait, and come in order after it returns; the other sources'
+// runs are delivered meanwhile (displays and other clocks move behind the box). While a
+// source's run is under way, its runs that a clock's tick posted directly (not through a script)
+// merge into its newest waiting run of the same work and clock, and do not hold that clock
+// back: one box neither stops the page's clocks nor keeps their ticks. A run of the source
+// itself (runInTurn) that is asked for while its run is under way waits in turn as well, so a
+// handler started outside the queue is never run twice at once either. A delivery runs for one
+// slice of time at most: what is left asks for another wake, so that input, painting, timers
+// and quit requests have their turn on the delivering thread between slices.
 //
 // Life: a run points at its target without holding it. Each source posts through a Source;
 // closing it (on stop, unplugging, destruction, on any thread) discards its runs not yet
@@ -45,6 +56,8 @@ public:
     // A run that carries its post's value (a script sink's token value).
     using DeliverValue = void (*)(void* target, std::any& value);
     using Wake = std::function<void()>;
+    // What a source's runs are: data (never dropped) or a clock's ticks (may be skipped).
+    enum class Kind { data, clock };
 
     HandOff() = default;
     HandOff(const HandOff&) = delete;
@@ -60,16 +73,17 @@ public:
     // How long one delivery runs at most before the delivering thread's other work has a turn:
     // short beside what a person notices, long beside one pass of the message loop.
     static constexpr std::chrono::milliseconds slice{20};
-    // How much of one work a source may have waiting (see above): a moment of a busy
-    // user-interface thread (a paint, a refresh pass) loses nothing; a longer hold skips. On the
+    // How much of its ticks a clock may have waiting (see above): a moment of a busy
+    // user-interface thread (a paint, a refresh pass) loses no tick; a longer hold skips. On the
     // platform clock, which the test clock drives in tests.
     static constexpr std::chrono::milliseconds catchUp{50};
 
     // Runs the waiting runs in posting order on the calling thread (the user-interface thread,
     // from any of its loops): those posted before this call began, and those the calling thread
     // posts meanwhile; other threads' later posts wait for the next wake. A run whose source has
-    // a run under way is left waiting in its place. Stops once it has run for a slice (after the
-    // run under way): what is left asks for the next wake at once. Answers how many runs it made.
+    // a run under way, and a clock's tick while work its last tick caused waits, are left
+    // waiting in their places. Stops once it has run for a slice (after the run under way):
+    // what is left asks for the next wake at once. Answers how many runs it made.
     // A failure a run throws goes to the fatal log and the delivery goes on.
     size_t deliver();
     // Runs waiting (for tests).
@@ -79,6 +93,7 @@ public:
 
 private:
     struct SourceState {
+        Kind kind = Kind::data;
         bool open = true;
         uint64_t posted = 0;         // the tickets given
         uint64_t finished = 0;       // the last ticket delivered or dropped (all, once closed)
@@ -90,6 +105,12 @@ private:
         Deliver lastDeliver = nullptr; // that work
         DeliverValue lastDeliverValue = nullptr;
         void* lastTarget = nullptr;
+        // A clock: its caused runs waiting that hold its next tick back.
+        size_t causedWaiting = 0;
+        // Its waiting runs that a clock caused: counted in that clock's causedWaiting, and not
+        // (while its own run is under way).
+        size_t countedCaused = 0;
+        size_t heldCaused = 0;
     };
     struct Entry {
         uint64_t sequence = 0;
@@ -101,6 +122,9 @@ private:
         uint64_t ticket = 0;
         bool joins = false;          // posted by the delivering thread while it delivers
         std::shared_ptr<SourceState> source;
+        std::shared_ptr<SourceState> cause;   // the clock whose tick caused it, if any
+        bool counted = false;        // counted in the cause's causedWaiting
+        bool direct = false;         // posted by the cause's own tick (may merge behind a box)
 
         bool sameWork(const Entry& other) const
         {
@@ -109,6 +133,20 @@ private:
     };
 
     bool post(const std::shared_ptr<SourceState>& source, Entry entry, uint64_t* ticket);
+    // Runs the entry at once as the source's run when the source has none under way or waiting,
+    // else posts it.
+    bool runInTurn(std::shared_ptr<SourceState> source, Entry entry);
+    // Marks the source's run as begun / ended on the calling thread, under the lock; end stores
+    // what the run took.
+    void beginRunLocked(SourceState& source);
+    void endRunLocked(SourceState& source, uint64_t ticket);
+    bool postLocked(const std::shared_ptr<SourceState>& source, Entry entry, uint64_t* ticket);
+    // Counts a caused entry in its clock (counted), or as held behind its source's run.
+    static void countLocked(Entry& entry, bool counted);
+    // Takes an entry leaving the queue out of those counts.
+    static void forgetLocked(Entry& entry);
+    // Counts the source's caused waiting entries in their clocks, or holds them.
+    void recountLocked(SourceState& source, bool counted);
     void waitFinished(const std::shared_ptr<SourceState>& source, uint64_t ticket);
     void close(const std::shared_ptr<SourceState>& source);
     void open(const std::shared_ptr<SourceState>& source);
@@ -128,22 +166,30 @@ private:
     bool m_wakePending = false;
     int m_deliveries = 0;                 // deliveries under way (they nest, on one thread)
     std::thread::id m_deliveringThread;
+    // The clock that caused the run under way on the delivering thread, and whether that run is
+    // the clock's own tick.
+    std::shared_ptr<SourceState> m_runCause;
+    bool m_runDirect = false;
     Wake m_wake;
 };
 
 // A source's way into the queue; made and closed by its processor. Open when made.
 class HandOff::Source {
 public:
-    explicit Source(std::shared_ptr<HandOff> queue = HandOff::engine());
+    explicit Source(std::shared_ptr<HandOff> queue = HandOff::engine(), Kind kind = Kind::data);
+    explicit Source(Kind kind) : Source(HandOff::engine(), kind) {}
     ~Source() { close(); }
     Source(const Source&) = delete;
     Source& operator=(const Source&) = delete;
 
-    // Queues deliver(target), within the source's bound (see above); false (nothing queued)
+    // Queues deliver(target) (a clock's within its bound, see above); false (nothing queued)
     // once closed. From any thread.
     bool post(Deliver deliver, void* target);
     // The same, the run carrying a value.
     bool post(DeliverValue deliver, void* target, std::any value);
+    // Runs deliver(target, value) at once as the source's run when none of its runs is under way
+    // or waiting, else posts it to come in its turn; false once closed. On the delivering thread.
+    bool runInTurn(DeliverValue deliver, void* target, std::any value);
     // As post, then waits until that run was delivered or the source closed; for a worker that
     // paces itself on its emissions. Never from the delivering thread.
     bool postAndWait(Deliver deliver, void* target);

@@ -11,11 +11,19 @@ void throwNoInputPort() { throwUndefined("InputPort"); }
 
 void InputPort::receive(Token* token)
 {
-    // A delivery deeper than the thread's stack allows, or one the program's end interrupted,
-    // ends here (core/DeepDelivery.h).
-    if (deepDelivery::mayRefuse()) [[unlikely]]
-        if (deepDelivery::refuses(*this, reinterpret_cast<uintptr_t>(__builtin_frame_address(0))))
+    // A delivery near the end of the stack it runs on goes on on a new one; one the program's
+    // end interrupted, or deeper than any page goes, ends here (core/DeepDelivery.h).
+    if (deepDelivery::mayRefuse()) [[unlikely]] {
+        switch (deepDelivery::verdict(*this, reinterpret_cast<uintptr_t>(__builtin_frame_address(0)))) {
+        case deepDelivery::Verdict::deliver:
+            break;
+        case deepDelivery::Verdict::moveStack:
+            deepDelivery::receiveOnNewSegment(*this, token);
             return;
+        case deepDelivery::Verdict::refuse:
+            return;
+        }
+    }
     if (token && m_manager && !m_arriving && m_queued == 0) {
         m_manager->tokenArriving(this, token);
         return;

@@ -20,7 +20,8 @@ struct LinkStages::Round {
     // the stage has gone over every view. Shared with the turn that uses it: a handler that runs
     // meanwhile may run the idle pass, which may begin or end rounds.
     std::shared_ptr<HeldEmissions> held = std::make_shared<HeldEmissions>();
-    // The first tokens of the connections stage 1 makes, sent once it has made all of them.
+    // The first tokens of the connections stage 1 makes, sent once every view has made its
+    // connections and taken its default tokens (after stage 2).
     std::shared_ptr<HeldFirstTokens> firstTokens = std::make_shared<HeldFirstTokens>();
 };
 
@@ -75,10 +76,19 @@ bool LinkStages::run(ProViewContainer& container, std::optional<Clock::time_poin
                 view->relink(round->stage);
             }
         }
-        if (round->stage == 1 && !std::shared_ptr<HeldFirstTokens>(round->firstTokens)->deliver(until))
-            return false;
-        if (round->stage == 2 && !std::shared_ptr<HeldEmissions>(round->held)->deliver(until))
-            return false;
+        if (round->stage == 2) {
+            const std::shared_ptr<HeldEmissions> held = round->held;
+            // The first tokens go in as the defaults went: what they make the data outputs emit
+            // is held too, and the whole is delivered once, sources first.
+            {
+                const std::shared_ptr<HeldFirstTokens> firstTokens = round->firstTokens;
+                HeldEmissions::Holding holding(*held);
+                if (!firstTokens->deliver(until))
+                    return false;
+            }
+            if (!held->deliver(until))
+                return false;
+        }
     }
     m_rounds.erase(round);
     return !container.needsLinking();

@@ -32,6 +32,11 @@ inline constexpr int kMaxNestingDepth = 64;
 inline constexpr int kMaxFaceTreeCutDepth = 48;
 inline constexpr int kMaxPartTreePlaneDepth = 48;
 
+// The farthest a point of a drawn object may lie from its origin, in any coordinate (as far as
+// a part or an observer may stand): a vertex beyond it, or not finite, is too large to draw; the
+// reader names its shape and the view fit leaves it out.
+inline constexpr float kMaxDrawnCoordinate = 1e13f;
+
 // Instances one render may visit.
 inline constexpr int32_t kMaxRenderInstances = 1000000;
 

@@ -217,6 +217,7 @@ bool loadProxyContent(objet& object, std::string* failure)
             result = readUniverseText(file, &lines, &diagnostic, &content, application->pictureFactory(), false,
                                       path.c_str(), 0, nullptr, &words);
         }
+        const bool ended = plat::readEnded(file);
         std::fclose(file);
         if (result == 0) {
             picked = static_cast<objet*>(content.firstUnusedObject());
@@ -231,9 +232,10 @@ bool loadProxyContent(objet& object, std::string* failure)
                 picked = nullptr;
                 why = "its content cannot join the universe";
             }
+        } else if (ended) {
+            why = plat::hostPathText(path) + " cannot be read (" + plat::kReadEndedReason + ")";
         } else {
-            why = plat::hostPathText(path) + " does not read (result " + std::to_string(result) + ", line " +
-                  std::to_string(lines) + (words.empty() ? "" : ": " + words) + ")";
+            why = fileAndLine(plat::hostPathText(path), lines) + words;
         }
     } else {
         why = unread == std::strerror(ENOENT) ? "there is no file " + plat::hostPathText(path)

@@ -64,7 +64,7 @@ void SOAttributes::setMaterial(Material* value)
 
 void SOAttributes::setScale(float value)
 {
-    value = std::clamp(value, 1e-9f, 1e9f);
+    value = std::clamp(value, kSmallestPartScale, kLargestPartScale);
     if (value == scale)
         return;
     scale = value;

@@ -30,6 +30,10 @@ class ParentHookReference;
 class TovColor;
 class objet;
 
+// The overall scale a part takes; a part at the smallest is too small to be seen.
+inline constexpr float kSmallestPartScale = 1e-9f;
+inline constexpr float kLargestPartScale = 1e9f;
+
 class SOAttributes : public LazyObject {
 public:
     // Store the value (even an equal one), then mark the part stale, re-evaluate and notify it.
@@ -52,7 +56,7 @@ public:
     Vect4 position;                        // each coordinate in [-1e13, 1e13]
     Vect3 attitude;                        // radians, each in [0, 2 pi)
     Vect3 axisScales{1, 1, 1};
-    float scale = 1;                       // [1e-9, 1e9]
+    float scale = 1;                       // [kSmallestPartScale, kLargestPartScale]
     Ref<HooksAssociation> parentAssociation;   // empty for a free part
 
 protected:

@@ -8,8 +8,10 @@
 #include "engine3d/TovColor.h"
 #include "engine3d/Universe.h"
 #include "platform/sys/PathMapping.h"
+#include "platform/sys/RegularFileRead.h"
 #include "ui/Picture24.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -36,7 +38,7 @@ public:
 
 UniverseReader::UniverseReader(std::FILE* file, Universe& universe, PictureFactory* pictureFactory,
                                bool createWorkSources)
-    : m_tokens(file), m_universe(universe),
+    : m_file(file), m_tokens(file), m_universe(universe),
       m_pictures(pictureFactory ? pictureFactory : theApplication()->pictureFactory()),
       m_createWorkSources(createWorkSources)
 {
@@ -73,6 +75,13 @@ int UniverseReader::read()
     } catch (const Stop& stop) {
         result = stop.result;
     }
+    if (plat::readEnded(m_file)) {
+        // The program's end stopped the read, wherever it stood: the file is at no fault, and
+        // the caller says why it has no universe.
+        m_diagnostic = 0;
+        m_failureWords = plat::kReadEndedReason;
+        return kReadFormatError;
+    }
     // A refused number, name or line ended the read wherever it stood.
     if (m_tokens.refused()) {
         result = kReadFormatError;
@@ -106,8 +115,17 @@ bool UniverseReader::logCut()
 
 std::string UniverseReader::logPrefix(int32_t line) const
 {
-    return "Universe file" + (m_fileName.empty() ? std::string() : " " + m_fileName) + ", line " +
-           std::to_string(line < 0 ? m_linesBefore + lineCount() : line) + ": ";
+    return universeFileLine(m_fileName, line < 0 ? m_linesBefore + lineCount() : line);
+}
+
+std::string fileAndLine(const std::string& fileName, int32_t line)
+{
+    return fileName + ", line " + std::to_string(std::max(line, 1)) + ": ";
+}
+
+std::string universeFileLine(const std::string& fileName, int32_t line)
+{
+    return "Universe file" + std::string(fileName.empty() ? "" : " ") + fileAndLine(fileName, line);
 }
 
 void UniverseReader::logUnreadText()
@@ -148,6 +166,9 @@ void UniverseReader::readSections()
     readLightSources();
     readShapes();
     readObjects();
+    // Proxy files are not opened once the program is ending.
+    if (plat::readEnded(m_file))
+        throw Stop{kReadFormatError};
     loadProxies();
     if (accept(kw::HooksLinks)) {
         Open open(*this, "the hook links");

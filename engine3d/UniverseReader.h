@@ -18,6 +18,9 @@
 // was cut short) fails with a format error and the diagnostic 27019 (End missing), whether the
 // element would have failed or ended its list quietly there; the reader then writes one
 // fatal-log line naming the file, the last line and the section or element left open.
+// A read that the program's end stops (once it is ending the stream answers an error,
+// RegularFileRead.h) fails without a word: the file is at no fault, whatever was left open or
+// unread, and no proxy file is opened.
 //
 // A proxy object ("Proxy: ON") to which the file gives no parts takes its content from the file
 // of its name and ".obj" in the folder of the file being read, once the objects are read (so
@@ -271,6 +274,7 @@ private:
     void loadProxies();
     void readHooksLinks();
 
+    std::FILE* m_file;
     UniverseTokenizer m_tokens;
     Universe& m_universe;
     PictureFactory* m_pictures;
@@ -294,6 +298,12 @@ private:
     };
     std::vector<ProxyObject> m_proxies;
 };
+
+// The start of every log line about a universe file: "Universe file F, line N: " (without a
+// name "Universe file, line N: "; a line before the first counts as the first).
+std::string universeFileLine(const std::string& fileName, int32_t line);
+// "F, line N: ", as it follows "Universe file " there.
+std::string fileAndLine(const std::string& fileName, int32_t line);
 
 // Reads a universe text file from its current position into the (new, empty) universe: 0 when
 // read, else 60 (format error, diagnostic set when known), -1, 20 or 30; lineCount and diagnostic

@@ -42,6 +42,14 @@ private:
     bool m_kept = false;
 };
 
+// A number as the log lines write it ("%g").
+std::string numberText(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", double(value));
+    return text;
+}
+
 // The number at the end of a vertex name ("P7", "Q7", "V07" all give 7); -1 without one.
 int64_t trailingNumber(const char* name)
 {
@@ -111,8 +119,20 @@ bool UniverseReader::readShape()
 
 UniverseReader::ShapeSection UniverseReader::readShapeVertices(Shape& shape, std::vector<ShapeVertex*>& vertices)
 {
+    bool beyondSaid = false;
     auto addVertex = [&](const Vect3& position) {
         checkListSize(int64_t(vertices.size()), "vertices");
+        if (!beyondSaid && !(std::fabs(position.x) <= kMaxDrawnCoordinate &&
+                             std::fabs(position.y) <= kMaxDrawnCoordinate &&
+                             std::fabs(position.z) <= kMaxDrawnCoordinate)) {
+            // Said once for the shape, at its first such vertex.
+            fatalLog((logPrefix() + "the vertex P" + std::to_string(vertices.size() + 1) + " of the shape " +
+                      shape.getName() + " lies at " + numberText(position.x) + ", " + numberText(position.y) +
+                      ", " + numberText(position.z) + ", beyond " + numberText(kMaxDrawnCoordinate) +
+                      ": it is too large to draw")
+                         .c_str());
+            beyondSaid = true;
+        }
         ShapeVertex* vertex = shape.addVertex(position.x, position.y, position.z);
         if (!vertex)
             fail(0, kReadNoMemory);
@@ -391,15 +411,38 @@ bool UniverseReader::readPart(objet& owner)
                                     axisScales, scale, shown);
     if (!part)
         fail(0, kReadNoMemory);
-    if (!(scale > 0)) {
+    const std::string thePart = "the part " + std::to_string(owner.parts.count()) + " of " + owner.getName() +
+                                " (showing " + shown->getName() + ")";
+    if (!(scale >= kSmallestPartScale)) {
         // Kept as the smallest scale a part takes, at which it shows as nothing: said, not
         // refused (the setter clamps, as for every value of the file).
-        char given[32], taken[32];
-        std::snprintf(given, sizeof given, "%g", double(scale));
-        std::snprintf(taken, sizeof taken, "%g", double(part->scale));
-        fatalLog((logPrefix() + "the part " + std::to_string(owner.parts.count()) + " of " + owner.getName() +
-                  " (showing " + shown->getName() + ") is scaled by " + given + ", taken as " + taken +
-                  ": the part is too small to be seen")
+        fatalLog((logPrefix() + thePart + " is scaled by " + numberText(scale) + ", taken as " +
+                  numberText(part->scale) + ": the part is too small to be seen")
+                     .c_str());
+    }
+    // An axis scaled by 0 flattens the part (on two axes it draws nothing), a negative one
+    // mirrors it: said, as the author may not mean it.
+    std::string flat, mirrored;
+    const char* const axisNames[3] = {"x", "y", "z"};
+    const float axisScale[3] = {axisScales.x, axisScales.y, axisScales.z};
+    int flatAxes = 0;
+    auto addAxis = [](std::string& words, const char* axis) { words += (words.empty() ? "" : " and ") + std::string(axis); };
+    for (int axis = 0; axis < 3; ++axis) {
+        if (axisScale[axis] == 0) {
+            addAxis(flat, axisNames[axis]);
+            ++flatAxes;
+        } else if (axisScale[axis] < 0) {
+            addAxis(mirrored, axisNames[axis]);
+        }
+    }
+    if (!flat.empty() || !mirrored.empty()) {
+        std::string what = flat.empty() ? "" : "flattened along " + flat;
+        if (!mirrored.empty())
+            what += (what.empty() ? "" : ", ") + std::string("mirrored along ") + mirrored;
+        if (flatAxes >= 2)
+            what += ": it draws nothing";
+        fatalLog((logPrefix() + thePart + " has the axis scales " + numberText(axisScales.x) + "," +
+                  numberText(axisScales.y) + "," + numberText(axisScales.z) + ": " + what)
                      .c_str());
     }
     if (accept(kw::Material)) {

@@ -2,6 +2,7 @@
 
 #include "host/PlayerControlIds.h"
 #include "platform/com/DispatchTable.h"
+#include "platform/gui/QuitRequest.h"
 #include "platform/gui/Window.h"
 #include "platform/sys/CodePage.h"
 
@@ -46,6 +47,9 @@ void CPlayerFrame::onSize(uint32_t type, int32_t width, int32_t height)
 void CPlayerFrame::onDestroy()
 {
     defaultHandling();
+    // The program ends with its frame: what the project's close runs (a Class_Terminate) is
+    // interrupted once it lasts, as at the exit time or after a signal.
+    plat::programClosing();
     // The control's window goes with the frame; no state is saved.
     if (m_control) {
         m_control->destroy();
@@ -62,6 +66,12 @@ bool CPlayerFrame::openProject(const std::string& path)
     // and says nothing of a file it cannot open.
     std::u16string url = plat::utf16FromAnsi(path);
     plat::setDispatchProperty(player.get(), playerDispatch::documentUrl, plat::Variant(std::u16string_view(url)));
+    fitToProject();
+    return holdsDocument(player.get());
+}
+
+void CPlayerFrame::fitToProject()
+{
     // Sizes beyond the window range are cut first, so the frame's arithmetic cannot overflow.
     int32_t width = std::clamp(readSize(playerDispatch::projectWindowWidth, defaultProjectWidth), 0, plat::maxWindowSide);
     int32_t height = std::clamp(readSize(playerDispatch::projectWindowHeight, defaultProjectHeight), 0, plat::maxWindowSide);
@@ -70,7 +80,6 @@ bool CPlayerFrame::openProject(const std::string& path)
     // frame by its own rules.
     plat::Rect frame = calcWindowRect({ 0, 0, width, height }).offset(clientLeft, clientTop);
     plat::setWindowPosition(handle(), {}, frame, plat::swp::noZOrder | plat::swp::noActivate);
-    return holdsDocument(player.get());
 }
 
 bool CPlayerFrame::holdsDocument(plat::IDispatch* player)

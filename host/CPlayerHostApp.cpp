@@ -4,10 +4,13 @@
 #include "host/OpenFailure.h"
 
 #include "platform/gui/controls/MessageBox.h"
+#include "platform/gui/MessageLoop.h"
+#include "platform/gui/MessageQueue.h"
 #include "platform/gui/Paint.h"
 #include "platform/gui/Window.h"
 #include "platform/sys/PathMapping.h"
 #include "platform/sys/Registry.h"
+#include "platform/sys/StandardError.h"
 
 #include <cctype>
 #include <cstdio>
@@ -36,14 +39,13 @@ bool CPlayerHostApp::initInstance()
     std::string path = getProjectPath();
     if (path.empty()) {
         // A person at a terminal reads there what the box says only in a window.
-        std::fputs(hostUsageLine().c_str(), stderr);
-        std::fflush(stderr);
+        plat::writeStandardError(hostUsageLine());
         plat::messageBox({}, "No project specified in command line", applicationName, plat::mb::ok);
         return false;
     }
 
     if (const std::string refusal = documentRefusal(path); !refusal.empty()) {
-        std::fprintf(stderr, "kestrun: cannot open %s: %s\n", path.c_str(), refusal.c_str());
+        plat::writeStandardError("kestrun: cannot open " + path + ": " + refusal + "\n");
         return false;
     }
 
@@ -64,7 +66,7 @@ bool CPlayerHostApp::initInstance()
         // A registry file that cannot be read has said why ("registry: cannot read ..."); the
         // control may be registered in it all the same.
         if (status == plat::REGDB_E_CLASSNOTREG && plat::Registry::process().readProblem().empty())
-            std::fputs(unregisteredPlayerLine(plat::Registry::process().filePath()).c_str(), stderr);
+            plat::writeStandardError(unregisteredPlayerLine(plat::Registry::process().filePath()));
         return false;
     }
     setMainWindow(m_frame.get());
@@ -73,11 +75,17 @@ bool CPlayerHostApp::initInstance()
     // the player cannot open ends the program before its window shows: the player itself stays
     // silent, so the host says why on standard error.
     const std::string platformPath = plat::platformPathFromHost(path);
-    if (!m_frame->openProject(platformPath)) {
+    // A long opening (a page of thousands of controls) goes on in slices, the messages handled
+    // between them: at its first turn the frame shows, sized for the project, and the opening
+    // goes on behind it.
+    const uintptr_t showTimer = plat::setTimer({}, 0, 10, [this](plat::WindowHandle, uintptr_t, uint32_t) { showWhileOpening(); });
+    const bool opened = m_frame->openProject(platformPath);
+    plat::killTimer({}, showTimer);
+    if (!opened) {
         setMainWindow(nullptr);
         m_frame->destroy();
         m_frame.reset();
-        std::fprintf(stderr, "kestrun: cannot open %s: %s\n", path.c_str(), openFailureReason(platformPath).c_str());
+        plat::writeStandardError("kestrun: cannot open " + path + ": " + openFailureReason(platformPath) + "\n");
         return false;
     }
 
@@ -85,6 +93,18 @@ bool CPlayerHostApp::initInstance()
     plat::updateWindow(m_frame->handle());
     m_started = true;
     return true;
+}
+
+void CPlayerHostApp::showWhileOpening()
+{
+    // Messages are handled while the project opens only by an opening's turns, which pump
+    // them, and by modal loops (a message box's), which run a loop: the frame does not show
+    // under a box.
+    if (!m_frame || plat::MessageLoop::depth() > 0 || plat::isWindowVisible(m_frame->handle()))
+        return;
+    m_frame->fitToProject();
+    plat::showWindow(m_frame->handle(), plat::sw::showNormal);
+    plat::updateWindow(m_frame->handle());
 }
 
 int32_t CPlayerHostApp::exitInstance()

@@ -15,7 +15,8 @@ public:
     // The caption of the program's message boxes.
     static constexpr const char* applicationName = "Kestrun";
 
-    // Creates the frame and its player control, opens the project and shows the frame. An
+    // Creates the frame and its player control, opens the project and shows the frame (at the
+    // first turn of an opening that lasts, the opening going on behind it). An
     // empty command line, or a player control that cannot be created, is reported in a
     // message box and ends the program; a project that the player cannot open is reported on
     // standard error ("kestrun: cannot open PROJECT: REASON") and ends it with no window left.
@@ -31,6 +32,9 @@ public:
     CPlayerFrame* frame() const { return m_frame.get(); }
 
 private:
+    // Shows the frame while the project's opening takes its turn (the first of a long opening).
+    void showWhileOpening();
+
     std::unique_ptr<CPlayerFrame> m_frame;
     bool m_started = false;
 };

@@ -1,6 +1,8 @@
 // kestrun PROJECT: plays a Tesk project; the command line is the arguments joined by spaces.
 // kestrun --help prints the usage; an unknown option prints it on standard error. Every line
-// of the fatal log is copied to standard error, where a person running the program looks.
+// of the fatal log is copied to standard error, where a person running the program looks;
+// nothing written there waits for its reader, and a reader that went ends nothing (the program
+// goes on and ends as asked).
 // Ctrl+C, kill and a hang-up end it as closing its window does, with a window and without,
 // from the first instant: one that comes while it starts ends it once the step under way is
 // done (a page's opening stops at the end of its slice), or at once when nothing was opened yet
@@ -12,14 +14,17 @@
 #include "platform/gui/QuitRequest.h"
 #include "platform/gui/Screenshot.h"
 #include "platform/sys/FatalLog.h"
+#include "platform/sys/StandardError.h"
 
 #include <cstdio>
 #include <new>
+#include <string>
 
 VN_CATCH_QUIT_SIGNALS_FROM_THE_START;
 
 int main(int argc, char** argv)
 {
+    plat::surviveBrokenPipes();
     plat::copyFatalLogToStandardError(true);
     plat::endOnQuitSignals();
     switch (vn::hostRequest(argc, argv)) {
@@ -27,7 +32,7 @@ int main(int argc, char** argv)
         std::fputs(vn::hostUsage().c_str(), stdout);
         return 0;
     case vn::HostRequest::badOption:
-        std::fprintf(stderr, "kestrun: unknown option %s\n%s", argv[1], vn::hostUsage().c_str());
+        plat::writeStandardError("kestrun: unknown option " + std::string(argv[1]) + "\n" + vn::hostUsage());
         return vn::hostBadUsage;
     case vn::HostRequest::play:
         break;

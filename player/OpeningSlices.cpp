@@ -6,6 +6,7 @@
 #include "platform/gui/MessageQueue.h"
 #include "platform/gui/QuitRequest.h"
 #include "platform/gui/Window.h"
+#include "platform/sys/EndingWaits.h"
 
 namespace vn {
 
@@ -33,15 +34,22 @@ bool OpeningSlices::stop()
     return false;
 }
 
+bool OpeningSlices::ending()
+{
+    // The exit time ends the waits the moment it comes (ExitDeadline.h), before its timer's
+    // message is taken.
+    return plat::quitRequested() || plat::waitsEnded();
+}
+
 bool OpeningSlices::goOn()
 {
-    if (m_stopped || (m_long && plat::quitRequested()))
+    if (m_stopped || (m_long && ending()))
         return stop();
     if (std::chrono::steady_clock::now() < m_sliceEnd)
         return true;
     m_long = true;
     takeTurn();
-    if (m_stopped || plat::quitRequested() || (m_window && !plat::isWindow(m_window)))
+    if (m_stopped || ending() || (m_window && !plat::isWindow(m_window)))
         return stop();
     m_sliceEnd = std::chrono::steady_clock::now() + HandOff::slice;
     return true;

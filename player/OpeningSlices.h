@@ -39,11 +39,21 @@ public:
     bool goOn();
     // Whether goOn answered false.
     bool stopped() const { return m_stopped; }
+    // Whether a long opening may still be entered: false once the program is ending (its exit
+    // time come, a quit request), which stops it (a quick one is whole whatever came).
+    bool mayEnter()
+    {
+        if (m_long && !m_stopped && ending())
+            stop();
+        return !m_stopped;
+    }
     // True while a turn handles the messages on the calling thread: what would start another
     // page's opening (a page move) waits for this one's end.
     static bool turning();
 
 private:
+    // The program is due to end: a quit request, or its exit time come.
+    static bool ending();
     bool stop();
     void takeTurn();
 

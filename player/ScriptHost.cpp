@@ -5,6 +5,7 @@
 #include "platform/gui/controls/InputBox.h"
 #include "platform/gui/controls/MessageBox.h"
 #include "platform/sys/CodePage.h"
+#include "platform/sys/StandardError.h"
 
 #include <cstdio>
 
@@ -250,9 +251,7 @@ HRESULT CScript::OnScriptInterrupted(IActiveScriptError* where, bool programEndi
         place.handler = ScriptHandlerScope::innermostName();
         place.runByClose = ScriptHandlerScope::innermostIsClose();
     }
-    const std::string text = scriptInterruptionLine(place, programEnding);
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fflush(stderr);
+    plat::writeStandardError(scriptInterruptionLine(place, programEnding));
     return S_OK;
 }
 

@@ -2,15 +2,21 @@
 
 #include "platform/com/Archive.h"
 #include "platform/com/Storage.h"
-#include "platform/sys/File.h"
+#include "platform/sys/PathMapping.h"
+#include "platform/sys/RegularFileRead.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace vn {
 
 namespace {
 
 using Kind = TeskDocumentError::Kind;
+
+// A page's side file larger than this is refused before a byte of it is read.
+constexpr uint64_t kMaxSideFileBytes = uint64_t(1) << 30;
 
 // A count stored as int32: a negative one cannot describe data.
 uint32_t readSignedCount(plat::Archive& archive, const char* what)
@@ -44,16 +50,18 @@ TeskObjectRecord readObject(plat::Archive& archive)
     return object;
 }
 
-// A side file read whole into memory, as an archive source.
+// A side file read whole into memory, as an archive source. Only a regular file is read (a FIFO
+// is not waited on), and the read ends with the program (its exit time, a quit signal).
 plat::InterfacePtr<plat::IStream> openSideFile(const std::string& path)
 {
-    std::unique_ptr<plat::File> file = plat::File::open(path, "rb");
-    if (!file)
-        throw TeskDocumentError(Kind::missingSideFile, "missing project file " + path);
-    std::vector<uint8_t> bytes;
-    uint8_t chunk[4096];
-    while (size_t count = file->read(chunk, sizeof chunk))
-        bytes.insert(bytes.end(), chunk, chunk + count);
+    std::string content;
+    std::string reason;
+    if (!plat::readRegularFile(plat::mapPath(path), kMaxSideFileBytes, content, reason)) {
+        if (reason == std::strerror(ENOENT))
+            throw TeskDocumentError(Kind::missingSideFile, "missing project file " + path);
+        throw TeskDocumentError(Kind::missingSideFile, "cannot read project file " + path + ": " + reason);
+    }
+    std::vector<uint8_t> bytes(content.begin(), content.end());
     return plat::createStreamOnStore(std::make_shared<plat::VectorByteStore>(std::move(bytes)));
 }
 

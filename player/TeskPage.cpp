@@ -93,7 +93,7 @@ bool TeskPage::createControls(PageManager* player)
         m_objects[i]->createControl(player);
     }
     const bool allAdded = addHandlers(&slices);
-    m_madeWhole = !slices.stopped();
+    m_madeWhole = slices.mayEnter();
     return allAdded && m_madeWhole;
 }
 

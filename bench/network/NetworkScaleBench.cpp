@@ -6,6 +6,8 @@
 //   BM_ScriptOfWidgets   the same with N IntegerDisplay widgets, each placed on the page's grid
 //   BM_FanOut            a vnnet script of one IntAdd whose res feeds N-1 others, a value sent
 //                        through them all; then the connections go with the page
+//   BM_ScriptChainLink   a vnnet script of a chain of N IntAdd (4,000 and 16,000), linked, then
+//                        torn down; its phases timed apart
 //   BM_PageOfPairs       a project whose start page holds N/2 IntegerConstant -> IntAdd pairs,
 //                        opened by the player control (the controls created, loaded, linked
 //                        and painted), then the player closed
@@ -15,7 +17,8 @@
 //                        first idle pass and the teardown's are counted apart too
 //   BM_PageOfControls    a page of N IntegerSignaler controls, nothing connected, opened by the
 //                        player control and closed (2,500 and 10,000: the opening's growth)
-//   BM_PageOfWidgets     the same with N IntegerDisplay widgets on a grid (4,000 and 16,000)
+//   BM_PageOfWidgets     the same with N IntegerDisplay widgets on a grid (4,000 and 16,000); the
+//                        opening (to the first idle pass) and the teardown per widget apart
 //   BM_PageSwitch        a document of two pages of N IntegerSignaler controls each: one move
 //                        to the other page (its controls made, linked and shown, the others
 //                        saved and destroyed), timed per move
@@ -60,6 +63,7 @@
 #include <filesystem>
 #include <sstream>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -158,6 +162,41 @@ void BM_ScriptOfTextEdits(benchmark::State& state)
 }
 BENCHMARK(BM_ScriptOfTextEdits)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
+// Runs the script in parts (its lines given in `phases`), each timed apart, then the teardown
+// (the runner's end); `names` holds a counter's name for each part and the teardown's, last.
+void runPhases(benchmark::State& state, const std::vector<std::string>& phases, const std::vector<const char*>& names)
+{
+    std::vector<double> seconds(names.size());
+    using Clock = std::chrono::steady_clock;
+    useHeadlessDisplay();
+    std::ostringstream out, errors;
+    timePasses(state, [&](bool timed) {
+        Clock::time_point from = Clock::now();
+        auto lap = [&](size_t phase) {
+            const Clock::time_point now = Clock::now();
+            if (timed)
+                seconds[phase] += std::chrono::duration<double>(now - from).count();
+            from = now;
+        };
+        {
+            vnnet::ScriptRunner runner(out, errors);
+            for (size_t phase = 0; phase < phases.size(); ++phase) {
+                if (runner.run(phases[phase]) != 0) {
+                    state.SkipWithError(("the script failed: " + errors.str()).c_str());
+                    return false;
+                }
+                lap(phase);
+            }
+            out.str("");
+        }
+        lap(phases.size());
+        return true;
+    });
+    for (size_t phase = 0; phase < names.size(); ++phase)
+        state.counters[names[phase]] =
+            benchmark::Counter(seconds[phase] / double(state.range(0)), benchmark::Counter::kAvgIterations);
+}
+
 // The script runs in three parts, so that the time of each phase is counted apart too: making
 // the processors, connecting them, sending the value; then the teardown (the runner's end).
 void BM_FanOut(benchmark::State& state)
@@ -167,39 +206,25 @@ void BM_FanOut(benchmark::State& state)
         make << "new A" << i << " IntAdd\n";
     for (int64_t i = 1; i < state.range(0); ++i)
         connect << "connect A0.res A" << i << ".a\n";
-    const std::string phases[] = {make.str(), connect.str(), "inject A0.a 1\n"};
-    const char* names[] = {"make per processor", "connect per processor", "send per processor", "teardown per processor"};
-    double seconds[4] = {};
-    using Clock = std::chrono::steady_clock;
-    useHeadlessDisplay();
-    std::ostringstream out, errors;
-    timePasses(state, [&](bool timed) {
-        Clock::time_point from = Clock::now();
-        auto lap = [&](int phase) {
-            const Clock::time_point now = Clock::now();
-            if (timed)
-                seconds[phase] += std::chrono::duration<double>(now - from).count();
-            from = now;
-        };
-        {
-            vnnet::ScriptRunner runner(out, errors);
-            for (int phase = 0; phase < 3; ++phase) {
-                if (runner.run(phases[phase]) != 0) {
-                    state.SkipWithError(("the script failed: " + errors.str()).c_str());
-                    return false;
-                }
-                lap(phase);
-            }
-            out.str("");
-        }
-        lap(3);
-        return true;
-    });
-    for (int phase = 0; phase < 4; ++phase)
-        state.counters[names[phase]] =
-            benchmark::Counter(seconds[phase] / double(state.range(0)), benchmark::Counter::kAvgIterations);
+    runPhases(state, {make.str(), connect.str(), "inject A0.a 1\n"},
+              {"make per processor", "connect per processor", "send per processor", "teardown per processor"});
 }
 BENCHMARK(BM_FanOut)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Arg(16000)->Unit(benchmark::kMillisecond);
+
+// A chain of N IntAdd, each one's res into the next one's a, linked: the link's default tokens
+// go down the chain once, not once per adder (N * N / 2 deliveries), and the script's end tears
+// the chain down. The phases are timed apart as above.
+void BM_ScriptChainLink(benchmark::State& state)
+{
+    std::ostringstream make, connect;
+    for (int64_t i = 0; i < state.range(0); ++i)
+        make << "new A" << i << " IntAdd\n";
+    for (int64_t i = 1; i < state.range(0); ++i)
+        connect << "connect A" << i - 1 << ".res A" << i << ".a\n";
+    runPhases(state, {make.str(), connect.str(), "link\n"},
+              {"make per processor", "connect per processor", "link per processor", "teardown per processor"});
+}
+BENCHMARK(BM_ScriptChainLink)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 // --- a page played by the player ---------------------------------------------------------------
 
@@ -335,7 +360,12 @@ BENCHMARK(BM_PageOfControls)->ArgsProduct({{2500, 10000}, {0, 1}})->Unit(benchma
 
 void BM_PageOfWidgets(benchmark::State& state)
 {
-    playPage(state, documentName("widgets", state), gridDocument("IntegerDisplay", state.range(0), state.range(1)), 0);
+    double opening = 0;
+    double teardown = 0;
+    playPage(state, documentName("widgets", state), gridDocument("IntegerDisplay", state.range(0), state.range(1)), 0,
+             &opening, &teardown);
+    state.counters["opening per widget"] = benchmark::Counter(opening / double(state.range(0)), benchmark::Counter::kAvgIterations);
+    state.counters["teardown per widget"] = benchmark::Counter(teardown / double(state.range(0)), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PageOfWidgets)->ArgsProduct({{4000, 16000}, {0, 1}})->Unit(benchmark::kMillisecond);
 

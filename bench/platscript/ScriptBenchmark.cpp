@@ -1,5 +1,7 @@
 // Interpreter speed: a counting loop, text building, procedure calls, a regular-expression
-// replace over a megabyte of text, and parsing.
+// replace over a megabyte of text, parsing; and costs that must grow with the work, not with its
+// square: a walk over a text character by character, a scan from comma to comma, a list grown by
+// ReDim Preserve, and arrays nested in arrays (each at two sizes 4x apart).
 #include "platform/script/Interpreter.h"
 #include "platform/script/ScriptText.h"
 
@@ -66,6 +68,46 @@ void regExpReplace(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 BENCHMARK(regExpReplace)->Unit(benchmark::kMillisecond);
+
+// A text of `size` characters with a comma in every ten, as the global "text": made once, and
+// shared with each run's interpreter.
+std::function<void(Interpreter&)> commaText(int64_t size)
+{
+    std::u16string text;
+    while (text.size() < size_t(size))
+        text += u"abcdefghi,";
+    text.resize(size_t(size));
+    Value shared = Value::string(std::move(text));
+    return [shared](Interpreter& interpreter) { *interpreter.defineGlobal(u"text", false) = shared; };
+}
+
+void characterLoop(benchmark::State& state)
+{
+    runScript(state, u"For i = 1 To Len(text) : c = Mid(text, i, 1) : If c = \",\" Then s = s + 1\nNext",
+        commaText(state.range(0)));
+}
+BENCHMARK(characterLoop)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+void scanLoop(benchmark::State& state)
+{
+    runScript(state, u"pos = InStr(text, \",\")\nDo While pos > 0 : s = s + 1 : pos = InStr(pos + 1, text, \",\") : Loop",
+        commaText(state.range(0)));
+}
+BENCHMARK(scanLoop)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+void preserveAppends(benchmark::State& state)
+{
+    runScript(state, u"ReDim a(0)\nFor k = 1 To n : ReDim Preserve a(k) : a(k) = k : Next\ns = UBound(a)",
+        [&](Interpreter& interpreter) { *interpreter.defineGlobal(u"n", false) = Value::longInteger(int32_t(state.range(0))); });
+}
+BENCHMARK(preserveAppends)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+void nestedArrays(benchmark::State& state)
+{
+    runScript(state, u"a = 0\nFor i = 1 To n : a = Array(a) : Next\ns = UBound(a)",
+        [&](Interpreter& interpreter) { *interpreter.defineGlobal(u"n", false) = Value::longInteger(int32_t(state.range(0))); });
+}
+BENCHMARK(nestedArrays)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 void parsing(benchmark::State& state)
 {

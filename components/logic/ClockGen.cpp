@@ -26,27 +26,47 @@ TickCmd::TickCmd(std::shared_ptr<ClockLink> link) : m_link(std::move(link)) {}
 void TickCmd::run()
 {
     m_link->threadId.store(plat::currentThreadId());
+    m_due = plat::tickCount64();
     while (!m_link->stopped.load()) {
         m_link->ticks.postAndWait(deliverTick, m_link.get());
         if (m_link->stopped.load())
             break;
         // A period changed while the tick was delivered (by that tick, say): the new clock
         // ticks at once.
-        if (m_link->restartNow.exchange(false))
+        if (m_link->restartNow.exchange(false)) {
+            m_due = plat::tickCount64();
             continue;
+        }
         if (!sleepUntilNextTick())
             break;
     }
 }
 
+uint64_t TickCmd::nextDue(uint64_t due, uint64_t period, uint64_t now)
+{
+    if (period == 0)
+        return now;
+    due += period;
+    // Ticks that passed while the last one waited for its delivery are skipped, as a clock's
+    // are; the next keeps the clock's own beat.
+    if (due + period <= now)
+        due += (now - due) / period * period;
+    return due;
+}
+
 bool TickCmd::sleepUntilNextTick()
 {
-    const uint64_t due = plat::tickCount64() + m_link->sleepMilliseconds.load();
+    // The next tick is due a period after the last was due, not after its delivery ended: a
+    // delivery that waits behind a slow network does not move the clock's beat.
+    m_due = nextDue(m_due, m_link->sleepMilliseconds.load(), plat::tickCount64());
     // Woken by a new period: the new clock ticks now. A wake whose restart was taken already,
     // after the tick, sleeps on.
     const auto wokenForNothing = [this] { return !m_link->stopped.load() && !m_link->restartNow.exchange(false); };
-    if (m_link->sleep.sleepUntil(due, wokenForNothing) == plat::WorkerSleep::End::programEnding)
+    const plat::WorkerSleep::End end = m_link->sleep.sleepUntil(m_due, wokenForNothing);
+    if (end == plat::WorkerSleep::End::programEnding)
         return false;
+    if (end == plat::WorkerSleep::End::woken)
+        m_due = plat::tickCount64();
     return !m_link->stopped.load();
 }
 

@@ -1,8 +1,11 @@
-// The clock generator: a worker thread of its own ticks, sleeps the period, and again, from
+// The clock generator: a worker thread of its own ticks every period, on its own beat, from
 // construction to destruction. Before the first period token the worker ticks back to back
-// (sleep 0). The worker never emits: it hands each tick to the user-interface thread
+// (period 0). The worker never emits: it hands each tick to the user-interface thread
 // (core/HandOff.h), which emits the signal on tick, and waits until that tick was delivered
-// before it sleeps, so a tick runs its network as it did on the worker, one at a time.
+// before it sleeps until the next beat, so a tick runs its network as it did on the worker, one
+// at a time. The next tick is due a period after the last was due: the time a tick waits for its
+// delivery (behind a slow network) does not move the beat; beats that pass meanwhile are
+// skipped, as a clock's ticks may be.
 //
 // The worker's sleep never holds anyone (platform/sys/WorkerSleep.h): a new period, a stop and
 // the program's end wake it at once. A new period (clamped to 0.01 .. 2 s) restarts the clock:
@@ -33,7 +36,7 @@ class Task;
 // What the generator and its worker share; it outlives both.
 struct ClockLink {
     OutputPort* tickPort = nullptr;   // set before the worker starts; used only by its ticks
-    HandOff::Source ticks;            // the worker's way to the user-interface thread
+    HandOff::Source ticks{HandOff::Kind::clock};   // the worker's way to the user-interface thread
     std::atomic<bool> stopped{false};
     std::atomic<uint32_t> sleepMilliseconds{0};
     std::atomic<bool> restartNow{false};   // a new period: the restarted clock ticks at once
@@ -52,11 +55,17 @@ public:
     void stop() override;
     bool isStopped() override { return m_link->stopped.load(); }
 
+    // When the tick after one due at `due` is due (milliseconds on the platform clock), the clock
+    // beating every `period` ms, at `now`: a period after it, or the latest beat not in the
+    // future when it is a period late or more (the beats between are skipped); at once for 0.
+    static uint64_t nextDue(uint64_t due, uint64_t period, uint64_t now);
+
 private:
     // The sleep after a tick; false when the worker is to end.
     bool sleepUntilNextTick();
 
     std::shared_ptr<ClockLink> m_link;
+    uint64_t m_due = 0;   // when the last tick was due, on the platform clock (milliseconds)
 };
 
 // ---- ActiveSigGen: the base of the generators with a thread of their own ------------------------

@@ -1,10 +1,12 @@
 // The timer processor: a periodic timer event of the platform's multimedia timer ticks on the
 // timer's thread, which hands each tick to the user-interface thread (core/HandOff.h): Tic's
 // signal is emitted there, in tick order, so a tick never runs beside the page's own work.
-// A network slower than the period makes the timer skip ticks, as a real-time clock does: the
-// ticks waiting for delivery are those of the hand-off's catch-up time, and no more than their
-// network takes in that time, so memory stays flat and the rate falls to what the network keeps
-// up with, while a page that keeps up gets every tick.
+// A network slower than the period makes the timer skip ticks, as a real-time clock does: a tick
+// waits while the handler runs its last tick caused still wait (their cost is the timer's), and
+// the ticks waiting for delivery are those of the hand-off's catch-up time, and no more than
+// their network takes in that time, so memory stays flat, the rate falls to what the network and
+// its handlers keep up with, and every value the ticks make reaches its handler, while a page
+// that keeps up gets every tick.
 // Start and Stop signals create and kill the event; a Period token stops a running timer and
 // sets the period for the next Start. Stopping discards the ticks not yet delivered. The finest
 // timer resolution is held from construction to destruction. Unplugging and destruction kill
@@ -53,7 +55,7 @@ private:
     // Kills the event and discards its undelivered ticks.
     void endTicks();
 
-    HandOff::Source m_ticks;
+    HandOff::Source m_ticks{HandOff::Kind::clock};
 };
 
 } // namespace vn

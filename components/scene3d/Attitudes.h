@@ -124,7 +124,7 @@ private:
     static void deliverReport(void* bench);
 
     std::unique_ptr<Task> m_task;
-    HandOff::Source m_deliveries;       // the worker's way to the user-interface thread
+    HandOff::Source m_deliveries{HandOff::Kind::clock};   // the worker's way to the user-interface thread
     std::atomic<bool> m_running{false};
     // Written by the worker before it hands the report over; read by its delivery, or by the
     // thread that ended the worker.

@@ -2,6 +2,7 @@
 
 #include "components/scene3d/SceneSupport.h"
 #include "components/scene3d/SceneTokenCarriers.h"
+#include "core/FatalLog.h"
 #include "core/Vandrel.h"
 #include "engine3d/EngineContext.h"
 #include "engine3d/EngineText.h"
@@ -74,10 +75,9 @@ e3d::Universe* readUniverseFile(const Str& fileName, std::string* failure, std::
             preambleLines += c == '\n';
     std::unique_ptr<e3d::Universe> universe(newUniverse());
     int lineCount = 0;
-    int16_t diagnostic = -1;
     bool logged = false;
     std::string words;
-    const int result = e3d::readUniverseText(file.get(), &lineCount, &diagnostic, universe.get(),
+    const int result = e3d::readUniverseText(file.get(), &lineCount, nullptr, universe.get(),
                                              e3d::theApplication()->pictureFactory(), true, fileName.c_str(),
                                              preambleLines, &logged, &words);
     if (result != 0 && plat::readEnded(file.get())) {
@@ -85,11 +85,11 @@ e3d::Universe* readUniverseFile(const Str& fileName, std::string* failure, std::
             *reason = plat::kReadEndedReason;
         return fail("cannot read");
     }
-    if (result != 0 && logged)
-        return fail(std::string());   // the reader said why, naming the file
+    if (result != 0 && !logged)
+        fatalLog((e3d::universeFileLine(plat::hostPathText(fileName.c_str()), preambleLines + lineCount) + words)
+                     .c_str());
     if (result != 0)
-        return fail("no universe (result " + std::to_string(result) + ", line " + std::to_string(lineCount) +
-                    ", diagnostic " + std::to_string(diagnostic) + (words.empty() ? "" : ": " + words) + ") in");
+        return fail(std::string());   // said, naming the file and the line
     return universe.release();
 }
 

@@ -23,11 +23,12 @@ namespace vn {
 
 // Opens, checks and reads one universe file: a first line "PALETTE:" (any letter case) reads
 // from the start, any other first line from the character after the first '!'. The new universe
-// belongs to the caller; null on any failure (a partly read universe is deleted), whose words
-// go to failure when one is given (left empty when the reader wrote its own log line), and the
-// reason a file cannot be read to `reason` ("not a regular file", "no program writes the pipe",
-// "the program is ending"...). Only a regular file is read (RegularFileRead.h), and the program's
-// end ends the read.
+// belongs to the caller; null on any failure (a partly read universe is deleted). A file that
+// does not read as a universe is said in one log line, "Universe file F, line N: " and what the
+// reader stumbled on, and leaves `failure` empty; a file that cannot be opened or read gives its
+// words to `failure` when one is given ("cannot open", "cannot read") and its reason to `reason`
+// ("not a regular file", "no program writes the pipe", "the program is ending"...). Only a
+// regular file is read (RegularFileRead.h), and the program's end ends the read.
 e3d::Universe* readUniverseFile(const Str& fileName, std::string* failure = nullptr, std::string* reason = nullptr);
 
 class TovekReader : public Reader {

@@ -96,7 +96,8 @@ InterfacePtr<ILockBytes> createLockBytesOnFile(const std::string& path, bool wri
     int flags = write ? O_RDWR : O_RDONLY;
     if (write && create)
         flags |= O_CREAT | O_TRUNC;
-    int descriptor = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+    // Without blocking: a FIFO named as a document is refused below, not waited on for a writer.
+    int descriptor = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0644);
     if (descriptor < 0) {
         if (status)
             *status = errno == ENOENT ? STG_E_FILENOTFOUND : errno == EACCES ? STG_E_ACCESSDENIED : STG_E_INVALIDNAME;
@@ -109,6 +110,7 @@ InterfacePtr<ILockBytes> createLockBytesOnFile(const std::string& path, bool wri
             *status = STG_E_FILENOTFOUND;
         return {};
     }
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
     if (status)
         *status = S_OK;
     return InterfacePtr<ILockBytes>::adopt(new FileLockBytes(descriptor, write));

@@ -7,7 +7,9 @@
 #include "platform/gui/QuitRequest.h"
 #include "platform/gui/Screenshot.h"
 #include "platform/gui/Window.h"
+#include "platform/sys/StandardError.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -48,7 +50,7 @@ int32_t Application::runProgram(int argc, char** argv)
     // Refused settings and a display that cannot be opened end the program before anything
     // of it starts.
     if (const std::string refusal = refusedStartSetting(); !refusal.empty()) {
-        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, refusal.c_str());
+        writeStandardError(std::string(program_invocation_short_name) + ": " + refusal + "\n");
         return 2;
     }
     const ExitAfterSetting exitAfter = exitAfterSetting();
@@ -65,6 +67,7 @@ int32_t Application::runProgram(int argc, char** argv)
     // The exit time is watched from the start: a message box or a script that never ends may
     // already hold the program while it starts (when the project is opened). The program is
     // ending then: every box closes and nothing more of the start happens.
+    m_programStart = std::chrono::steady_clock::now();
     if (exitAfter.milliseconds) {
         m_exitDeadline = std::make_unique<ExitDeadline>(*exitAfter.milliseconds);
         m_startTimer = setTimer({}, 0, *exitAfter.milliseconds, [](WindowHandle, uintptr_t, uint32_t) { requestQuit(); });
@@ -81,17 +84,21 @@ int32_t Application::runProgram(int argc, char** argv)
 
 int32_t Application::run()
 {
-    // The start is over: the loop has the whole time again.
+    // The start is over. The exit time stays counted from the program's start (a long opening
+    // goes on in the loop, behind the window), so the loop has what is left of it.
     if (m_startTimer)
         killTimer({}, m_startTimer);
     m_startTimer = 0;
     uintptr_t exitTimer = 0;
     if (const auto after = exitAfterMilliseconds()) {
-        exitTimer = setTimer({}, 0, *after, [](WindowHandle, uintptr_t, uint32_t) { postQuitMessage(0); });
+        const bool started = m_programStart != std::chrono::steady_clock::time_point{};
+        const auto elapsed = started ? std::chrono::steady_clock::now() - m_programStart : std::chrono::steady_clock::duration{};
+        const auto left = std::max<int64_t>(0, int64_t(*after) - std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+        exitTimer = setTimer({}, 0, uint32_t(left), [](WindowHandle, uintptr_t, uint32_t) { postQuitMessage(0); });
         if (m_exitDeadline)
-            m_exitDeadline->restart();
+            m_exitDeadline->loopBegun();
         else
-            m_exitDeadline = std::make_unique<ExitDeadline>(*after);
+            m_exitDeadline = std::make_unique<ExitDeadline>(uint32_t(left));
     }
     MessageLoop loop;
     loop.setIdleHandler([this](int32_t count) { return onIdle(count); });

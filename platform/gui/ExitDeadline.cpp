@@ -62,6 +62,15 @@ void ExitDeadline::restart()
     m_changed.notify_all();
 }
 
+void ExitDeadline::loopBegun()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_starting = false;
+    }
+    m_changed.notify_all();
+}
+
 void ExitDeadline::watch()
 {
     std::unique_lock lock(m_mutex);

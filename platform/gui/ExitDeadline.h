@@ -47,6 +47,8 @@ public:
 
     // Due `milliseconds` from now again: the start is over and the loop's timer was started.
     void restart();
+    // The start is over and the loop's timer was started; the due time stays.
+    void loopBegun();
 
 private:
     void watch();

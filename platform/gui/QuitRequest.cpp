@@ -67,13 +67,17 @@ std::shared_ptr<detail::ThreadQueue>& targetQueue()
     return *s_queue;
 }
 
+// What a byte through the pipe tells the watcher.
+constexpr char kQuitSignalByte = 1;
+constexpr char kClosingByte = 2; // programClosing: due to end, with no quit request
+
 // A signal handler may only do what is safe inside one: it notes the signal and writes a byte
 // for the watcher.
 void onQuitSignal(int signal)
 {
     const int saved = errno;
     s_caught.fetch_or(bitOf(signal));
-    const char byte = 1;
+    const char byte = kQuitSignalByte;
     [[maybe_unused]] ssize_t written = ::write(s_signalPipe.load(), &byte, 1);
     errno = saved;
 }
@@ -136,9 +140,9 @@ bool takeWaitingSignals(int signals)
 // catchQuitSignalsFromTheStart) they stay blocked in this thread too and are read from a signal
 // descriptor, no handler running for them: one that came before is read first, before `started`
 // is told. Elsewhere (a program that took them later) the handler's bytes come through the pipe.
-// From the first signal on the program is due to end: once a grace period, a script run that
-// has lasted the whole period is interrupted, as past the exit time (a handler that never ends,
-// or what the project's close runs).
+// From the first signal on (or the close of the main window, programClosing) the program is due
+// to end: once a grace period, a script run that has lasted the whole period is interrupted, as
+// past the exit time (a handler that never ends, or what the project's close runs).
 void watchSignals(int readEnd, std::promise<void> started)
 {
     const sigset_t quitSignals = quitSignalSet();
@@ -177,7 +181,8 @@ void watchSignals(int readEnd, std::promise<void> started)
             char byte;
             const ssize_t got = ::read(readEnd, &byte, 1);
             if (got == 1) {
-                requestQuit();
+                if (byte != kClosingByte)
+                    requestQuit();
                 ending = true;
             } else if (!(got < 0 && (errno == EINTR || errno == EAGAIN))) {
                 waiting[0].fd = -1; // closed: polled no more
@@ -272,6 +277,15 @@ void endOnQuitSignals()
     std::future<void> running = started.get_future();
     std::thread(watchSignals, s_signalReadEnd.load(), std::move(started)).detach();
     running.wait();
+}
+
+void programClosing()
+{
+    const int pipe = s_signalPipe.load();
+    if (pipe < 0 || !s_watching.load())
+        return;
+    const char byte = kClosingByte;
+    [[maybe_unused]] ssize_t written = ::write(pipe, &byte, 1);
 }
 
 bool quitSignalCaught() { return s_caught.load() != 0; }

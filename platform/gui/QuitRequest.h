@@ -30,6 +30,12 @@ void catchQuitSignalsFromTheStart();
 // interrupted. A signal the program was started to ignore (nohup, a shell's background job)
 // stays ignored.
 void endOnQuitSignals();
+// The program is due to end without a quit request: its main window is being closed, and what
+// the close runs (the project's close, a Class_Terminate) is under way on the user-interface
+// thread. From now on, as after a quit signal, a script run that lasts a whole endingGrace is
+// interrupted, with its line. Takes effect once endOnQuitSignals has started its watcher (the
+// programs call it first); callable from any thread.
+void programClosing();
 // Whether a quit signal has been caught, also one whose quit request is still on its way (a
 // program that has opened nothing yet ends at once then).
 bool quitSignalCaught();

@@ -5,6 +5,7 @@
 #include "platform/gui/MessageLoop.h"
 #include "platform/gui/MessageQueue.h"
 #include "platform/gui/Window.h"
+#include "platform/sys/StandardError.h"
 
 #include <atomic>
 #include <cerrno>
@@ -189,8 +190,7 @@ void tellScreenshotNotWritten(const char* reason)
 {
     if (!screenshotAsked())
         return;
-    std::fprintf(stderr, "screenshot not written: %s: %s\n", std::getenv("VN_SCREENSHOT"), reason);
-    std::fflush(stderr);
+    writeStandardError(std::string("screenshot not written: ") + std::getenv("VN_SCREENSHOT") + ": " + reason + "\n");
 }
 
 } // namespace plat

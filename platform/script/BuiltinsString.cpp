@@ -23,29 +23,53 @@ bool textCompare(std::span<Value> arguments, size_t index)
     return mode == 1;
 }
 
-// A text argument that must not be Null.
-std::u16string requiredText(const Value& value)
+// A text argument that must not be Null, shared when it is a text (see asText).
+Value requiredText(const Value& value)
 {
     if (value.isNull())
         throw ScriptError(InvalidUseOfNull);
-    return toText(value);
+    return asText(value);
 }
 
-// The position of `needle` in `haystack` from `start` (0-based), or npos.
+// Whether `foldedNeedle` stands at `position` of `haystack`, case ignored.
+bool matchesFolded(std::u16string_view haystack, size_t position, std::u16string_view foldedNeedle)
+{
+    for (size_t index = 0; index < foldedNeedle.size(); ++index) {
+        if (foldCase(haystack[position + index]) != foldedNeedle[index])
+            return false;
+    }
+    return true;
+}
+
+// The position of `needle` in `haystack` from `start` (0-based), or npos. Ignoring case, the
+// haystack is folded as it is read: a search costs the stretch it walks, not the whole text.
 size_t findText(std::u16string_view haystack, std::u16string_view needle, size_t start, bool ignoreCase)
 {
     if (!ignoreCase)
         return haystack.find(needle, start);
-    std::u16string folded = foldCase(haystack);
-    return std::u16string_view(folded).find(foldCase(needle), start);
+    if (start > haystack.size() || needle.size() > haystack.size() - start)
+        return std::u16string_view::npos;
+    std::u16string folded = foldCase(needle);
+    for (size_t position = start; position + folded.size() <= haystack.size(); ++position) {
+        if (matchesFolded(haystack, position, folded))
+            return position;
+    }
+    return std::u16string_view::npos;
 }
 
+// The last position of `needle` in `haystack` at or before `start`, or npos.
 size_t findTextBackward(std::u16string_view haystack, std::u16string_view needle, size_t start, bool ignoreCase)
 {
     if (!ignoreCase)
         return haystack.rfind(needle, start);
-    std::u16string folded = foldCase(haystack);
-    return std::u16string_view(folded).rfind(foldCase(needle), start);
+    if (needle.size() > haystack.size())
+        return std::u16string_view::npos;
+    std::u16string folded = foldCase(needle);
+    for (size_t position = std::min(start, haystack.size() - folded.size()) + 1; position-- > 0;) {
+        if (matchesFolded(haystack, position, folded))
+            return position;
+    }
+    return std::u16string_view::npos;
 }
 
 int32_t countArgument(const Value& value)
@@ -56,18 +80,21 @@ int32_t countArgument(const Value& value)
     return count;
 }
 
+// The text functions read their text argument through asText: a text is shared, not copied, so
+// that Len costs nothing and Mid, Left, Right and InStr cost what they return or walk.
 Value lenFunction(Interpreter&, std::span<Value> a)
 {
     if (a[0].isNull())
         return Value::null();
-    return Value::longInteger(int32_t(toText(a[0]).size()));
+    return Value::longInteger(int32_t(asText(a[0]).text().size()));
 }
 
 Value leftFunction(Interpreter&, std::span<Value> a)
 {
     if (a[0].isNull())
         return Value::null();
-    std::u16string text = toText(a[0]);
+    Value shared = asText(a[0]);
+    std::u16string_view text = shared.text();
     size_t count = size_t(countArgument(a[1]));
     return Value::string(text.substr(0, std::min(count, text.size())));
 }
@@ -76,7 +103,8 @@ Value rightFunction(Interpreter&, std::span<Value> a)
 {
     if (a[0].isNull())
         return Value::null();
-    std::u16string text = toText(a[0]);
+    Value shared = asText(a[0]);
+    std::u16string_view text = shared.text();
     size_t count = std::min(size_t(countArgument(a[1])), text.size());
     return Value::string(text.substr(text.size() - count));
 }
@@ -85,7 +113,8 @@ Value midFunction(Interpreter&, std::span<Value> a)
 {
     if (a[0].isNull())
         return Value::null();
-    std::u16string text = toText(a[0]);
+    Value shared = asText(a[0]);
+    std::u16string_view text = shared.text();
     int32_t start = toLong(a[1]);
     if (start < 1)
         throw ScriptError(InvalidProcedureCall);
@@ -127,8 +156,10 @@ Value inStrFunction(Interpreter&, std::span<Value> a)
     auto search = searchArguments(a, u"InStr");
     if (!search)
         return Value::null();
-    std::u16string haystack = toText(search->text);
-    std::u16string needle = toText(search->part);
+    Value sharedHaystack = asText(search->text);
+    Value sharedNeedle = asText(search->part);
+    std::u16string_view haystack = sharedHaystack.text();
+    std::u16string_view needle = sharedNeedle.text();
     if (size_t(search->start) > haystack.size())
         return Value::longInteger(0);
     if (needle.empty())
@@ -139,8 +170,10 @@ Value inStrFunction(Interpreter&, std::span<Value> a)
 
 Value inStrRevFunction(Interpreter&, std::span<Value> a)
 {
-    std::u16string haystack = requiredText(a[0]);
-    std::u16string needle = requiredText(a[1]);
+    Value sharedHaystack = requiredText(a[0]);
+    Value sharedNeedle = requiredText(a[1]);
+    std::u16string_view haystack = sharedHaystack.text();
+    std::u16string_view needle = sharedNeedle.text();
     int32_t start = given(a, 2) ? toLong(a[2]) : -1;
     if (start == 0 || start < -1)
         throw ScriptError(InvalidProcedureCall);
@@ -175,7 +208,8 @@ Value trimWith(std::span<Value> a, bool left, bool right)
 {
     if (a[0].isNull())
         return Value::null();
-    std::u16string text = toText(a[0]);
+    Value shared = asText(a[0]);
+    std::u16string_view text = shared.text();
     size_t begin = 0, end = text.size();
     if (left)
         while (begin < end && text[begin] == u' ')
@@ -220,7 +254,7 @@ Value stringFunction(Interpreter& interpreter, std::span<Value> a)
 
 Value replaceFunction(Interpreter& interpreter, std::span<Value> a)
 {
-    std::u16string text = requiredText(a[0]);
+    std::u16string text(requiredText(a[0]).text());
     std::u16string find = toText(a[1]);
     std::u16string with = toText(a[2]);
     int32_t start = given(a, 3) ? toLong(a[3]) : 1;
@@ -263,7 +297,7 @@ Value makeTextArray(std::vector<std::u16string> parts)
 
 Value splitFunction(Interpreter& interpreter, std::span<Value> a)
 {
-    std::u16string text = requiredText(a[0]);
+    std::u16string text(requiredText(a[0]).text());
     std::u16string delimiter = given(a, 1) ? toText(a[1]) : std::u16string(u" ");
     int32_t limit = given(a, 2) ? toLong(a[2]) : -1;
     if (limit < -1)
@@ -317,19 +351,20 @@ Value strCompFunction(Interpreter&, std::span<Value> a)
     bool ignoreCase = textCompare(a, 2);
     if (a[0].isNull() || a[1].isNull())
         return Value::null();
-    return Value::integer(int16_t(compareText(toText(a[0]), toText(a[1]), ignoreCase)));
+    return Value::integer(int16_t(compareText(asText(a[0]).text(), asText(a[1]).text(), ignoreCase)));
 }
 
 Value strReverseFunction(Interpreter&, std::span<Value> a)
 {
-    std::u16string text = requiredText(a[0]);
+    std::u16string text(requiredText(a[0]).text());
     std::reverse(text.begin(), text.end());
     return Value::string(std::move(text));
 }
 
 Value ascFunction(Interpreter&, std::span<Value> a)
 {
-    std::u16string text = toText(a[0]);
+    Value shared = asText(a[0]);
+    std::u16string_view text = shared.text();
     if (text.empty())
         throw ScriptError(InvalidProcedureCall);
     // The code of the first character in the locale's code page, Windows-1252; 63 ("?") for a
@@ -339,7 +374,8 @@ Value ascFunction(Interpreter&, std::span<Value> a)
 
 Value ascWideFunction(Interpreter&, std::span<Value> a)
 {
-    std::u16string text = toText(a[0]);
+    Value shared = asText(a[0]);
+    std::u16string_view text = shared.text();
     if (text.empty())
         throw ScriptError(InvalidProcedureCall);
     return Value::integer(int16_t(text[0]));

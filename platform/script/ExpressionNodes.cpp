@@ -71,7 +71,8 @@ void buildArguments(Frame& frame, ExpressionList& expressions, ArgumentPack& pac
                         Value* element = array->element(indices);
                         if (!element)
                             throw ScriptError(SubscriptOutOfRange);
-                        pack.temporaries.push_back(*element);
+                        // The callee changes its own copy of an array element, written back after.
+                        pack.temporaries.push_back(element->copyForAssignment());
                         ++array->locks;
                         pack.writeBacks.push_back({ array, std::move(indices), pack.temporaries.size() - 1 });
                         pack.values.push_back(Value::reference(&pack.temporaries.back()));

@@ -198,15 +198,17 @@ ExpressionPointer Parser::calledName(ExpressionPointer target)
 
 ExpressionPointer Parser::parsePostfix(ExpressionPointer expression)
 {
+    // Each member and argument list is a link of the chain; the operand itself is none.
     ChainGuard chain(*this);
     while (true) {
-        chain.link();
         ErrorPosition position = here();
         if (at(TokenKind::Dot) && !current().spaceBefore) {
+            chain.link();
             ++m_index;
             expression = std::make_unique<MemberExpression>(std::move(expression), expectMemberName());
             expression->position = position;
         } else if (at(TokenKind::LeftParen)) {
+            chain.link();
             ExpressionList arguments = parseParenArguments();
             expression = std::make_unique<CallExpression>(calledName(std::move(expression)), std::move(arguments));
             expression->position = position;

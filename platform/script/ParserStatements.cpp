@@ -575,9 +575,9 @@ StatementPointer Parser::parseCallStatement(bool explicitCall)
     // of a call without parentheses ("Foo (a) + 1, b").
     ChainGuard chain(*this);
     while (true) {
-        chain.link();
         ErrorPosition partPosition = here();
         if (at(TokenKind::Dot) && !current().spaceBefore) {
+            chain.link();
             ++m_index;
             target = std::make_unique<MemberExpression>(std::move(target), expectMemberName());
             target->position = partPosition;
@@ -590,6 +590,7 @@ StatementPointer Parser::parseCallStatement(bool explicitCall)
                 || after == TokenKind::NewLine || after == TokenKind::Colon || after == TokenKind::End
                 || (after == TokenKind::Else && m_singleLineIf > 0) || m_tokens[close].kind != TokenKind::RightParen;
             if (explicitCall || partOfChain) {
+                chain.link();
                 ExpressionList arguments = parseParenArguments();
                 target = std::make_unique<CallExpression>(calledName(std::move(target)), std::move(arguments));
                 target->position = partPosition;

@@ -5,6 +5,7 @@
 #include "platform/script/ScriptText.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/ErrorBoundary.h"
+#include "platform/sys/StandardError.h"
 
 #include <cstdio>
 #include <mutex>
@@ -469,8 +470,7 @@ void ScriptEngine::reportInterruption(const ScriptError& error)
     if (programEnding)
         line += ": the program is ending";
     line += '\n';
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fflush(stderr);
+    writeStandardError(line);
 }
 
 std::optional<DispId> ScriptEngine::idOfName(std::u16string_view name)

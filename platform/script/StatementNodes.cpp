@@ -177,22 +177,36 @@ Flow AssignStatement::execute(Frame& frame)
     return Flow::Normal;
 }
 
-std::shared_ptr<ArrayData> newArray(Interpreter& interpreter, std::span<const int32_t> upperBounds)
+namespace {
+
+// The shape of an array with these upper bounds (lower bounds 0), checked against the limits;
+// its elements not yet made.
+ArrayData arrayShape(Interpreter& interpreter, std::span<const int32_t> upperBounds, size_t& total)
 {
-    auto array = std::make_shared<ArrayData>();
+    ArrayData shape;
     // Dim a(): a dynamic array not yet sized holds no element.
-    uint64_t total = upperBounds.empty() ? 0 : 1;
+    uint64_t elements = upperBounds.empty() ? 0 : 1;
     for (int32_t upper : upperBounds) {
         if (upper < -1)
             throw ScriptError(SubscriptOutOfRange);
         uint64_t count = uint64_t(int64_t(upper) + 1);
         interpreter.checkArrayElements(count);
-        total *= count;
-        interpreter.checkArrayElements(total);
-        array->lowerBounds.push_back(0);
-        array->counts.push_back(int32_t(count));
+        elements *= count;
+        interpreter.checkArrayElements(elements);
+        shape.lowerBounds.push_back(0);
+        shape.counts.push_back(int32_t(count));
     }
-    array->elements.resize(size_t(total));
+    total = size_t(elements);
+    return shape;
+}
+
+} // namespace
+
+std::shared_ptr<ArrayData> newArray(Interpreter& interpreter, std::span<const int32_t> upperBounds)
+{
+    size_t total = 0;
+    auto array = std::make_shared<ArrayData>(arrayShape(interpreter, upperBounds, total));
+    array->elements.resize(total);
     return array;
 }
 
@@ -206,19 +220,29 @@ std::vector<int32_t> evaluateBounds(Frame& frame, const ExpressionList& bounds)
     return result;
 }
 
-// Copies the elements that fit into a resized array (only the last dimension may change).
-void preserveElements(const ArrayData& from, ArrayData& to)
+// ReDim Preserve: only the last dimension may change, so the elements kept stay where they are
+// (the first index varies fastest) and the array grows or shrinks at its end. An array held by
+// its variable alone is resized in place, its elements moved, in amortised constant time an
+// appended element. Otherwise (a host object holds it too, or the bounds' expressions gave the
+// variable another value) the variable gets a new array with copies of the elements that fit.
+void resizePreserving(Value& variable, const std::shared_ptr<ArrayData>& old, ArrayData shape, size_t total)
 {
-    if (from.counts.size() != to.counts.size())
+    if (old->counts.size() != shape.counts.size())
         throw ScriptError(SubscriptOutOfRange);
-    size_t dimensions = to.counts.size();
-    for (size_t dimension = 0; dimension + 1 < dimensions; ++dimension) {
-        if (from.counts[dimension] != to.counts[dimension])
+    for (size_t dimension = 0; dimension + 1 < shape.counts.size(); ++dimension) {
+        if (old->counts[dimension] != shape.counts[dimension])
             throw ScriptError(SubscriptOutOfRange);
     }
-    size_t keep = std::min(from.elements.size(), to.elements.size());
-    for (size_t index = 0; index < keep; ++index)
-        to.elements[index] = from.elements[index];
+    if (variable.arrayPointer() == old.get() && old.use_count() == 2) { // the variable and `old`
+        old->lowerBounds = std::move(shape.lowerBounds);
+        old->counts = std::move(shape.counts);
+        old->elements.resize(total);
+        return;
+    }
+    auto array = std::make_shared<ArrayData>(std::move(shape));
+    array->elements.resize(total);
+    std::copy_n(old->elements.begin(), std::min(old->elements.size(), total), array->elements.begin());
+    variable = Value::array(std::move(array));
 }
 
 } // namespace
@@ -246,13 +270,16 @@ Flow DeclarationStatement::execute(Frame& frame)
             if (!variable)
                 throw ScriptError(IllegalAssignment, name.name());
             Value& target = variable->deref();
-            ArrayData* old = target.arrayPointer();
+            std::shared_ptr<ArrayData> old = target.sharedArray();
             if (old && (old->fixed || old->locks > 0))
                 throw ScriptError(ArrayFixedOrLocked, name.name());
-            auto array = newArray(interpreter, evaluateBounds(frame, declaration.bounds));
-            if (m_kind == DeclarationKind::ReDimPreserve && old && !old->counts.empty())
-                preserveElements(*old, *array);
-            target = Value::array(std::move(array));
+            if (m_kind == DeclarationKind::ReDimPreserve && old && !old->counts.empty()) {
+                size_t total = 0;
+                ArrayData shape = arrayShape(interpreter, evaluateBounds(frame, declaration.bounds), total);
+                resizePreserving(target, old, std::move(shape), total);
+                break;
+            }
+            target = Value::array(newArray(interpreter, evaluateBounds(frame, declaration.bounds)));
             break;
         }
         case DeclarationKind::Erase: {
@@ -407,7 +434,8 @@ Flow ForEachStatement::execute(Frame& frame)
         Value* variable = m_element->variable(frame, true);
         if (!variable)
             throw ScriptError(InvalidForVariable, m_element->name());
-        variable->deref() = std::move(element);
+        // An element that is an array is the loop variable's own copy, not the one in the collection.
+        variable->deref() = element.isArray() ? element.copyForAssignment() : std::move(element);
         Flow flow = executeBlock(m_body, frame);
         if (flow == Flow::ExitFor)
             break;

@@ -117,27 +117,13 @@ Value Value::copyForAssignment() const
     const Value& source = deref();
     if (source.m_type != VarType::Array)
         return source;
-    auto copyOf = [](const ArrayData& array) {
-        auto copy = std::make_shared<ArrayData>(array);
-        copy->fixed = false;
-        copy->locks = 0;
-        return copy;
-    };
-    auto top = copyOf(*source.arrayPointer());
-    // The copies whose nested arrays are still the originals' (shared, not yet copied).
-    std::vector<ArrayData*> pending { top.get() };
-    while (!pending.empty()) {
-        ArrayData* copy = pending.back();
-        pending.pop_back();
-        for (auto& element : copy->elements) {
-            if (element.m_type != VarType::Array)
-                continue;
-            auto nested = copyOf(*element.arrayPointer());
-            pending.push_back(nested.get());
-            element = array(std::move(nested));
-        }
-    }
-    return array(std::move(top));
+    // The elements are copied as values: nested arrays are shared with the original, which is
+    // sound because an array is only ever changed through the variable that holds it (Dim,
+    // ReDim, Erase, a(i) = x), never through the array it sits in.
+    auto copy = std::make_shared<ArrayData>(*source.arrayPointer());
+    copy->fixed = false;
+    copy->locks = 0;
+    return array(std::move(copy));
 }
 
 ArrayData::~ArrayData()

@@ -1,6 +1,7 @@
 // The interpreter's variant: every variable, argument and result is a Value. Scalars sit in
 // the value itself; texts, objects and arrays are shared heap parts (a text is never changed
-// after it is made, an array is copied when a variable is assigned). A `Reference` value only
+// after it is made; an array is copied one level deep when it is stored, and only the array a
+// variable or field holds itself is ever changed, never one nested in another). A `Reference` value only
 // lives in a procedure's parameter slot or an argument list and points at the caller's
 // variable (by-reference passing); reading through it is `deref`.
 #pragma once
@@ -123,8 +124,9 @@ public:
     // Appends to a text that no other value holds; false (and nothing done) otherwise.
     bool appendText(std::u16string_view more);
 
-    // A copy for storing in a variable: arrays get their own elements, to any depth of arrays
-    // in arrays (copied without recursion, as they are freed).
+    // A copy for storing in a variable, an element or a field: an array gets its own elements,
+    // in which arrays nested in it are shared (no array is changed through the one it sits
+    // in, so the copy of a nested array costs nothing until it is taken out into a variable).
     Value copyForAssignment() const;
 
 private:

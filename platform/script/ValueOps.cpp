@@ -286,6 +286,12 @@ std::u16string toText(const Value& input)
     }
 }
 
+Value asText(const Value& input)
+{
+    const Value& value = input.deref();
+    return value.isString() ? value : Value::string(toText(value));
+}
+
 namespace {
 
 // The day a whole number's text stands for ("45000", "-1"): only digits, with a sign.

@@ -24,6 +24,9 @@ bool toBoolean(const Value& value);
 // The truth a text names ("True", "#FALSE#" ...), nothing for any other text.
 std::optional<bool> booleanText(std::u16string_view text);
 std::u16string toText(const Value& value);
+// The value as a String: a text is shared as it is, never copied (a built-in reading a long text
+// costs what it reads), any other value is converted as toText does. Keep it while reading its text().
+Value asText(const Value& value);
 // A value as a date: a text as a date text (parseDate) or as a whole number's day ("45000").
 double toDateNumber(const Value& value);
 // A number's text as a Double: Type mismatch for a text that is no number, Overflow for one

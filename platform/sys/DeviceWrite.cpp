@@ -17,6 +17,7 @@
 #include <mutex>
 #include <poll.h>
 #include <sys/socket.h>
+#include <stdio_ext.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -289,10 +290,12 @@ int ownDescriptorOf(const std::string& path)
 
 bool writeIntoOwnDescriptor(int descriptor, std::string_view bytes, std::string& reason, const LaterFailure& later)
 {
-    // After what the program printed through its standard streams.
-    if (descriptor == STDOUT_FILENO)
+    // After what the program printed through its standard streams. A stream with nothing
+    // pending is not flushed: that would wait for its lock, which a thread blocked writing
+    // there holds (standard error is unbuffered).
+    if (descriptor == STDOUT_FILENO && __fpending(stdout) > 0)
         std::fflush(stdout);
-    else if (descriptor == STDERR_FILENO)
+    else if (descriptor == STDERR_FILENO && __fpending(stderr) > 0)
         std::fflush(stderr);
     struct stat status;
     if (::fstat(descriptor, &status) != 0)

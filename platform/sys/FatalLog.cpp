@@ -6,6 +6,7 @@
 #include "platform/sys/FileReplacement.h"
 #include "platform/sys/PathMapping.h"
 #include "platform/sys/RepeatedFailures.h"
+#include "platform/sys/StandardError.h"
 
 #include <atomic>
 #include <cerrno>
@@ -87,22 +88,20 @@ void writeWithoutMemory(const char* line, bool truncate)
     s_firstLineWritten = true;
 }
 
-void copyToStandardError(const char* line)
+// The line on standard error, never waiting there (StandardError.h). The line that tells of the
+// first copy standard error left out, for the log's file; empty otherwise.
+std::string copyToStandardError(const char* line)
 {
-    bool copied = false;
+    std::string leftOutLine;
     try {
-        const std::string copy = "[fatal log] " + utf8FromAnsi(std::string(line) + '\n');
-        copied = std::fwrite(copy.data(), 1, copy.size(), stderr) == copy.size();
-        std::fflush(stderr);
+        writeStandardError("[fatal log] " + utf8FromAnsi(std::string(line) + '\n'), leftOutLine);
     } catch (...) {
-        copied = false;
-    }
-    if (!copied) {
         // As it stands: converting it needs memory.
-        writeAll(STDERR_FILENO, "[fatal log] ", 12);
-        writeAll(STDERR_FILENO, line, std::strlen(line));
-        writeAll(STDERR_FILENO, "\n", 1);
+        if (writeStandardError("[fatal log] ", leftOutLine) == StandardErrorWrite::written
+            && writeStandardError(line, leftOutLine) == StandardErrorWrite::written)
+            writeStandardError("\n", leftOutLine);
     }
+    return leftOutLine;
 }
 
 // A line the log's pipe or device could not take, said once for each reason on standard error
@@ -111,8 +110,10 @@ void tellLost(const std::string& path, const std::string& reason)
 {
     static auto* told = new SharedRepeatedFailures;
     const std::string line = "fatal log: cannot write " + path + ": " + reason;
-    if (told->isNew(line))
-        std::fprintf(stderr, "%s\n", line.c_str());
+    if (told->isNew(line)) {
+        std::string leftOutLine;
+        writeStandardError(line + '\n', leftOutLine);
+    }
 }
 
 // Whether the log's path names the program's own standard error (/dev/stderr, or the file or
@@ -191,14 +192,15 @@ void fatalLog(const char* text) noexcept
 {
     std::lock_guard<std::mutex> lock(s_logLock);
     const char* line = text ? text : "";
-    if (s_copyToStandardError)
-        copyToStandardError(line);
+    const std::string leftOutLine = s_copyToStandardError ? copyToStandardError(line) : std::string();
     if (s_fileRefused)
         return;
     try {
         mapSetting(storedPath());
         std::string withEnd = line;
         withEnd += '\n'; // text mode: written as CR LF
+        if (!leftOutLine.empty())
+            withEnd += leftOutLine + '\n';
         failWritesPastTheSizeLimit();
         if (s_copyToStandardError && namesStandardError(s_hostPath))
             return;

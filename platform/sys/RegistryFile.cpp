@@ -3,7 +3,9 @@
 #include "platform/sys/EndingWaits.h"
 #include "platform/sys/FileReplacement.h"
 #include "platform/sys/LockQueue.h"
+#include "platform/sys/RegularFileRead.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -21,6 +23,9 @@ namespace plat {
 namespace {
 
 std::atomic<int64_t> s_lockWaitMilliseconds{RegistryFile::lockWait.count()};
+
+// What one read of the file takes at most: the program's end is looked at between them.
+constexpr size_t kReadPiece = size_t(1) << 20;
 
 
 RegistryFile::Stamp stampOf(const struct stat& st)
@@ -111,7 +116,13 @@ RegistryFile::Stamp RegistryFile::load(RegistryTree& tree, bool lockHeld, std::s
         bytes.resize(static_cast<size_t>(st.st_size));
         size_t done = 0;
         while (done < bytes.size()) {
-            ssize_t got = ::read(descriptor, bytes.data() + done, bytes.size() - done);
+            // A long read ends with the program (its exit time, a quit signal); its first piece
+            // is always read, so that a store of usual size is read whole.
+            if (done > 0 && waitsEnded()) {
+                problem = kReadEndedReason;
+                break;
+            }
+            ssize_t got = ::read(descriptor, bytes.data() + done, std::min<size_t>(bytes.size() - done, kReadPiece));
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0)

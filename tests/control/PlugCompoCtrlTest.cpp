@@ -599,6 +599,19 @@ TEST_F(PlugCompoControl, EachInjectMethodDeliversItsConvertedValueAndNothingWith
          plugcompo::sendBoolean, [](const std::vector<Variant>& sent) { EXPECT_EQ(sent.at(0).boolValue(), -1); }},
         {"BooleanScriptSrc", "BooleanScriptSink", "val", plugcompo::injectBoolean, {Variant(int32_t(0))},
          plugcompo::sendBoolean, [](const std::vector<Variant>& sent) { EXPECT_EQ(sent.at(0).boolValue(), 0); }},
+        // A value as CBool takes it: a text names its truth or is a number's text; 0.4 is no 0.
+        {"BooleanScriptSrc", "BooleanScriptSink", "val", plugcompo::injectBoolean, {Variant(u"false")},
+         plugcompo::sendBoolean, [](const std::vector<Variant>& sent) { EXPECT_EQ(sent.at(0).boolValue(), 0); }},
+        {"BooleanScriptSrc", "BooleanScriptSink", "val", plugcompo::injectBoolean, {Variant(u"True")},
+         plugcompo::sendBoolean, [](const std::vector<Variant>& sent) { EXPECT_EQ(sent.at(0).boolValue(), -1); }},
+        {"BooleanScriptSrc", "BooleanScriptSink", "val", plugcompo::injectBoolean, {Variant(u" FALSE ")},
+         plugcompo::sendBoolean, [](const std::vector<Variant>& sent) { EXPECT_EQ(sent.at(0).boolValue(), 0); }},
+        {"BooleanScriptSrc", "BooleanScriptSink", "val", plugcompo::injectBoolean, {Variant(u"12")},
+         plugcompo::sendBoolean, [](const std::vector<Variant>& sent) { EXPECT_EQ(sent.at(0).boolValue(), -1); }},
+        {"BooleanScriptSrc", "BooleanScriptSink", "val", plugcompo::injectBoolean, {Variant(u"0")},
+         plugcompo::sendBoolean, [](const std::vector<Variant>& sent) { EXPECT_EQ(sent.at(0).boolValue(), 0); }},
+        {"BooleanScriptSrc", "BooleanScriptSink", "val", plugcompo::injectBoolean, {Variant(0.4)},
+         plugcompo::sendBoolean, [](const std::vector<Variant>& sent) { EXPECT_EQ(sent.at(0).boolValue(), -1); }},
         {"IntegerScriptSrc", "IntegerScriptSink", "val", plugcompo::injectInteger, {Variant(int32_t(-2147483647 - 1))},
          plugcompo::sendInteger, [](const std::vector<Variant>& sent) { EXPECT_EQ(sent.at(0).i4(), -2147483647 - 1); }},
         {"RealScriptSrc", "RealScriptSink", "val", plugcompo::injectReal, {Variant(0.1)}, plugcompo::sendReal,
@@ -630,6 +643,46 @@ TEST_F(PlugCompoControl, EachInjectMethodDeliversItsConvertedValueAndNothingWith
         m_site = nullptr;
         idlePass();
     }
+}
+
+// The engine's texts end at their first NUL: a text holding one is refused whole, with its
+// position, and nothing is sent; a text that names no truth is a type mismatch for InjectBoolean.
+TEST_F(PlugCompoControl, InjectRefusesATextItCannotSendWholeAndSendsNothing)
+{
+    auto events = makeObject<EventSink>();
+    CPlugCompoCtrl* text = create("TextScriptSrc");
+    InterfacePtr<ControlSite> textSite = m_site;
+    CPlugCompoCtrl* textSink = create("TextScriptSink");
+    InterfacePtr<ControlSite> textSinkSite = m_site;
+    advise(events.get());
+    CPlugCompoCtrl* boolean = create("BooleanScriptSrc");
+    InterfacePtr<ControlSite> booleanSite = m_site;
+    CPlugCompoCtrl* booleanSink = create("BooleanScriptSink");
+    advise(events.get());
+    ASSERT_TRUE(text && textSink && boolean && booleanSink);
+    ASSERT_TRUE(connectPorts(text->view()->processor->findOutput(Str("val")), textSink->view()->processor->findInput(Str("val"))));
+    ASSERT_TRUE(connectPorts(boolean->view()->processor->findOutput(Str("val")),
+                             booleanSink->view()->processor->findInput(Str("val"))));
+    ExcepInfo exception;
+    EXPECT_EQ(invokeDispatch(textSite->dispatch().get(), plugcompo::injectText, DISPATCH_METHOD,
+                             {Variant(std::u16string_view(u"a\0b", 3))}, nullptr, &exception),
+              DISP_E_EXCEPTION);
+    EXPECT_EQ(bstrView(exception.source), u"VNCore");
+    EXPECT_EQ(bstrView(exception.description), u"InjectText: the text holds a NUL character (Chr(0)) at position 2, and a "
+                                               u"text sent into a network ends at its first NUL; nothing was sent");
+    EXPECT_EQ(invokeDispatch(booleanSite->dispatch().get(), plugcompo::injectBoolean, DISPATCH_METHOD, {Variant(u"maybe")}),
+              DISP_E_TYPEMISMATCH);
+    idlePass();
+    EXPECT_TRUE(events->events.empty());
+    // The same controls send what they can send whole.
+    EXPECT_EQ(invokeDispatch(textSite->dispatch().get(), plugcompo::injectText, DISPATCH_METHOD, {Variant(u"ab")}), S_OK);
+    EXPECT_EQ(invokeDispatch(booleanSite->dispatch().get(), plugcompo::injectBoolean, DISPATCH_METHOD, {Variant(u"false")}),
+              S_OK);
+    idlePass();
+    ASSERT_EQ(events->events.size(), 2u);
+    textSite->destroy();
+    textSinkSite->destroy();
+    booleanSite->destroy();
 }
 
 // Each Inject method is supported by a control whose processor is the source of its kind only;

@@ -1,10 +1,11 @@
 // The hand-off queue between the sources (worker threads, script sinks) and the delivering
 // thread: runs go in posting order on the thread that delivers, one wake a batch; a closed
 // source's runs never run and its waiting worker is released; a failing run is logged and the
-// delivery goes on. What a source has waiting of one work is bounded by time (its posts' span and
-// what its own runs take), the newest kept in the oldest places; a source is never re-entered
-// while its run is under way; and a delivery ends after a slice of time, asking for the next
-// wake for the rest.
+// delivery goes on. A data source's runs all run, in order, however slow; what a clock has
+// waiting of its ticks is bounded by time (its posts' span and what its own runs take), the
+// newest kept in the oldest places, and its next tick waits while work its last tick caused
+// waits; a source is never re-entered while its run is under way (behind it, only a tick's own
+// runs merge); and a delivery ends after a slice of time, asking for the next wake for the rest.
 #include "core/HandOff.h"
 
 #include "platform/sys/Clock.h"
@@ -208,9 +209,9 @@ protected:
     std::vector<int> values;
 };
 
-TEST_F(HandOffBounds, AllTheRunsOfOneMomentWaitHoweverMany)
+TEST_F(HandOffBounds, AllTheTicksOfOneMomentWaitHoweverMany)
 {
-    HandOff::Source source(queue);
+    HandOff::Source source(queue, HandOff::Kind::clock);
     for (int i = 0; i < 10000; ++i)
         EXPECT_TRUE(source.post(recordValue, this, i));
     EXPECT_EQ(queue->pendingCount(), 10000u);
@@ -219,9 +220,9 @@ TEST_F(HandOffBounds, AllTheRunsOfOneMomentWaitHoweverMany)
     EXPECT_EQ(values.back(), 9999);
 }
 
-TEST_F(HandOffBounds, RunsOfOneWorkKeepTheCatchUpTimeBeforeTheNewestInTheOldestPlaces)
+TEST_F(HandOffBounds, TicksKeepTheCatchUpTimeBeforeTheNewestInTheOldestPlaces)
 {
-    HandOff::Source source(queue);
+    HandOff::Source source(queue, HandOff::Kind::clock);
     HandOff::Source other(queue);
     Item otherItem{&recorder, -1};
     // A post each millisecond for 200 ms, another source's run posted after the first: the
@@ -254,18 +255,17 @@ TEST_F(HandOffBounds, RunsOfOneWorkKeepTheCatchUpTimeBeforeTheNewestInTheOldestP
     EXPECT_EQ(queue->pendingCount(), 3u);
 }
 
-TEST_F(HandOffBounds, PostsWhileARunTakesLongKeepOneWaitingTheNewest)
+TEST_F(HandOffBounds, TicksWhileATickTakesLongKeepOneWaitingTheNewest)
 {
-    HandOff::Source source(queue);
+    HandOff::Source source(queue, HandOff::Kind::clock);
     struct Slow {
         HandOffBounds* test;
         std::vector<int>* values;
         HandOff::Source* source;
         int posted = 0;
     } slow{this, &values, &source};
-    // The first run takes 30 ms, its source posting ten more meanwhile (a timer's ticks, a sink's
-    // tokens into its own handler): while the run is short they all wait; once it has taken more
-    // than half the catch-up time, one waits, the newest.
+    // The first tick takes 30 ms, its clock posting ten more meanwhile: while the tick is short
+    // they all wait; once it has taken more than half the catch-up time, one waits, the newest.
     source.post([](void* target, std::any& value) {
         auto* self = static_cast<Slow*>(target);
         self->values->push_back(std::any_cast<int>(value));
@@ -278,9 +278,9 @@ TEST_F(HandOffBounds, PostsWhileARunTakesLongKeepOneWaitingTheNewest)
     EXPECT_EQ(values, (std::vector<int>{0, 10}));
 }
 
-TEST_F(HandOffBounds, OnceARunTookLongWhatWaitsIsWhatItsRunsTakeInTheCatchUpTime)
+TEST_F(HandOffBounds, OnceATickTookLongWhatWaitsIsWhatItsTicksTakeInTheCatchUpTime)
 {
-    HandOff::Source source(queue);
+    HandOff::Source source(queue, HandOff::Kind::clock);
     auto slow = [](void* target, std::any& value) {
         recordValue(target, value);
         advance(std::chrono::milliseconds(20));
@@ -293,9 +293,9 @@ TEST_F(HandOffBounds, OnceARunTookLongWhatWaitsIsWhatItsRunsTakeInTheCatchUpTime
     EXPECT_EQ(values, (std::vector<int>{0, 8, 9}));
 }
 
-TEST_F(HandOffBounds, OtherWorkOfTheSameSourceIsNeverMergedAway)
+TEST_F(HandOffBounds, OtherWorkOfTheSameClockIsNeverMergedAway)
 {
-    HandOff::Source source(queue);
+    HandOff::Source source(queue, HandOff::Kind::clock);
     Item item{&recorder, 1};
     Item other{&recorder, 2};
     for (int i = 0; i < 100; ++i) {
@@ -303,6 +303,213 @@ TEST_F(HandOffBounds, OtherWorkOfTheSameSourceIsNeverMergedAway)
         advance(std::chrono::milliseconds(1));
     }
     EXPECT_EQ(queue->pendingCount(), 100u);
+}
+
+// What a data source (a script sink) got: each value, its count and sum.
+struct Got {
+    std::vector<int> values;
+    long long sum = 0;
+};
+
+void take(void* target, std::any& value)
+{
+    auto* got = static_cast<Got*>(target);
+    got->values.push_back(std::any_cast<int>(value));
+    got->sum += got->values.back();
+}
+
+std::vector<int> oneTo(int n)
+{
+    std::vector<int> all(size_t(n), 0);
+    for (int i = 0; i < n; ++i)
+        all[size_t(i)] = i + 1;
+    return all;
+}
+
+TEST_F(HandOffBounds, ADataSourcesRunsAllRunInOrderHoweverSlowTheyAre)
+{
+    HandOff::Source sink(queue);
+    struct Slow {
+        Got got;
+        HandOff::Source* sink;
+        int sent = 0;
+    } slow{{}, &sink};
+    // 2,000 values a millisecond apart, then each run takes 20 ms and sends two more while it runs
+    // (a handler slower than what reaches it), up to 3,000.
+    auto run = [](void* target, std::any& value) {
+        auto* self = static_cast<Slow*>(target);
+        take(&self->got, value);
+        advance(std::chrono::milliseconds(20));
+        for (int i = 0; i < 2 && self->sent < 3000; ++i)
+            self->sink->post(+[](void* t, std::any& v) { take(&static_cast<Slow*>(t)->got, v); }, self, ++self->sent);
+    };
+    for (; slow.sent < 2000; advance(std::chrono::milliseconds(1)))
+        EXPECT_TRUE(sink.post(run, &slow, ++slow.sent));
+    EXPECT_EQ(queue->pendingCount(), 2000u);
+    deliverAll();
+    EXPECT_EQ(slow.got.values, oneTo(3000));
+    EXPECT_EQ(slow.got.sum, 3000LL * 3001 / 2);
+}
+
+// A clock whose tick counts and sends the count into a sink whose run takes 30 ms, the clock
+// ticking every 10 ms meanwhile (300 ticks).
+struct ClockIntoSlowSink {
+    explicit ClockIntoSlowSink(std::shared_ptr<HandOff> queue)
+        : queue(queue), clock(queue, HandOff::Kind::clock), sink(queue)
+    {
+    }
+    void postTick()
+    {
+        ++ticksPosted;
+        clock.post(tick, this);
+        mostWaiting = std::max(mostWaiting, queue->pendingCount());
+    }
+    static void tick(void* target)
+    {
+        auto* page = static_cast<ClockIntoSlowSink*>(target);
+        ++page->ticksRun;
+        page->sink.post(handle, page, ++page->count);
+    }
+    static void handle(void* target, std::any& value)
+    {
+        auto* page = static_cast<ClockIntoSlowSink*>(target);
+        take(&page->got, value);
+        for (int i = 0; i < 3 && page->ticksPosted < 300; ++i) {
+            plat::TestClock::advance(10);
+            page->postTick();
+        }
+    }
+
+    std::shared_ptr<HandOff> queue;
+    HandOff::Source clock;
+    HandOff::Source sink;
+    int count = 0;
+    int ticksPosted = 0;
+    int ticksRun = 0;
+    size_t mostWaiting = 0;
+    Got got;
+};
+
+TEST_F(HandOffBounds, AClocksTickWaitsWhileWorkItsLastTickCausedWaitsAndEveryCountArrives)
+{
+    ClockIntoSlowSink page(queue);
+    page.postTick();
+    deliverAll();
+    // Every count reached the sink, once, in order; the clock ticked at the sink's pace.
+    EXPECT_EQ(page.got.values, oneTo(page.count));
+    EXPECT_EQ(page.ticksRun, page.count);
+    EXPECT_LT(page.count, 120) << "of " << page.ticksPosted << " ticks";
+    EXPECT_GT(page.count, 90);
+    // What waited: the ticks of the catch-up time, and the sink's run.
+    EXPECT_LE(page.mostWaiting, size_t(HandOff::catchUp / std::chrono::milliseconds(10)) + 2);
+    EXPECT_EQ(queue->pendingCount(), 0u);
+}
+
+// A sink's run opens a box (a loop that delivers): the clock that caused it ticks on behind it;
+// the runs its ticks send the sink merge into the newest, a script's send waits in order.
+struct ClockBehindABox {
+    explicit ClockBehindABox(std::shared_ptr<HandOff> queue)
+        : queue(queue), clock(queue, HandOff::Kind::clock), sink(queue)
+    {
+    }
+    static void tick(void* target)
+    {
+        auto* page = static_cast<ClockBehindABox*>(target);
+        ++page->ticksRun;
+        page->sink.post(handle, page, ++page->count);
+    }
+    static void handle(void* target, std::any& value)
+    {
+        auto* page = static_cast<ClockBehindABox*>(target);
+        take(&page->got, value);
+        ++page->depth;
+        page->mostDepth = std::max(page->mostDepth, page->depth);
+        if (!page->opened) {
+            page->opened = true;
+            for (int i = 0; i < 20; ++i) {
+                page->clock.post(tick, page);
+                while (page->queue->deliver() != 0) {
+                }
+                if (i == 9)
+                    page->sink.post(handle, page, 1000);
+                page->mostWaiting = std::max(page->mostWaiting, page->queue->pendingCount());
+            }
+        }
+        --page->depth;
+    }
+
+    std::shared_ptr<HandOff> queue;
+    HandOff::Source clock;
+    HandOff::Source sink;
+    int count = 0;
+    int ticksRun = 0;
+    int depth = 0;
+    int mostDepth = 0;
+    bool opened = false;
+    size_t mostWaiting = 0;
+    Got got;
+};
+
+TEST_F(HandOffTest, BehindAHandlersBoxItsClockTicksOnItsTicksRunsMergeAndAScriptsSendWaitsInOrder)
+{
+    ClockBehindABox page(queue);
+    page.clock.post(ClockBehindABox::tick, &page);
+    while (queue->deliver() != 0) {
+    }
+    EXPECT_EQ(page.ticksRun, 21) << "the clock stopped behind the box";
+    EXPECT_EQ(page.got.values, (std::vector<int>{1, 11, 1000, 21}));
+    EXPECT_EQ(page.mostDepth, 1) << "the handler ran inside itself";
+    EXPECT_LE(page.mostWaiting, 3u) << "two merged runs and the script's between";
+    EXPECT_EQ(queue->pendingCount(), 0u);
+}
+
+// A run of its own source started outside the queue (a tab strip's selection): at once when the
+// source is idle; while it runs (its box open), one asked for by a tick waits, and runs after it.
+struct OwnTurns {
+    explicit OwnTurns(std::shared_ptr<HandOff> queue) : queue(queue), strip(queue), clock(queue, HandOff::Kind::clock) {}
+    static void fire(void* target, std::any& value)
+    {
+        auto* turns = static_cast<OwnTurns*>(target);
+        ++turns->depth;
+        turns->mostDepth = std::max(turns->mostDepth, turns->depth);
+        turns->seen.push_back(std::any_cast<int>(value));
+        if (turns->seen.size() == 1) {
+            turns->clock.post(select, turns);
+            while (turns->queue->deliver() != 0) {
+            }
+            turns->waitingInTheBox = turns->queue->pendingCount();
+        }
+        --turns->depth;
+    }
+    static void select(void* target)
+    {
+        auto* turns = static_cast<OwnTurns*>(target);
+        EXPECT_TRUE(turns->strip.runInTurn(fire, turns, 2));
+    }
+
+    std::shared_ptr<HandOff> queue;
+    HandOff::Source strip;
+    HandOff::Source clock;
+    std::vector<int> seen;
+    int depth = 0;
+    int mostDepth = 0;
+    size_t waitingInTheBox = 0;
+};
+
+TEST_F(HandOffTest, ARunInTurnRunsAtOnceWhenItsSourceIsIdleAndWaitsForItsOwnRunUnderWay)
+{
+    OwnTurns turns(queue);
+    EXPECT_TRUE(turns.strip.runInTurn(OwnTurns::fire, &turns, 1));
+    EXPECT_EQ(turns.seen, (std::vector<int>{1}));
+    EXPECT_EQ(turns.waitingInTheBox, 1u);
+    EXPECT_EQ(queue->pendingCount(), 1u);
+    EXPECT_EQ(queue->deliver(), 1u);
+    EXPECT_EQ(turns.seen, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(turns.strip.runInTurn(OwnTurns::fire, &turns, 3));
+    EXPECT_EQ(turns.seen, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(turns.mostDepth, 1);
+    turns.strip.close();
+    EXPECT_FALSE(turns.strip.runInTurn(OwnTurns::fire, &turns, 4));
 }
 
 TEST_F(HandOffTest, AClosedSourceDiscardsItsRunsStillWaiting)

@@ -258,8 +258,7 @@ TEST(ProxyLoading, ABrokenProxyFileIsToldOnce)
 {
     ProxyFolder folder;
     folder.write("CHAIR.obj", "Palette:\nEnd\nObject: CHAIR\n Shape: NOSUCH\n SO:\n End\nEnd\n");
-    const std::string why = " cannot be loaded: " + folder.shown("CHAIR.obj") +
-                            " does not read (result 60, line 4: unknown shape \"NOSUCH\")";
+    const std::string why = " cannot be loaded: " + folder.shown("CHAIR.obj") + ", line 4: unknown shape \"NOSUCH\"";
     {
         SCOPED_TRACE("read with a universe file");
         testing::FatalLogCapture log;

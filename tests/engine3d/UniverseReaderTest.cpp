@@ -6,6 +6,7 @@
 #include "engine3d/TovColor.h"
 #include "engine3d/UniverseTokenizer.h"
 #include "engine3d/procedural/FallOffFunctions.h"
+#include "platform/sys/EndingWaits.h"
 #include "platform/sys/PathMapping.h"
 #include "ui/Picture24.h"
 
@@ -15,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -383,6 +387,115 @@ TEST(UniverseReader, APartScaledByZeroOrLessIsNamed)
     auto* b = static_cast<objet*>(universe.findObject("B"));
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->parts.count(), 3);
+}
+
+// Each part whose scales flatten, mirror or shrink it to nothing gets one line naming it and its
+// file's line; scales that only enlarge or shrink it say nothing.
+TEST(UniverseReader, APartFlattenedMirroredOrTooSmallIsNamed)
+{
+    const std::string part = cutFileLine() + "15: the part 1 of B (showing A) ";
+    struct Case {
+        const char* scales;
+        std::string line;   // empty: none
+    };
+    const Case cases[] = {
+        {"< 1,1,1 > 1", ""},
+        {"< 2,0.5,3 > 1e-08", ""},
+        {"< 1,1,1 > 1e+09", ""},
+        {"< 0,1,1 > 1", part + "has the axis scales 0,1,1: flattened along x"},
+        {"< 1,1,0 > 2", part + "has the axis scales 1,1,0: flattened along z"},
+        {"< 0,0,1 > 1", part + "has the axis scales 0,0,1: flattened along x and y: it draws nothing"},
+        {"< 1,-1,1 > 1", part + "has the axis scales 1,-1,1: mirrored along y"},
+        {"< -1,1,-2 > 1", part + "has the axis scales -1,1,-2: mirrored along x and z"},
+        {"< 0,-1,1 > 1", part + "has the axis scales 0,-1,1: flattened along x, mirrored along y"},
+        {"< 1,1,1 > 1e-30",
+         part + "is scaled by 1e-30, taken as 1e-09: the part is too small to be seen"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.scales);
+        FatalLogCapture log;
+        Universe universe;
+        const testing::ReadOutcome outcome =
+            readText(kPartPrefix + "  A ( 0,0,0 ) [ 0,0,0 ] " + each.scales + " RColor ;\n End\nEnd\n", universe, true,
+                     "D:\\cut.uni");
+        EXPECT_EQ(outcome.result, 0) << outcome.words;
+        EXPECT_EQ(log.lines(), each.line.empty() ? std::vector<std::string>{} : std::vector<std::string>{each.line});
+        auto* b = static_cast<objet*>(universe.findObject("B"));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->parts.count(), 1) << "the part is kept";
+    }
+}
+
+// A vertex beyond the coordinates that can be drawn (legal 32-bit reals all the same) is named
+// once for its shape, at its line; the shape is read, and vertices within the bound say nothing.
+TEST(UniverseReader, AVertexTooFarToDrawIsNamedOnceForItsShape)
+{
+    const std::string cube = "Palette:\nEnd\n"
+                             "Shape: HUGE\n Vertices:\n"                    // 3-4
+                             "  P1 : 1e+13,-1e+13,1e+13 ;\n"                 // 5
+                             "  P2 : 1e+38,1e+38,1e+38 ;\n"                  // 6
+                             "  P3 : -1e+38,1e+38,1e+38 ;\n"                 // 7
+                             "  P4 : 0,0,-3.4e+38 ;\n"                       // 8
+                             " End\n Faces:\n  P1 P2 P3 ;\n  P2 P3 P4 ;\n End\nEnd\n"
+                             "Shape: NEAR\n Vertices:\n  P1 : 0,0,0 ;\n  P2 : 1e+13,0,0 ;\n  P3 : 0,0,-1e+13 ;\n"
+                             " End\n Faces:\n  P1 P2 P3 ;\n End\nEnd\n";
+    FatalLogCapture log;
+    Universe universe;
+    const testing::ReadOutcome outcome = readText(cube, universe, true, "D:\\cut.uni");
+    EXPECT_EQ(outcome.result, 0) << outcome.words;
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{cutFileLine() + "6: the vertex P2 of the shape HUGE lies at "
+                                                                     "1e+38, 1e+38, 1e+38, beyond 1e+13: it is too "
+                                                                     "large to draw"}));
+    auto* shape = static_cast<Shape*>(universe.shapes->findByName("HUGE", true));
+    ASSERT_NE(shape, nullptr);
+    EXPECT_NE(shape->firstFace, nullptr);
+}
+
+// A read that the program's end stops says nothing of the file, wherever it stood: not that the
+// file ends inside a shape, nor that the rest is unread; the read fails with the reason, and the
+// whole file read again reads.
+TEST(UniverseReader, AReadStoppedByTheProgramsEndSaysNothingOfTheFile)
+{
+    std::string text = "Palette:\nEnd\nShape: GRID\n Vertices:\n";
+    for (int i = 1; i <= 3000; ++i)
+        text += "  P" + std::to_string(i) + " : " + std::to_string(i) + ",0,0 ;\n";
+    text += " End\n Faces:\n  P1 P2 P3 ;\n End\nEnd\nObject: GRID\n Shape: GRID\n SO:\n End\nEnd\n";
+    for (std::size_t stop : {std::size_t(100), text.size() / 2, text.size() - 30}) {
+        SCOPED_TRACE(stop);
+        // A stream that gives the file up to `stop`, then finds the program ending.
+        struct Stream {
+            const std::string* text;
+            std::size_t at, stop;
+        } stream{&text, 0, stop};
+        cookie_io_functions_t functions{};
+        functions.read = [](void* cookie, char* buffer, std::size_t size) -> ssize_t {
+            auto& s = *static_cast<Stream*>(cookie);
+            if (s.at >= s.stop) {
+                plat::endWaits();
+                errno = EINTR;
+                return -1;
+            }
+            const std::size_t n = std::min(size, s.stop - s.at);
+            std::memcpy(buffer, s.text->data() + s.at, n);
+            s.at += n;
+            return ssize_t(n);
+        };
+        std::FILE* file = fopencookie(&stream, "r", functions);
+        ASSERT_NE(file, nullptr);
+        std::setvbuf(file, nullptr, _IOFBF, 64);
+        FatalLogCapture log;
+        Universe universe;
+        const testing::ReadOutcome outcome = testing::readFromStream(file, universe, true, "D:\\cut.uni");
+        std::fclose(file);
+        plat::resumeWaitsForTesting();
+        EXPECT_NE(outcome.result, 0);
+        EXPECT_EQ(outcome.words, "the program is ending");
+        EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+    }
+    FatalLogCapture log;
+    Universe universe;
+    EXPECT_EQ(readText(text, universe, true, "D:\\cut.uni").result, 0);
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
 }
 
 TEST(UniverseReader, LightKeywordsComeInAnyOrder)

@@ -19,10 +19,10 @@ namespace {
 // deep): there the page's chains are a quarter as long, which still makes each tick many
 // periods of work and the page's teardown the bulk of the end.
 constexpr int kChainLength = VN_BUILD_SLOWNESS == 1 ? 10000 : 2500;
-// The exit time, counted once the start (the page's opening) is over; one that comes while the
-// start still runs ends that, so it is longer than the opening on a loaded machine too (the page
-// opens in some 6 s on an idle one). Also how long the page may take to play.
-constexpr auto kExitAfter = std::chrono::seconds(30) * VN_BUILD_SLOWNESS;
+// The exit time, counted from the start: longer than the opening on a loaded machine too (the
+// page opens in some 6 s on an idle one), so that the page plays before it. Also how long the page
+// may take to play.
+constexpr auto kExitAfter = std::chrono::seconds(60) * VN_BUILD_SLOWNESS;
 // What the sink's handler writes for each tick that reached it.
 const std::string kTickLine = "[message box] VBScript | tick ";
 
@@ -38,12 +38,11 @@ protected:
 
 TEST_F(KestrunFlood, TheExitTimeEndsThePlayingFloodWithinASecond)
 {
+    const Clock::time_point started = Clock::now();
     const pid_t child = start(int(std::chrono::milliseconds(kExitAfter).count()));
     ASSERT_GT(child, 0);
     ASSERT_TRUE(waitForTicks(kExitAfter)) << "no tick before the exit time; " << readFile(errors()).substr(0, 2000);
-    // The loop began, and the exit time with it, just before the first tick came (a tick's
-    // delivery down the chain earlier).
-    expectEndWithin(child, Clock::now() + kExitAfter, kEndBound, "its exit time");
+    expectEndWithin(child, started + kExitAfter, kEndBound, "its exit time");
 }
 
 TEST_F(KestrunFlood, SigtermEndsThePlayingFloodWithinASecond)

@@ -82,12 +82,17 @@ protected:
     // to a file.
     pid_t start(int exitAfter)
     {
+        return startCommand(exitAfter, "exec " + std::string(KESTRUN_PROGRAM) + " page.tsk 2>'" + errors() + "'");
+    }
+    // The same with `run`, the shell's words that run kestrun on "page.tsk" in the test's folder.
+    pid_t startCommand(int exitAfter, const std::string& run)
+    {
         // Neither an earlier run's picture nor its lines (waitForLine reads them) stay.
         std::remove(screenshot().c_str());
         std::remove(errors().c_str());
-        const std::string command = "cd '" + folder() + "' && VN_DISPLAY=headless VN_DRIVE_C='" + folder()
+        const std::string command = "cd '" + folder() + "' && export VN_DISPLAY=headless VN_DRIVE_C='" + folder()
             + "' VN_SCREENSHOT='" + screenshot() + "' " + (exitAfter ? "VN_EXIT_AFTER_MS=" + std::to_string(exitAfter) + " " : "")
-            + "exec " + KESTRUN_PROGRAM + " page.tsk 2>'" + errors() + "'";
+            + "&& " + run;
         const pid_t child = ::fork();
         if (child == 0) {
             if (exitAfter == 0)

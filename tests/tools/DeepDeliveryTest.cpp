@@ -1,7 +1,8 @@
-// A delivery nested deeper than the stack allows: a chain of processors, each one's result
-// into the next one, goes down the call stack one handler after the other. Past the room the
-// thread's stack has, the token stops at the input it reached, with one line in the fatal log
-// that names that processor; the program goes on, and so does the rest of the network.
+// A delivery nested deeper than the thread's stack: a chain of processors, each one's result
+// into the next one, goes down the call stack one handler after the other. Near the end of the
+// stack it goes on on a new segment of stack, in the same order: the token reaches the chain's
+// end, the fatal log stays silent, and the program goes on. (It once stopped where the thread's
+// stack ended, with a line in the fatal log.)
 #include "ToolRun.h"
 
 #include "support/ProgramRun.h"
@@ -9,20 +10,16 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 namespace {
 
 using namespace tools_test;
 
-// The line, with the control's name in two parts (letters, number) and its processor's type.
-const std::regex stopLine("\\[fatal log\\] stack overflow: a delivery nested too deep stopped at (?:page '[A-Za-z]+', )?"
-                          "control '([A-Za-z]+)([0-9]+)' \\(([A-Za-z]+)\\), input a");
-
 // vnnet: 50,000 adders in a chain (not linked), a value injected at its head and one near its
-// end. The first stops where the main thread's stack ends, the second reaches the end.
-TEST(DeepDelivery, AChainDeeperThanTheStackStopsWithOneLineAndTheScriptGoesOn)
+// end: both reach the end, the first through the whole chain, far deeper than the main thread's
+// stack holds.
+TEST(DeepDelivery, AChainDeeperThanTheStackDeliversWhole)
 {
     constexpr int length = 50000;
     std::string script;
@@ -38,29 +35,21 @@ TEST(DeepDelivery, AChainDeeperThanTheStackStopsWithOneLineAndTheScriptGoesOn)
     ASSERT_TRUE(writeFile(path, script));
     ToolRun run = runTool(VNNET_PATH, "'" + path + "'", "VN_DISPLAY=headless");
     EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(run.out, "P" + std::to_string(length - 1) + ".res 7\n");
-    std::vector<std::string> errors = linesOf(run.errors);
-    ASSERT_EQ(errors.size(), 1u) << run.errors;
-    std::smatch match;
-    ASSERT_TRUE(std::regex_match(errors[0], match, stopLine)) << errors[0];
-    EXPECT_EQ(match[1].str(), "P");
-    EXPECT_GT(std::stoi(match[2].str()), 1000) << "stopped where the stack has room";
-    EXPECT_LT(std::stoi(match[2].str()), length - 1);
-    EXPECT_EQ(match[3].str(), "IntAdd");
+    EXPECT_EQ(run.out, "P" + std::to_string(length - 1) + ".res 5\nP" + std::to_string(length - 1) + ".res 7\n");
+    EXPECT_EQ(run.errors, "");
 }
 
 #if defined(VN_KESTRUN)
 
-// A project whose start page holds a chain of negations. Once the page is linked, its script
-// sends a value down the whole chain, then one into a short network of its own, whose result it
-// shows in a box and then ends the session.
+// A project whose start page holds a chain of negations, whose end's values a box shows. Once
+// the page is linked, its script sends a value down the whole chain, then one into a short
+// network of its own, whose result it shows in a box and then ends the session.
 std::string chainPage(int length)
 {
     std::string source = "document \"Deep\"\nwindow 200 100\npage \"Chain\" start\n";
     for (int i = 0; i < length; ++i) {
         source += "  plugcompo N" + std::to_string(i) + " 0 0 10 10\n    processor IntNeg\n";
-        if (i + 1 < length)
-            source += "    connect res -> N" + std::to_string(i + 1) + ".a\n";
+        source += i + 1 < length ? "    connect res -> N" + std::to_string(i + 1) + ".a\n" : "    connect res -> EndWatch.val\n";
         source += "  end plugcompo\n";
     }
     source +=
@@ -73,6 +62,9 @@ std::string chainPage(int length)
         "  plugcompo Shown 0 0 10 10\n    processor IntegerScriptSink\n"
         "    handler SendInteger(Val)\n      MsgBox \"after \" & Val\n      Leave.InjectSignal\n    end handler\n"
         "  end plugcompo\n"
+        "  plugcompo EndWatch 0 0 10 10\n    processor IntegerWatcher\n    connect newVal -> EndShown.val\n  end plugcompo\n"
+        "  plugcompo EndShown 0 0 10 10\n    processor IntegerScriptSink\n"
+        "    handler SendInteger(Val)\n      MsgBox \"end \" & Val\n    end handler\n  end plugcompo\n"
         "  plugcompo Leave 0 0 10 10\n    processor SignalScriptSrc\n    connect sig -> Ends.exit\n  end plugcompo\n"
         "  plugcompo Ends 0 0 10 10\n    processor Session\n  end plugcompo\n"
         "  plugcompo Go 0 0 10 10\n    processor Starter\n    connect init -> Ready.sig\n  end plugcompo\n"
@@ -83,9 +75,9 @@ std::string chainPage(int length)
     return source;
 }
 
-// kestrun on a 1 MB stack: the value sent down the chain of 4,000 stops with one line, and the
-// page plays on: the second value reaches the script, which shows it and ends the session.
-TEST(DeepDelivery, APageKeepsPlayingAfterADeliveryStopped)
+// kestrun on a 1 MB stack: the value sent down the chain of 4,000 reaches its end, and the page
+// plays on: the second value reaches the script, which shows both and ends the session.
+TEST(DeepDelivery, APageOnASmallStackDeliversWholeAndPlaysOn)
 {
     ProjectBench bench;
     ASSERT_TRUE(bench.isReady());
@@ -93,13 +85,10 @@ TEST(DeepDelivery, APageKeepsPlayingAfterADeliveryStopped)
     ASSERT_EQ(pack.status, 0) << pack.errors;
     ToolRun play = bench.playUntilClosed("deep", 120000, "ulimit -s 1024 &&");
     EXPECT_EQ(play.status, 0) << play.errors;
-    std::vector<std::string> errors = linesOf(play.errors);
-    ASSERT_EQ(errors.size(), 2u) << play.errors;
-    std::smatch match;
-    ASSERT_TRUE(std::regex_match(errors[0], match, stopLine)) << errors[0];
-    EXPECT_EQ(match[1].str(), "N");
-    EXPECT_EQ(match[3].str(), "IntNeg");
-    EXPECT_EQ(errors[1], "[message box] VBScript | after -3");
+    // The head's 1, negated 4,000 times, at the chain's end; then the near value's 3, negated once.
+    const std::string ends = "[message box] VBScript | end 1\n[message box] VBScript | after -3\n";
+    EXPECT_NE(play.errors.find(ends), std::string::npos) << play.errors;
+    EXPECT_EQ(play.errors.find("stack overflow"), std::string::npos) << play.errors;
 }
 
 #endif

@@ -2,7 +2,7 @@
 // property or method") in the page script, whatever the item: an Inject method of a PlugCompo
 // control whose processor is not the source of that kind (InjectText on a SignalScriptSrc, any
 // Inject on a display or a sink), an unknown member of a control or of the player's items. The
-// calls each item supports still run.
+// calls each item supports still run; a text holding a NUL is refused with error 5.
 #include "ToolRun.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +30,7 @@ const Call kCalls[] = {
     {"Word.InjectSignal", 438},
     {"Word.InjectInteger 2", 438},
     {"Word.InjectText \"w\"", 0},
+    {"Word.InjectText \"a\" & Chr(0) & \"b\"", 5}, // refused whole: the engine's texts end at a NUL
     {"Label.InjectText \"x\"", 438},
     {"Label.InjectSignal", 438},
     {"Ready.InjectSignal", 438},

@@ -665,6 +665,13 @@ INSTANTIATE_TEST_SUITE_P(
         Warned{"ConstantHoldingACharacterOutsideWindows1252", 31, "      Const GREEK = \"Ωmega\"\n      MsgBox Val",
                "{f}:31: warning: a character outside Windows-1252 becomes '?' when Sink_SendInteger runs: a constant "
                "takes no ChrW, so make it a variable set at script level, and there write Ω as ChrW(937)\n"},
+        // The player lists these events but never fires them: their handlers never run.
+        Warned{"HandlerForOnBeginPaint", 7, "  end handler\n  handler OnBeginPaint()\n    MsgBox \"paint\"\n  end handler",
+               "{f}:8: warning: handler TeskPage_OnBeginPaint: the player never fires OnBeginPaint, so this handler "
+               "never runs\n"},
+        Warned{"HandlerForOnCloseDocument", 3, "end handler\nhandler OnCloseDocument()\n  MsgBox \"closed\"\nend handler",
+               "{f}:4: warning: handler TeskDocument_OnCloseDocument: the player never fires OnCloseDocument, so this "
+               "handler never runs\n"},
         Warned{"DocumentName", 1, "document \"Ωmega\"",
                "{f}:1: warning: a character outside Windows-1252 became '?' in the document name (the player reads "
                "\"?mega\")\n"},

@@ -28,6 +28,7 @@ public:
     VnnetProcess& operator=(const VnnetProcess&) = delete;
 
     bool started() const { return m_process > 0; }
+    pid_t id() const { return m_process; }
     void signal(int signal) const;
     // Waits up to `within` for the end: true when it ended.
     bool waitFor(std::chrono::milliseconds within);

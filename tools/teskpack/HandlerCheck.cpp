@@ -22,7 +22,7 @@ namespace {
 
 ItemEvents eventsOf(TeskVirtualDispatchSink& item)
 {
-    ItemEvents result{utf8FromUtf16(item.itemName()), {}};
+    ItemEvents result{utf8FromUtf16(item.itemName()), {}, {}};
     for (const std::u16string& name : item.handlerNames())
         result.events.push_back(utf8FromUtf16(name));
     return result;
@@ -32,14 +32,21 @@ ItemEvents eventsOf(TeskVirtualDispatchSink& item)
 
 const ItemEvents& pageEvents()
 {
-    static const ItemEvents s_events = eventsOf(*makeObject<TeskPageDispatchSink>(nullptr));
+    static const ItemEvents s_events = [] {
+        ItemEvents events = eventsOf(*makeObject<TeskPageDispatchSink>(nullptr));
+        events.neverFired = {"OnBeginPaint"}; // the player paints its pages itself
+        return events;
+    }();
     return s_events;
 }
 
 const ItemEvents& documentEvents()
 {
-    static const ItemEvents s_events =
-        eventsOf(*makeObject<TeskDocumentDispatchSink>(nullptr, nullptr, nullptr));
+    static const ItemEvents s_events = [] {
+        ItemEvents events = eventsOf(*makeObject<TeskDocumentDispatchSink>(nullptr, nullptr, nullptr));
+        events.neverFired = {"OnCloseDocument"}; // the player closes a document without its scripts
+        return events;
+    }();
     return s_events;
 }
 

@@ -15,10 +15,13 @@
 namespace vn::teskpack {
 
 // The events of pages and of the document, as the player's script items list them, and the
-// names of those items, which name their handlers' Subs (TeskPage_OnEnteringPage).
+// names of those items, which name their handlers' Subs (TeskPage_OnEnteringPage). Of these
+// events the player never fires some (a page's OnBeginPaint, the document's OnCloseDocument):
+// their handlers pack, and never run.
 struct ItemEvents {
     std::string itemName;
     std::vector<std::string> events;
+    std::vector<std::string> neverFired;
 };
 const ItemEvents& pageEvents();
 const ItemEvents& documentEvents();

@@ -471,6 +471,9 @@ private:
         if (std::find(item.events.begin(), item.events.end(), result.eventName) != item.events.end()) {
             // The player runs these handlers by their Sub's name alone: they take no value.
             checkParameters(opened, name, result.eventName, result.parameters, {});
+            if (std::find(item.neverFired.begin(), item.neverFired.end(), result.eventName) != item.neverFired.end())
+                m_warnings.emplace_back(opened, "warning: handler " + name + ": the player never fires "
+                                                    + result.eventName + ", so this handler never runs");
             return result;
         }
         std::string message =

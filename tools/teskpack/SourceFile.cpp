@@ -21,6 +21,7 @@ std::optional<std::string> sourceFileText(const std::string& path, std::string& 
     case tools::TextFile::Fault::cannotOpen:
     case tools::TextFile::Fault::cannotRead: problem = "cannot read " + path + ": " + file.reason; break;
     case tools::TextFile::Fault::closedInput: problem = "cannot read the standard input: it is closed"; break;
+    case tools::TextFile::Fault::ended: problem = "cannot read " + path + ": the program is ending"; break;
     case tools::TextFile::Fault::tooLarge: problem = path + " is not a project source: larger than 64 MB"; break;
     case tools::TextFile::Fault::binary:
         problem = path

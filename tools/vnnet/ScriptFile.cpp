@@ -53,6 +53,7 @@ std::optional<std::string> readScript(const std::string& path, std::string& erro
     case tools::TextFile::Fault::closedInput: error = "vnnet: cannot read the standard input: it is closed"; break;
     case tools::TextFile::Fault::tooLarge: error = "vnnet: " + name + " is not a script (larger than 16 MB)"; break;
     case tools::TextFile::Fault::binary: error = "vnnet: " + name + " is not a script (it holds binary data)"; break;
+    case tools::TextFile::Fault::ended: error.clear(); break;
     }
     return std::nullopt;
 }

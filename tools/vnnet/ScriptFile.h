@@ -4,7 +4,8 @@
 // text. Each line of a UTF-8 script (comments aside) that holds a character the code page
 // lacks, which becomes '?', gets a warning on standard error that names it. A file that holds
 // control characters other than tabs, line and page breaks (a project document, a picture) or
-// passes 16 MB is no script (tools/words/TextFile.h).
+// passes 16 MB is no script (tools/words/TextFile.h). A FIFO, a pipe or a terminal is read as
+// its writer sends, until the program is ending (its exit time, a quit signal).
 #pragma once
 
 #include <optional>
@@ -13,7 +14,8 @@
 namespace vnnet {
 
 // The script as an engine text; none, with the line that says why in `error`, when it cannot
-// be read or is no script.
+// be read or is no script, and none with `error` empty when the program's end came while the
+// read waited for the script's writer.
 std::optional<std::string> readScript(const std::string& path, std::string& error);
 
 } // namespace vnnet

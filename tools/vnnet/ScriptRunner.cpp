@@ -5,6 +5,8 @@
 #include "core/Attribute.h"
 #include "core/Connection.h"
 #include "core/Exceptions.h"
+#include "core/HandOff.h"
+#include "core/HeldEmissions.h"
 #include "core/HeldFirstTokens.h"
 #include "core/Vandrel.h"
 #include "ide/LabelView.h"
@@ -13,6 +15,7 @@
 #include "platform/gui/QuitCause.h"
 #include "platform/gui/QuitRequest.h"
 #include "platform/gui/Window.h"
+#include "platform/sys/EndingWaits.h"
 #include "platform/sys/CodePage.h"
 #include "tokens/TokenText.h"
 #include "tools/netcheck/ConnectionCheck.h"
@@ -207,7 +210,7 @@ int ScriptRunner::run(std::string_view script)
             return 0;
         // Ctrl+C or kill in a window, the window closed while a box held it, or the exit time:
         // the rest of the script is not run.
-        if (plat::quitRequested()) {
+        if (ending()) {
             if (plat::quitCause() == plat::QuitCause::MainWindowClosed)
                 return 0;
             if (plat::quitCause() == plat::QuitCause::ExitTime) {
@@ -297,18 +300,8 @@ void ScriptRunner::execute(std::string_view line, int lineNumber)
     } else if (command == "link") {
         if (!rest.empty())
             throw ScriptError{"usage: link"};
-        // As the idle pass links: the first tokens of the connections once all are made.
-        HeldFirstTokens firstTokens;
-        for (int stage = 1; stage <= 3; ++stage) {
-            for (const Ref<ProcessorView>& view : m_views) {
-                std::optional<HeldFirstTokens::Holding> holding;
-                if (stage == 1)
-                    holding.emplace(firstTokens);
-                view->relink(stage);
-            }
-            if (stage == 1)
-                firstTokens.deliver(std::nullopt);
-        }
+        if (!linkViews())
+            return;   // the program's end stopped it: run() tells
         if (m_page)
             if (Ref<ProViewContainer> screen = getVandrel()->findContainerOfParent(m_page->screen()))
                 screen->clearNeedsLinking();
@@ -353,6 +346,66 @@ void ScriptRunner::warnOfReplacedSupplier(OutputPort& output, InputPort& input, 
                    + plat::utf8FromAnsi(from) + " replaces " + plat::utf8FromAnsi(earlier)
                    + ", which feeds it no more (connect " + plat::utf8FromAnsi(from)
                    + " to another input when both were meant)");
+}
+
+bool ScriptRunner::ending()
+{
+    if (plat::quitRequested())
+        return true;
+    // The exit time ends the waits the moment it comes (ExitDeadline.h); what the script does
+    // then (a link, many lines) is ended once it has lasted a grace period past it, as a run that
+    // lasts is: a script that ends sooner is not cut.
+    if (!plat::waitsEnded())
+        return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (!m_dueSeen)
+        m_dueSeen = now;
+    if (now - *m_dueSeen < plat::endingGrace)
+        return false;
+    plat::requestQuitFor(plat::QuitCause::ExitTime);
+    return true;
+}
+
+bool ScriptRunner::linkViews()
+{
+    // What the link sends is held and delivered once at stage 2's end while no output is watched;
+    // a watched network shows every token as the link sends it, one default after the other.
+    HeldEmissions held;
+    const bool holds = m_watchers.empty();
+    // As a page's opening links: the first tokens of the stored connections once all are made and
+    // the defaults are in.
+    HeldFirstTokens firstTokens;
+    for (int stage = 1; stage <= 3; ++stage) {
+        for (const Ref<ProcessorView>& view : m_views) {
+            if (ending())
+                return false;
+            if (stage == 2 && holds) {
+                HeldEmissions::Holding holding(held);
+                view->relink(2);
+            } else if (stage == 1) {
+                HeldFirstTokens::Holding holding(firstTokens);
+                view->relink(1);
+            } else {
+                view->relink(stage);
+            }
+        }
+
+        if (stage == 2) {
+            for (;;) {
+                std::optional<HeldEmissions::Holding> holding;
+                if (holds)
+                    holding.emplace(held);
+                if (firstTokens.deliver(std::chrono::steady_clock::now() + HandOff::slice))
+                    break;
+                if (ending())
+                    return false;
+            }
+            while (!held.deliver(std::chrono::steady_clock::now() + HandOff::slice))
+                if (ending())
+                    return false;
+        }
+    }
+    return true;
 }
 
 void ScriptRunner::makeProcessor(const std::string& name, const std::string& type, std::string_view place)

@@ -16,8 +16,10 @@
 //   watch NAME.PORT          print each token leaving that output: "NAME.PORT TEXT"
 //   link                     the three link stages of the views not yet linked (stage 1 of every
 //                            view, then 2, then 3, in creation order): stored connections (their
-//                            first tokens once all are made), default tokens of unconnected
-//                            inputs, tracking; an idle pass links them too
+//                            first tokens after the defaults), default tokens of unconnected inputs
+//                            (while no output is watched, what data outputs emit then is
+//                            delivered once each, at the stage's end, as a page's opening does),
+//                            tracking; an idle pass links them too. The program's end stops it
 //   inject NAME.PORT [TEXT]  deliver a token to an input (no text: the type's default token)
 //   idle [N]                 N idle passes of the engine manager (1 by default)
 //   wait MS                  pump the thread's messages for that many milliseconds
@@ -42,9 +44,11 @@
 #include "ide/ProcessorView.h"
 #include "tools/vnnet/ScriptPage.h"
 
+#include <chrono>
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,6 +100,14 @@ private:
     };
 
     void execute(std::string_view line, int lineNumber);
+    // The link stages of the views. While no output is watched, what the outputs send at stage 2
+    // is held and delivered once at the stage's end, each output's latest token
+    // (core/HeldEmissions.h): a chain costs one delivery a view, in either order. False when the
+    // program's end stopped it.
+    bool linkViews();
+    // Whether the program is ending: a quit request, or the exit time come a grace period ago
+    // (a quit request for it is made then).
+    bool ending();
     // Notes the system's reason when the output stream has just failed.
     void noteOutputState();
     // Whether the output failed or its descriptor was closed at the other end (noted then).
@@ -128,6 +140,7 @@ private:
     int m_outputDescriptor = -1; // watched during waits; -1: none
     bool m_outputFailed = false;
     bool m_outputFailureTold = false;
+    std::optional<std::chrono::steady_clock::time_point> m_dueSeen; // when the exit time was first seen come
 };
 
 } // namespace vnnet

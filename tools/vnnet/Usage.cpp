@@ -55,9 +55,10 @@ const char* const usage =
     "wrong arguments, a VN_DISPLAY other than sdl or headless, or a VN_EXIT_AFTER_MS that is\n"
     "not a whole number of milliseconds from 1 to 2147483647.\n"
     "Environment: VN_DISPLAY (sdl or headless, in any letter case), VN_EXIT_AFTER_MS (bounds\n"
-    "the whole run: a line still waiting that long after the start, a wait or a message box,\n"
-    "ends there and the rest is not run; a page that stays after the script stays that long at\n"
-    "most, and headless only then), VN_SCREENSHOT (a PNG of the page written at the end),\n"
+    "the whole run: a line still running or waiting that long after the start, a link, a wait\n"
+    "or a message box, ends there and the rest is not run; a page that stays after the script\n"
+    "stays until then at most, and headless only then), VN_SCREENSHOT (a PNG of the page\n"
+    "written at the end),\n"
     "VN_FATAL_LOG (the log of failures, whose every line also goes to standard error).\n";
 
 } // namespace vnnet

@@ -1,10 +1,12 @@
 // vnnet: runs a dataflow network from a script so that any component can be tried from a
 // shell (the script language is described in ScriptRunner.h, the command line in Usage.cpp).
 // A script that placed a widget keeps its page on screen after it ends: in a window until it
-// is closed, and in either display for VN_EXIT_AFTER_MS when that is set; any other script
-// ends with its last line. VN_EXIT_AFTER_MS also bounds the script's run, counted from its
-// start. VN_SCREENSHOT gets its picture at the end, before anything closes. Every line of the
-// fatal log is copied to standard error.
+// is closed, and in either display until VN_EXIT_AFTER_MS when that is set; any other script
+// ends with its last line. VN_EXIT_AFTER_MS bounds the script's read, its run and the page's
+// stay together, counted from the display's start. VN_SCREENSHOT gets its picture at the end, before anything closes. Every line of the
+// fatal log is copied to standard error. Nothing written on standard error waits for its reader
+// (what it cannot take is left out, StandardError.h); the standard output is a filter's: its
+// lines wait for the reader, and a reader that went ends vnnet.
 #include "tools/vnnet/ScriptFile.h"
 #include "tools/vnnet/ScriptRunner.h"
 #include "tools/vnnet/Usage.h"
@@ -21,8 +23,11 @@
 #include "platform/gui/Screenshot.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/FatalLog.h"
+#include "platform/sys/StandardError.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
@@ -102,6 +107,9 @@ int usageError(const std::string& line)
 
 int runVnnet(int argc, char** argv)
 {
+    // std::cerr writes through it from here on; kept for the whole process (static objects'
+    // destructors may still write there).
+    std::cerr.rdbuf(new plat::StandardErrorBuffer);
     plat::copyFatalLogToStandardError(true);
     keepClosedOutputClosed();
     // Ctrl+C, kill and a hang-up stop the script the same way with or without a window: the line
@@ -144,8 +152,23 @@ int runVnnet(int argc, char** argv)
     const plat::ExitAfterSetting exitAfter = plat::exitAfterSetting();
     if (!plat::startDisplay())
         return 1;
+    // The exit time counts from here. It also ends, on time, what a line waits for inside a
+    // processor (a writer's pipe, the registry's lock), which keeps the timer from firing, and
+    // the wait for a script that its writer is slow to send (a FIFO, a pipe): the run has what
+    // is left.
+    const auto started = std::chrono::steady_clock::now();
+    std::optional<plat::ExitDeadline> deadline;
+    if (exitAfter.milliseconds)
+        deadline.emplace(*exitAfter.milliseconds);
     std::string error;
     std::optional<std::string> script = vnnet::readScript(argv[1], error);
+    if (!script && error.empty()) {
+        // The program's end came while the script was awaited: a quit signal ends vnnet there
+        // (status 0, as one before the script starts does), the exit time with its line.
+        if (!plat::quitSignalCaught())
+            vn::tools::writeWholeLine(std::cerr, "vnnet: ended by VN_EXIT_AFTER_MS while the script was awaited");
+        return 0;
+    }
     if (!script) {
         vn::tools::writeWholeLine(std::cerr, error);
         return 2;
@@ -157,23 +180,30 @@ int runVnnet(int argc, char** argv)
     {
         vnnet::ScriptRunner runner(std::cout, std::cerr);
         runner.watchOutputDescriptor(STDOUT_FILENO);
-        const uintptr_t exitTimer = startExitTimer(exitAfter.milliseconds);
-        // The exit time also ends, on time, what a line waits for inside a processor (a writer's
-        // pipe, the registry's lock), which keeps the timer from firing.
-        std::optional<plat::ExitDeadline> deadline;
-        if (exitAfter.milliseconds)
-            deadline.emplace(*exitAfter.milliseconds);
+        std::optional<uint32_t> timeLeft = exitAfter.milliseconds;
+        if (timeLeft) {
+            const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+            timeLeft = uint32_t(std::max<int64_t>(1, int64_t(*timeLeft) - spent.count()));
+        }
+        const uintptr_t exitTimer = startExitTimer(timeLeft);
         status = runner.run(*script);
         if (exitTimer)
             plat::killTimer({}, exitTimer);
         if (vnnet::ScriptPage* page = runner.page()) {
+            // A page that stays has what is left of the time (at least a moment, to show).
+            uint32_t left = 0;
+            if (exitAfter.milliseconds) {
+                const auto ran = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+                left = uint32_t(std::max<int64_t>(1, int64_t(*exitAfter.milliseconds) - ran.count()));
+            }
             if (deadline)
-                deadline->restart(); // a page that stays has the time again
-            showPage(*page, status == 0, exitAfter.milliseconds.value_or(0));
+                deadline->loopBegun();
+            showPage(*page, status == 0, left);
         }
         // The lines a page that stayed printed too: the runner tells of a failure once.
         outputTold = runner.reportOutputFailure();
     }
+    deadline.reset();
     status = outputTold ? 1 : afterOutput(status);
     vn::Vandrel::destroy();
     return status;
@@ -189,7 +219,7 @@ int main(int argc, char** argv)
     try {
         return runVnnet(argc, argv);
     } catch (const std::bad_alloc&) {
-        std::fputs("vnnet: out of memory\n", stderr);
+        plat::writeStandardError("vnnet: out of memory\n");
         return 1;
     }
 }

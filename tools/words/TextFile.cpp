@@ -1,9 +1,12 @@
 #include "tools/words/TextFile.h"
 
+#include "platform/sys/EndingWaits.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +26,23 @@ TextFile failure(TextFile::Fault fault, int error = 0)
     if (error)
         file.reason = std::strerror(error);
     return file;
+}
+
+// How often a read that waits for its writer looks whether the program is ending.
+constexpr int kEndLookMilliseconds = 20;
+
+// Waits until the descriptor has bytes to read or its writer went; false once the program is
+// ending. A FIFO that no writer opened yet answers neither (its end comes after a writer).
+bool waitUntilReadable(int descriptor)
+{
+    for (;;) {
+        if (plat::waitsEnded())
+            return false;
+        struct pollfd ready = {descriptor, POLLIN, 0};
+        const int answered = ::poll(&ready, 1, kEndLookMilliseconds);
+        if (answered > 0 || (answered < 0 && errno != EINTR))
+            return true; // readable, at its end, or a failure the read answers
+    }
 }
 
 } // namespace
@@ -61,9 +81,12 @@ std::string_view withoutByteOrderMark(std::string_view bytes)
 TextFile readTextFile(const std::string& path, size_t maximumSize)
 {
     const bool standardInput = path == "-";
-    int descriptor = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // A FIFO opens at once, its writer or not; the reads wait for the writer below.
+    int descriptor = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
         return failure(TextFile::Fault::cannotOpen, errno);
+    if (!standardInput)
+        ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
     struct stat status;
     if (::fstat(descriptor, &status) != 0) {
         const int error = errno;
@@ -77,11 +100,18 @@ TextFile readTextFile(const std::string& path, size_t maximumSize)
             ::close(descriptor);
         return failure(TextFile::Fault::folder);
     }
+    // A pipe, a FIFO, a terminal: its bytes come when its writer sends them.
+    const bool waits = !S_ISREG(status.st_mode);
     // At most one byte past the limit, so that a larger file is known as such.
     TextFile file;
     char buffer[65536];
     int error = 0;
+    bool ended = false;
     while (file.bytes.size() <= maximumSize) {
+        if (waits && !waitUntilReadable(descriptor)) {
+            ended = true;
+            break;
+        }
         const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR)
             continue;
@@ -93,6 +123,8 @@ TextFile readTextFile(const std::string& path, size_t maximumSize)
     }
     if (!standardInput)
         ::close(descriptor);
+    if (ended)
+        return failure(TextFile::Fault::ended);
     if (error)
         return failure(TextFile::Fault::cannotRead, error);
     if (file.bytes.size() > maximumSize)

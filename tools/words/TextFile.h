@@ -2,7 +2,10 @@
 // for "-", from the standard input: the bytes whole, within a size limit, or why they cannot be
 // had. A text holds no control characters but tabs, line and page breaks, so a packed document,
 // a picture or any other binary file is told apart before a byte of it reaches a message. A
-// leading UTF-8 byte-order mark, which some editors write, is no part of the text.
+// leading UTF-8 byte-order mark, which some editors write, is no part of the text. A pipe, a
+// FIFO or a terminal is read as its writer sends, for as long as the writer takes (a FIFO
+// nobody writes yet is waited for), until the program is ending (platform/sys/EndingWaits.h:
+// its exit time, a quit signal): the read ends then.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +23,7 @@ struct TextFile {
         closedInput, // "-" with the standard input closed: nothing to read, not an empty text
         tooLarge,    // more bytes than the limit
         binary,      // bytes that no text holds
+        ended,       // the program is ending (its exit time, a quit signal) while the read waited
     };
     Fault fault = Fault::none;
     std::string reason;

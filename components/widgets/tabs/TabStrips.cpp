@@ -34,7 +34,13 @@ TabStripProcessor::TabStripProcessor() : UIProcessor(false)
     backCol->setDefaultToken(makeObj<ColorVarTk>(face.data()));
 }
 
-TabStripProcessor::~TabStripProcessor() = default;
+TabStripProcessor::~TabStripProcessor() { m_turns.close(); }
+
+void TabStripProcessor::beforeDestroy()
+{
+    m_turns.close();
+    UIProcessor::beforeDestroy();
+}
 
 void TabStripProcessor::createWidget(plat::WindowHandle host, const plat::Rect& inner)
 {
@@ -104,12 +110,18 @@ bool TabStripProcessor::getHintText(Str& out)
 
 void TabStripProcessor::tabSelected(int32_t tab)
 {
-    WeakRef<TabStripProcessor> self(this);   // emptied when the host's handler destroys the control
     Ref<TabStripPD> data = pd;
     if (data->curTabNum.get() != tab) {
         data->curTabNum = tab;
         data->notifyChanged();
     }
+    m_turns.runInTurn([](void* strip, std::any& value) { static_cast<TabStripProcessor*>(strip)->firePage(std::any_cast<int32_t>(value)); },
+                      this, tab);
+}
+
+void TabStripProcessor::firePage(int32_t tab)
+{
+    WeakRef<TabStripProcessor> self(this);   // emptied when the host's handler destroys the control
     Ref<FireTextCmd> fire = makeObj<FireTextCmd>(static_cast<IScriptSinkOwner*>(this), Str("Page") + intToText(tab - 1));
     fire->execute();
     if (!self)

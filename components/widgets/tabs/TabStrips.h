@@ -3,11 +3,15 @@
 // it fires its control's SendText event at once with "Page" and the tab's number counted from
 // 0, so the host's handler has changed page when the click returns, then emits the number
 // counted from 1 on curTab and keeps it as its project data (TabStripPD). The first idle pass
-// after the control was made selects the kept tab again. TabStrip takes its captions as texts,
+// after the control was made selects the kept tab again. The page text and curTab of a selection
+// are the strip's turn on the hand-off (core/HandOff.h): run at once, unless the handler of an
+// earlier selection is still running (its box open): then they come in order after it returns,
+// so one handler never runs twice at once, whichever path selected the tab. TabStrip takes its captions as texts,
 // IntlTabStrip as keys that a dictionary translates.
 #pragma once
 
 #include "control/ScriptInterfaces.h"
+#include "core/HandOff.h"
 #include "core/ProjectData.h"
 #include "tokens/ColorTokens.h"
 #include "tokens/Dictionaries.h"
@@ -54,8 +58,11 @@ public:
     // The frame, then the strip through the shared direct-drawing object when it is out of date.
     void refresh() override;
 
-    // The page text at once, then curTab; pd follows (a change marks the control modified).
+    // pd follows (a change marks the control modified), then the page text and curTab, at once
+    // or in their turn.
     void tabSelected(int32_t tab) override;
+    // Discards the selections still waiting for their turn before the ports go.
+    void beforeDestroy() override;
     IScriptSinks* getScriptSinks() override { return UIProcessor::getScriptSinks(); }
 
     TabStripWind* getStripWindow() const { return m_window.get(); }
@@ -78,8 +85,11 @@ private:
     void onPrevTab();
     void onNextTab();
     void emitCurTab();
+    // The page text of the tab, then curTab, unless the handler ends the control.
+    void firePage(int32_t tab);
 
     std::unique_ptr<TabStripWind> m_window;
+    HandOff::Source m_turns;
     Ref<TextSequence> m_hints;
     bool m_restored = false;
 };

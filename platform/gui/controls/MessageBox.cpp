@@ -5,6 +5,7 @@
 #include "platform/gui/controls/DialogWindow.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/FatalLog.h"
+#include "platform/sys/StandardError.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -65,9 +66,7 @@ std::string headlessBoxLine(std::string_view kind, std::string_view caption, std
 
 void writeHeadlessBoxLine(std::string_view kind, std::string_view caption, std::string_view text)
 {
-    const std::string line = headlessBoxLine(kind, caption, text) + "\n";
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fflush(stderr);
+    writeStandardError(headlessBoxLine(kind, caption, text) + "\n");
 }
 
 void tellBoxNotShown(std::string_view kind, std::string_view caption, std::string_view text)

@@ -142,6 +142,48 @@ TEST_F(TimedTest, ClockTicksOnTheDeliveringThreadAtThePeriodAfterLinking)
         EXPECT_EQ(seen.thread, plat::currentThreadId());
 }
 
+struct NextDueCase {
+    uint64_t due, period, now, next;
+};
+
+TEST(ClockGenBeat, TheNextTickIsDueAPeriodAfterTheLastWasDueSkippingTheBeatsThatPassed)
+{
+    const NextDueCase cases[] = {
+        {1000, 500, 1000, 1500},   // on time
+        {1000, 500, 1300, 1500},   // delivered late: the beat holds
+        {1000, 500, 1499, 1500},
+        {1000, 500, 1500, 1500},   // a period late: due now
+        {1000, 500, 2700, 2500},   // beats passed: the latest not in the future, at once
+        {1000, 0, 1234, 1234},     // back to back
+    };
+    for (const NextDueCase& each : cases)
+        EXPECT_EQ(TickCmd::nextDue(each.due, each.period, each.now), each.next) << each.due << " " << each.now;
+}
+
+TEST_F(TimedTest, AClockKeepsItsBeatWhenATickWaitsForItsDelivery)
+{
+    Network& network = this->network();
+    Ref<ClockGen> clock = refCast<ClockGen>(network.add("ClockGen"));
+    ASSERT_TRUE(clock);
+    network.link();   // 0.5 s: the first tick at once, then every 500 ms
+    waitForSleepingWorker(*clock);
+    Ref<Watcher> ticks = network.watch(clock, "tick");
+    TestClock::advance(500);
+    // The tick waits 300 ms for the delivering thread (a slow network beside it).
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (HandOff::engine()->pendingCount() == 0 && std::chrono::steady_clock::now() < bound)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    ASSERT_EQ(HandOff::engine()->pendingCount(), 1u) << "the tick handed over";
+    TestClock::advance(300);
+    waitUntil([&] { return ticks->count() == 1 && asleep(*clock); }, "first tick");
+    // The next is due 500 ms after the last was due, not after its delivery.
+    TestClock::advance(199);
+    deliver();
+    EXPECT_EQ(ticks->count(), 1u);
+    TestClock::advance(1);
+    waitUntil([&] { return ticks->count() == 2 && asleep(*clock); }, "second tick on the beat");
+}
+
 TEST_F(TimedTest, ClockPeriodChanges)
 {
     Network& network = this->network();

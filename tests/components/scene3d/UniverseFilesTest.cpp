@@ -9,6 +9,7 @@
 #include "engine3d/DPicture.h"
 #include "engine3d/EngineContext.h"
 #include "engine3d/ScenePart.h"
+#include "platform/sys/EndingWaits.h"
 
 #include <gtest/gtest.h>
 
@@ -142,8 +143,8 @@ TEST_F(UniverseFiles, AMissingFileEmitsNothingAndAFollowingReadableOneDoes)
                                    "D:\\scenes\\room.uni"});
     EXPECT_EQ(log.lines(), (std::vector<std::string>{
                                "TovekReader : cannot open " + host("d/scenes/missing.uni").string() + ": No such file or directory",
-                               "TovekReader : no universe (result -1, line 0, diagnostic 0: \"Palette:\" expected, "
-                               "found the end of the file) in " + host("d/scenes/empty.uni").string(),
+                               "Universe file " + host("d/scenes/empty.uni").string() +
+                                   ", line 1: \"Palette:\" expected, found the end of the file",
                            }));
     EXPECT_EQ(watch->events, (std::vector<std::string>{"name D:\\scenes\\room.uni - ", "universe",
                                                        "name D:\\scenes\\room.uni - ", "universe"}));
@@ -152,8 +153,8 @@ TEST_F(UniverseFiles, AMissingFileEmitsNothingAndAFollowingReadableOneDoes)
 }
 
 // A small universe that reads, and the one-word mistakes an author makes in it: each gives one
-// log line that keeps the result, the line and the diagnostic and says in words what the reader
-// stumbled on, quoting the word.
+// log line that names the file and the line and says in words what the reader stumbled on,
+// quoting the word.
 const std::string s_smallUniverse = "Palette:\n"                                          // 1
                                     "  WHITE 1,1,1 ;\n"                                   // 2
                                     "  RED 1,0,0 ;\n"                                     // 3
@@ -201,34 +202,34 @@ TEST_F(UniverseFiles, EachOneWordMistakeIsSaidInWordsWithTheWordAndTheNumbers)
     };
     const Mistake mistakes[] = {
         {"unknown material", "Material: GLASS", "Material: STONE",
-         "no universe (result 60, line 34, diagnostic 27029: unknown material \"STONE\")"},
+         "line 34: unknown material \"STONE\""},
         {"unknown colour", "Color: RED", "Color: BLUE",
-         "no universe (result 60, line 34, diagnostic 27028: unknown colour \"BLUE\")"},
+         "line 34: unknown colour \"BLUE\""},
         {"unknown shape", "Shape: TRIANGLE\n  SO:", "Shape: TRIANGEL\n  SO:",
-         "no universe (result 60, line 27, diagnostic 27023: unknown shape \"TRIANGEL\")"},
+         "line 27: unknown shape \"TRIANGEL\""},
         {"unknown object in a part", "PANE (", "PANEL (",
-         "no universe (result 60, line 34, diagnostic 27004: unknown object \"PANEL\")"},
+         "line 34: unknown object \"PANEL\""},
         {"a vertex the shape lacks", "P1 P2 P3 ;", "P1 P2 P7 ;",
-         "no universe (result 60, line 23, diagnostic 27020: a face names the vertex \"P7\", which the shape "
-         "TRIANGLE lacks (it has 3 vertices))"},
+         "line 23: a face names the vertex \"P7\", which the shape "
+         "TRIANGLE lacks (it has 3 vertices)"},
         {"a word for a number", "Ambient: 0.4", "Ambient: dim",
-         "no universe (result 60, line 10, diagnostic 27017: a number expected, found \"dim\", which is not a "
-         "number)"},
+         "line 10: a number expected, found \"dim\", which is not a "
+         "number"},
         {"a word in a vector", "RED 1,0,0", "RED 1,0,zero",
-         "no universe (result 60, line 3, diagnostic 27014: three numbers separated by commas expected, found "
-         "\"zero\", which is not a number)"},
+         "line 3: three numbers separated by commas expected, found "
+         "\"zero\", which is not a number"},
         {"a misspelt keyword in a section", "Saturation: 5", "Saturaton: 5",
-         "no universe (result 60, line 14, diagnostic 27018: \"Saturation:\" expected, found the unknown keyword "
-         "\"Saturaton:\")"},
+         "line 14: \"Saturation:\" expected, found the unknown keyword "
+         "\"Saturaton:\""},
         {"a misspelt keyword in a material", "DiffuseReflectance:", "DifuseReflectance:",
-         "no universe (result 60, line 7, diagnostic 27013: a material's name expected, found the unknown keyword "
-         "\"DifuseReflectance:\")"},
+         "line 7: a material's name expected, found the unknown keyword "
+         "\"DifuseReflectance:\""},
         {"a keyword out of place", "  Sources:\n", "  Saturation:\n",
-         "no universe (result -1, line 11, diagnostic 0: \"Sources:\" expected, found \"Saturation:\")"},
+         "line 11: \"Sources:\" expected, found \"Saturation:\""},
         {"a name used twice", "Object: SCENE", "Object: PANE",
-         "no universe (result 60, line 31, diagnostic 27031: a second object named \"PANE\")"},
+         "line 31: a second object named \"PANE\""},
         {"a separator for another", "RED ;", "RED ,",
-         "no universe (result 60, line 34, diagnostic 27015: \";\" expected, found \",\")"},
+         "line 34: \";\" expected, found \",\""},
     };
     for (const Mistake& mistake : mistakes) {
         SCOPED_TRACE(mistake.what);
@@ -240,8 +241,8 @@ TEST_F(UniverseFiles, EachOneWordMistakeIsSaidInWordsWithTheWordAndTheNumbers)
         vn::testing::FatalLogCapture log;
         Ref<ReaderWatch> watch = read({"D:\\scenes\\case.uni"});
         EXPECT_TRUE(watch->events.empty());
-        EXPECT_EQ(log.lines(), std::vector<std::string>{"TovekReader : " + std::string(mistake.logLine) +
-                                                        " in " + host("d/scenes/case.uni").string()});
+        EXPECT_EQ(log.lines(), std::vector<std::string>{"Universe file " + host("d/scenes/case.uni").string() + ", " +
+                                                        mistake.logLine});
     }
     // The text as it stands reads without a word.
     writeBytes(host("d/scenes/case.uni"), s_smallUniverse);
@@ -336,20 +337,19 @@ TEST_F(UniverseFiles, EachRefusalIsOneLineThatNamesTheFileAndWhy)
     };
     const Case cases[] = {
         {"a chain of 70 objects", chain,
-         "TovekReader : no universe (result 60, line " + deepLine +
-             ", diagnostic 0: the object O64 cannot be a part of O65: objects would nest 65 levels deep, more than "
-             "64) in " + file},
+         "Universe file " + file + ", line " + deepLine +
+             ": the object O64 cannot be a part of O65: objects would nest 65 levels deep, more than 64"},
         {"a name of 200 characters", "Palette:\n " + std::string(200, 'N') + " 1,1,1 ;\nEnd\n",
          "Universe file " + file + ", line 2: a name longer than 199 characters refused"},
         {"a material's keywords out of their order",
          "Palette:\nEnd\nMaterials:\n  GLASS\n    Luminosity: 1\n    Transparency: 0.5\nEnd\n",
-         "TovekReader : no universe (result 60, line 6, diagnostic 27013: \"Transparency:\" stands after "
+         "Universe file " + file + ", line 6: \"Transparency:\" stands after "
          "\"Luminosity:\": a material takes its keywords in this order: DiffuseReflectance:, SpecularReflectance:, "
          "Roughness:, SpecuFaceColor:, Transparency:, TranspaEdgesAttenuation:, Luminosity:, Scale:, Texture:, "
          "ColorMap:, BumpsTexture:, Bumpiness:, Picture:, PicProjectionType:, PicScales:, PicInterpolation:, "
          "PicReplication:, PicFlipFlap:, PicTilesDims:, PicShiftStep:, PicShiftTurbulence:, PicOrgTurbulence:, "
          "PicTurbulence:, PicTurbulenceRatio:, PicTurbulenceFrequencies:, WorkRenderCol:, OffsetRatio:, "
-         "TiltAngle:, Image:, Messages:) in " + file},
+         "TiltAngle:, Image:, Messages:"},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
@@ -390,7 +390,7 @@ TEST_F(UniverseFiles, AProxyLoadsFromTheFolderOfItsUniverseFile)
         {"beside the universe", "chair.obj", chair, {}},
         {"missing", nullptr, "", {start + "there is no file " + chairFile}},
         {"not a universe", "CHAIR.obj", "A chair\n",
-         {start + chairFile + " does not read (result -1, line 1: \"Palette:\" expected, found \"A\")"}},
+         {start + chairFile + ", line 1: \"Palette:\" expected, found \"A\""}},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
@@ -421,6 +421,25 @@ TEST_F(UniverseFiles, AProxyLoadsFromTheFolderOfItsUniverseFile)
 // Given a pipe nobody writes or a device (a link to /dev/zero), a universe file, a proxy's object
 // file and a universe picture are refused at once, each with its reason in one line: never waited
 // for, never read without end.
+// A read that the program's end stops gives no universe and one line saying only that: nothing
+// of the file (which is whole) being cut short or unread.
+TEST_F(UniverseFiles, AReadStoppedByTheProgramsEndSaysOnlyThat)
+{
+    std::string grid = "Palette:\nEnd\nShape: GRID\n Vertices:\n";
+    for (int i = 1; i <= 20000; ++i)
+        grid += "  P" + std::to_string(i) + " : " + std::to_string(i % 100) + "," + std::to_string(i / 100) + ",0 ;\n";
+    grid += " End\n Faces:\n  P1 P2 P102 P101 ;\n End\nEnd\nObject: GRID\n Shape: GRID\n SO:\n End\nEnd\n";
+    writeBytes(host("d/scenes/grid.uni"), grid);
+    struct Resume {
+        ~Resume() { plat::resumeWaitsForTesting(); }
+    } resume;
+    plat::endWaits();
+    vn::testing::FatalLogCapture log;
+    EXPECT_TRUE(read({"D:\\scenes\\grid.uni"})->events.empty());
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"TovekReader : cannot read " + host("d/scenes/grid.uni").string() +
+                                                     ": the program is ending"}));
+}
+
 TEST_F(UniverseFiles, APipeOrADeviceIsRefusedAtOnceWithItsReason)
 {
     fs::copy_file(std::string(VN_SOURCE_DIR) + "/examples/scene/scene.uni", host("d/scenes/scene.uni"));

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace plat::script {
 namespace {
 
@@ -85,6 +87,41 @@ TEST(Interpreter, ArraysNestInArraysToAnyDepthOnASmallStack)
         EXPECT_EQ(globalText(interpreter, u"depth"), "1500");
         EXPECT_EQ(globalText(interpreter, u"sum"), "1125750");
     });
+}
+
+// What page authors write over long texts and lists costs the work done, not its square: a walk
+// over 1 MB character by character and the scan from comma to comma (built-ins share the text
+// they read), 40,000 ReDim Preserve appends (the elements are moved, not copied), arrays nested
+// 10,000 deep (each level is copied once, one level deep). Each took from 20 s to minutes when it
+// grew with the square; the bound leaves room for a busy machine and a sanitizer build.
+TEST(Interpreter, LongTextsListsAndNestedArraysCostTheirWorkNotItsSquare)
+{
+    struct Case {
+        const char16_t* script;
+        const char16_t* result; // the global s
+    };
+    const Case cases[] = {
+        { u"t = String(999, \"a\") & \",\" & String(1047576, \"a\")\n"
+          u"For i = 1 To Len(t) : c = Mid(t, i, 1) : If c = \",\" Then s = s & i\nNext",
+            u"1000" },
+        { u"t = Replace(String(104858, \"a\"), \"a\", \"abcdefghi,\") : s = 0\n"
+          u"pos = InStr(t, \",\") : Do While pos > 0 : s = s + 1 : pos = InStr(pos + 1, t, \",\") : Loop",
+            u"104858" },
+        { u"ReDim a(0) : For k = 1 To 40000 : ReDim Preserve a(k) : a(k) = k : Next : s = UBound(a) & \" \" & a(40000)",
+            u"40000 40000" },
+        { u"a = 0 : For i = 1 To 10000 : a = Array(a) : Next\n"
+          u"b = a : s = 0 : Do While IsArray(b) : b = b(0) : s = s + 1 : Loop",
+            u"10000" },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(toUtf8(row.script));
+        Interpreter interpreter;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(runError(interpreter, row.script), 0);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(globalText(interpreter, u"s"), toUtf8(row.result));
+        EXPECT_LT(seconds, 15.0);
+    }
 }
 
 TEST(Interpreter, StatementBudgetStopsEvenUnderResumeNext)

@@ -87,11 +87,13 @@ std::vector<NestingCase> nestingCases()
         { "NotsAtTheLimit", "MsgBox " + repeated("Not ", expressionLimit - 1) + "0", { "-1" } },
         { "ParenthesesBeyondTheLimit", "x = " + repeated("(", expressionLimit) + "1" + repeated(")", expressionLimit),
             { compileError(1, 5 + expressionLimit, "Out of stack space: expressions nested more than 1000 deep") } },
-        // An operator chain as long as the parser takes runs (the assignment's target and the
-        // operand being read are links too).
-        { "ChainAtTheLimit", "x = 1" + repeated(" + 1", chainLimit - 2) + "\nMsgBox x", { std::to_string(chainLimit - 1) } },
-        { "ChainBeyondTheLimit", "x = 1" + repeated(" + 1", chainLimit),
-            { compileError(1, 6 + 4 * (chainLimit - 1) + 1, "Out of stack space: more than 2000 operators and members in one expression") } },
+        // An operator chain as long as the parser takes runs: 2,000 operators; the 2,001st is
+        // refused at the operand it would take.
+        { "ChainAtTheLimit", "x = 1" + repeated(" + 1", chainLimit) + "\nMsgBox x", { std::to_string(chainLimit + 1) } },
+        { "ChainBeyondTheLimit", "x = 1" + repeated(" + 1", chainLimit + 1),
+            { compileError(1, 5 + 4 * (chainLimit + 1), "Out of stack space: more than 2000 operators and members in one expression") } },
+        { "MembersAtTheLimit", "Set x = New C : x.c.c" + repeated(".c", chainLimit - 3) + ".v = 1\nMsgBox x.v\n"
+              "Class C\nPublic v\nPublic Property Get c : Set c = Me : End Property\nEnd Class", { "1" } },
     };
 }
 
