@@ -35,8 +35,9 @@ TEST_P(KestrunDeepChain, TheEndOfTheChainShowsItsLength)
     ASSERT_TRUE(waitForLine(shown, kOpeningGuard)) << vn::test::readFile(errors()).substr(0, 2000);
     const Clock::time_point signalled = Clock::now();
     ASSERT_EQ(::kill(child, SIGTERM), 0);
-    // The teardown of the page grows with it: the bound of a page of 40,000 controls, in step.
-    expectEndWithin(child, signalled, std::max<Clock::duration>(kEndBound, kEndBound * kLength / 40000), "SIGTERM");
+    // The teardown of the page grows with it: the bound of a page of 20,000 controls, in step (a
+    // loaded machine tears a hundred thousand controls down in several seconds).
+    expectEndWithin(child, signalled, std::max<Clock::duration>(kEndBound, kEndBound * kLength / 20000), "SIGTERM");
     const std::string written = vn::test::readFile(errors());
     EXPECT_EQ(written.find("stack overflow"), std::string::npos) << written.substr(0, 2000);
     EXPECT_EQ(written.find("delivery stopped"), std::string::npos) << written.substr(0, 2000);
