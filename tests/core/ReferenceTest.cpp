@@ -2,6 +2,7 @@
 #include "ObjectTestClasses.h"
 
 #include "core/Exceptions.h"
+#include "platform/sys/FatalLogTarget.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,8 @@ TEST(ReferenceTest, DereferencingAnEmptyReferenceRaisesUndefinedSupplier)
 TEST(ReferenceTest, FailuresAreLoggedInOrderAndTheFirstLineTruncates)
 {
     FatalLogCapture log;
-    std::ofstream(log.path()) << "left over from an earlier run\n";
+    std::ofstream(log.path()) << "left over from an earlier run\r\n";
+    plat::markAsFatalLog(log.path()); // as the earlier run's log carries its mark
     Ref<TestNode> owner = node("owner");
     Ref<TestNode> kept = node("kept");
     Ref<TestOther> other = makeObj<TestOther>();
