@@ -37,7 +37,7 @@ TEST(ReferenceTest, FailuresAreLoggedInOrderAndTheFirstLineTruncates)
 {
     FatalLogCapture log;
     std::ofstream(log.path()) << "left over from an earlier run\r\n";
-    plat::markAsFatalLog(log.path()); // an earlier run's log, which this run empties
+    plat::markAsFatalLog(log.path()); // as the earlier run's log carries its mark
     Ref<TestNode> owner = node("owner");
     Ref<TestNode> kept = node("kept");
     Ref<TestOther> other = makeObj<TestOther>();
