@@ -1,4 +1,4 @@
-// kestrun with the real player, headless, on a start page of 16,000 widgets (sliders, lists,
+// kestrun with the real player, headless, on a start page of 40,000 widgets (sliders, lists,
 // editors): the exit time, 2 s or 3 s, comes while the page opens; the program ends within about
 // a second of it (status 0, the picture written), and the page, whose opening the exit time
 // stopped, is not entered. (The exit time once counted from the loop's start, after the opening:
@@ -11,7 +11,7 @@ using namespace host_test;
 
 namespace {
 
-constexpr int kWidgets = 16000;
+constexpr int kWidgets = 40000;
 const std::string kEntered = "[message box] VBScript | entered";
 
 class KestrunWidgetPage : public KestrunPageRun, public testing::WithParamInterface<int> {
