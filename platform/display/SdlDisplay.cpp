@@ -6,7 +6,6 @@
 #include "platform/display/X11Errors.h"
 #include "platform/display/X11Placement.h"
 #include "platform/display/X11Tooltip.h"
-#include "platform/display/X11WindowNames.h"
 
 #include "platform/gui/Application.h"
 #include "platform/gui/Input.h"
@@ -156,7 +155,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::create()
         tolerateEventsToGoneWindows();
     std::unique_ptr<SdlDisplay> display(new SdlDisplay);
     if (x11)
-        display->m_startKeyboard = keyboardWindowAtStart();
+        display->m_startKeyboard = keyboardWindowNow();
     if (x11)
         display->m_clipboard = X11Clipboard::open();
     if (!display->m_clipboard)
@@ -528,9 +527,6 @@ void SdlDisplay::windowChanged(WindowHandle window, DisplayChange change)
             SDL_DestroyWindow(created);
             return;
         }
-        setNativeTitle(created, titleText(windowText(window)));
-        if (windowExStyle(window) & wsx::dialogModalFrame)
-            markAsDialog(created);
         if (placedBySystem)
             leavePlaceToWindowManager(created);
         m_windows[window] = created;
@@ -589,11 +585,8 @@ void SdlDisplay::windowChanged(WindowHandle window, DisplayChange change)
         focusNative(window);
         break;
     case DisplayChange::Title:
-        if (native) {
-            const std::string title = titleText(windowText(window));
-            SDL_SetWindowTitle(native, title.c_str());
-            setNativeTitle(native, title);
-        }
+        if (native)
+            SDL_SetWindowTitle(native, titleText(windowText(window)).c_str());
         break;
     case DisplayChange::Destroyed:
         if (native) {
@@ -710,14 +703,9 @@ bool SdlDisplay::pollEvents()
                                   screenPoint(w, event.button.x, event.button.y));
             }
             break;
-        case SDL_MOUSEWHEEL: {
-            // At the pointer as the server has it: the wheel scrolls what is under it.
-            Point at = cursorPosition();
-            if (auto w = windowOf(event.wheel.windowID); w && !m_fullScreen.count(w))
-                pointerOnScreen(nativeWindow(w), at);
-            injectMouseWheel(event.wheel.y * 120, at);
+        case SDL_MOUSEWHEEL:
+            injectMouseWheel(event.wheel.y * 120, cursorPosition());
             break;
-        }
         case SDL_SYSWMEVENT:
             if (event.syswm.msg)
                 m_keyboard->takeNativeEvent(*event.syswm.msg);
