@@ -121,9 +121,7 @@ protected:
     std::optional<ShownWindow> m_page;
 };
 
-// Disabled: with kestrun, the started page no longer takes the keyboard from the other program
-// in this build (its window shows, the focus stays); to be found and mended, then enabled again.
-TEST_F(BackgroundBox, DISABLED_BoxesOfATimerLeaveTheKeysToTheProgramTheUserTypesIn)
+TEST_F(BackgroundBox, BoxesOfATimerLeaveTheKeysToTheProgramTheUserTypesIn)
 {
     ASSERT_TRUE(m_setting.isReady());
     for (const Desktop& desktop : desktops) {
