@@ -67,10 +67,14 @@ void HoverHelp::onIdle()
     if (!showsHelp(plat::windowFromPoint(m_pointer)) || (isShown() && !showsHelp(m_shownFor))) {
         if (isShown() || m_resting)
             hide();
+        m_held = true;
         return;
     }
-    // Away and back between two passes is a move too: the rest starts again.
-    const bool moved = m_moves != moves;
+    // Away and back between two passes is a move too: the rest starts again. So is the window
+    // coming back (restored, made active again) under the pointer, which may have moved onto
+    // the control meanwhile: the first rest there shows its help.
+    const bool cameBack = std::exchange(m_held, false);
+    const bool moved = m_moves != moves || cameBack;
     if (isShown()) {
         follow();
         if (isShown())

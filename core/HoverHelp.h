@@ -7,8 +7,8 @@
 // to another window (the pointer went to another control or left, another page came). It also
 // goes when a mouse button is pressed (and comes again only once the pointer moved and rested),
 // while mouse tracking is on, when its window stops being the active one (hidden, minimised,
-// another program's window or a box activated over it, Alt+Tab away: it comes again only once
-// the pointer moved and rested on an active window) and when the manager shuts down. A pass with the pointer where it
+// another program's window or a box activated over it, Alt+Tab away: it comes again once the
+// pointer rested on the window active again, moved or not) and when the manager shuts down. A pass with the pointer where it
 // was and no help shown costs a look at the pointer; a rest being timed, one timer.
 #pragma once
 
@@ -68,6 +68,7 @@ private:
     uint64_t m_presses = 0;
     uint64_t m_moves = 0;
     bool m_resting = false;
+    bool m_held = false; // the last pass found help not allowed (the window minimised, left, under a box)
     uint32_t m_restStart = 0;
     uintptr_t m_timer = 0;
 };

@@ -222,13 +222,21 @@ void RichTextEditor::onRightButtonDown(uint32_t, plat::Point)
     defaultHandling();
     plat::setFocus(handle());
     plat::MenuHandle menu = plat::createPopupMenu();
+    // Cut and Copy act on the selection: greyed while there is none.
+    uint32_t start = 0, end = 0;
+    send(plat::em::getSelection, plat::WParam(&start), plat::LParam(&end));
+    const bool selected = start != end;
     if (!m_readOnly)
-        appendMenuItem(menu, kCutCommand, translateMenuText(Str("Cut")), true);
-    appendMenuItem(menu, kCopyCommand, translateMenuText(Str("Copy")), true);
+        appendMenuItem(menu, kCutCommand, translateMenuText(Str("Cut")), selected);
+    appendMenuItem(menu, kCopyCommand, translateMenuText(Str("Copy")), selected);
     if (!m_readOnly)
         appendMenuItem(menu, kPasteCommand, translateMenuText(Str("Paste")), send(plat::em::canPaste, 0) != 0);
     appendMenuSeparator(menu);
-    appendMenuItem(menu, kSelectAllCommand, translateMenuText(Str("SelectAll")), true);
+    // A dictionary translates the item by its name "SelectAll"; untranslated it reads as words.
+    Str selectAll = translateMenuText(Str("SelectAll"));
+    if (selectAll == Str("SelectAll"))
+        selectAll = Str("Select All");
+    appendMenuItem(menu, kSelectAllCommand, selectAll, true);
     m_menuShowing = true;
     trackPopupMenu(menu, handle());
     m_menuShowing = false;

@@ -2,6 +2,7 @@
 
 #include "core/Vandrel.h"
 #include "ide/WorkScreenContainer.h"
+#include "platform/gui/Application.h"
 #include "platform/gui/Input.h"
 #include "platform/gui/MessageQueue.h"
 #include "platform/gui/Messages.h"
@@ -11,7 +12,20 @@
 
 namespace vn {
 
-plat::WindowHandle findMainWindow() { return plat::activeWindow(); }
+plat::WindowHandle findMainWindow()
+{
+    plat::WindowHandle active = plat::activeWindow();
+    if (!active)
+        return {};
+    // A box or dialog open over the main window is active in its place: the main window is the
+    // program's own, else the window that owns the active one, at any depth.
+    if (const plat::Application* application = plat::Application::current())
+        if (plat::WindowHandle main = application->mainWindowHandle(); main && plat::isWindow(main))
+            return main;
+    for (plat::WindowHandle owner = plat::ownerOf(active); owner; owner = plat::ownerOf(active))
+        active = owner;
+    return active;
+}
 
 // ---- Session ----------------------------------------------------------------------------------
 

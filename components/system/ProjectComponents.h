@@ -5,8 +5,9 @@
 // reports the screen's client size at idle and keeps the screen's layers as its project data.
 //
 // None keeps a window or work screen: each looks it up again at every use. The main window is
-// the active window of the calling thread (the engine library sets no main window of its own),
-// so nothing happens while the host is not the active application.
+// found through the active window of the calling thread, so nothing happens while the host is
+// not the active application: the program's main window when it has one, else the window that
+// owns the active one (a box open over the main window is never taken for it).
 #pragma once
 
 #include "core/StdProcessor.h"
@@ -20,7 +21,8 @@ namespace vn {
 
 class WorkScreenContainer;
 
-// The host's main window as the class library finds it; none when the thread has no active window.
+// The host's main window as the class library finds it, never a box or dialog open over it; none
+// when the thread has no active window.
 plat::WindowHandle findMainWindow();
 
 class Session : public StdProcessor {

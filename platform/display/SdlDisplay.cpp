@@ -6,6 +6,7 @@
 #include "platform/display/X11Errors.h"
 #include "platform/display/X11Placement.h"
 #include "platform/display/X11Tooltip.h"
+#include "platform/display/X11WindowNames.h"
 
 #include "platform/gui/Application.h"
 #include "platform/gui/Input.h"
@@ -155,7 +156,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::create()
         tolerateEventsToGoneWindows();
     std::unique_ptr<SdlDisplay> display(new SdlDisplay);
     if (x11)
-        display->m_startKeyboard = keyboardWindowNow();
+        display->m_startKeyboard = keyboardWindowAtStart();
     if (x11)
         display->m_clipboard = X11Clipboard::open();
     if (!display->m_clipboard)
@@ -527,6 +528,9 @@ void SdlDisplay::windowChanged(WindowHandle window, DisplayChange change)
             SDL_DestroyWindow(created);
             return;
         }
+        setNativeTitle(created, titleText(windowText(window)));
+        if (windowExStyle(window) & wsx::dialogModalFrame)
+            markAsDialog(created);
         if (placedBySystem)
             leavePlaceToWindowManager(created);
         m_windows[window] = created;
@@ -585,8 +589,11 @@ void SdlDisplay::windowChanged(WindowHandle window, DisplayChange change)
         focusNative(window);
         break;
     case DisplayChange::Title:
-        if (native)
-            SDL_SetWindowTitle(native, titleText(windowText(window)).c_str());
+        if (native) {
+            const std::string title = titleText(windowText(window));
+            SDL_SetWindowTitle(native, title.c_str());
+            setNativeTitle(native, title);
+        }
         break;
     case DisplayChange::Destroyed:
         if (native) {
@@ -703,9 +710,14 @@ bool SdlDisplay::pollEvents()
                                   screenPoint(w, event.button.x, event.button.y));
             }
             break;
-        case SDL_MOUSEWHEEL:
-            injectMouseWheel(event.wheel.y * 120, cursorPosition());
+        case SDL_MOUSEWHEEL: {
+            // At the pointer as the server has it: the wheel scrolls what is under it.
+            Point at = cursorPosition();
+            if (auto w = windowOf(event.wheel.windowID); w && !m_fullScreen.count(w))
+                pointerOnScreen(nativeWindow(w), at);
+            injectMouseWheel(event.wheel.y * 120, at);
             break;
+        }
         case SDL_SYSWMEVENT:
             if (event.syswm.msg)
                 m_keyboard->takeNativeEvent(*event.syswm.msg);

@@ -7,6 +7,8 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <strings.h>
 #endif
 
 namespace plat {
@@ -66,6 +68,56 @@ unsigned long keyboardWindowNow()
     return none ? 0 : focus;
 }
 
+namespace {
+
+struct StartKeyboard {
+    bool asked = false;
+    unsigned long window = 0;
+};
+
+StartKeyboard& startKeyboard()
+{
+    static StartKeyboard s_start;
+    return s_start;
+}
+
+// As the library loads, for a program that may show windows on DISPLAY (VN_DISPLAY unset or "sdl"):
+// what the program's launcher found at its first instant (VN_START_KEYBOARD, the window in
+// hexadecimal; tools/launcher), else where the keyboard is now.
+const bool s_startAsked = [] {
+    const char* display = std::getenv("DISPLAY");
+    const char* backend = std::getenv("VN_DISPLAY");
+    const char* noted = std::getenv("VN_START_KEYBOARD");
+    if (!display || !*display || (backend && *backend && strcasecmp(backend, "sdl") != 0)) {
+        if (noted)
+            unsetenv("VN_START_KEYBOARD");
+        return false;
+    }
+    if (!noted) {
+        startKeyboard() = {true, keyboardWindowNow()};
+        return true;
+    }
+    const unsigned long window = std::strtoul(noted, nullptr, 16);
+    // Programs this one starts find their own.
+    unsetenv("VN_START_KEYBOARD");
+    Window root = None;
+    if (Display* connection = XOpenDisplay(nullptr)) {
+        root = DefaultRootWindow(connection);
+        XCloseDisplay(connection);
+    }
+    // None, PointerRoot or the root: nobody's.
+    startKeyboard() = {true, window <= PointerRoot || window == root ? 0 : window};
+    return true;
+}();
+
+} // namespace
+
+unsigned long keyboardWindowAtStart()
+{
+    const StartKeyboard& start = startKeyboard();
+    return start.asked ? start.window : keyboardWindowNow();
+}
+
 bool showWithoutFocus(void* nativeWindow)
 {
     Display* display;
@@ -91,6 +143,7 @@ bool raiseWithoutFocus(void* nativeWindow)
 #else
 KeyboardHolder keyboardHolder(const std::vector<void*>&) { return {}; }
 unsigned long keyboardWindowNow() { return 0; }
+unsigned long keyboardWindowAtStart() { return 0; }
 bool showWithoutFocus(void*) { return false; }
 bool raiseWithoutFocus(void*) { return false; }
 #endif

@@ -25,6 +25,11 @@ KeyboardHolder keyboardHolder(const std::vector<void*>& ours);
 // server), asked over a connection of its own: for a program starting, before it has a window
 // (the terminal or launcher it was started from).
 unsigned long keyboardWindowNow();
+// The window that had the keyboard when the program started: asked as the library loads, before
+// the program's own start (which may take a while: a click into another program meanwhile is
+// the user's choice, not where the program was started from); asked now when that was not done
+// (no DISPLAY then, or another backend asked for).
+unsigned long keyboardWindowAtStart();
 
 // Maps a native window raised with a user time of 0, giving it no keyboard ourselves; false when
 // the window is no X window (it is then not shown).

@@ -1,5 +1,6 @@
 // Text measuring and drawing of DeviceContext: one-line output and the formatted drawText.
 #include "platform/draw/DeviceContext.h"
+#include "platform/draw/TextBreaking.h"
 
 #include "platform/draw/FontFace.h"
 #include "platform/draw/RasterOps.h"
@@ -196,7 +197,8 @@ std::vector<DeviceContext::TextLine> DeviceContext::layoutText(std::string_view 
             lines.push_back(std::move(whole));
             continue;
         }
-        // Greedy breaking at spaces; a word wider than the rectangle stands alone on its line.
+        // Greedy breaking at spaces; a word wider than the rectangle stands alone on its line,
+        // or is broken where the width ends (editControl).
         const std::string& s = whole.text;
         size_t start = 0;
         while (true) {
@@ -206,8 +208,14 @@ std::vector<DeviceContext::TextLine> DeviceContext::layoutText(std::string_view 
                 if (s[end] == ' ' && end > start && s[end - 1] != ' ')
                     lastBreak = end;
                 lineWidth += face->advance(uint8_t(s[end]));
-                if (lineWidth > width && lastBreak != std::string::npos && s[end] != ' ')
-                    break;
+                if (lineWidth > width && s[end] != ' ') {
+                    if (lastBreak != std::string::npos)
+                        break;
+                    if ((format & editControl) && end > start) {
+                        lastBreak = end;
+                        break;
+                    }
+                }
                 ++end;
             }
             size_t lineEnd = end < s.size() ? lastBreak : s.size();

@@ -1,6 +1,9 @@
 #include "platform/gui/ActivationFocus.h"
 
+#include "platform/gui/DialogCode.h"
 #include "platform/gui/Input.h"
+#include "platform/gui/MessageQueue.h"
+#include "platform/gui/WindowStyles.h"
 #include "platform/gui/Window.h"
 
 #include <mutex>
@@ -54,7 +57,25 @@ void restoreFocusOf(WindowHandle top)
         if (focusWindow() == remembered)
             return;
     }
+    if (WindowHandle taker = firstKeyTaker(top)) {
+        setFocus(taker);
+        if (focusWindow() == taker)
+            return;
+    }
     setFocus(top);
+}
+
+WindowHandle firstKeyTaker(WindowHandle top)
+{
+    for (WindowHandle child : childrenOf(top)) {
+        if (!(windowStyle(child) & ws::visible) || !isWindowEnabled(child))
+            continue;
+        if (sendMessage(child, wm::getDialogCode, 0, 0) & dlgc::wantChars)
+            return child;
+        if (WindowHandle inner = firstKeyTaker(child))
+            return inner;
+    }
+    return {};
 }
 
 void forgetFocusOf(WindowHandle window)

@@ -111,6 +111,11 @@ LResult defaultWindowProcedure(WindowHandle window, MessageId message, WParam wP
         return 0;
     case wm::mouseActivate:
         return 1;
+    case wm::mouseWheel: {
+        // A window that does not scroll hands the wheel on to its parent.
+        WindowHandle parent = (windowStyle(window) & ws::child) ? parentOf(window) : WindowHandle{};
+        return parent ? sendMessage(parent, message, wParam, lParam) : 0;
+    }
     default:
         return 0;
     }

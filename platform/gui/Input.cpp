@@ -287,7 +287,16 @@ void injectMouseWheel(int32_t delta, Point screen)
     raw.wheel = delta;
     raw.screen = screen;
     raw.time = messageTickCount();
-    queueForKeyboard(raw);
+    WindowHandle capture;
+    {
+        std::lock_guard lock(state().mutex);
+        capture = state().capture;
+    }
+    WindowHandle target = capture && isWindow(capture) ? capture : windowFromPoint(screen);
+    if (target)
+        queueRawInput(threadOf(target), raw);
+    else
+        queueForKeyboard(raw);
 }
 
 void injectKey(uint8_t virtualKey, Press press, ScanCode scan)
@@ -352,6 +361,17 @@ bool detail::routeRawInput(ThreadQueue& queue, const RawInput& raw, bool take, M
             takeDownStates(queue.keyStates, *raw.keys);
         return false;
     }
+    if (take && (raw.kind == RawInput::Kind::Character || raw.kind == RawInput::Kind::Key)) {
+        // A key for a top-level window that holds the keyboard itself (made active before its
+        // controls were there) goes to its first control that takes typed characters.
+        WindowHandle top = s.focus ? s.focus : s.active;
+        if (top && top == s.active && ownedHere(top)) {
+            lock.unlock();
+            if (WindowHandle taker = detail::firstKeyTaker(top))
+                setFocus(taker);
+            lock.lock();
+        }
+    }
     if (raw.kind == RawInput::Kind::Character) {
         WindowHandle target = s.focus ? s.focus : s.active;
         if (!ownedHere(target) || (queue.keyStates[vk::control] & 0x80))
@@ -379,7 +399,11 @@ bool detail::routeRawInput(ThreadQueue& queue, const RawInput& raw, bool take, M
         return true;
     }
     if (raw.kind == RawInput::Kind::MouseWheel) {
-        WindowHandle target = s.focus ? s.focus : s.active;
+        // The wheel scrolls what is under the pointer (a window that does not scroll hands it to
+        // its parent); where no window of ours is, the one with the keyboard.
+        WindowHandle target = s.capture && isWindow(s.capture) ? s.capture : windowFromPoint(raw.screen);
+        if (!ownedHere(target))
+            target = s.focus ? s.focus : s.active;
         if (!ownedHere(target))
             return false;
         message.window = target;

@@ -215,11 +215,13 @@ TEST_F(RichTextEditorTest, RightButtonMenu)
     ASSERT_EQ(items.size(), 5u);
     EXPECT_EQ(items[0].text, "Cut");
     EXPECT_EQ(items[0].id, 1000);
+    EXPECT_TRUE(items[0].greyed) << "nothing selected";
     EXPECT_EQ(items[1].text, "Copy");
+    EXPECT_TRUE(items[1].greyed) << "nothing selected";
     EXPECT_EQ(items[2].text, "Paste");
     EXPECT_TRUE(items[2].greyed);
     EXPECT_TRUE(items[3].separator);
-    EXPECT_EQ(items[4].text, "SelectAll");
+    EXPECT_EQ(items[4].text, "Select All");
     EXPECT_EQ(plat::focusWindow(), editable->handle());
 
     plat::setClipboardText("xy");
@@ -227,8 +229,11 @@ TEST_F(RichTextEditorTest, RightButtonMenu)
     ASSERT_EQ(items.size(), 5u);
     EXPECT_FALSE(items[2].greyed);
     EXPECT_EQ(editable->getText(), Str("xy"));
-    menuOf(*editable, RichTextEditor::kSelectAllCommand);
-    menuOf(*editable, RichTextEditor::kCutCommand);
+    items = menuOf(*editable, RichTextEditor::kSelectAllCommand);
+    EXPECT_TRUE(items[0].greyed) << "nothing selected before Select All";
+    items = menuOf(*editable, RichTextEditor::kCutCommand);
+    EXPECT_FALSE(items[0].greyed) << "the whole text selected";
+    EXPECT_FALSE(items[1].greyed) << "the whole text selected";
     EXPECT_EQ(editable->getText(), Str(""));
     EXPECT_EQ(plat::clipboardText(), std::optional<std::string>("xy"));
 
@@ -238,7 +243,7 @@ TEST_F(RichTextEditorTest, RightButtonMenu)
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0].text, "Copy");
     EXPECT_TRUE(items[1].separator);
-    EXPECT_EQ(items[2].text, "SelectAll");
+    EXPECT_EQ(items[2].text, "Select All");
 }
 
 } // namespace

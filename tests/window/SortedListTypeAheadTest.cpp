@@ -4,6 +4,9 @@
 #include "VnnetOnAPipe.h"
 #include "WindowManager.h"
 
+#include <algorithm>
+#include <thread>
+
 namespace window_test {
 namespace {
 
@@ -51,6 +54,50 @@ TEST_F(SortedListTypeAhead, LettersFindTheirItemsWhateverTheirAccents)
         m_x->pressKey(step.key);
         EXPECT_TRUE(waitForLineAfterTheLast(step.selected)) << "after " << step.key << ": " << ::testing::PrintToString(m_lines);
     }
+}
+
+// Letters typed quickly one after the other make a prefix: "or" finds "orange", not the "Œuvre"
+// that "o" found nor the "rose" that "r" alone would; a letter typed after a pause starts anew.
+class TypedPrefix : public VnnetOnAPipe {
+protected:
+    void SetUp() override
+    {
+        VnnetOnAPipe::SetUp();
+        if (IsSkipped())
+            return;
+        m_manager = std::make_unique<WindowManager>(*m_x);
+        ASSERT_TRUE(m_manager->isRunning()) << "no window manager (openbox) could manage the test's screen";
+        ASSERT_NO_FATAL_FAILURE(start("new S TextSeqSelectSorted at 10 10 150 100\n"
+                                      "default S.seq [rose | orange | \xc5\x92uvre | apple | olive]\n"
+                                      "watch S.selChg\n"
+                                      "link\n"));
+    }
+    void TearDown() override
+    {
+        if (m_page && m_program)
+            closeAndExpectTheEnd();
+        m_program.reset();
+        m_manager.reset();
+        VnnetOnAPipe::TearDown();
+    }
+
+    std::unique_ptr<WindowManager> m_manager;
+};
+
+TEST_F(TypedPrefix, LettersTypedQuicklyFindTheItemThatBeginsWithThemAll)
+{
+    m_x->click({m_page->rect.left + kList.left + 20, m_page->rect.top + kList.top + 5});
+    ASSERT_TRUE(waitForLineAfterTheLast("S.selChg apple")) << ::testing::PrintToString(m_lines);
+    m_x->pressKey("o");
+    m_x->pressKey("r");
+    EXPECT_TRUE(waitForLineAfterTheLast("S.selChg orange")) << ::testing::PrintToString(m_lines);
+    readSome(300);
+    EXPECT_EQ(m_lines.back(), "S.selChg orange") << ::testing::PrintToString(m_lines);
+    EXPECT_EQ(std::count(m_lines.begin(), m_lines.end(), "S.selChg rose"), 0) << ::testing::PrintToString(m_lines);
+    // After a pause, a letter alone.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    m_x->pressKey("r");
+    EXPECT_TRUE(waitForLineAfterTheLast("S.selChg rose")) << ::testing::PrintToString(m_lines);
 }
 
 } // namespace

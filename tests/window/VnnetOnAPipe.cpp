@@ -16,7 +16,7 @@ VnnetOnAPipe::~VnnetOnAPipe()
         close(m_pipe);
 }
 
-void VnnetOnAPipe::start(const std::string& script)
+void VnnetOnAPipe::start(const std::string& script, const std::string& windowName)
 {
     ASSERT_TRUE(m_setting.isReady());
     const std::string path = m_setting.folder() + "/script.vnnet";
@@ -33,7 +33,7 @@ void VnnetOnAPipe::start(const std::string& script)
         std::vector<std::string>{"-c", "exec \"$0\" \"$1\" >\"$2\"", VN_VNNET, path, "/dev/fd/" + std::to_string(writeEnd)});
     close(writeEnd);
     ASSERT_TRUE(m_program->isStarted());
-    m_page = waitForNewWindow(*m_x, "vnnet");
+    m_page = waitForNewWindow(*m_x, windowName);
     ASSERT_TRUE(m_page) << "vnnet never showed its window";
     ASSERT_TRUE(waitFor([&] { return m_x->focusWindow() == m_page->id; }))
         << "vnnet's window never took the keyboard: " << stackingText(*m_x);

@@ -15,8 +15,8 @@ class VnnetOnAPipe : public OnXServer {
 protected:
     ~VnnetOnAPipe() override;
 
-    // Starts vnnet on the script and waits for its window to take the keyboard.
-    void start(const std::string& script);
+    // Starts vnnet on the script and waits for its window (by that name) to take the keyboard.
+    void start(const std::string& script, const std::string& windowName = "vnnet");
 
     // Reads the pipe until the lines read so far end with `lines` (those before them aside);
     // false when they do not come within the time.

@@ -105,18 +105,62 @@ XServer* XServer::shared()
         // program at its end: seconds for each program.
         setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
         std::unique_ptr<XServer> server(new XServer);
-        if (!server->start())
+        if (!server->start({1024, 768}))
             server.reset();
         return server;
     }();
     return s_server.get();
 }
 
-bool XServer::start()
+std::unique_ptr<XServer> XServer::startOwn(plat::Size screen)
+{
+    if (!shared())
+        return nullptr;
+    std::unique_ptr<XServer> server(new XServer);
+    if (!server->start(screen))
+        server.reset();
+    return server;
+}
+
+std::optional<XServer::Property> XServer::property(unsigned long id, const std::string& name) const
+{
+    Display* display = dpy(m_display);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, id, XInternAtom(display, name.c_str(), False), 0, 65536, False, AnyPropertyType,
+                           &type, &format, &count, &after, &data) != Success || type == None) {
+        if (data)
+            XFree(data);
+        return std::nullopt;
+    }
+    Property found;
+    found.type = atomName(type);
+    if (format == 8)
+        found.bytes.assign(reinterpret_cast<const char*>(data), count);
+    else if (format == 32)
+        found.values.assign(reinterpret_cast<const unsigned long*>(data), reinterpret_cast<const unsigned long*>(data) + count);
+    if (data)
+        XFree(data);
+    return found;
+}
+
+std::string XServer::atomName(unsigned long atom) const
+{
+    char* text = XGetAtomName(dpy(m_display), atom);
+    std::string name = text ? text : "";
+    if (text)
+        XFree(text);
+    return name;
+}
+
+bool XServer::start(plat::Size screen)
 {
     int ends[2];
     if (pipe(ends) != 0)
         return false;
+    const std::string size = std::to_string(screen.cx) + "x" + std::to_string(screen.cy) + "x24";
     m_pid = fork();
     if (m_pid == 0) {
         // The server ends with the test, however the test ends.
@@ -128,7 +172,7 @@ bool XServer::start()
             dup2(quiet, 2);
         }
         std::string fd = std::to_string(ends[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", size.c_str(), "-nolisten", "tcp",
                "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }

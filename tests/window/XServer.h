@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,8 +34,12 @@ constexpr std::chrono::seconds patience{30 * buildSlowness};
 
 class XServer {
 public:
-    // The server of this test process, started on first use; null when none can be started.
+    // The server of this test process (1024 x 768), started on first use; null when none can
+    // be started.
     static XServer* shared();
+    // A server of the caller's own with a screen of that size, for a test's time; null when
+    // none can be started.
+    static std::unique_ptr<XServer> startOwn(plat::Size screen);
     ~XServer();
 
     // ":N", for DISPLAY.
@@ -94,10 +99,20 @@ public:
     bool setKeyboardLayout(const std::string& layout) const;
     // What the screen shows in a root rectangle.
     plat::Surface picture(const plat::Rect& rect) const;
+    // A property of a window: the name of its type and its bytes (8-bit formats; 32-bit ones
+    // as longs); none when the window has no such property.
+    struct Property {
+        std::string type;
+        std::string bytes;
+        std::vector<unsigned long> values; // format 32
+    };
+    std::optional<Property> property(unsigned long id, const std::string& name) const;
+    // The name of an atom.
+    std::string atomName(unsigned long atom) const;
 
 private:
     XServer() = default;
-    bool start();
+    bool start(plat::Size screen);
 
     int m_pid = -1;
     std::string m_name;

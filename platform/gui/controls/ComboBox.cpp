@@ -1,5 +1,6 @@
 #include "platform/gui/controls/ComboBox.h"
 
+#include "platform/gui/DialogCode.h"
 #include "platform/gui/Input.h"
 #include "platform/gui/MessageQueue.h"
 #include "platform/gui/Metrics.h"
@@ -206,6 +207,8 @@ std::optional<LResult> ComboBox::windowMessage(MessageId message, WParam wParam,
             return LResult(text.size());
         return copyTextOut(text, wParam, lParam);
     }
+    case wm::getDialogCode:
+        return LResult(dlgc::wantArrows | dlgc::wantChars);
     case wm::setFocus:
         m_focused = true;
         invalidate();

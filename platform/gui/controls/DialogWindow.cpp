@@ -1,6 +1,7 @@
 #include "platform/gui/controls/DialogWindow.h"
 
 #include "platform/draw/Font.h"
+#include "platform/draw/TextBreaking.h"
 #include "platform/gui/controls/ControlMessages.h"
 #include "platform/gui/Display.h"
 #include "platform/gui/Input.h"
@@ -9,6 +10,8 @@
 #include "platform/gui/QuitRequest.h"
 #include "platform/gui/SystemColors.h"
 #include "platform/gui/Window.h"
+
+#include <algorithm>
 
 namespace plat {
 
@@ -116,6 +119,11 @@ int32_t DialogWindow::run()
         windowRect(ownerTop, around);
     int32_t left = around.left + (around.width() - frame.width()) / 2;
     int32_t top = around.top + (around.height() - frame.height()) / 2;
+    // Within the screen, whatever its owner's place: the top-left corner first when the
+    // dialog is larger than the screen.
+    const Size screen = displayScreenSize();
+    left = std::max(0, std::min(left, screen.cx - frame.width()));
+    top = std::max(0, std::min(top, screen.cy - frame.height()));
 
     CreateParams params;
     params.text = m_title;
@@ -163,6 +171,9 @@ int32_t DialogWindow::run()
             moveFocus(keyState(vk::shift) < 0 ? -1 : 1);
             continue;
         }
+        if (ours && (message.message == wm::keyDown || message.message == wm::systemKeyDown) &&
+            takeButtonKey(uint8_t(message.wParam), message.message == wm::systemKeyDown))
+            continue;
         if (ours && message.message == wm::keyDown &&
             (message.wParam == vk::returnKey || message.wParam == vk::escape)) {
             if (message.wParam == vk::escape) {
@@ -226,6 +237,66 @@ void DialogWindow::moveFocus(int32_t step)
     setFocus(stops[size_t(next)]);
 }
 
+namespace {
+
+// The letter or digit a button's text marks with '&' ("&Yes": 'Y'); 0 when it marks none.
+uint8_t mnemonicOf(const std::string& text)
+{
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&')
+            continue;
+        const char next = text[i + 1];
+        if (next == '&') {
+            ++i;
+            continue;
+        }
+        if (next >= 'a' && next <= 'z')
+            return uint8_t(next - 'a' + 'A');
+        if ((next >= 'A' && next <= 'Z') || (next >= '0' && next <= '9'))
+            return uint8_t(next);
+        return 0;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool DialogWindow::takeButtonKey(uint8_t key, bool alt)
+{
+    const WindowHandle focus = focusWindow();
+    bool onButton = false;
+    bool inEdit = false;
+    for (const Item& item : m_items) {
+        onButton = onButton || (item.type == Item::Type::Button && item.window == focus);
+        inEdit = inEdit || (item.type == Item::Type::Edit && item.window == focus);
+    }
+    // The arrows move between the push buttons while one has the focus.
+    if (onButton && (key == vk::left || key == vk::up || key == vk::right || key == vk::down)) {
+        std::vector<WindowHandle> buttons;
+        size_t at = 0;
+        for (const Item& item : m_items)
+            if (item.type == Item::Type::Button && item.window && isWindowEnabled(item.window)) {
+                if (item.window == focus)
+                    at = buttons.size();
+                buttons.push_back(item.window);
+            }
+        const size_t count = buttons.size();
+        if (count > 1)
+            setFocus(buttons[(key == vk::left || key == vk::up) ? (at + count - 1) % count : (at + 1) % count]);
+        return true;
+    }
+    // A button's marked letter presses it: with Alt always, alone unless an edit field takes it.
+    if (!alt && inEdit)
+        return false;
+    for (const Item& item : m_items)
+        if (item.type == Item::Type::Button && item.window && isWindowEnabled(item.window) && key != 0 &&
+            mnemonicOf(item.text) == key) {
+            end(item.id);
+            return true;
+        }
+    return false;
+}
+
 void DialogWindow::end(int32_t id)
 {
     if (m_ended)
@@ -247,7 +318,8 @@ void DialogWindow::paint()
     for (const Item& item : m_items) {
         Rect rect = item.rect;
         if (item.type == Item::Type::Text) {
-            dc.drawText(item.text, rect, textFormat::wordBreak | textFormat::expandTabs | textFormat::noPrefix);
+            dc.drawText(item.text, rect,
+                        textFormat::wordBreak | textFormat::editControl | textFormat::expandTabs | textFormat::noPrefix);
         } else if (item.type == Item::Type::Sign) {
             dc.fillSolidRect(rect, item.color);
             dc.setTextColor(rgb(255, 255, 255));

@@ -2,7 +2,8 @@
 // buttons, edit fields and check boxes. run() shows it centred over its owner (or the screen),
 // disables the owner, and handles messages until a button is pressed: Enter presses the
 // focused or else the default button, Escape and closing the window the cancel one, Tab and
-// Shift+Tab move the focus between the controls. The message boxes, the file
+// Shift+Tab move the focus between the controls, the arrows between the buttons, and a
+// button's marked letter ("&Yes": Y, alone or with Alt) presses it. The message boxes, the file
 // and font dialogs, the About box and the property page are built on it.
 #pragma once
 
@@ -68,6 +69,9 @@ private:
     void end(int32_t id);
     // Tab and Shift+Tab: the next or previous control, in the order they were added.
     void moveFocus(int32_t step);
+    // The arrows between the push buttons, and a button's marked letter ("&Yes": Y, with Alt or
+    // alone); answers whether the key was taken.
+    bool takeButtonKey(uint8_t key, bool alt);
 
     std::string m_title;
     Size m_clientSize;

@@ -2,6 +2,7 @@
 #include "platform/gui/controls/EditControl.h"
 
 #include "platform/gui/Clipboard.h"
+#include "platform/gui/DialogCode.h"
 #include "platform/gui/Input.h"
 #include "platform/gui/MessageQueue.h"
 
@@ -53,6 +54,9 @@ std::optional<LResult> EditControl::windowMessage(MessageId message, WParam wPar
         defaultProcedure(message, wParam, lParam);
         m_bars.paint(m_window);
         return 0;
+    case wm::getDialogCode:
+        // A read-only field takes no typed characters.
+        return LResult(dlgc::wantArrows | ((windowStyle(m_window) & es::readOnly) ? 0 : dlgc::wantChars));
     case wm::setFocus:
         m_focused = true;
         createCaret(m_window, 1, lineHeight());

@@ -1,9 +1,11 @@
 #include "platform/gui/controls/ListBox.h"
 
+#include "platform/gui/DialogCode.h"
 #include "platform/gui/Input.h"
 #include "platform/gui/MessageQueue.h"
 #include "platform/gui/Paint.h"
 #include "platform/gui/SystemColors.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/Collation.h"
 
 #include <algorithm>
@@ -14,6 +16,9 @@ namespace plat {
 namespace {
 
 constexpr int32_t textMargin = 2;
+constexpr uintptr_t dragTimer = 0x4C42;      // the timer that scrolls a held drag
+constexpr uint32_t dragTickMs = 60;
+constexpr uint32_t typeAheadMs = 1000;       // characters typed within this make one prefix
 
 } // namespace
 
@@ -172,6 +177,72 @@ void ListBox::press(MessageId message, Point point)
     }
     if (message == wm::leftButtonDoubleClick && notifies())
         notifyParent(m_window, lbn::doubleClick);
+    // A single selection follows the pointer while the button is held (not once a box that
+    // the selection opened was answered: the button is up then).
+    if (!multiple() && !m_dropList && isWindow(m_window) && message == wm::leftButtonDown &&
+        asyncKeyState(vk::leftButton) < 0) {
+        m_dragging = true;
+        setCapture(m_window);
+        setTimer(m_window, dragTimer, dragTickMs);
+    }
+}
+
+void ListBox::dragTo(Point point)
+{
+    if (count() == 0)
+        return;
+    const int32_t rows = visibleRows();
+    const int32_t last = std::min(count() - 1, m_top + rows - 1);
+    // Beyond an edge the edge's item; the timer scrolls on from there.
+    const int32_t row = point.y < 0 ? 0 : point.y / itemHeight();
+    setCurrent(std::clamp(m_top + row, m_top, last), Change::ByUser);
+}
+
+void ListBox::dragTick()
+{
+    if (!m_dragging || count() == 0)
+        return;
+    Point point = cursorPosition();
+    screenToClient(m_window, point);
+    const int32_t height = client().height();
+    if (point.y < 0)
+        setTop(m_top - 1);
+    else if (point.y >= height)
+        setTop(m_top + 1);
+    else
+        return;
+    dragTo(point);
+}
+
+void ListBox::endDrag()
+{
+    if (!m_dragging)
+        return;
+    m_dragging = false;
+    killTimer(m_window, dragTimer);
+    if (captureWindow() == m_window)
+        releaseCapture();
+}
+
+void ListBox::typed(char c)
+{
+    const uint32_t now = tickCount();
+    const bool quick = !m_typed.empty() && now - m_typedAt <= typeAheadMs;
+    m_typedAt = now;
+    // The same letter again goes on to the next item with it; another one lengthens the prefix,
+    // searched from the item selected now.
+    const bool sameLetter = quick && m_typed.find_first_not_of(c) == std::string::npos;
+    int32_t index = int32_t(lb::error);
+    if (quick && !sameLetter) {
+        m_typed += c;
+        index = find(m_current - 1, m_typed, Match::Typed);
+    }
+    if (index < 0) {
+        m_typed = sameLetter ? m_typed + c : std::string(1, c);
+        index = find(m_current, std::string_view(&c, 1), Match::Typed);
+    }
+    if (index >= 0)
+        setCurrent(index, Change::ByUser);
 }
 
 std::optional<LResult> ListBox::handleMessage(MessageId message, WParam wParam, LParam lParam)
@@ -204,6 +275,8 @@ std::optional<LResult> ListBox::windowMessage(MessageId message, WParam wParam, 
     case wm::activate:
         // The list of a combo box leaves the keyboard focus with the combo box.
         return m_dropList ? 0 : defaultProcedure(message, wParam, lParam);
+    case wm::getDialogCode:
+        return LResult(dlgc::wantArrows | dlgc::wantChars);
     case wm::setFocus:
     case wm::killFocus:
         m_focused = message == wm::setFocus;
@@ -224,12 +297,29 @@ std::optional<LResult> ListBox::inputMessage(MessageId message, WParam wParam, L
     case wm::mouseMove:
     case wm::leftButtonUp: {
         Point point = pointFromLParam(lParam);
+        if (m_dragging && (message == wm::mouseMove || message == wm::leftButtonUp)) {
+            // The item under the release is the one selected.
+            dragTo(point);
+            if (message == wm::leftButtonUp)
+                endDrag();
+            return 0;
+        }
         if (!m_bars.routeMouse(m_window, message, point) && message != wm::mouseMove && message != wm::leftButtonUp)
             press(message, point);
         return 0;
     }
     case wm::captureChanged:
+        // Another window took the mouse (a box opened meanwhile): the drag ends where it is.
+        if (m_dragging && captureWindow() != m_window) {
+            m_dragging = false;
+            killTimer(m_window, dragTimer);
+        }
         m_bars.captureChanged(m_window);
+        return 0;
+    case wm::timer:
+        if (uintptr_t(wParam) != dragTimer)
+            return std::nullopt;
+        dragTick();
         return 0;
     case wm::keyDown:
         keyDown(uint8_t(wParam));
@@ -238,11 +328,8 @@ std::optional<LResult> ListBox::inputMessage(MessageId message, WParam wParam, L
         // A typed character selects the next item in the list's order that begins with its
         // letter, whatever the item's case and accents.
         char c = char(wParam);
-        if (uint8_t(c) < 0x20)
-            return 0;
-        int32_t index = find(m_current, std::string_view(&c, 1), Match::Typed);
-        if (index >= 0)
-            setCurrent(index, Change::ByUser);
+        if (uint8_t(c) >= 0x20)
+            typed(c);
         return 0;
     }
     default:

@@ -8,7 +8,10 @@
 // Searches: lb::findString and lb::selectString match items that begin with the text,
 // lb::findStringExact items equal to it; both ignore case (of accented letters too, as
 // equalIgnoringCase does), start after the given index and wrap around. A typed character
-// selects the next item that begins with its letter, accents ignored too (beginsAlphabeticallyWith).
+// selects the next item that begins with its letter, accents ignored too (beginsAlphabeticallyWith);
+// characters typed within a second of each other make a prefix ("or" finds "orange").
+// A press on an item and a drag select the item under the pointer, scrolling while the pointer
+// is held beyond an edge.
 #pragma once
 
 #include "platform/gui/controls/ControlSupport.h"
@@ -45,7 +48,16 @@ private:
     void ensureVisible(int32_t index);
     void updateScrollBar();
     void keyDown(uint8_t key);
+    // A typed character: the next item that begins with the characters typed quickly before it
+    // and it; the same letter again goes on to the next item with that letter.
+    void typed(char c);
     void press(MessageId message, Point point);
+    // While the button pressed on an item is held: the item under the pointer is selected,
+    // and beyond an edge the list scrolls at every tick of a timer, selecting the edge's item.
+    void dragTo(Point point);
+    void dragTick();
+    void endDrag();
+
 
     // Message families, in the order handleMessage offers a message to them.
     std::optional<LResult> handleMessage(MessageId message, WParam wParam, LParam lParam) override;
@@ -64,6 +76,9 @@ private:
     FrameScrollBars m_bars;
     bool m_focused = false;
     bool m_dropList = false; // the list of a combo box
+    bool m_dragging = false;       // the left button pressed on the list is held
+    std::string m_typed;           // the characters typed quickly one after the other
+    uint32_t m_typedAt = 0;        // when the last of them came
 };
 
 } // namespace plat

@@ -1,6 +1,8 @@
 #include "platform/gui/controls/MessageBox.h"
 
 #include "platform/draw/DeviceContext.h"
+#include "platform/draw/TextBreaking.h"
+#include "platform/gui/Display.h"
 #include "platform/gui/QuitRequest.h"
 #include "platform/gui/controls/DialogWindow.h"
 #include "platform/sys/CodePage.h"
@@ -116,6 +118,7 @@ int32_t cancelAnswer(const std::vector<int32_t>& buttons)
 // that a screen holds. The box's own font is larger than a title bar's.
 int32_t titleWidth(DeviceContext& measure, std::string_view caption)
 {
+    // A dialog's bar has no minimise and maximise buttons, but some managers show them anyway.
     constexpr int32_t titleBarButtons = 4 * 24;
     constexpr int32_t padding = 2 * 12;
     constexpr int32_t widest = 600;
@@ -133,9 +136,16 @@ int32_t runMessageBoxWindow(WindowHandle owner, std::string_view text, std::stri
     constexpr int32_t gap = 6;
     DeviceContext measure = DeviceContext::createMemory();
     measure.selectFont(Font::defaultFont());
-    Rect textRect{0, 0, 400, 0};
+    // The box fits the screen, with room for a window manager's frame: its text is wrapped to
+    // the width left, a word too long for it broken where the width ends.
+    constexpr int32_t screenMargin = 24;
+    const int32_t widestBox = std::max(displayScreenSize().cx - 2 * screenMargin, 200);
+    constexpr int32_t signSide = 32;
+    const int32_t widestText = std::max(widestBox - 3 * margin - signSide, 100);
+    Rect textRect{0, 0, std::min(400, widestText), 0};
     measure.drawText(text, textRect,
-                     textFormat::wordBreak | textFormat::expandTabs | textFormat::noPrefix | textFormat::calculateRect);
+                     textFormat::wordBreak | textFormat::editControl | textFormat::expandTabs | textFormat::noPrefix |
+                         textFormat::calculateRect);
     int32_t rowWidth = int32_t(buttons.size()) * buttonWidth + int32_t(buttons.size() - 1) * gap;
     int32_t width = std::max(textRect.width(), rowWidth) + 2 * margin;
     width = std::max(width, 160);
@@ -160,10 +170,9 @@ int32_t runMessageBoxWindow(WindowHandle owner, std::string_view text, std::stri
     default:
         break;
     }
-    constexpr int32_t signSide = 32;
     int32_t textLeft = sign ? margin + signSide + margin : margin;
     width += textLeft - margin;
-    width = std::max(width, titleWidth(measure, caption));
+    width = std::max(width, std::min(titleWidth(measure, caption), widestBox));
     height = std::max(height, margin + signSide + margin + buttonHeight + margin);
 
     DialogWindow dialog(std::string(caption), {width, height}, owner);
