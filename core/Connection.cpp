@@ -1,6 +1,7 @@
 #include "core/Connection.h"
 
 #include "core/Emissions.h"
+#include "core/HeldFirstTokens.h"
 #include "core/InputManager.h"
 #include "core/OutputPort.h"
 #include "core/PortMatch.h"
@@ -116,7 +117,7 @@ Ref<Connection> connectPorts(const Ref<OutputPort>& output, const Ref<InputPort>
     if (IOutputManager* observer = output->getObserver())
         observer->clientConnected(output);
     Ref<Token> current = output->getCurrentToken();
-    if (current)
+    if (current && !HeldFirstTokens::hold(*connection))
         input->receive(current);
     return connection;
 }

@@ -1,6 +1,7 @@
 #include "core/LinkStages.h"
 
 #include "core/HeldEmissions.h"
+#include "core/HeldFirstTokens.h"
 #include "core/IProcessor.h"
 #include "core/WorkScreen.h"
 
@@ -19,6 +20,9 @@ struct LinkStages::Round {
     // the stage has gone over every view. Shared with the turn that uses it: a handler that runs
     // meanwhile may run the idle pass, which may begin or end rounds.
     std::shared_ptr<HeldEmissions> held = std::make_shared<HeldEmissions>();
+    // The first tokens of the connections stage 1 makes, sent once every view has made its
+    // connections and taken its default tokens (after stage 2).
+    std::shared_ptr<HeldFirstTokens> firstTokens = std::make_shared<HeldFirstTokens>();
 };
 
 LinkStages::LinkStages() = default;
@@ -64,12 +68,27 @@ bool LinkStages::run(ProViewContainer& container, std::optional<Clock::time_poin
                 const std::shared_ptr<HeldEmissions> held = round->held;
                 HeldEmissions::Holding holding(*held);
                 view->relink(2);
+            } else if (round->stage == 1) {
+                const std::shared_ptr<HeldFirstTokens> firstTokens = round->firstTokens;
+                HeldFirstTokens::Holding holding(*firstTokens);
+                view->relink(1);
             } else {
                 view->relink(round->stage);
             }
         }
-        if (round->stage == 2 && !std::shared_ptr<HeldEmissions>(round->held)->deliver(until))
-            return false;
+        if (round->stage == 2) {
+            const std::shared_ptr<HeldEmissions> held = round->held;
+            // The first tokens go in as the defaults went: what they make the data outputs emit
+            // is held too, and the whole is delivered once, sources first.
+            {
+                const std::shared_ptr<HeldFirstTokens> firstTokens = round->firstTokens;
+                HeldEmissions::Holding holding(*held);
+                if (!firstTokens->deliver(until))
+                    return false;
+            }
+            if (!held->deliver(until))
+                return false;
+        }
     }
     m_rounds.erase(round);
     return !container.needsLinking();

@@ -4,7 +4,9 @@
 // until the slice's end it stops where it is and goes on at the next idle pass, so that the
 // loop's other work (input, painting, timers, quit requests, the exit time) has its turn
 // between slices, as it has between the hand-off's deliveries. A view gone meanwhile, or closed
-// (the processor it had when the round began gone), is passed over. What the outputs emit while
+// (the processor it had when the round began gone), is passed over. The first tokens of the
+// connections stage 1 makes go once every connection is made and stage 2 has fed the default
+// tokens (core/HeldFirstTokens.h), so that the page's order decides nothing. What the outputs emit while
 // stage 2 feeds the default tokens is held and delivered at the stage's end, each output's
 // latest token once, sources first (core/HeldEmissions.h): a chain of N processors, stored in
 // either order, costs N deliveries, not N * N.

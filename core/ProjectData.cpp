@@ -10,4 +10,6 @@ void ProjectData::notifyChanged()
     view->setModified();   // an empty view raises ConcreteUndefinedExcep
 }
 
+std::optional<ProjectData::ValueRange> ProjectData::rangeOf(std::string_view) const { return std::nullopt; }
+
 } // namespace vn

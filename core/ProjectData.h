@@ -7,6 +7,9 @@
 #include "core/Links.h"
 #include "core/Type.h"
 
+#include <optional>
+#include <string_view>
+
 namespace vn {
 
 class ProjectData : public virtual Obj {
@@ -21,6 +24,14 @@ class ProjectData : public virtual Obj {
     // Marks the owner's control modified: nothing without owner; ConcreteUndefinedExcep when
     // the owner has no view.
     void notifyChanged();
+
+    // The values a number of the data may take where its processor limits them (a slider's knob
+    // position, 0 to 1): it takes a value outside as the nearest bound. None for one taken whole.
+    struct ValueRange {
+        double low = 0.0;
+        double high = 0.0;
+    };
+    virtual std::optional<ValueRange> rangeOf(std::string_view atom) const;
 };
 
 } // namespace vn

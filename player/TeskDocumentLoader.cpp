@@ -3,6 +3,7 @@
 #include "player/TeskDocumentReader.h"
 
 #include "platform/gui/controls/MessageBox.h"
+#include "platform/sys/FatalLog.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -44,16 +45,22 @@ size_t TeskDocumentLoader::dropMissingObjects(TeskDocument& document, const Cont
             found = creatable.emplace(classString, canCreate(classString)).first;
         return found->second;
     };
-    auto dropFrom = [&](TeskPageRecord& page) {
-        auto missing = std::remove_if(page.objects.begin(), page.objects.end(),
-            [&](const TeskObjectRecord& object) { return !canCreateClass(object.classString); });
+    auto dropFrom = [&](TeskPageRecord& page, const char* kind) {
+        auto missing = std::stable_partition(page.objects.begin(), page.objects.end(),
+            [&](const TeskObjectRecord& object) { return canCreateClass(object.classString); });
+        // The one box names none of them: the log names each, with its class and page.
+        for (auto object = missing; object != page.objects.end(); ++object)
+            plat::fatalLog(("Error loading the project: the control " + object->name + " of the class "
+                            + object->classString + " (" + kind + " \"" + page.name
+                            + "\") cannot be made (no registered server creates it), and is left out")
+                               .c_str());
         removed += size_t(page.objects.end() - missing);
         page.objects.erase(missing, page.objects.end());
     };
     if (document.mainPage)
-        dropFrom(*document.mainPage);
+        dropFrom(*document.mainPage, "main page");
     for (TeskPageRecord& page : document.pages)
-        dropFrom(page);
+        dropFrom(page, "page");
     if (removed > 0)
         plat::messageBox(plat::WindowHandle(), playerText::missingControls, playerText::missingControlsCaption, plat::mb::ok);
     return removed;

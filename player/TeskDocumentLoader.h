@@ -1,6 +1,6 @@
 // Opening a project document as the player does before it creates any control: reading it,
 // the message for a side-file path without extension, and dropping the objects whose control
-// cannot be created with one message for them all.
+// cannot be created with one message for them all (and a fatal-log line naming each).
 #pragma once
 
 #include "player/TeskDocument.h"

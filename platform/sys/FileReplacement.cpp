@@ -222,7 +222,16 @@ bool sameFile(const struct stat& one, const struct stat& other)
 struct PassingName {
     int folder = -1;
     FileDescriptor passingFolder;
+    std::string passingFolderPath; // where passingFolder is
     std::string name;
+
+    // The passing folder is left only while a replacement uses it: once empty it goes (another
+    // program's name in it keeps it; one about to use it names its file beside the file).
+    ~PassingName()
+    {
+        if (passingFolder.isOpen() && !passingFolderPath.empty())
+            ::rmdir(passingFolderPath.c_str());
+    }
 
     // Removes the name when it still names the new version (`file`), never what took its place.
     void remove(int file)
@@ -297,9 +306,12 @@ bool linkIn(int file, int folder, const std::string& folderPath, const std::stri
             removeLeftPassingNames(passingFolder.get());
             if (linkInto(file, passingFolder.get(), passingPath, fileName, tag, passing)) {
                 passing.passingFolder = std::move(passingFolder);
+                passing.passingFolderPath = passingPath;
                 return true;
             }
         }
+        // Not on the file's mount: the folder stays only while a replacement uses it.
+        ::rmdir(passingPath.c_str());
     }
     return linkInto(file, folder, folderPath, fileName, tag, passing);
 }

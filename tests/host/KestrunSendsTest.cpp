@@ -131,7 +131,8 @@ TEST_F(KestrunSends, AListOfFiveHundredLinesReadBackLineByLineComesWholeAndInOrd
 }
 
 // A 10 ms timer counted into a handler that takes 30 ms: the handler sees every count once, in
-// order, and the count grows at the handler's pace, not the clock's.
+// order, and the count grows at the handler's pace, not the clock's. (The counter's starting 0,
+// which the watcher passes on once the page is wired, is no count.)
 TEST_F(KestrunSends, ASlowHandlerBehindATenMillisecondClockSeesEveryCountInOrderAndSlowsTheClock)
 {
     const std::string source = document("Seen, Last, Gaps",
@@ -140,7 +141,7 @@ TEST_F(KestrunSends, ASlowHandlerBehindATenMillisecondClockSeesEveryCountInOrder
         control("Count", "IntCounter", "    connect val -> Watch.val\n") +
         control("Watch", "IntegerWatcher", "    connect newVal -> Slow.val\n") +
         control("Slow", "IntegerScriptSink", handler("SendInteger(Val)",
-            "      Seen = Seen + 1\n      If Val <> Last + 1 Then Gaps = Gaps + 1\n      Last = Val\n"
+            "      If Val = 0 And Seen = 0 Then Exit Sub\n      Seen = Seen + 1\n      If Val <> Last + 1 Then Gaps = Gaps + 1\n      Last = Val\n"
             "      t = Timer\n      Do While Timer - t < 0.03 And Timer >= t\n      Loop\n")) +
         control("Later", "SimpleTimer", "    input Period real 2\n    connect Tic -> Report.sig\n") +
         control("Report", "SignalScriptSink", handler("SendSignal()",
@@ -169,7 +170,7 @@ TEST_F(KestrunSends, AClockIntoAThousandDisplaysLeavesNoGapInItsSinksValues)
         control("Count", "IntCounter", connections + "    connect val -> Watch.val\n") +
         control("Watch", "IntegerWatcher", "    connect newVal -> Gapless.val\n") +
         control("Gapless", "IntegerScriptSink", handler("SendInteger(Val)",
-            "      Seen = Seen + 1\n      If Val <> Last + 1 Then Gaps = Gaps + 1\n      Last = Val\n")) +
+            "      If Val = 0 And Seen = 0 Then Exit Sub\n      Seen = Seen + 1\n      If Val <> Last + 1 Then Gaps = Gaps + 1\n      Last = Val\n")) +
         control("Later", "SimpleTimer", "    input Period real 15\n    connect Tic -> Report.sig\n") +
         control("Report", "SignalScriptSink", handler("SendSignal()",
             "      MsgBox \"displays seen \" & (Seen + 0) & \" last \" & (Last + 0) & \" gaps \" & (Gaps + 0)\n")) +

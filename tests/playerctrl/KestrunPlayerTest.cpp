@@ -40,6 +40,8 @@ TEST_F(KestrunPlayer, PlaysAProjectInAWindowOfTheProjectsSize)
     };
     const Case cases[] = {
         {project, 0,
+         "[fatal log] Error loading the project: the control Ghost of the class NOSUCH.Control.1 (page \"One\") cannot "
+         "be made (no registered server creates it), and is left out\n"
          "[message box] Tesk Player Error | Error loading the project: missing controls\n"
          "[message box] VBScript | loaded\n"
          "[message box] VBScript | entered Test project\n",

@@ -327,12 +327,51 @@ INSTANTIATE_TEST_SUITE_P(
         // then closes nothing; Option Explicit has no place in a Sub.
         Mistake{"StrayEndSubInAHandler", 31, "      MsgBox Val\n      End Sub",
                 "handler Sink_SendInteger: Expected statement: this End Sub closes the handler's own Sub, whose end at "
-                "\"end handler\" then has nothing to close",
+                "\"end handler\" then has nothing to close: remove it, or, to define procedures after it, open a Sub "
+                "before \"end handler\" (Sub Sink_Helpers()), which it closes",
                 32, true},
+        // The shared procedures' pattern without its last Sub: the line that closed the handler's
+        // Sub is named, with the end of the last procedure and the Sub to open.
+        Mistake{"SharedProceduresWithoutTheirLastSub", 3,
+                "X = 1\nEnd Sub\nFunction F()\n  F = 2\nEnd Function\nend handler",
+                "handler TeskDocument_OnLoadDocument: Expected statement: this End Sub closes the handler's own Sub, and "
+                "the last procedure after it ends at line 7 (End Function), so \"end handler\" has nothing to close: open "
+                "a Sub before \"end handler\" (Sub TeskDocument_Helpers()), which it closes",
+                4, true},
         Mistake{"OptionExplicitInAHandler", 31, "      Option Explicit\n      MsgBox Val",
                 "handler Sink_SendInteger: Syntax error: a handler is the body of a Sub, which cannot hold Option Explicit "
                 "(only the start of a script can)",
                 31, true},
+        // A data input keeps one supplier: a second connection into it (a copy-paste slip) is
+        // named with the first, whichever object it comes from.
+        Mistake{"SecondConnectionIntoADataInput", 39,
+                "  plugcompo Other 150 10 40 20\n    processor IntegerConstant\n    data str=4\n    connect val -> Sum.b\n"
+                "  end plugcompo\nend page",
+                "connect: Sum.b is fed already by the connection at line 37 from Step.val: a data input keeps one "
+                "supplier, so one of the two would never hold; connect Other.val to the input meant (another "
+                "object's?), or feed Sum.b from one output",
+                42, true},
+        // A handler's parameter named as an object the body calls hides it: every run fails.
+        Mistake{"ParameterHidingAnObjectTheBodyUses", 30, "    handler SendInteger(Source)\n      Source.InjectInteger 1",
+                "handler Sink_SendInteger: its parameter Source hides the object Source (line 24), which line 31 uses: "
+                "within the handler Source is the value SendInteger gives, and the call fails at every run with "
+                "\"Object required\"; name the parameter otherwise (handler SendInteger(Val))",
+                30, true},
+        // Project data that is no value of its kind, which the engine would read as 0.
+        Mistake{"SliderValueThatIsNoNumber", 39,
+                "  plugcompo Knob 150 10 100 20\n    processor HSlider\n    data value=warm\n  end plugcompo\nend page",
+                "project data value=warm: invalid real \"warm\" (value is a real number)", 41, true},
+        Mistake{"ToggleStateWrittenAsAWord", 39,
+                "  plugcompo Switch 150 10 60 20\n    processor Toggle\n    data pushed=true\n  end plugcompo\nend page",
+                "project data pushed=true: pushed is a flag, written 1 (set) or 0 (not set); the engine would read "
+                "\"true\" as 0",
+                41, true},
+        // An input of a token type no value of a source gives.
+        Mistake{"ValueOnARangeInput", 39,
+                "  plugcompo Knob 150 10 100 20\n    processor HSlider\n    input range text \"0,1\"\n  end plugcompo\nend page",
+                "Knob.range takes RangeToken, which no value of a source gives (integer, boolean, real, text, sequence "
+                "or signal)",
+                41, true},
         // A character that only looks like a blank separates no words: it is named.
         Mistake{"NoBreakSpaceBetweenWords", 21, "    processor\u00a0TextDisplay",
                 "the line holds a no-break space (U+00A0) outside double quotes, which separates no words: write a blank "
@@ -488,7 +527,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The control calls its Subs by name, whatever the case.
         Fine{"SinkHandlerInAnotherCase", 30, "    handler sendInteger(Val)"},
         // A control given by its class id is not looked into.
-        Fine{"ControlByClassId", 39, "  object \"{00000000-0000-0000-0000-0000000000AA}\" Logo 150 10 20 20\n"
+        Fine{"ControlByClassId", 39, "  object \"{6d2e8b40-91c3-4a57-b01e-7a335ce8029f}\" Logo 150 10 20 20\n"
                                      "    handler Anything()\n    end handler\n  end object\nend page"},
         Fine{"RealWrittenWithADExponent", 18, "    input b real 2.5d1"},
         // The text that rounds to the largest float is that float.
@@ -524,11 +563,32 @@ INSTANTIATE_TEST_SUITE_P(
              "Sub TeskDocument_Helpers()\nend handler"},
         // Timers at periods they keep.
         Fine{"TimerAtFiveMilliseconds", 39,
-             "  plugcompo Ticker 150 10 40 20\n    processor SimpleTimer\n    input Period real 0.005\n  end plugcompo\nend page"},
+             "  plugcompo Ticker 150 10 40 20\n    processor SimpleTimer\n    input Period real 0.005\n  end plugcompo\n  plugcompo Go 150 90 40 20\n    processor Starter\n    connect init -> Ticker.Start\n  end plugcompo\nend page"},
         Fine{"TimerAtItsShortestPeriod", 39,
-             "  plugcompo Ticker 150 10 40 20\n    processor SimpleTimer\n    input Period real 0.001\n  end plugcompo\nend page"},
+             "  plugcompo Ticker 150 10 40 20\n    processor SimpleTimer\n    input Period real 0.001\n  end plugcompo\n  plugcompo Go 150 90 40 20\n    processor Starter\n    connect init -> Ticker.Start\n  end plugcompo\nend page"},
         Fine{"TimerAtItsLongestPeriod", 39,
-             "  plugcompo Ticker 150 10 40 20\n    processor SimpleTimer\n    input Period integer 1000\n  end plugcompo\nend page"}),
+             "  plugcompo Ticker 150 10 40 20\n    processor SimpleTimer\n    input Period integer 1000\n  end plugcompo\n  plugcompo Go 150 90 40 20\n    processor Starter\n    connect init -> Ticker.Start\n  end plugcompo\nend page"},
+        // A timer a script names may be started by it; a sink a script names may be fed by it.
+        Fine{"TimerAndSinkThatAScriptNames", 6,
+             "    MsgBox \"in\"\n    Ticker.InjectSignal\n    Told.InjectText \"x\"\n  end handler\n"
+             "  plugcompo Ticker 150 10 40 20\n    processor SimpleTimer\n  end plugcompo\n"
+             "  plugcompo Told 150 40 40 20\n    processor TextScriptSink\n  end plugcompo\n"
+             "  handler OnExitingPage()\n    MsgBox \"out\""},
+        // An event input takes any number of suppliers.
+        Fine{"TwoConnectionsIntoAnEventInput", 39,
+             "  plugcompo Other 150 10 40 20\n    processor IntegerScriptSrc\n    connect val -> Sink.val\n  end plugcompo\n"
+             "end page"},
+        // A parameter named as an object, used as the value it is, hides nothing the body uses.
+        Fine{"ParameterNamedAsAnObjectUsedAsAValue", 30, "    handler SendInteger(Source)\n      MsgBox Source"},
+        // Project data within the ranges its processor keeps.
+        Fine{"SliderValuesAtItsEnds", 39,
+             "  plugcompo Knob 150 10 100 20\n    processor HSlider\n    data value=1\n  end plugcompo\n"
+             "  plugcompo Low 150 40 100 20\n    processor VSlider\n    data value=0\n  end plugcompo\n"
+             "  plugcompo Switch 150 70 60 20\n    processor Toggle\n    data pushed=1\n  end plugcompo\nend page"},
+        Fine{"ClockAtItsLongestPeriod", 39,
+             "  plugcompo Clock 150 10 40 20\n    processor ClockGen\n    input period real 2\n  end plugcompo\nend page"},
+        // A control of a class this build serves.
+        Fine{"ControlByProgId", 39, "  object PLAYER.PlayerCtrl.1 Inner 150 10 200 100\n  end object\nend page"}),
     [](const ::testing::TestParamInfo<Fine>& info) { return std::string(info.param.name); });
 
 // The player reads the document's names and texts in Windows-1252: a name or text that loses a
@@ -568,7 +628,7 @@ INSTANTIATE_TEST_SUITE_P(
         Warned{"TimerPeriodOfAConnectedInput", 39,
                "  plugcompo Ticker 150 10 40 20\n    processor SimpleTimer\n    input Period real 0.2\n  end plugcompo\n"
                "  plugcompo Rate 150 50 40 20\n    processor RealHolder\n    connect val -> Ticker.Period\n"
-               "  end plugcompo\nend page",
+               "  end plugcompo\n  plugcompo Go 150 90 40 20\n    processor Starter\n    connect init -> Ticker.Start\n  end plugcompo\nend page",
                "{f}:41: warning: Ticker.Period is also fed by the connection at line 45 from Rate.val: what Rate.val sends "
                "wins, and this value is never sent, as the link sends input values only to inputs no connection feeds "
                "(until Rate.val sends a value, Ticker.Period has its processor's own starting value)\n"},
@@ -582,23 +642,23 @@ INSTANTIATE_TEST_SUITE_P(
                "only to data inputs; an event input takes what a connection or a script sends it\n"},
         // A timer started with a period outside the ones it keeps never ticks.
         Warned{"TimerAtPeriod0", 39,
-               "  plugcompo Ticker 150 10 40 20\n    processor SimpleTimer\n    input Period real 0\n  end plugcompo\nend page",
+               "  plugcompo Ticker 150 10 40 20\n    processor SimpleTimer\n    input Period real 0\n  end plugcompo\n  plugcompo Go 150 90 40 20\n    processor Starter\n    connect init -> Ticker.Start\n  end plugcompo\nend page",
                "{f}:41: warning: Ticker.Period 0 is shorter than the shortest period the timer keeps, 0.001 (1 ms): started "
                "with it, Ticker never ticks (it counts a period in whole milliseconds, truncated: 0 is 0 ms)\n"},
         Warned{"TimerAtANegativePeriod", 39,
-               "  plugcompo Ticker 150 10 40 20\n    processor SimpleTimer\n    input Period integer -1\n  end plugcompo\nend page",
+               "  plugcompo Ticker 150 10 40 20\n    processor SimpleTimer\n    input Period integer -1\n  end plugcompo\n  plugcompo Go 150 90 40 20\n    processor Starter\n    connect init -> Ticker.Start\n  end plugcompo\nend page",
                "{f}:41: warning: Ticker.Period -1 is shorter than the shortest period the timer keeps, 0.001 (1 ms): started "
                "with it, Ticker never ticks\n"},
         Warned{"TimerUnderAMillisecond", 39,
-               "  plugcompo Ticker 150 10 40 20\n    processor SimpleTimer\n    input Period real 0.0001\n  end plugcompo\nend page",
+               "  plugcompo Ticker 150 10 40 20\n    processor SimpleTimer\n    input Period real 0.0001\n  end plugcompo\n  plugcompo Go 150 90 40 20\n    processor Starter\n    connect init -> Ticker.Start\n  end plugcompo\nend page",
                "{f}:41: warning: Ticker.Period 0.0001 is shorter than the shortest period the timer keeps, 0.001 (1 ms): "
                "started with it, Ticker never ticks (it counts a period in whole milliseconds, truncated: 0.0001 is 0 ms)\n"},
         Warned{"TimerAtANanosecond", 39,
-               "  plugcompo Ticker 150 10 40 20\n    processor SimpleTimer\n    input Period real 1e-9\n  end plugcompo\nend page",
+               "  plugcompo Ticker 150 10 40 20\n    processor SimpleTimer\n    input Period real 1e-9\n  end plugcompo\n  plugcompo Go 150 90 40 20\n    processor Starter\n    connect init -> Ticker.Start\n  end plugcompo\nend page",
                "{f}:41: warning: Ticker.Period 1e-9 is shorter than the shortest period the timer keeps, 0.001 (1 ms): "
                "started with it, Ticker never ticks (it counts a period in whole milliseconds, truncated: 1e-9 is 0 ms)\n"},
         Warned{"TimerBeyondItsLongestPeriod", 39,
-               "  plugcompo Ticker 150 10 40 20\n    processor SimpleTimer\n    input Period real 2000\n  end plugcompo\nend page",
+               "  plugcompo Ticker 150 10 40 20\n    processor SimpleTimer\n    input Period real 2000\n  end plugcompo\n  plugcompo Go 150 90 40 20\n    processor Starter\n    connect init -> Ticker.Start\n  end plugcompo\nend page",
                "{f}:41: warning: Ticker.Period 2000 is longer than the longest period the timer keeps, 1000 (1000000 ms): "
                "started with it, Ticker never ticks\n"},
         // A constant takes no ChrW: a variable does.
@@ -617,6 +677,10 @@ INSTANTIATE_TEST_SUITE_P(
                "\"?mega\")\n"},
         Warned{"ClassString", 39,
                "  object \"Prog.Ωmega\" Logo 150 10 20 20\n  end object\nend page",
+               "{f}:39: warning: no control of the class Prog.Ωmega is served by this build (it serves "
+               "VNCORE.PlugCompoCtrl.1 {5B1E7A40-2C6D-4F1A-9E31-7A40C2186B01}, PLAYER.PlayerCtrl.1 "
+               "{6D2E8B40-91C3-4A57-B01E-7A335CE8029F}): where no server of that class is registered, the player "
+               "leaves Logo out and says \"missing controls\"; check the class string (a ProgID, or a class id in braces)\n"
                "{f}:39: warning: a character outside Windows-1252 became '?' in the class string (the player reads "
                "\"Prog.?mega\")\n"},
         Warned{"HandlerTextEqualToThatPageName", 4, "page \"Grüße ω\" start\n  handler OnExitingPage()\n"
@@ -630,7 +694,45 @@ INSTANTIATE_TEST_SUITE_P(
                "{f}:4: warning: a character outside Windows-1252 became '?' in the page name (the player reads \"Grüße ?\")\n"
                "{f}:6: warning: a character outside Windows-1252 becomes '?' when TeskPage_OnExitingPage runs: \"Grüße ω\" "
                "still matches the page name at line 4, which loses it too (keep it as it is written); write Ω as "
-               "ChrW(937)\n"}),
+               "ChrW(937)\n"},
+        // Project data beyond the range its processor keeps: the processor takes the bound.
+        Warned{"SliderValueBeyondItsRange", 39,
+               "  plugcompo Knob 150 10 100 20\n    processor HSlider\n    data value=1.5\n  end plugcompo\nend page",
+               "{f}:41: warning: Knob (HSlider): value 1.5 is beyond 0 to 1, which the processor keeps: it takes 1\n"},
+        Warned{"SliderValueBelowItsRange", 39,
+               "  plugcompo Knob 150 10 100 20\n    processor VSlider\n    data value=-2\n  end plugcompo\nend page",
+               "{f}:41: warning: Knob (VSlider): value -2 is beyond 0 to 1, which the processor keeps: it takes 0\n"},
+        // A clock generator clamps its period, as a timer refuses one it cannot keep.
+        Warned{"ClockBeyondItsLongestPeriod", 39,
+               "  plugcompo Clock 150 10 40 20\n    processor ClockGen\n    input period real 5\n  end plugcompo\nend page",
+               "{f}:41: warning: Clock.period 5 is longer than the longest period the clock generator keeps, 2 s: Clock "
+               "ticks every 2 s (it takes periods from 0.01 to 2 s)\n"},
+        Warned{"ClockUnderItsShortestPeriod", 39,
+               "  plugcompo Clock 150 10 40 20\n    processor ClockGen\n    input period real 0.001\n  end plugcompo\nend page",
+               "{f}:41: warning: Clock.period 0.001 is shorter than the shortest period the clock generator keeps, 0.01 "
+               "s: Clock ticks every 0.01 s (it takes periods from 0.01 to 2 s)\n"},
+        // Wiring that never works.
+        Warned{"TimerNothingStarts", 39,
+               "  plugcompo Ticker 150 10 40 20\n    processor SimpleTimer\n    input Period real 0.5\n  end plugcompo\nend page",
+               "{f}:39: warning: Ticker (SimpleTimer) never ticks: nothing starts it (no connection into Ticker.Start, and "
+               "no script names Ticker); connect a signal to Ticker.Start, such as a Starter's init to start it with the "
+               "page\n"},
+        Warned{"SinkNothingFeeds", 39,
+               "  plugcompo Result 150 10 40 20\n    processor TextScriptSink\n    handler SendText(Val)\n"
+               "      MsgBox Val\n    end handler\n  end plugcompo\nend page",
+               "{f}:39: warning: Result (TextScriptSink) never fires SendText: nothing feeds it (no connection into "
+               "Result.val, and no script names Result); connect the output whose values its handler should take to "
+               "Result.val\n"},
+        Warned{"SourceThatFeedsNothing", 39,
+               "  plugcompo Entry 150 10 40 20\n    processor RealScriptSrc\n  end plugcompo\nend page",
+               "{f}:39: warning: Entry (RealScriptSrc) feeds nothing: what a script sends it (Entry.InjectReal) goes "
+               "nowhere; connect Entry.val to the input it should reach\n"},
+        // A class id no server of this build serves.
+        Warned{"ControlOfAnUnknownClass", 39, "  object Foo.Bar Thing 10 300 50 20\n  end object\nend page",
+               "{f}:39: warning: no control of the class Foo.Bar is served by this build (it serves "
+               "VNCORE.PlugCompoCtrl.1 {5B1E7A40-2C6D-4F1A-9E31-7A40C2186B01}, PLAYER.PlayerCtrl.1 "
+               "{6D2E8B40-91C3-4A57-B01E-7A335CE8029F}): where no server of that class is registered, the player "
+               "leaves Thing out and says \"missing controls\"; check the class string (a ProgID, or a class id in braces)\n"}),
     [](const ::testing::TestParamInfo<Warned>& info) { return std::string(info.param.name); });
 
 // A source whose lines end with CR alone (as some editors write) is the same source.
@@ -831,6 +933,90 @@ TEST(TeskpackChecks, TwoSequenceInputsOfOneProcessorReachThePlayedNetwork)
     ToolRun played = bench.play("twice");
     EXPECT_EQ(played.status, 0);
     EXPECT_EQ(played.errors, "[message box] VBScript | same True\n");
+}
+
+// The projects new authors build from the READMEs (a temperature log, a memory game, a text
+// statistics page, in tests/tools/projects) pack in silence and play without a message.
+TEST(TeskpackChecks, TheSampleProjectsPackInSilenceAndPlay)
+{
+    ProjectBench bench;
+    ASSERT_TRUE(bench.isReady());
+    for (const char* name : {"temperaturelog", "memorygame", "textstatistics"}) {
+        SCOPED_TRACE(name);
+        const std::string source =
+            vn::test::readFile((fs::path(VN_SOURCE_DIR) / "tests/tools/projects" / (std::string(name) + ".tesk")).string());
+        ASSERT_FALSE(source.empty());
+        ToolRun packed = bench.pack(name, source);
+        ASSERT_EQ(packed.status, 0) << packed.errors;
+        EXPECT_EQ(packed.errors, "");
+        ToolRun played = bench.play(name);
+        EXPECT_EQ(played.status, 0);
+        EXPECT_EQ(played.errors, "");
+    }
+}
+
+// Played: a control of a class no server makes is left out with the one box, and the fatal log
+// names it, with its class and page; teskpack warned of it at its line.
+TEST(TeskpackChecks, AControlOfAnUnknownClassIsNamedInTheFatalLog)
+{
+    ProjectBench bench;
+    ASSERT_TRUE(bench.isReady());
+    ToolRun packed = bench.pack("noclass", "document \"No class\"\n"
+                                           "page \"One\" start\n"
+                                           "  handler OnEnteringPage()\n"
+                                           "    MsgBox \"entered\"\n"
+                                           "  end handler\n"
+                                           "  object Foo.Bar Thing 10 300 50 20\n"
+                                           "  end object\n"
+                                           "end page\n");
+    ASSERT_EQ(packed.status, 0) << packed.errors;
+    EXPECT_NE(packed.errors.find("noclass.tesk:6: warning: no control of the class Foo.Bar is served by this build"),
+              std::string::npos)
+        << packed.errors;
+    ToolRun played = bench.play("noclass");
+    EXPECT_EQ(played.status, 0);
+    const std::string named = "Error loading the project: the control Thing of the class Foo.Bar (page \"One\") cannot be "
+                              "made (no registered server creates it), and is left out";
+    EXPECT_EQ(played.errors, "[fatal log] " + named + "\n"
+                             "[message box] Tesk Player Error | Error loading the project: missing controls\n"
+                             "[message box] VBScript | entered\n");
+    EXPECT_EQ(vn::test::readFile(bench.file("fatal.lst")), named + "\r\n");
+}
+
+// Played: the first token of a connection goes once every connection of the page is made, so a
+// constant's text reaches the sink behind a watcher whichever object the source writes first.
+TEST(TeskpackChecks, TheFirstTokensGoOnceThePageIsWiredInAnyOrder)
+{
+    ProjectBench bench;
+    ASSERT_TRUE(bench.isReady());
+    const std::string constant = "  plugcompo Text 10 10 40 20\n"
+                                 "    processor TextConstant\n"
+                                 "    data str=hello\n"
+                                 "    connect val -> Watch.val\n"
+                                 "  end plugcompo\n";
+    const std::string watcher = "  plugcompo Watch 10 40 40 20\n"
+                                "    processor TextWatcher\n"
+                                "    connect newVal -> Shown.val\n"
+                                "  end plugcompo\n";
+    const std::string sink = "  plugcompo Shown 10 70 40 20\n"
+                             "    processor TextScriptSink\n"
+                             "    handler SendText(Val)\n"
+                             "      MsgBox \"shown \" & Val\n"
+                             "    end handler\n"
+                             "  end plugcompo\n";
+    const std::string orders[][3] = {{constant, watcher, sink}, {sink, watcher, constant}, {watcher, constant, sink}};
+    int count = 0;
+    for (const auto& order : orders) {
+        const std::string name = "order" + std::to_string(++count);
+        SCOPED_TRACE(name);
+        ToolRun packed = bench.pack(name, "document \"Order\"\npage \"One\" start\n" + order[0] + order[1] + order[2]
+                                              + "end page\n");
+        ASSERT_EQ(packed.status, 0) << packed.errors;
+        EXPECT_EQ(packed.errors, "");
+        ToolRun played = bench.play(name);
+        EXPECT_EQ(played.status, 0);
+        EXPECT_EQ(played.errors, "[message box] VBScript | shown hello\n");
+    }
 }
 
 #endif

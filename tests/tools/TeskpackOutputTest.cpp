@@ -247,6 +247,22 @@ TEST_F(TeskpackOutput, ThePackLeavesTheRegistryAlone)
     }
 }
 
+// The programs' passing folder ("vandrel/replacing" in their data folder) is there only while a
+// replacement uses it: neither a first pack, which makes the document, nor one that replaces it
+// leaves an empty one behind.
+TEST_F(TeskpackOutput, APackLeavesNoEmptyPassingFolder)
+{
+    const vn::testing::ScratchFolder data("teskpack-data");
+    for (const char* output : {"new.tsk", "old.tsk"}) {
+        SCOPED_TRACE(output);
+        ToolRun packed = runTool(VN_TESKPACK_PATH, "'" + file("good.tesk") + "' '" + file(output) + "'",
+                                 "XDG_DATA_HOME='" + data.path().string() + "'");
+        ASSERT_EQ(packed.status, 0) << packed.errors;
+        EXPECT_TRUE(fs::exists(file(output)));
+        EXPECT_FALSE(fs::exists(data.path() / "vandrel" / "replacing"));
+    }
+}
+
 // A run of teskpack that can be killed: its process id.
 pid_t startPack(const std::string& source, const std::string& output)
 {

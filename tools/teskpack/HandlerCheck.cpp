@@ -215,7 +215,8 @@ bool startsWithWords(const std::string& code, std::initializer_list<const char*>
 // The engine's message for a fault that the handler's form explains: a line of the body that
 // ends the handler's Sub (an "End Sub" with no Sub opened after it leaves the Sub's own end,
 // at "end handler", nothing to close), and Option Explicit, which only a script's start holds.
-void explain(HandlerCompiler::Fault& fault, const std::string& body)
+// The body's first line is line `firstLine` of the source.
+void explain(HandlerCompiler::Fault& fault, const std::string& owner, const std::string& body, int firstLine)
 {
     std::vector<std::string> lines;
     for (size_t start = 0;;) {
@@ -228,22 +229,35 @@ void explain(HandlerCompiler::Fault& fault, const std::string& body)
     const std::string expectedStatement = utf8FromUtf16(script::errorDescription(script::ExpectedStatement));
     if (fault.line == lines.size() + 1 && fault.message == expectedStatement) {
         bool open = true; // the handler's Sub
-        std::optional<size_t> closer;
+        std::optional<size_t> ownEnd; // the line that closed the handler's Sub
+        std::optional<size_t> lastEnd;
         for (size_t i = 0; i < lines.size(); ++i) {
             const std::string code = lowerCode(lines[i]);
             if (startsWithWords(code, {"end sub", "end function"})) {
+                if (!ownEnd)
+                    ownEnd = i;
                 open = false;
-                closer = i;
+                lastEnd = i;
             } else if (startsWithWords(code, {"sub", "function", "public sub", "public function", "private sub",
                                               "private function"})) {
                 open = true;
             }
         }
-        if (!open && closer) {
-            const bool sub = startsWithWords(lowerCode(lines[*closer]), {"end sub"});
-            fault.line = uint32_t(*closer + 1);
-            fault.message += std::string(": this ") + (sub ? "End Sub" : "End Function")
-                + " closes the handler's own Sub, whose end at \"end handler\" then has nothing to close";
+        if (!open && ownEnd) {
+            auto closer = [&](size_t i) { return startsWithWords(lowerCode(lines[i]), {"end sub"}) ? "End Sub" : "End Function"; };
+            const std::string helpers = "Sub " + owner + "_Helpers()";
+            fault.line = uint32_t(*ownEnd + 1);
+            if (*lastEnd == *ownEnd)
+                fault.message += std::string(": this ") + closer(*ownEnd)
+                    + " closes the handler's own Sub, whose end at \"end handler\" then has nothing to close: remove it, "
+                      "or, to define procedures after it, open a Sub before \"end handler\" (" + helpers
+                    + "), which it closes";
+            else
+                fault.message += std::string(": this ") + closer(*ownEnd)
+                    + " closes the handler's own Sub, and the last procedure after it ends at line "
+                    + std::to_string(firstLine + int(*lastEnd)) + " (" + closer(*lastEnd)
+                    + "), so \"end handler\" has nothing to close: open a Sub before \"end handler\" (" + helpers
+                    + "), which it closes";
         }
         return;
     }
@@ -254,7 +268,8 @@ void explain(HandlerCompiler::Fault& fault, const std::string& body)
 
 } // namespace
 
-std::optional<HandlerCompiler::Fault> HandlerCompiler::compile(const std::string& owner, const TeskHandler& handler)
+std::optional<HandlerCompiler::Fault> HandlerCompiler::compile(const std::string& owner, const TeskHandler& handler,
+                                                                int handlerLine)
 {
     const ScriptHandler wrapped{utf16FromUtf8(handler.eventName), utf16FromUtf8(handler.parameters),
                                 utf16FromUtf8(handler.body)};
@@ -272,7 +287,7 @@ std::optional<HandlerCompiler::Fault> HandlerCompiler::compile(const std::string
         fault.message = utf8FromUtf16(bstrView(exception.description));
     if (fault.message.empty())
         fault.message = "the script engine refused it";
-    explain(fault, handler.body);
+    explain(fault, owner, handler.body, handlerLine + 1);
     return fault;
 }
 

@@ -54,8 +54,9 @@ public:
         std::string message;  // the engine's
     };
     // Compiles the Sub OWNER_EVENT(PARAMETERS) holding the handler's body; nothing when it
-    // compiles. No code runs.
-    std::optional<Fault> compile(const std::string& owner, const TeskHandler& handler);
+    // compiles. No code runs. `handlerLine` is the source line of the handler statement, which
+    // the messages that name other lines of the body count from.
+    std::optional<Fault> compile(const std::string& owner, const TeskHandler& handler, int handlerLine = 0);
 
 private:
     class Site;

@@ -115,7 +115,7 @@ std::optional<std::string> NetworkCheck::inputProblem(const std::string& object,
     const ValueKind* given = kindOf(input.tokenClass);
     if (const ValueKind* kind = kindOf(wanted))
         return takes + ": write " + kind->wanted + ", not " + (given ? given->word : input.tokenClass.c_str());
-    return takes + ", which no value of a source gives (integer, boolean, real, text or signal)";
+    return takes + ", which no value of a source gives (integer, boolean, real, text, sequence or signal)";
 }
 
 bool NetworkCheck::isDataInput(const std::string& type, const std::string& input)
@@ -123,6 +123,25 @@ bool NetworkCheck::isDataInput(const std::string& type, const std::string& input
     Processor* processor = processorOf(type);
     Ref<InputPort> port = processor ? processor->findInput(engineText(input)) : Ref<InputPort>();
     return port && port->isDataInput();
+}
+
+std::vector<std::string> NetworkCheck::inputNames(const std::string& type, bool dataInputs)
+{
+    std::vector<std::string> names;
+    if (Processor* processor = processorOf(type))
+        for (InputPort* port : processor->inputs)
+            if (port->isDataInput() == dataInputs)
+                names.push_back(userText(port->getName().c_str()));
+    return names;
+}
+
+std::vector<std::string> NetworkCheck::outputNames(const std::string& type)
+{
+    std::vector<std::string> names;
+    if (Processor* processor = processorOf(type))
+        for (OutputPort* port : processor->outputs)
+            names.push_back(userText(port->getName().c_str()));
+    return names;
 }
 
 std::optional<std::string> NetworkCheck::connectionProblem(const std::string& fromObject, const std::string& fromType,
@@ -148,7 +167,8 @@ std::optional<std::string> NetworkCheck::connectionProblem(const std::string& fr
 }
 
 std::optional<std::string> NetworkCheck::projectData(const std::string& object, const std::string& type,
-                                                     const std::string& text, std::string& objectFile)
+                                                     const std::string& text, std::string& objectFile,
+                                                     std::vector<std::string>& warnings)
 {
     // A processor of its own: the data object may be the processor's own state.
     Ref<Processor> processor = tools::makeProcessorOfType(plat::ansiFromUtf8(type));
@@ -163,6 +183,8 @@ std::optional<std::string> NetworkCheck::projectData(const std::string& object, 
     if (AtomicAttribute* value = data->findAtomicAttribute("str"))
         if (std::optional<std::string> problem = tools::constantTextProblem(type, userText(value->toText().c_str())))
             return *problem + " for " + object + " (" + type + ")";
+    for (const std::string& note : tools::valuesOutOfRange(*data))
+        warnings.push_back("warning: " + object + " (" + type + "): " + userText(note));
     std::ostringstream out;
     saveObj(data, out);
     objectFile = userText(out.str());

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vn::teskpack {
 
@@ -34,15 +35,23 @@ public:
     // value when no connection feeds it; an event input gets none).
     bool isDataInput(const std::string& type, const std::string& input);
 
+    // The names of the inputs (data or event ones) and of the outputs of a processor of the
+    // known type, in port order.
+    std::vector<std::string> inputNames(const std::string& type, bool dataInputs);
+    std::vector<std::string> outputNames(const std::string& type);
+
     // A connection from an output of one object to an input of another, both of known types.
     std::optional<std::string> connectionProblem(const std::string& fromObject, const std::string& fromType,
                                                  const std::string& output, const std::string& toObject,
                                                  const std::string& toType, const std::string& input);
 
     // The project data of a processor of the known type set by the text ("attribute=value" pairs
-    // joined by ';', tools/netcheck/ProjectDataText.h), as a text object file into `objectFile`.
+    // joined by ';', tools/netcheck/ProjectDataText.h), as a text object file into `objectFile`;
+    // `warnings` gets a "warning: ..." text for each value the processor takes as another (one
+    // beyond the range it keeps).
     std::optional<std::string> projectData(const std::string& object, const std::string& type,
-                                           const std::string& text, std::string& objectFile);
+                                           const std::string& text, std::string& objectFile,
+                                           std::vector<std::string>& warnings);
 
 private:
     Processor* processorOf(const std::string& type);

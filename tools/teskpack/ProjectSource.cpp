@@ -7,14 +7,17 @@
 #include "platform/sys/NumberText.h"
 #include "tools/netcheck/ProcessorCatalogue.h"
 #include "tools/netcheck/ValueTexts.h"
+#include "tools/teskpack/ClassCheck.h"
 #include "tools/teskpack/HandlerCheck.h"
 #include "tools/teskpack/LostCharacterNotes.h"
 #include "tools/teskpack/NetworkCheck.h"
+#include "tools/teskpack/ParameterCheck.h"
 #include "tools/teskpack/PlugCompoState.h"
 #include "tools/teskpack/ScriptNames.h"
 #include "tools/teskpack/SourceFile.h"
 #include "tools/teskpack/StatementWords.h"
 #include "tools/teskpack/TimerPeriodCheck.h"
+#include "tools/teskpack/WiringCheck.h"
 #include "tools/words/LostCharacters.h"
 #include "tools/words/QuotedWords.h"
 #include "tools/words/TextFile.h"
@@ -196,6 +199,7 @@ public:
             checkNamesOfTheMainPage();
         checkNamesOfTheScripts();
         reportFaults();
+        warnOfDeadWiring();
         warnOfLostCharacters();
         return std::move(m_document);
     }
@@ -249,6 +253,14 @@ private:
 
     // A name the document stores, read by the player in the code page.
     void noteStoredName(const std::string& name, const std::string& what) { m_lost.name(m_line, name, what); }
+
+    // Timers nothing starts, sinks nothing feeds, sources that feed nothing, on every page.
+    void warnOfDeadWiring()
+    {
+        for (const WiredPage& page : m_wiredPages)
+            for (WiringFinding& finding : deadWiringWarnings(page.objects, page.wires, m_network, m_mentions))
+                m_warnings.emplace_back(finding.line, std::move(finding.message));
+    }
 
     void warnOfLostCharacters()
     {
@@ -440,9 +452,10 @@ private:
             else
                 result.body += tools::trimBlanks(lines[i]);
         }
+        m_mentions.addHandler(owner, result.body);
         if (!nameFits)
             return result;
-        if (std::optional<HandlerCompiler::Fault> compiled = compiler().compile(owner, result))
+        if (std::optional<HandlerCompiler::Fault> compiled = compiler().compile(owner, result, opened))
             fault(opened + int(compiled->line), "handler " + name + ": " + compiled->message);
         else
             m_scriptNames.addHandler(owner, result, opened);
@@ -533,6 +546,8 @@ private:
                 m_lost.text(m_line, object.record.classString, "the class string");
                 object.record.name = (*words)[2];
                 checkObjectName(object.record.name);
+                if (std::optional<std::string> warning = unknownClassWarning(object.record.name, object.record.classString))
+                    m_warnings.emplace_back(m_line, *warning);
                 object.record.rectangle = rectangle(*words, 3);
                 objectBody(object, "object");
                 addObject(objects, byLowerName, std::move(object));
@@ -840,6 +855,31 @@ private:
         }
         if (std::optional<std::string> warning = timerPeriodWarning(object.record.name, type, value))
             m_warnings.emplace_back(line, *warning);
+        else if (std::optional<std::string> clamped = clockPeriodWarning(object.record.name, type, value))
+            m_warnings.emplace_back(line, *clamped);
+    }
+
+    // A handler's parameter named as an object of the page (or of the main page) that its body
+    // uses as an object.
+    void checkParametersHidingObjects(const std::vector<PendingObject>& objects)
+    {
+        std::vector<NamedLine> named;
+        for (const PendingObject& object : objects)
+            named.push_back({object.record.name, object.line});
+        for (const NamedObject& main : m_mainObjects)
+            named.push_back({main.name, main.line});
+        for (const PendingObject& object : objects)
+            for (size_t i = 0; i < object.record.handlers.size() && i < object.handlerEvents.size(); ++i) {
+                const TeskHandler& handler = object.record.handlers[i];
+                if (tools::trimBlanks(handler.parameters).empty())
+                    continue;
+                const std::vector<std::string> given =
+                    plugCompoEventParameters(handler.eventName).value_or(std::vector<std::string>());
+                if (std::optional<std::string> mistake = parameterHidingMistake(
+                        object.record.name + "_" + handler.eventName, handler.eventName, handler.parameters,
+                        handler.body, object.handlerEvents[i].line, named, given))
+                    fault(object.handlerEvents[i].line, *mistake);
+            }
     }
 
     // Resolves the page's connections, then gives each PlugCompo object its state.
@@ -854,10 +894,14 @@ private:
             types.push_back(checkedType(object));
             if (types.back().empty())
                 continue;
-            if (object.data)
-                if (std::optional<std::string> problem =
-                        m_network.projectData(object.record.name, types.back(), *object.data, object.plug.projectData))
+            if (object.data) {
+                std::vector<std::string> taken;
+                if (std::optional<std::string> problem = m_network.projectData(
+                        object.record.name, types.back(), *object.data, object.plug.projectData, taken))
                     fault(object.dataLine, *problem);
+                for (std::string& warning : taken)
+                    m_warnings.emplace_back(object.dataLine, std::move(warning));
+            }
             for (size_t i = 0; i < object.plug.inputs.size(); ++i) {
                 if (std::optional<std::string> problem =
                         m_network.inputProblem(object.record.name, types.back(), object.plug.inputs[i]))
@@ -866,6 +910,7 @@ private:
                     inputFine.back()[i] = true;
             }
         }
+        checkParametersHidingObjects(objects);
         std::map<std::string, size_t> byName;
         for (size_t i = 0; i < objects.size(); ++i) {
             byName.emplace(objects[i].record.name, i); // the first of a name, as the player finds it
@@ -873,6 +918,9 @@ private:
                 objects[i].plug.id = stableViewId(m_document.name + "\n" + page.name + "\n" + objects[i].record.name);
         }
         FedInputs fed; // by the connections found right
+        WiredPage wired;
+        for (size_t i = 0; i < objects.size(); ++i)
+            wired.objects.push_back({objects[i].record.name, types[i], objects[i].line});
         for (PendingObject& source : objects) {
             for (const Connect& connect : source.connects) {
                 auto found = byName.find(connect.target);
@@ -892,14 +940,20 @@ private:
                     if (std::optional<std::string> problem = m_network.connectionProblem(
                             source.record.name, sourceType, connect.output, target.record.name, targetType, connect.input))
                         fault(connect.line, *problem);
-                    else
+                    else {
                         fed.emplace(std::make_pair(found->second, connect.input),
                                     FedInput{connect.line, source.record.name + "." + connect.output});
+                        wired.wires.push_back({connect.line, size_t(&source - objects.data()), connect.output,
+                                               found->second, connect.input});
+                    }
                 }
                 source.plug.outputNets.push_back({target.plug.id, connect.output, connect.input});
                 target.plug.inputNets.push_back({source.plug.id, connect.output, connect.input});
             }
         }
+        for (const WiringFinding& finding : secondSupplierMistakes(wired.objects, wired.wires, m_network))
+            fault(finding.line, finding.message);
+        m_wiredPages.push_back(std::move(wired));
         for (size_t i = 0; i < objects.size(); ++i)
             for (size_t j = 0; j < objects[i].plug.inputs.size(); ++j)
                 if (inputFine[i][j])
@@ -942,6 +996,13 @@ private:
     std::map<std::string, int> m_documentHandlers; // by event, in lower case
     std::vector<std::pair<int, std::string>> m_faults;
     NetworkCheck m_network;
+    // Each page's wiring, whose dead ends are named once every handler is known.
+    struct WiredPage {
+        std::vector<WiredObject> objects;
+        std::vector<Wire> wires;
+    };
+    std::vector<WiredPage> m_wiredPages;
+    ScriptMentions m_mentions;
     std::unique_ptr<HandlerCompiler> m_compiler; // made with the first handler
     ScriptNames m_scriptNames;
 };

@@ -50,9 +50,15 @@
 // (the page's scripts would reach only its own); a statement line holds no character that only
 // looks like a blank (a no-break space) outside double quotes; a connection's
 // object is found (the close names are offered); a statement holds no more words than it takes.
+// A data input is fed by one connection at most, project data are values of their attributes'
+// kinds (tools/netcheck/ProjectDataText.h), and a handler's parameter hides no object its body
+// uses as one (ParameterCheck.h).
 // Warnings name an event input given a value and a data input given a value that a connection
-// feeds (the link never sends either value), and a timer's period it can never tick at
-// (TimerPeriodCheck.h). A handler is named as the player names its Sub (Echo_SendText). A
+// feeds (the link never sends either value), a timer's period it can never tick at and a clock
+// generator's it clamps (TimerPeriodCheck.h), project data beyond the range its processor keeps,
+// a control of a class this build serves none of (ClassCheck.h), and wiring that never works: a
+// timer nothing starts, a script sink nothing feeds, a script source that feeds nothing
+// (WiringCheck.h). A handler is named as the player names its Sub (Echo_SendText). A
 // fault of the text itself (a handler without its "end handler" among them) stops the reading;
 // the checks name every mistake they find. Either is a ProjectSourceError whose message is one
 // "FILE:LINE: message" line per mistake, in line order.

@@ -1,5 +1,6 @@
 #include "tools/teskpack/TimerPeriodCheck.h"
 
+#include "components/logic/ClockGen.h"
 #include "components/logic/SimpleTimer.h"
 #include "platform/sys/MultimediaTimer.h"
 
@@ -42,6 +43,23 @@ std::optional<std::string> timerPeriodWarning(const std::string& object, const s
     if (delay > range.maximumPeriod)
         return start + "longer than the longest period the timer keeps, " + longest + never;
     return std::nullopt;
+}
+
+std::optional<std::string> clockPeriodWarning(const std::string& object, const std::string& type, const StoredInput& input)
+{
+    if (type != "ClockGen" || input.port != "period" || input.tokenClass != "RealVarTk")
+        return std::nullopt;
+    const float seconds = static_cast<float>(std::strtod(input.value.c_str(), nullptr));
+    const float kept = ClockGen::clampPeriod(seconds);
+    if (kept == seconds)
+        return std::nullopt;
+    const float shortest = ClockGen::clampPeriod(0.0f);
+    const float longest = ClockGen::clampPeriod(1e30f);
+    const bool below = !(seconds >= shortest);
+    return "warning: " + object + ".period " + input.value + " is " + (below ? "shorter" : "longer") + " than the "
+        + (below ? "shortest" : "longest") + " period the clock generator keeps, " + secondsText(kept) + " s: "
+        + object + " ticks every " + secondsText(kept) + " s (it takes periods from " + secondsText(shortest) + " to "
+        + secondsText(longest) + " s)";
 }
 
 } // namespace vn::teskpack

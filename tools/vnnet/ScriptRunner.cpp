@@ -3,9 +3,11 @@
 #include "components/scene3d/TovekInterfaces.h"
 #include "components/scene3d/commands/ViewCommandTable.h"
 #include "core/Attribute.h"
+#include "core/Connection.h"
 #include "core/Exceptions.h"
 #include "core/HandOff.h"
 #include "core/HeldEmissions.h"
+#include "core/HeldFirstTokens.h"
 #include "core/Vandrel.h"
 #include "ide/LabelView.h"
 #include "ide/WorkScreenContainer.h"
@@ -258,6 +260,8 @@ void ScriptRunner::execute(std::string_view line, int lineNumber)
             throw ScriptError{"processor '" + name + "' has no project data"};
         if (std::optional<std::string> problem = tools::applyProjectData(*data, textArgument(rest)))
             throw ScriptError{*problem};
+        for (const std::string& note : tools::valuesOutOfRange(*data))
+            tellAtLine(m_errors, lineNumber, "warning: " + plat::utf8FromAnsi(name) + ": " + plat::utf8FromAnsi(note));
         processor->setProjectData(data);
     } else if (command == "default") {
         const std::string path = nextWord(rest);
@@ -278,8 +282,15 @@ void ScriptRunner::execute(std::string_view line, int lineNumber)
         Ref<InputPort> input = inputNamed(to);
         if (std::optional<std::string> problem = tools::connectionProblem(*output, *input, from, to))
             throw ScriptError{"cannot connect " + from + " to " + to + ": " + *problem};
+        warnOfReplacedSupplier(*output, *input, from, to, lineNumber);
+        bool made = true;
+        for (Connection* existing : input->supplierConnections)
+            if (existing && existing->output() == output.get())
+                made = false;
         if (!connectPorts(output, input))
             throw ScriptError{"cannot connect " + from + " to " + to};
+        if (made)
+            m_connectLines[input.get()] = {lineNumber, from};
     } else if (command == "watch") {
         std::string path = nextWord(rest);
         if (path.empty() || !rest.empty())
@@ -317,6 +328,26 @@ void ScriptRunner::execute(std::string_view line, int lineNumber)
     }
 }
 
+// A data input keeps one supplier: a connection from another output replaces the one it has
+// (a script may rewire on purpose, so it is a warning naming both lines).
+void ScriptRunner::warnOfReplacedSupplier(OutputPort& output, InputPort& input, const std::string& from,
+                                          const std::string& to, int lineNumber)
+{
+    if (!input.isDataInput() || !input.isConnected())
+        return;
+    Ref<Connection> supplier = input.supplierConnections.first();
+    if (!supplier || supplier->output() == &output)
+        return;
+    std::string earlier = "its supplier";
+    if (auto found = m_connectLines.find(&input); found != m_connectLines.end())
+        earlier = "the connection from " + found->second.second + " at line " + std::to_string(found->second.first);
+    tellAtLine(m_errors, lineNumber,
+               "warning: " + plat::utf8FromAnsi(to) + " is a data input, which keeps one supplier: this connection from "
+                   + plat::utf8FromAnsi(from) + " replaces " + plat::utf8FromAnsi(earlier)
+                   + ", which feeds it no more (connect " + plat::utf8FromAnsi(from)
+                   + " to another input when both were meant)");
+}
+
 bool ScriptRunner::ending()
 {
     if (plat::quitRequested())
@@ -341,6 +372,9 @@ bool ScriptRunner::linkViews()
     // a watched network shows every token as the link sends it, one default after the other.
     HeldEmissions held;
     const bool holds = m_watchers.empty();
+    // As a page's opening links: the first tokens of the stored connections once all are made and
+    // the defaults are in.
+    HeldFirstTokens firstTokens;
     for (int stage = 1; stage <= 3; ++stage) {
         for (const Ref<ProcessorView>& view : m_views) {
             if (ending())
@@ -348,14 +382,28 @@ bool ScriptRunner::linkViews()
             if (stage == 2 && holds) {
                 HeldEmissions::Holding holding(held);
                 view->relink(2);
+            } else if (stage == 1) {
+                HeldFirstTokens::Holding holding(firstTokens);
+                view->relink(1);
             } else {
                 view->relink(stage);
             }
         }
-        if (stage == 2)
+
+        if (stage == 2) {
+            for (;;) {
+                std::optional<HeldEmissions::Holding> holding;
+                if (holds)
+                    holding.emplace(held);
+                if (firstTokens.deliver(std::chrono::steady_clock::now() + HandOff::slice))
+                    break;
+                if (ending())
+                    return false;
+            }
             while (!held.deliver(std::chrono::steady_clock::now() + HandOff::slice))
                 if (ending())
                     return false;
+        }
     }
     return true;
 }

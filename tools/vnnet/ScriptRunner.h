@@ -3,20 +3,23 @@
 //                            a processor by registered type name, in a view of its own on one
 //                            work screen, built as a loaded control (not yet linked); the view
 //                            goes to that place of the page, else where ScriptPage lays it out
-//   data NAME TEXT           its project data: "attribute=value" pairs joined by ';'; a processor
+//   data NAME TEXT           its project data: "attribute=value" pairs joined by ';' (a value
+//                            beyond the range its processor keeps is warned); a processor
 //                            that emits from its data (a constant) emits at once, before the
 //                            watches that come later (a data output keeps the token for the
 //                            connections made later)
 //   default NAME.PORT TEXT   an input's default token from the token type's text form; an
 //                            integer or a real must be the whole text (tools/netcheck/ValueTexts.h)
-//   connect A.OUT B.IN       a connection (refused ones are errors)
+//   connect A.OUT B.IN       a connection (refused ones are errors); a data input keeps one
+//                            supplier, so one from another output replaces its connection (a
+//                            warning names both lines)
 //   watch NAME.PORT          print each token leaving that output: "NAME.PORT TEXT"
 //   link                     the three link stages of the views not yet linked (stage 1 of every
-//                            view, then 2, then 3, in creation order): stored connections, default
-//                            tokens of unconnected inputs (while no output is watched, what data
-//                            outputs emit then is delivered once each, at the stage's end, as a
-//                            page's opening does), tracking; an idle pass links them too. The
-//                            program's end stops it
+//                            view, then 2, then 3, in creation order): stored connections (their
+//                            first tokens after the defaults), default tokens of unconnected inputs
+//                            (while no output is watched, what data outputs emit then is
+//                            delivered once each, at the stage's end, as a page's opening does),
+//                            tracking; an idle pass links them too. The program's end stops it
 //   inject NAME.PORT [TEXT]  deliver a token to an input (no text: the type's default token)
 //   idle [N]                 N idle passes of the engine manager (1 by default)
 //   wait MS                  pump the thread's messages for that many milliseconds
@@ -110,6 +113,8 @@ private:
     // Whether the output failed or its descriptor was closed at the other end (noted then).
     bool outputEnded();
     void makeProcessor(const std::string& name, const std::string& type, std::string_view place);
+    void warnOfReplacedSupplier(vn::OutputPort& output, vn::InputPort& input, const std::string& from,
+                                const std::string& to, int lineNumber);
     void inject(const std::string& path, std::string_view text, bool hasText, int lineNumber);
     void wait(int milliseconds);
     void reportReplacedInjections(int lineNumber);
@@ -126,6 +131,8 @@ private:
     std::vector<vn::Ref<vn::ProcessorView>> m_views; // in creation order
     std::vector<std::unique_ptr<Watcher>> m_watchers;
     std::vector<EarlyInjection> m_earlyInjections;
+    // The line of the connect command that last fed each input, and its output's path.
+    std::map<const vn::InputPort*, std::pair<int, std::string>> m_connectLines;
     // The work screen and its views, made by the first new.
     std::unique_ptr<ScriptPage> m_page;
     std::unique_ptr<vn::IStateMan> m_stateMan;

@@ -24,6 +24,11 @@ class SliderPD : public ProjectData {
     VN_ATOM(float, value, 0.0f);   // the knob position
 
     SliderPD() = default;
+    // The knob's position goes from one end of the bar to the other: 0 to 1.
+    std::optional<ValueRange> rangeOf(std::string_view atom) const override
+    {
+        return atom == "value" ? std::optional<ValueRange>(ValueRange{0.0, 1.0}) : std::nullopt;
+    }
 };
 
 class BaseSlider : public UIProcessor, public IScrollBarController {

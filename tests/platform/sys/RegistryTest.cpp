@@ -417,8 +417,9 @@ TEST_F(RegistryTest, CrashBeforeRenameLeavesTheOldFile)
         RegistryResult::success);
     EXPECT_EQ(registry.setText(acme, "Name", "Whole"), RegistryResult::success);
     EXPECT_EQ(readText("SOFTWARE\\Acme", "Name"), "Whole");
-    // That write removed what the dead one left.
-    EXPECT_EQ(std::distance(fs::directory_iterator(passing), fs::directory_iterator()), 0);
+    // That write removed what the dead one left (and the passing folder, once empty).
+    std::error_code gone;
+    EXPECT_EQ(std::distance(fs::directory_iterator(passing, gone), fs::directory_iterator()), 0);
     if (savedData)
         ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
     else

@@ -1,0 +1,94 @@
+#include "tools/teskpack/ParameterCheck.h"
+
+#include "tools/words/QuotedWords.h"
+#include "tools/words/ScriptLineText.h"
+
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+
+namespace vn::teskpack {
+
+namespace {
+
+bool sameIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool isNameCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// The names of a parameter list ("ByVal a, b()" gives a and b).
+std::vector<std::string> parameterNames(const std::string& parameters)
+{
+    std::vector<std::string> names;
+    std::stringstream list(parameters);
+    for (std::string item; std::getline(list, item, ',');) {
+        std::string name = tools::trimBlanks(item);
+        for (const char* mode : {"byval ", "byref "})
+            if (name.size() > 6 && sameIgnoringCase(name.substr(0, 6), mode))
+                name = tools::trimBlanks(name.substr(6));
+        const size_t end = std::find_if(name.begin(), name.end(), [](char c) { return !isNameCharacter(c); }) - name.begin();
+        if (end > 0)
+            names.push_back(name.substr(0, end));
+    }
+    return names;
+}
+
+// Whether the code uses `name` as an object: the name (not itself a member) with a point after it.
+bool usesAsObject(const std::string& code, const std::string& name)
+{
+    for (size_t i = 0; i + name.size() <= code.size(); ++i) {
+        if ((i > 0 && (isNameCharacter(code[i - 1]) || code[i - 1] == '.')) || !sameIgnoringCase(code.substr(i, name.size()), name))
+            continue;
+        size_t after = i + name.size();
+        if (after < code.size() && isNameCharacter(code[after]))
+            continue;
+        while (after < code.size() && (code[after] == ' ' || code[after] == '\t'))
+            ++after;
+        if (after < code.size() && code[after] == '.')
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<std::string> parameterHidingMistake(const std::string& handlerName, const std::string& event,
+                                                  const std::string& parameters, const std::string& body,
+                                                  int handlerLine, const std::vector<NamedLine>& objects,
+                                                  const std::vector<std::string>& given)
+{
+    for (const std::string& parameter : parameterNames(parameters)) {
+        auto object = std::find_if(objects.begin(), objects.end(),
+                                   [&](const NamedLine& object) { return sameIgnoringCase(object.name, parameter); });
+        if (object == objects.end())
+            continue;
+        int line = handlerLine;
+        for (size_t start = 0;;) {
+            ++line;
+            const size_t end = body.find("\r\n", start);
+            const std::string_view text = std::string_view(body).substr(start, end == std::string::npos ? std::string::npos : end - start);
+            for (const tools::ScriptPiece& piece : tools::scriptPieces(tools::scriptCode(text)))
+                if (!piece.literal && usesAsObject(piece.text, parameter)) {
+                    std::string names;
+                    for (const std::string& value : given)
+                        names += (names.empty() ? "" : ", ") + value;
+                    return "handler " + handlerName + ": its parameter " + parameter + " hides the object " + object->name
+                        + " (line " + std::to_string(object->line) + "), which line " + std::to_string(line)
+                        + " uses: within the handler " + parameter + " is the value " + event
+                        + " gives, and the call fails at every run with \"Object required\"; name the parameter "
+                          "otherwise (handler " + event + "(" + (names == parameter || names.empty() ? "Value" : names)
+                        + "))";
+                }
+            if (end == std::string::npos)
+                break;
+            start = end + 2;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace vn::teskpack
