@@ -76,6 +76,11 @@ protected:
         }
         m_other = std::make_unique<OtherProgram>(*m_x);
         ASSERT_TRUE(m_other->isOpen());
+        // The user starts the program from the other program's window, as from a terminal: it
+        // has the keyboard before the start (a window manager gives a new window the keyboard a
+        // moment after it shows, and a program that started before then saw the keyboard go to
+        // another program after its start).
+        ASSERT_NO_FATAL_FAILURE(goToTheOtherProgram());
     }
 
     // The program started, its window up (with the keyboard where `focused`).
