@@ -47,8 +47,11 @@ constexpr size_t frameFactor = 1;
 
 // AddressSanitizer clears the marks of the stack in use on every throw, from the thrower up to
 // the top of its stack: small segments (and little use of the thread's own stack) keep the
-// unwinding of a deep recursion linear.
-#ifdef VN_SCRIPT_ASAN
+// unwinding of a deep recursion linear. ThreadSanitizer keeps a record of the calls of each
+// thread (a segment is a fiber of its own there) and ends the program when it takes a record
+// of more than 65,535 calls (at each allocation), which a few megabytes of small frames hold:
+// a megabyte (at least 16 bytes a frame) stays below, and each allocation's record is short.
+#if defined(VN_SCRIPT_ASAN) || defined(VN_SCRIPT_TSAN)
 constexpr size_t segmentBytes = size_t(1) * 1024 * 1024;
 #else
 constexpr size_t segmentBytes = size_t(16) * 1024 * 1024;
@@ -101,7 +104,7 @@ void initialise(ThreadStacks& stacks)
         low = here;
         top = here;
     }
-#ifdef VN_SCRIPT_ASAN
+#if defined(VN_SCRIPT_ASAN) || defined(VN_SCRIPT_TSAN)
     if (size_t(here - low) > segmentBytes)
         low = here - segmentBytes;
 #endif
