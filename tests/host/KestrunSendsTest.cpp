@@ -155,12 +155,16 @@ TEST_F(KestrunSends, ASlowHandlerBehindATenMillisecondClockSeesEveryCountInOrder
 }
 
 // A 10 ms clock into 1,000 displays and a sink that counts the gaps between the values it gets:
-// none in 15 s.
+// none in 15 s. A checking build has a quarter as many: its ticks through 1,000 displays and
+// their paints came some 1.6 s apart on a busy machine (its clock slowing with the page, as it
+// should), too few to tell.
+constexpr int kDisplays = VN_BUILD_SLOWNESS == 1 ? 1000 : 250;
+
 TEST_F(KestrunSends, AClockIntoAThousandDisplaysLeavesNoGapInItsSinksValues)
 {
     std::string displays;
     std::string connections;
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < kDisplays; ++i) {
         displays += control("D" + std::to_string(i), "IntegerDisplay", "");
         connections += "    connect val -> D" + std::to_string(i) + ".val\n";
     }

@@ -34,6 +34,9 @@ constexpr milliseconds lateness{100 * buildSlowness};
 // project's close, its windows, the process's own end): far below the seconds of ticks a timer
 // with a slow handler once queued ahead of it.
 constexpr milliseconds endingTime{500 * buildSlowness};
+// The exit times count from the program's start, before the page began: a slower build starts
+// that many times slower (over 2 s under the thread checker on a busy machine, which left no time
+// for the slow timer's ticks), and has its exit times as many times later.
 
 class TwoTimers : public OnXServerWithSetting {
 protected:
@@ -81,7 +84,7 @@ protected:
 
 TEST_F(TwoTimers, TheSlowTimerTicksOnTimeBesideAFastTimerWithASlowHandlerAndTheExitTimeHolds)
 {
-    const milliseconds exitAfter{2000};
+    const milliseconds exitAfter{2000 * buildSlowness};
     const Run run = play(exitAfter);
     ASSERT_TRUE(run.end) << "still running long after the exit time: " << run.errors;
     ASSERT_TRUE(WIFEXITED(run.end->status)) << "ended by signal " << WTERMSIG(run.end->status);
@@ -99,7 +102,7 @@ TEST_F(TwoTimers, TheSlowTimerTicksOnTimeBesideAFastTimerWithASlowHandlerAndTheE
 
 TEST_F(TwoTimers, TheFastTimersStopDropsWhatItHadWaiting)
 {
-    const Run run = play(milliseconds(3000));
+    const Run run = play(milliseconds(3000 * buildSlowness));
     ASSERT_TRUE(run.end) << run.errors;
     const std::vector<Tick> slow = ticks(run.errors);
     // The fourth tick stops the fast timer; the fifth tells how often its handler ran since:
