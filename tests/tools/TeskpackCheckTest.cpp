@@ -360,7 +360,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Project data that is no value of its kind, which the engine would read as 0.
         Mistake{"SliderValueThatIsNoNumber", 39,
                 "  plugcompo Knob 150 10 100 20\n    processor HSlider\n    data value=warm\n  end plugcompo\nend page",
-                "project data value=warm: invalid real \"warm\" (value is a real number)", 41, true},
+                "project data value=warm: invalid real \"warm\" (value is a real number from 0 to 1)", 41, true},
         Mistake{"ToggleStateWrittenAsAWord", 39,
                 "  plugcompo Switch 150 10 60 20\n    processor Toggle\n    data pushed=true\n  end plugcompo\nend page",
                 "project data pushed=true: pushed is a flag, written 1 (set) or 0 (not set); the engine would read "
@@ -580,6 +580,10 @@ INSTANTIATE_TEST_SUITE_P(
              "end page"},
         // A parameter named as an object, used as the value it is, hides nothing the body uses.
         Fine{"ParameterNamedAsAnObjectUsedAsAValue", 30, "    handler SendInteger(Source)\n      MsgBox Source"},
+        // The procedures a body defines after its Sub's end reach the object by its name.
+        Fine{"ParameterNamedAsAnObjectThatAProcedureAfterTheHandlerUses", 30,
+             "    handler SendInteger(Source)\n      Tell Source\n    End Sub\n    Sub Tell(n)\n"
+             "      Source.InjectInteger n\n    End Sub\n    Sub Sink_Helpers()"},
         // Project data within the ranges its processor keeps.
         Fine{"SliderValuesAtItsEnds", 39,
              "  plugcompo Knob 150 10 100 20\n    processor HSlider\n    data value=1\n  end plugcompo\n"
@@ -702,6 +706,10 @@ INSTANTIATE_TEST_SUITE_P(
         Warned{"SliderValueBelowItsRange", 39,
                "  plugcompo Knob 150 10 100 20\n    processor VSlider\n    data value=-2\n  end plugcompo\nend page",
                "{f}:41: warning: Knob (VSlider): value -2 is beyond 0 to 1, which the processor keeps: it takes 0\n"},
+        // The value is named as it is written.
+        Warned{"SliderValueBeyondItsRangeWithAnExponent", 39,
+               "  plugcompo Knob 150 10 100 20\n    processor HSlider\n    data value=1e10\n  end plugcompo\nend page",
+               "{f}:41: warning: Knob (HSlider): value 1e10 is beyond 0 to 1, which the processor keeps: it takes 1\n"},
         // A clock generator clamps its period, as a timer refuses one it cannot keep.
         Warned{"ClockBeyondItsLongestPeriod", 39,
                "  plugcompo Clock 150 10 40 20\n    processor ClockGen\n    input period real 5\n  end plugcompo\nend page",
