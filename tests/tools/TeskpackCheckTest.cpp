@@ -351,12 +351,32 @@ INSTANTIATE_TEST_SUITE_P(
                 "supplier, so one of the two would never hold; connect Other.val to the input meant (another "
                 "object's?), or feed Sum.b from one output",
                 42, true},
+        // The copy-paste slip of a memory game: a card's caption holder connected to the card before.
+        Mistake{"SecondHolderIntoACaption", 39,
+                "  plugcompo C1 150 10 60 30\n    processor Button\n  end plugcompo\n"
+                "  plugcompo C2 150 50 60 30\n    processor Button\n  end plugcompo\n"
+                "  plugcompo H1 220 10 40 20\n    processor TextHolder\n    connect val -> C1.caption\n  end plugcompo\n"
+                "  plugcompo H2 220 50 40 20\n    processor TextHolder\n    connect val -> C1.caption\n  end plugcompo\n"
+                "end page",
+                "connect: C1.caption is fed already by the connection at line 47 from H1.val: a data input keeps one "
+                "supplier, so one of the two would never hold; connect H2.val to the input meant (another object's?), "
+                "or feed C1.caption from one output",
+                51, true},
         // A handler's parameter named as an object the body calls hides it: every run fails.
         Mistake{"ParameterHidingAnObjectTheBodyUses", 30, "    handler SendInteger(Source)\n      Source.InjectInteger 1",
                 "handler Sink_SendInteger: its parameter Source hides the object Source (line 24), which line 31 uses: "
                 "within the handler Source is the value SendInteger gives, and the call fails at every run with "
                 "\"Object required\"; name the parameter otherwise (handler SendInteger(Val))",
                 30, true},
+        Mistake{"ParameterHidingATextSourceOfAnotherObject", 39,
+                "  plugcompo Entry 150 10 40 20\n    processor TextScriptSrc\n    connect val -> Words.val\n  end plugcompo\n"
+                "  plugcompo Words 150 40 40 20\n    processor TextScriptSink\n  end plugcompo\n"
+                "  plugcompo Reading 150 70 40 20\n    processor RealScriptSink\n    handler SendReal(Entry)\n"
+                "      Entry.InjectText \"read \" & Entry\n    end handler\n  end plugcompo\nend page",
+                "handler Reading_SendReal: its parameter Entry hides the object Entry (line 39), which line 49 uses: "
+                "within the handler Entry is the value SendReal gives, and the call fails at every run with \"Object "
+                "required\"; name the parameter otherwise (handler SendReal(Val))",
+                48, true},
         // Project data that is no value of its kind, which the engine would read as 0.
         Mistake{"SliderValueThatIsNoNumber", 39,
                 "  plugcompo Knob 150 10 100 20\n    processor HSlider\n    data value=warm\n  end plugcompo\nend page",
