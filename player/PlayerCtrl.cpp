@@ -334,6 +334,10 @@ bool CPlayerCtrl::ignoresEvents() { return plat::quitRequested(); }
 
 void CPlayerCtrl::updateWindow()
 {
+    // A window that is being destroyed is not painted: its children, the controls among them,
+    // stay in it until its destruction ends, and would be painted for nothing.
+    if (!m_windowReady)
+        return;
     if (const WindowHandle handle = ControlBase::window())
         plat::updateWindow(handle);
 }

@@ -50,7 +50,9 @@ void TeskPage::serialize(Archive& archive, std::vector<std::unique_ptr<TeskObjec
 
 TeskPage::~TeskPage()
 {
-    // Each object destroys its control without saving its state.
+    // The controls go without saving their states, all of them before the objects: the
+    // objects' memory is then given back in one run, not between the controls' pieces.
+    destroyControls();
     m_objects.clear();
     m_pageItem.reset();
 }
@@ -128,6 +130,12 @@ bool TeskPage::saveAndDestroyControls()
 {
     for (const auto& object : m_objects)
         object->saveControlState();
+    destroyControls();
+    return removeHandlersFromScript();
+}
+
+void TeskPage::destroyControls()
+{
     // The page goes as a whole: the player's window is repainted once, when all its controls
     // are gone, instead of before each one goes.
     PageManager* repainted = nullptr;
@@ -138,7 +146,6 @@ bool TeskPage::saveAndDestroyControls()
     }
     if (repainted)
         repainted->updateWindow();
-    return removeHandlersFromScript();
 }
 
 TeskObject* TeskPage::findObject(std::u16string_view name) const

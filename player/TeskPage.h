@@ -62,6 +62,8 @@ public:
 private:
     // The objects' handlers, then the page's; with slices, stopped where they stop.
     bool addHandlers(OpeningSlices* slices);
+    // Every object's control, the saved states kept; the player's window repainted once.
+    void destroyControls();
 
     std::u16string m_name;
     PageManager* m_pageManager;

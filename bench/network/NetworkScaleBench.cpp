@@ -18,7 +18,8 @@
 //   BM_PageOfControls    a page of N IntegerSignaler controls, nothing connected, opened by the
 //                        player control and closed (2,500 and 10,000: the opening's growth)
 //   BM_PageOfWidgets     the same with N IntegerDisplay widgets on a grid (4,000 and 16,000); the
-//                        opening (to the first idle pass) and the teardown per widget apart
+//                        opening (to the first idle pass) and the teardown per widget apart, the
+//                        teardown also in processor time (steadier on a loaded machine)
 //   BM_PageSwitch        a document of two pages of N IntegerSignaler controls each: one move
 //                        to the other page (its controls made, linked and shown, the others
 //                        saved and destroyed), timed per move
@@ -62,6 +63,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -294,11 +296,20 @@ std::string pageOfDisplays(int64_t objects)
     return out.str();
 }
 
+// The seconds of processor time the calling thread has used: beside the time that passes, what
+// a phase costs on a machine whose other programs take turns on its cores.
+double threadSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 // Opens the page in the player control, plays it for `ticks` refresh ticks and closes it, in
 // each pass. The seconds to the first idle pass and those of the teardown are added up
-// in the two counters given.
+// in the two counters given, and the teardown's processor seconds in the third.
 void playPage(benchmark::State& state, const std::string& name, const std::string& source, int64_t ticks,
-              double* toFirstIdle = nullptr, double* teardown = nullptr)
+              double* toFirstIdle = nullptr, double* teardown = nullptr, double* teardownProcessor = nullptr)
 {
     PlayerSetting& setting = playerSetting();
     const std::string path = (setting.folder / (name + "-" + std::to_string(state.range(0)) + ".tsk")).string();
@@ -332,11 +343,14 @@ void playPage(benchmark::State& state, const std::string& name, const std::strin
             manager->setViewUnderCursor();
         }
         const Clock::time_point closing = Clock::now();
+        const double closingProcessor = threadSeconds();
         site->destroy();
         site = nullptr;
         idle();
         if (teardown && timed)
             *teardown += seconds(closing);
+        if (teardownProcessor && timed)
+            *teardownProcessor += threadSeconds() - closingProcessor;
         return true;
     });
 }
@@ -362,10 +376,13 @@ void BM_PageOfWidgets(benchmark::State& state)
 {
     double opening = 0;
     double teardown = 0;
+    double teardownProcessor = 0;
     playPage(state, documentName("widgets", state), gridDocument("IntegerDisplay", state.range(0), state.range(1)), 0,
-             &opening, &teardown);
+             &opening, &teardown, &teardownProcessor);
     state.counters["opening per widget"] = benchmark::Counter(opening / double(state.range(0)), benchmark::Counter::kAvgIterations);
     state.counters["teardown per widget"] = benchmark::Counter(teardown / double(state.range(0)), benchmark::Counter::kAvgIterations);
+    state.counters["teardown CPU per widget"] =
+        benchmark::Counter(teardownProcessor / double(state.range(0)), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PageOfWidgets)->ArgsProduct({{4000, 16000}, {0, 1}})->Unit(benchmark::kMillisecond);
 

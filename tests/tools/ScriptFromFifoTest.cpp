@@ -2,7 +2,7 @@
 // on a FIFO that nobody writes ends at its exit time (status 0, with the line that says so) and
 // at the first SIGTERM (status 0, as a signal that comes before the script starts), and a writer
 // that comes in time has its script read and run; teskpack on such a source ends at the first
-// SIGTERM, no document written. (vnnet waited for ever: its exit time did not apply and only a
+// SIGINT, SIGTERM or SIGHUP, with its line, no document written. (vnnet waited for ever: its exit time did not apply and only a
 // second signal ended it.)
 #include "VnnetProcess.h"
 
@@ -120,26 +120,50 @@ TEST_F(ScriptFromFifo, VnnetRunsTheScriptOfAWriterThatComes)
 
 #if defined(VN_TESKPACK_PATH)
 
-TEST_F(ScriptFromFifo, TeskpackEndsAtTheFirstSigterm)
+TEST_F(ScriptFromFifo, TeskpackEndsAtTheFirstSignalWithALine)
 {
-    const std::string output = m_folder.file("out.tsk");
-    std::string program = VN_TESKPACK_PATH;
-    std::string source = fifo();
-    std::vector<char*> arguments = {program.data(), source.data(), const_cast<char*>(output.c_str()), nullptr};
-    pid_t process = -1;
-    ASSERT_EQ(::posix_spawn(&process, program.c_str(), nullptr, nullptr, arguments.data(), environ), 0);
-    ASSERT_TRUE(waitUntilItHolds(process, fifo())) << "it never opened its source";
-    const auto signalled = Clock::now();
-    ASSERT_EQ(::kill(process, SIGTERM), 0);
-    int status = 0;
-    while (::waitpid(process, &status, WNOHANG) == 0 && Clock::now() - signalled < kHangGuard)
-        std::this_thread::sleep_for(5ms);
-    if (Clock::now() - signalled >= kHangGuard) {
-        ::kill(process, SIGKILL);
-        ::waitpid(process, &status, 0);
+    const struct {
+        int number;
+        const char* name;
+    } signals[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}};
+    for (const auto& signal : signals) {
+        SCOPED_TRACE(signal.name);
+        const std::string output = m_folder.file("out.tsk");
+        std::string program = VN_TESKPACK_PATH;
+        std::string source = fifo();
+        std::vector<char*> arguments = {program.data(), source.data(), const_cast<char*>(output.c_str()), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        // The signals' default actions, whatever the test's own are.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, signal.number);
+        posix_spawnattr_setsigdefault(&attributes, &defaults);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+        pid_t process = -1;
+        const int spawned = ::posix_spawn(&process, program.c_str(), &actions, &attributes, arguments.data(), environ);
+        posix_spawnattr_destroy(&attributes);
+        posix_spawn_file_actions_destroy(&actions);
+        ASSERT_EQ(spawned, 0);
+        ASSERT_TRUE(waitUntilItHolds(process, fifo())) << "it never opened its source";
+        const auto signalled = Clock::now();
+        ASSERT_EQ(::kill(process, signal.number), 0);
+        int status = 0;
+        while (::waitpid(process, &status, WNOHANG) == 0 && Clock::now() - signalled < kHangGuard)
+            std::this_thread::sleep_for(5ms);
+        if (Clock::now() - signalled >= kHangGuard) {
+            ::kill(process, SIGKILL);
+            ::waitpid(process, &status, 0);
+        }
+        EXPECT_LT(Clock::now() - signalled, kEndBound);
+        // Ended by the signal, as a shell expects of a program it interrupts, having said so.
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal.number) << "status " << status;
+        EXPECT_EQ(vn::test::readFile(errors()), std::string("teskpack: ended by ") + signal.name + ": no document written\n");
+        EXPECT_FALSE(std::filesystem::exists(output));
     }
-    EXPECT_LT(Clock::now() - signalled, kEndBound);
-    EXPECT_FALSE(std::filesystem::exists(output));
 }
 
 #endif

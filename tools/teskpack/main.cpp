@@ -6,9 +6,12 @@
 // read or is no text, are refused with one line and status 2; a document that cannot be written
 // (made read-only among them) is status 1, with the reason. Nothing of the author's changes
 // unless the pack succeeds (OutputFile.h). --help (-h) prints the usage; -- ends the options.
+// SIGINT, SIGTERM and SIGHUP end it at once with a line (EndingSignals.h), also while it waits
+// for a source that a FIFO's writer is slow to send.
 //
 // The program itself holds no engine: it checks its arguments and reads the source, then loads
 // the packing module (PackModule.h) with no registry for the engine to open.
+#include "tools/teskpack/EndingSignals.h"
 #include "tools/teskpack/ExistingOutput.h"
 #include "tools/teskpack/OutputFile.h"
 #include "tools/teskpack/PackModule.h"
@@ -48,6 +51,7 @@ vn::teskpack::PackEntry loadPackEntry(std::string& problem)
 
 int main(int argc, char** argv)
 {
+    vn::teskpack::endAtQuitSignals();
     // --help (-h) anywhere among the options; "--" ends them, so that a file may begin with '-'.
     std::vector<std::string> operands;
     bool options = true;
