@@ -32,6 +32,29 @@ void setUserTime(void* nativeWindow, unsigned long time)
     XFlush(display);
 }
 
+// Whether the keyboard on `focus` is on nobody's window: none, the pointer's, the root, or the
+// window manager's own check window (_NET_SUPPORTING_WM_CHECK), where a manager puts the keyboard
+// when no window has it (a moment after the last focused window went).
+bool isNobodys(Display* display, Window focus)
+{
+    const Window root = DefaultRootWindow(display);
+    if (focus == None || focus == PointerRoot || focus == root)
+        return true;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    bool managers = false;
+    if (check != None &&
+        XGetWindowProperty(display, root, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+        data && type == XA_WINDOW && format == 32 && count == 1)
+        managers = *reinterpret_cast<const unsigned long*>(data) == focus;
+    if (data)
+        XFree(data);
+    return managers;
+}
+
 } // namespace
 
 KeyboardHolder keyboardHolder(const std::vector<void*>& ours)
@@ -48,7 +71,7 @@ KeyboardHolder keyboardHolder(const std::vector<void*>& ours)
     Window focus = None;
     int revert = 0;
     XGetInputFocus(display, &focus, &revert);
-    if (focus == None || focus == PointerRoot || focus == DefaultRootWindow(display))
+    if (isNobodys(display, focus))
         return {KeyboardHolder::Kind::Nobody, 0};
     if (std::find(windows.begin(), windows.end(), focus) != windows.end())
         return {KeyboardHolder::Kind::Ours, focus};
@@ -63,7 +86,7 @@ unsigned long keyboardWindowNow()
     Window focus = None;
     int revert = 0;
     XGetInputFocus(display, &focus, &revert);
-    const bool none = focus == None || focus == PointerRoot || focus == DefaultRootWindow(display);
+    const bool none = isNobodys(display, focus);
     XCloseDisplay(display);
     return none ? 0 : focus;
 }
@@ -100,13 +123,12 @@ const bool s_startAsked = [] {
     const unsigned long window = std::strtoul(noted, nullptr, 16);
     // Programs this one starts find their own.
     unsetenv("VN_START_KEYBOARD");
-    Window root = None;
+    bool nobodys = window <= PointerRoot;
     if (Display* connection = XOpenDisplay(nullptr)) {
-        root = DefaultRootWindow(connection);
+        nobodys = nobodys || isNobodys(connection, Window(window));
         XCloseDisplay(connection);
     }
-    // None, PointerRoot or the root: nobody's.
-    startKeyboard() = {true, window <= PointerRoot || window == root ? 0 : window};
+    startKeyboard() = {true, nobodys ? 0 : window};
     return true;
 }();
 

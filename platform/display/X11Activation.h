@@ -12,7 +12,7 @@ namespace plat {
 struct KeyboardHolder {
     enum class Kind {
         Unknown, // the windows are no X windows
-        Nobody,  // on no window, the root or the pointer's window
+        Nobody,  // on no window, the root, the pointer's window or the window manager's check window
         Ours,    // on one of the windows asked about
         Other,   // on a window of another program (or of the window manager)
     };
