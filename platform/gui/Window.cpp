@@ -747,8 +747,10 @@ uint32_t setWindowStyle(WindowHandle window, uint32_t style)
         if (!r)
             return 0;
         old = r->style;
-        // The kind of window (child, popup) is fixed at creation.
-        r->style = (style & ~(ws::child | ws::popup)) | (old & (ws::child | ws::popup));
+        // The kind of window (child, popup) is fixed at creation. While its redraw is off a
+        // window reads as hidden, so a style read then and written back keeps it as it is.
+        const uint32_t kept = ws::child | ws::popup | (r->redrawOff ? ws::visible : 0);
+        r->style = (style & ~kept) | (old & kept);
         if ((old ^ r->style) & ws::visible) {
             uncoverLocked(*r);
             exposeLocked(*r, r->rect);

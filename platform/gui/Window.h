@@ -102,7 +102,8 @@ bool bringWindowToTop(WindowHandle window);
 uint32_t windowStyle(WindowHandle window); // ws::visible reads clear while redraw is off
 uint32_t windowExStyle(WindowHandle window);
 // Answer the previous value (0 for no window). Frame changes take effect with
-// swp::frameChanged; ws::visible and ws::disabled change the state at once.
+// swp::frameChanged; ws::visible and ws::disabled change the state at once, except that
+// ws::visible stays as it is while the window's redraw is off (it reads as hidden then).
 uint32_t setWindowStyle(WindowHandle window, uint32_t style);
 uint32_t setWindowExStyle(WindowHandle window, uint32_t exStyle);
 // Removes then adds bits; with non-zero swpFlags also calls setWindowPosition with them

@@ -5,6 +5,7 @@
 #include "platform/sys/InPlaceLocks.h"
 #include "platform/sys/LinkFollowing.h"
 #include "platform/sys/ReplacementTemporaries.h"
+#include "platform/sys/WriteFailureSignals.h"
 
 #include <algorithm>
 #include <atomic>
@@ -415,8 +416,6 @@ std::size_t fileSizeLimit()
     return std::size_t(limit.rlim_cur);
 }
 
-extern "C" void noteFileSizeSignal(int) {}
-
 // Puts the new version (`file`, unnamed or under its passing name) in place of the file `name` in
 // `folder`, taking what is there at that moment: its permissions, and whether it is still a file
 // to replace (a link, a pipe or a folder put there meanwhile is put back, and the round starts
@@ -621,17 +620,7 @@ void removeTemporaryOnEndingSignals()
 void failWritesPastTheSizeLimit()
 {
     static std::once_flag once;
-    std::call_once(once, [] {
-        // A handler of its own, not SIG_IGN: programs started later get the signal's default.
-        struct sigaction current {};
-        if (::sigaction(SIGXFSZ, nullptr, &current) != 0 || current.sa_handler != SIG_DFL)
-            return;
-        struct sigaction noted {};
-        noted.sa_handler = noteFileSizeSignal;
-        sigemptyset(&noted.sa_mask);
-        noted.sa_flags = SA_RESTART;
-        ::sigaction(SIGXFSZ, &noted, nullptr);
-    });
+    std::call_once(once, [] { turnIntoWriteError(SIGXFSZ); });
 }
 
 void setReplaceHookForTesting(std::function<int(ReplaceStep, std::size_t&)> hook)

@@ -2,6 +2,7 @@
 
 #include "platform/sys/DeviceWrite.h"
 #include "platform/sys/FatalLog.h"
+#include "platform/sys/WriteFailureSignals.h"
 
 #include <atomic>
 #include <cerrno>
@@ -32,8 +33,6 @@ std::string leftOutReason(const std::string& reason, int error)
         return "it is closed";
     return reason;
 }
-
-extern "C" void noteBrokenPipe(int) {}
 
 // The bytes through the system's calls alone, for a program short of memory: a file as ever, a
 // pipe or a terminal through a description of its own that never blocks (what it does not take
@@ -128,16 +127,6 @@ int StandardErrorBuffer::sync()
     return 0;
 }
 
-void surviveBrokenPipes()
-{
-    struct sigaction current {};
-    if (::sigaction(SIGPIPE, nullptr, &current) != 0 || current.sa_handler != SIG_DFL)
-        return;
-    struct sigaction noted {};
-    noted.sa_handler = noteBrokenPipe;
-    sigemptyset(&noted.sa_mask);
-    noted.sa_flags = SA_RESTART;
-    ::sigaction(SIGPIPE, &noted, nullptr);
-}
+void surviveBrokenPipes() { turnIntoWriteError(SIGPIPE); }
 
 } // namespace plat

@@ -7,14 +7,13 @@
 
 #include "support/ProgramRun.h"
 #include "support/ScratchFolder.h"
+#include "support/SocketFile.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace tools_test {
@@ -24,23 +23,10 @@ namespace fs = std::filesystem;
 
 std::string quoted(const std::string& path) { return "'" + path + "'"; }
 
-bool makeSocket(const std::string& path)
-{
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    if (socket < 0 || path.size() >= sizeof address.sun_path)
-        return false;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const bool bound = ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    ::close(socket);
-    return bound;
-}
-
 TEST(RefusalReasons, VnnetSaysWhyItsScriptCannotBeRead)
 {
     const vn::testing::ScratchFolder folder("script-reasons");
-    ASSERT_TRUE(makeSocket(folder.file("sock0")));
+    ASSERT_TRUE(vn::test::makeSocketFile(folder.file("sock0")));
     const struct {
         const char* what;
         std::string path;

@@ -351,16 +351,36 @@ INSTANTIATE_TEST_SUITE_P(
                 "supplier, so one of the two would never hold; connect Other.val to the input meant (another "
                 "object's?), or feed Sum.b from one output",
                 42, true},
+        // The copy-paste slip of a memory game: a card's caption holder connected to the card before.
+        Mistake{"SecondHolderIntoACaption", 39,
+                "  plugcompo C1 150 10 60 30\n    processor Button\n  end plugcompo\n"
+                "  plugcompo C2 150 50 60 30\n    processor Button\n  end plugcompo\n"
+                "  plugcompo H1 220 10 40 20\n    processor TextHolder\n    connect val -> C1.caption\n  end plugcompo\n"
+                "  plugcompo H2 220 50 40 20\n    processor TextHolder\n    connect val -> C1.caption\n  end plugcompo\n"
+                "end page",
+                "connect: C1.caption is fed already by the connection at line 47 from H1.val: a data input keeps one "
+                "supplier, so one of the two would never hold; connect H2.val to the input meant (another object's?), "
+                "or feed C1.caption from one output",
+                51, true},
         // A handler's parameter named as an object the body calls hides it: every run fails.
         Mistake{"ParameterHidingAnObjectTheBodyUses", 30, "    handler SendInteger(Source)\n      Source.InjectInteger 1",
                 "handler Sink_SendInteger: its parameter Source hides the object Source (line 24), which line 31 uses: "
                 "within the handler Source is the value SendInteger gives, and the call fails at every run with "
                 "\"Object required\"; name the parameter otherwise (handler SendInteger(Val))",
                 30, true},
+        Mistake{"ParameterHidingATextSourceOfAnotherObject", 39,
+                "  plugcompo Entry 150 10 40 20\n    processor TextScriptSrc\n    connect val -> Words.val\n  end plugcompo\n"
+                "  plugcompo Words 150 40 40 20\n    processor TextScriptSink\n  end plugcompo\n"
+                "  plugcompo Reading 150 70 40 20\n    processor RealScriptSink\n    handler SendReal(Entry)\n"
+                "      Entry.InjectText \"read \" & Entry\n    end handler\n  end plugcompo\nend page",
+                "handler Reading_SendReal: its parameter Entry hides the object Entry (line 39), which line 49 uses: "
+                "within the handler Entry is the value SendReal gives, and the call fails at every run with \"Object "
+                "required\"; name the parameter otherwise (handler SendReal(Val))",
+                48, true},
         // Project data that is no value of its kind, which the engine would read as 0.
         Mistake{"SliderValueThatIsNoNumber", 39,
                 "  plugcompo Knob 150 10 100 20\n    processor HSlider\n    data value=warm\n  end plugcompo\nend page",
-                "project data value=warm: invalid real \"warm\" (value is a real number)", 41, true},
+                "project data value=warm: invalid real \"warm\" (value is a real number from 0 to 1)", 41, true},
         Mistake{"ToggleStateWrittenAsAWord", 39,
                 "  plugcompo Switch 150 10 60 20\n    processor Toggle\n    data pushed=true\n  end plugcompo\nend page",
                 "project data pushed=true: pushed is a flag, written 1 (set) or 0 (not set); the engine would read "
@@ -580,6 +600,10 @@ INSTANTIATE_TEST_SUITE_P(
              "end page"},
         // A parameter named as an object, used as the value it is, hides nothing the body uses.
         Fine{"ParameterNamedAsAnObjectUsedAsAValue", 30, "    handler SendInteger(Source)\n      MsgBox Source"},
+        // The procedures a body defines after its Sub's end reach the object by its name.
+        Fine{"ParameterNamedAsAnObjectThatAProcedureAfterTheHandlerUses", 30,
+             "    handler SendInteger(Source)\n      Tell Source\n    End Sub\n    Sub Tell(n)\n"
+             "      Source.InjectInteger n\n    End Sub\n    Sub Sink_Helpers()"},
         // Project data within the ranges its processor keeps.
         Fine{"SliderValuesAtItsEnds", 39,
              "  plugcompo Knob 150 10 100 20\n    processor HSlider\n    data value=1\n  end plugcompo\n"
@@ -702,6 +726,10 @@ INSTANTIATE_TEST_SUITE_P(
         Warned{"SliderValueBelowItsRange", 39,
                "  plugcompo Knob 150 10 100 20\n    processor VSlider\n    data value=-2\n  end plugcompo\nend page",
                "{f}:41: warning: Knob (VSlider): value -2 is beyond 0 to 1, which the processor keeps: it takes 0\n"},
+        // The value is named as it is written.
+        Warned{"SliderValueBeyondItsRangeWithAnExponent", 39,
+               "  plugcompo Knob 150 10 100 20\n    processor HSlider\n    data value=1e10\n  end plugcompo\nend page",
+               "{f}:41: warning: Knob (HSlider): value 1e10 is beyond 0 to 1, which the processor keeps: it takes 1\n"},
         // A clock generator clamps its period, as a timer refuses one it cannot keep.
         Warned{"ClockBeyondItsLongestPeriod", 39,
                "  plugcompo Clock 150 10 40 20\n    processor ClockGen\n    input period real 5\n  end plugcompo\nend page",

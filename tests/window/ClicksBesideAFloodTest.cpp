@@ -1,8 +1,10 @@
 // Clicks beside a flood, played by kestrun under a window manager as a person plays them: a 1 ms
-// timer whose every tick takes some 100 ms of the user-interface thread, and a button clicked in
-// pairs 40 ms apart whose up goes to a counter and to a handler that sends it on into a second
-// counter. Every click runs the handler once: the Report button's box title tells the network's
-// count, the handler's runs and the second counter, all equal to the clicks.
+// timer whose every tick takes about 100 ms of the user-interface thread (a million signals into a
+// counter), and a button clicked 30 times, in pairs 40 ms apart, whose up goes to a counter and to
+// a handler that sends it on into a second counter. A click taken while a tick runs waits behind
+// the next tick, and its pair's second click comes meanwhile: every click still runs the handler
+// once. The Report button's box title tells the network's count, the handler's runs and the
+// second counter, all equal to the clicks.
 #include "WindowManager.h"
 #include "WindowTestSupport.h"
 
@@ -47,7 +49,7 @@ TEST_F(ClicksBesideAFlood, EveryClickRunsItsHandlerOnce)
     ASSERT_TRUE(waitFor([&] { return m_x->focusWindow() == page->id; })) << stackingText(*m_x);
     // The flood has begun: the page's first ticks run.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    constexpr int pairs = 10;
+    constexpr int pairs = 15;
     for (int pair = 0; pair < pairs; ++pair) {
         m_x->click(middleOf(*page, kClick));
         std::this_thread::sleep_for(std::chrono::milliseconds(40));

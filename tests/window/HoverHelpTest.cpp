@@ -4,8 +4,9 @@
 // a window bearing the hint as its name comes up just below the pointer, above the page,
 // leaving the keyboard where it was; it goes when the pointer leaves, at a click and when the
 // page changes. A widget without a hint shows none. Under a window manager, a hint goes with its
-// window's activation: another program's window activated over it, Alt+Tab away, minimised; and
-// none comes when the pointer leaves for the desktop a window restored under it.
+// window's activation: another program's window activated over it, Alt+Tab away, minimised; none
+// comes when the pointer leaves for the desktop a window restored under it, and one comes on a
+// window restored under the pointer with no move after the restore.
 #include "TypingPlayers.h"
 #include "WindowManager.h"
 #include "WindowTestSupport.h"
@@ -371,6 +372,58 @@ TEST_F(HoverHelp, NoHintComesAfterThePointerLeavesAWindowRestoredUnderIt)
         std::this_thread::sleep_for(std::chrono::milliseconds(2000 * buildSlowness));
         for (const ShownWindow& shown : m_x->shownWindows())
             EXPECT_NE(shown.name, button.hint) << "a hint after the pointer left: " << stackingText(*m_x);
+        m_program.reset();
+    }
+}
+
+// Minimised and restored (through the window manager, back at its first place) with the pointer
+// on the button and not moved after the restore: the button's hint comes after a rest, whether
+// the pointer stayed on it all along (its hint shown before) or came onto it while the window was
+// away (from the label without a hint).
+TEST_F(HoverHelp, TheFirstHintAfterMinimiseAndRestoreComesWithoutAMove)
+{
+    WindowManager manager(*m_x);
+    ASSERT_TRUE(manager.isRunning()) << "no window manager (openbox) could manage the test's screen";
+    struct Case {
+        const char* what;
+        const Spot* before; // where the pointer rests when the window is minimised
+    };
+    const Case cases[] = {{"the pointer stays on the button", &button},
+                          {"the pointer comes onto the button while the window is away", &plain}};
+    for (const Program& program : programs()) {
+        SCOPED_TRACE(program.name);
+        ProgramSetting setting;
+        ASSERT_NO_FATAL_FAILURE(start(program, setting));
+        OtherProgram other(*m_x);
+        ASSERT_TRUE(other.isOpen());
+        ASSERT_TRUE(m_x->waitForWindow([&](const ShownWindow& shown) { return shown.id == other.window(); }));
+        ASSERT_NO_FATAL_FAILURE(activatePage(other));
+        const plat::Rect first = m_page->rect;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            if (c.before->hint[0]) {
+                ASSERT_TRUE(restOn(*c.before));
+            } else {
+                m_x->movePointer(onPage(c.before->at));
+            }
+            ASSERT_NO_FATAL_FAILURE(minimise(*m_x, m_page->id));
+            ASSERT_TRUE(m_x->waitUntilGone(m_page->id)) << "not minimised: " << stackingText(*m_x);
+            for (const ShownWindow& shown : m_x->shownWindows())
+                ASSERT_TRUE(shown.name != button.hint || m_x->waitUntilGone(shown.id)) << "still there: " << stackingText(*m_x);
+            ASSERT_NO_FATAL_FAILURE(warpPointer(*m_x, onPage(button.at)));
+            activateThroughWindowManager(*m_x, m_page->id);
+            ASSERT_TRUE(waitFor([&] { return m_x->focusWindow() == m_page->id; }))
+                << "not restored: " << stackingText(*m_x);
+            ASSERT_TRUE(m_x->waitForWindow([&](const ShownWindow& shown) {
+                return shown.id == m_page->id && shown.rect.left == first.left && shown.rect.top == first.top;
+            })) << "not at its first place: " << stackingText(*m_x);
+            const std::optional<ShownWindow> hint = hintWindow(button.hint);
+            EXPECT_TRUE(hint) << "no hint on the restored window: " << stackingText(*m_x);
+            if (hint) {
+                m_x->movePointer(onPage(plain.at));
+                EXPECT_TRUE(m_x->waitUntilGone(hint->id)) << stackingText(*m_x);
+            }
+        }
         m_program.reset();
     }
 }

@@ -2,6 +2,7 @@
 // manager: each shows its vertical scroll bar (arrows, track and a thumb that says how much is in
 // view), and the bar works through the X server as a person works it: the arrows and the track
 // move the view a line and a page, the thumb is dragged to the end, the wheel scrolls back.
+// Lists and displays whose lines all fit show no bar, and draw their lines all the same.
 #include "VnnetOnAPipe.h"
 #include "WindowManager.h"
 
@@ -87,12 +88,16 @@ protected:
             return;
         m_manager = std::make_unique<WindowManager>(*m_x);
         ASSERT_TRUE(m_manager->isRunning()) << "no window manager (openbox) could manage the test's screen";
-        ASSERT_NO_FATAL_FAILURE(start(std::string("new L TextSeqSelect at 10 10 150 100\n"
-                                                  "default L.seq ") + kLines + "\n"
-                                      "new D TextSeqDisplay at 180 10 150 100\n"
-                                      "default D.val " + kLines + "\n"
-                                      "watch L.selChg\n"
-                                      "link\n"));
+        ASSERT_NO_FATAL_FAILURE(start(page()));
+    }
+    virtual std::string page() const
+    {
+        return std::string("new L TextSeqSelect at 10 10 150 100\n"
+                           "default L.seq ") + kLines + "\n"
+               "new D TextSeqDisplay at 180 10 150 100\n"
+               "default D.val " + kLines + "\n"
+               "watch L.selChg\n"
+               "link\n";
     }
     void TearDown() override
     {
@@ -184,6 +189,78 @@ TEST_F(ScrollBarsOfLists, ADisplayOfFourteenLinesScrollsByItsThumbAndWheel)
     m_x->wheel(atScreen(kDisplay, {40, 40}), 1);
     waitForBar(kDisplay, [&](const BarLook& now) { return now.thumbTop < end.thumbTop && now.thumbTop > top.thumbTop; },
                "the wheel scrolls back");
+}
+
+// The rows of a picture that hold the text's ink (the window text colour), between a margin and
+// the bar (or the right margin), as runs of rows one after another: one run a line of text.
+int inkedLines(const plat::Surface& control, int32_t right)
+{
+    const plat::Pixel ink = plat::colorToPixel(plat::systemColor(plat::SystemColor::WindowText));
+    constexpr int32_t margin = 3;
+    int lines = 0;
+    bool inLine = false;
+    for (int32_t y = margin; y < control.height() - margin; ++y) {
+        bool inked = false;
+        for (int32_t x = margin; x < right - margin && !inked; ++x)
+            inked = control.pixel(x, y) == ink;
+        lines += inked && !inLine;
+        inLine = inked;
+    }
+    return lines;
+}
+
+const char* const kThree = "[one | two | three]";
+
+// Lists (in the sequence's order and sorted) and displays of three and of fourteen lines in 100
+// pixels, side by side on one page.
+class ScrollBarsOnlyWhenNeeded : public ScrollBarsOfLists {
+protected:
+    std::string page() const override
+    {
+        return std::string("new L3 TextSeqSelect at 10 10 150 100\n"
+                           "default L3.seq ") + kThree + "\n"
+               "new S3 TextSeqSelectSorted at 180 10 150 100\n"
+               "default S3.seq " + kThree + "\n"
+               "new L14 TextSeqSelect at 350 10 150 100\n"
+               "default L14.seq " + kLines + "\n"
+               "new D3 TextSeqDisplay at 10 130 150 100\n"
+               "default D3.val " + kThree + "\n"
+               "new D14 TextSeqDisplay at 180 130 150 100\n"
+               "default D14.val " + kLines + "\n"
+               "link\n";
+    }
+};
+
+TEST_F(ScrollBarsOnlyWhenNeeded, ABarShowsWhereLinesAreOutOfViewAndTheLinesAreDrawn)
+{
+    struct Case {
+        const char* what;
+        plat::Rect place;
+        bool bar;
+        int lines; // lines of text drawn, at least
+    };
+    const Case cases[] = {
+        {"a list of three items", {10, 10, 160, 110}, false, 3},
+        {"a sorted list of three items", {180, 10, 330, 110}, false, 3},
+        {"a list of fourteen items", {350, 10, 500, 110}, true, 5},
+        {"a display of three lines", {10, 130, 160, 230}, false, 3},
+        {"a display of fourteen lines", {180, 130, 330, 230}, true, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plat::Surface picture;
+        BarLook look;
+        int lines = 0;
+        const bool drawn = waitFor([&] {
+            picture = m_x->picture(onScreen(c.place));
+            look = lookAtBar(picture);
+            lines = inkedLines(picture, look.found() ? look.bar.left : picture.width());
+            return look.found() == c.bar && lines >= c.lines;
+        });
+        EXPECT_TRUE(drawn) << "bar " << (look.found() ? "drawn" : "not drawn") << ", " << lines << " lines of text";
+        if (!drawn)
+            plat::writePng(picture, std::string(::testing::TempDir()) + "bar-when-needed.png");
+    }
 }
 
 } // namespace

@@ -100,8 +100,11 @@ TEST_F(StartingPlayerKeys, AClickIntoAnotherProgramSoonAfterTheLaunchKeepsTheKey
 {
     for (const int after : {100, 125, 150}) {
         SCOPED_TRACE("a click " + std::to_string(after) + " ms after the launch");
-        OtherProgram terminal(*m_x);
+        // The program clicked into first: it keeps the place asked for, in the screen's corner,
+        // away from where the player's window comes (the window manager places the terminal
+        // elsewhere), so the click lands on it even once the player's window is up.
         OtherProgram other(*m_x);
+        OtherProgram terminal(*m_x);
         ASSERT_TRUE(other.isOpen());
         ASSERT_NO_FATAL_FAILURE(inTheTerminal(terminal));
         ASSERT_TRUE(m_x->waitForWindow([&](const ShownWindow& shown) { return shown.id == other.window(); }));

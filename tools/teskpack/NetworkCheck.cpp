@@ -177,13 +177,14 @@ std::optional<std::string> NetworkCheck::projectData(const std::string& object, 
     Ref<Obj> data = processor->getProjectData();
     if (!data)
         return object + " (" + type + ") keeps no project data";
-    if (std::optional<std::string> problem = tools::applyProjectData(*data, plat::ansiFromUtf8(text)))
+    const std::string given = plat::ansiFromUtf8(text);
+    if (std::optional<std::string> problem = tools::applyProjectData(*data, given))
         return userText(*problem);
     // A constant's value is read as an input value of its type is.
     if (AtomicAttribute* value = data->findAtomicAttribute("str"))
         if (std::optional<std::string> problem = tools::constantTextProblem(type, userText(value->toText().c_str())))
             return *problem + " for " + object + " (" + type + ")";
-    for (const std::string& note : tools::valuesOutOfRange(*data))
+    for (const std::string& note : tools::valuesOutOfRange(*data, given))
         warnings.push_back("warning: " + object + " (" + type + "): " + userText(note));
     std::ostringstream out;
     saveObj(data, out);

@@ -37,6 +37,24 @@ std::vector<std::string> parameterNames(const std::string& parameters)
     return names;
 }
 
+// Where the code's first "End Sub" starts (the words in any case, blanks between), or npos.
+size_t endSubAt(const std::string& code)
+{
+    for (size_t i = 0; i + 3 <= code.size(); ++i) {
+        if ((i > 0 && (isNameCharacter(code[i - 1]) || code[i - 1] == '.')) || !sameIgnoringCase(code.substr(i, 3), "end"))
+            continue;
+        size_t after = i + 3;
+        if (after >= code.size() || (code[after] != ' ' && code[after] != '\t'))
+            continue;
+        while (after < code.size() && (code[after] == ' ' || code[after] == '\t'))
+            ++after;
+        if (after + 3 <= code.size() && sameIgnoringCase(code.substr(after, 3), "sub")
+            && (after + 3 == code.size() || !isNameCharacter(code[after + 3])))
+            return i;
+    }
+    return std::string::npos;
+}
+
 // Whether the code uses `name` as an object: the name (not itself a member) with a point after it.
 bool usesAsObject(const std::string& code, const std::string& name)
 {
@@ -71,8 +89,15 @@ std::optional<std::string> parameterHidingMistake(const std::string& handlerName
             ++line;
             const size_t end = body.find("\r\n", start);
             const std::string_view text = std::string_view(body).substr(start, end == std::string::npos ? std::string::npos : end - start);
-            for (const tools::ScriptPiece& piece : tools::scriptPieces(tools::scriptCode(text)))
-                if (!piece.literal && usesAsObject(piece.text, parameter)) {
+            bool subEnded = false;
+            for (const tools::ScriptPiece& piece : tools::scriptPieces(tools::scriptCode(text))) {
+                if (piece.literal)
+                    continue;
+                // The handler's Sub ends at its first End Sub: the procedures a body defines
+                // after it reach the object by its name.
+                const size_t endSub = endSubAt(piece.text);
+                subEnded = endSub != std::string::npos;
+                if (usesAsObject(piece.text.substr(0, endSub), parameter)) {
                     std::string names;
                     for (const std::string& value : given)
                         names += (names.empty() ? "" : ", ") + value;
@@ -83,7 +108,10 @@ std::optional<std::string> parameterHidingMistake(const std::string& handlerName
                           "otherwise (handler " + event + "(" + (names == parameter || names.empty() ? "Value" : names)
                         + "))";
                 }
-            if (end == std::string::npos)
+                if (subEnded)
+                    break;
+            }
+            if (subEnded || end == std::string::npos)
                 break;
             start = end + 2;
         }

@@ -1,6 +1,7 @@
 // A handler's parameter named as an object of its page: within the handler the name is the
 // value the event gives, so the body's calls on the object (Entry.InjectReal) fail at every run
-// with "Object required". Texts are UTF-8.
+// with "Object required". The procedures a body defines after its own End Sub reach the object.
+// Texts are UTF-8.
 #pragma once
 
 #include <optional>

@@ -258,9 +258,10 @@ void ScriptRunner::execute(std::string_view line, int lineNumber)
         Ref<Obj> data = processor->getProjectData();
         if (!data)
             throw ScriptError{"processor '" + name + "' has no project data"};
-        if (std::optional<std::string> problem = tools::applyProjectData(*data, textArgument(rest)))
+        const std::string text = textArgument(rest);
+        if (std::optional<std::string> problem = tools::applyProjectData(*data, text))
             throw ScriptError{*problem};
-        for (const std::string& note : tools::valuesOutOfRange(*data))
+        for (const std::string& note : tools::valuesOutOfRange(*data, text))
             tellAtLine(m_errors, lineNumber, "warning: " + plat::utf8FromAnsi(name) + ": " + plat::utf8FromAnsi(note));
         processor->setProjectData(data);
     } else if (command == "default") {

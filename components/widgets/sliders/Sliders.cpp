@@ -3,6 +3,8 @@
 #include "core/Vandrel.h"
 #include "platform/gui/Window.h"
 
+#include <algorithm>
+
 namespace vn {
 
 BaseSlider::BaseSlider() : UIProcessor(true)
@@ -38,6 +40,13 @@ void BaseSlider::setProjectData(const Ref<Obj>& data)
 {
     if (auto* stored = dynamic_cast<SliderPD*>(data.get()); stored && stored != pd.get())
         pd = Ref<SliderPD>(stored);
+    // A position beyond the bar (a source's or a file's) is taken as the nearest end, as the
+    // knob shows it, so that pos never sends a value beyond the range.
+    const float position = pd->value.get();
+    const ProjectData::ValueRange bar = *pd->rangeOf("value");
+    const float kept = position >= float(bar.low) ? std::min(position, float(bar.high)) : float(bar.low);
+    if (kept != position)
+        pd->value = kept;
     showOnWidget(&setPos, [this] { m_window->setPos(pd->value.get()); });
 }
 

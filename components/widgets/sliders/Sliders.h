@@ -47,7 +47,8 @@ public:
     ~BaseSlider() override;
 
     Ref<Obj> getProjectData() override { return Ref<Obj>(pd.get()); }
-    // A SliderPD replaces pd; the knob then moves to its position (without emitting).
+    // A SliderPD replaces pd, its position beyond 0 to 1 taken as the nearest end; the knob then
+    // moves to its position (without emitting).
     void setProjectData(const Ref<Obj>& data) override;
     virtual bool isHorizontal() const = 0;
 

@@ -22,7 +22,8 @@ constexpr uint32_t typeAheadMs = 1000;       // characters typed within this mak
 
 } // namespace
 
-ListBox::ListBox(WindowHandle window) : NativeControl(window, ControlFont::Text)
+ListBox::ListBox(WindowHandle window)
+    : NativeControl(window, ControlFont::Text), m_barMadeWith((windowStyle(window) & ws::verticalScroll) != 0)
 {
     WindowHandle owner = ownerOf(window);
     m_dropList = !(windowStyle(window) & ws::child) && owner && compareIgnoringCase(windowClassName(owner), "COMBOBOX") == 0;
@@ -101,8 +102,24 @@ void ListBox::ensureVisible(int32_t index)
         setTop(index - visibleRows() + 1);
 }
 
+void ListBox::fitScrollBar()
+{
+    if (!m_barMadeWith || m_fittingBar)
+        return;
+    // The bar's width takes nothing from the rows' height, so the rows in view decide alone.
+    const bool wanted = count() > visibleRows();
+    if (((windowStyle(m_window) & ws::verticalScroll) != 0) == wanted)
+        return;
+    // The new frame sends wm::size, which comes back here while the bar is being set.
+    m_fittingBar = true;
+    modifyStyle(m_window, wanted ? 0 : ws::verticalScroll, wanted ? ws::verticalScroll : 0, swp::frameChanged);
+    m_fittingBar = false;
+    invalidate();
+}
+
 void ListBox::updateScrollBar()
 {
+    fitScrollBar();
     m_top = std::clamp(m_top, 0, std::max(count() - visibleRows(), 0));
     m_bars.vertical.info = {0, std::max(count() - 1, 0), uint32_t(visibleRows()), m_top, m_top};
     m_bars.vertical.normalise();

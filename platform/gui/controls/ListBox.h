@@ -1,7 +1,7 @@
 // The list box control ("LISTBOX"): items of text and data, sorted alphabetically with
 // lbs::sort (compareAlphabetically: base letters first, then accents, then case), one
 // selected item (or several with lbs::multipleSelection), scrolled through the vertical bar
-// of its frame. With lbs::notify it tells its parent of selection changes made by
+// of its frame, which shows only while some items are out of view. With lbs::notify it tells its parent of selection changes made by
 // the mouse or the keys (lbn::selectionChange) and of double clicks (lbn::doubleClick);
 // selections made by messages are not reported.
 //
@@ -46,6 +46,8 @@ private:
     void setCurrent(int32_t index, Change change);
     void setTop(int32_t top);
     void ensureVisible(int32_t index);
+    // A list made with a vertical bar shows it only while some items are out of view.
+    void fitScrollBar();
     void updateScrollBar();
     void keyDown(uint8_t key);
     // A typed character: the next item that begins with the characters typed quickly before it
@@ -74,6 +76,8 @@ private:
     int32_t m_top = 0;
     int32_t m_itemHeight = 0; // 0: the font's height
     FrameScrollBars m_bars;
+    bool m_barMadeWith = false;    // the list was made with a vertical bar
+    bool m_fittingBar = false;
     bool m_focused = false;
     bool m_dropList = false; // the list of a combo box
     bool m_dragging = false;       // the left button pressed on the list is held

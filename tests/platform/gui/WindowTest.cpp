@@ -336,6 +336,21 @@ TEST_F(WindowTest, VisibilityFollowsAncestorsAndRedrawOff)
     EXPECT_TRUE(isWindowEnabled(child));
 }
 
+// A style changed while the redraw is off (a list refilled and fitting its bar) is read
+// without ws::visible and written back so: the window shows again when the redraw comes back.
+TEST_F(WindowTest, AStyleChangedWhileRedrawIsOffKeepsTheWindowShown)
+{
+    WindowHandle top = makeWindow(nullptr, ws::popup | ws::visible, {0, 0, 100, 100});
+    WindowHandle child = makeWindow(nullptr, childStyle | ws::verticalScroll, {0, 0, 50, 50}, top);
+    ASSERT_TRUE(isWindowVisible(child));
+    sendMessage(child, wm::setRedraw, 0, 0);
+    EXPECT_TRUE(modifyStyle(child, ws::verticalScroll, 0, swp::frameChanged));
+    setWindowStyle(child, windowStyle(child) | ws::border);
+    sendMessage(child, wm::setRedraw, 1, 0);
+    EXPECT_TRUE(isWindowVisible(child));
+    EXPECT_EQ(windowStyle(child) & (ws::visible | ws::verticalScroll | ws::border), ws::visible | ws::border);
+}
+
 TEST_F(WindowTest, TextsAreKeptAsBytes)
 {
     WindowHandle w = makeWindow(nullptr, ws::popup, {0, 0, 10, 10});

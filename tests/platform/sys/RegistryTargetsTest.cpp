@@ -9,6 +9,7 @@
 #include "support/ChildProcess.h"
 #include "support/ProgramRun.h"
 #include "support/ScratchFolder.h"
+#include "support/SocketFile.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +21,7 @@
 #include <functional>
 #include <set>
 #include <string>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
@@ -37,19 +36,6 @@ std::set<std::string> namesIn(const std::string& folder)
     for (const auto& entry : fs::directory_iterator(folder))
         names.insert(entry.path().filename().string());
     return names;
-}
-
-bool makeSocket(const std::string& path)
-{
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    if (socket < 0 || path.size() >= sizeof address.sun_path)
-        return false;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const bool bound = ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    ::close(socket);
-    return bound;
 }
 
 // Reads a value and writes one in a child of its own, standard error kept; answers what each
@@ -87,7 +73,7 @@ TEST(RegistryTargets, WhatIsNoRegularFileIsRefusedByItsKindAndNothingIsMadeBesid
     const vn::testing::ScratchFolder folder("registry-targets");
     const std::string errorsPath = folder.file("errors.txt");
     fs::create_directories(folder.file("cases"));
-    ASSERT_TRUE(makeSocket(folder.file("cases/socket.vnreg"))) << "no socket can be made here";
+    ASSERT_TRUE(vn::test::makeSocketFile(folder.file("cases/socket.vnreg"))) << "no socket can be made here";
     ASSERT_EQ(::mkfifo(folder.file("cases/fifo.vnreg").c_str(), 0644), 0);
     const struct {
         const char* what;

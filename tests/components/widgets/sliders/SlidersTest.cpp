@@ -312,4 +312,25 @@ TEST_F(SliderTest, ProjectDataOfAnotherKindAndAMissingWindow)
     windowless->disconnectAll();
 }
 
+// A position beyond the bar, as a source or a file may give it, is taken as the nearest end: the
+// knob shows it there and pos sends that end of the range, below the bar as above it.
+TEST_F(SliderTest, AStoredPositionBeyondTheBarIsTakenAsItsNearestEnd)
+{
+    for (const char* type : {"HSlider", "VSlider"})
+        for (const auto& [given, kept] : {std::pair{1.5f, 1.0f}, std::pair{-2.0f, 0.0f}, std::pair{-2000.0f, 0.0f}}) {
+            SCOPED_TRACE(std::string(type) + " " + std::to_string(given));
+            Ref<BaseSlider> slider = placeSlider(type);
+            ASSERT_TRUE(slider);
+            Ref<SliderPD> data = makeObj<SliderPD>();
+            data->value = given;
+            slider->setProjectData(Ref<Obj>(data.get()));
+            EXPECT_FLOAT_EQ(slider->pd->value.get(), kept);
+            EXPECT_FLOAT_EQ(knob(slider), kept);
+            recorder->take();
+            slider->findInput(Str("range"))->receive(makeObj<RangeTk>(DRange{0.0, 10.0}));
+            EXPECT_EQ(recorder->take(), (std::vector<float>{kept * 10.0f}));
+            slider->disconnectAll();
+        }
+}
+
 } // namespace

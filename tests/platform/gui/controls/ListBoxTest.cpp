@@ -1,6 +1,7 @@
 #include "tests/platform/gui/controls/ControlTestSupport.h"
 
 #include "platform/draw/Font.h"
+#include "platform/gui/Metrics.h"
 #include "platform/gui/SystemColors.h"
 #include "platform/gui/controls/ControlSupport.h"
 
@@ -196,6 +197,64 @@ TEST_F(ListBoxTest, RefillWithRedrawOffPaintsOnceWhenRedrawComesBack)
     EXPECT_EQ(paints, 1u);
 }
 
+
+// A list's bar shows only while some items are out of view: as items come and go, as the rows
+// grow, and when the list is refilled with its redraw off, after which it shows and paints its
+// items. A list made without a bar gets none.
+TEST_F(ListBoxTest, ItsBarShowsOnlyWhileSomeItemsAreOutOfView)
+{
+    WindowHandle list = makeControl("LISTBOX", listStyle, {0, 0, 150, 100});
+    const int32_t rows = 100 / rowHeight();
+    auto hasBar = [&] { return (windowStyle(list) & ws::verticalScroll) != 0; };
+    auto clientWidth = [&] {
+        Rect client;
+        clientRect(list, client);
+        return client.width();
+    };
+    const int32_t barWidth = systemMetric(sm::cxVerticalScroll);
+    EXPECT_FALSE(hasBar()) << "an empty list";
+    EXPECT_EQ(clientWidth(), 150);
+    struct Case {
+        int32_t items;
+        bool bar;
+    };
+    for (Case c : {Case{3, false}, Case{rows, false}, Case{rows + 1, true}, Case{14, true}, Case{3, false}}) {
+        while (sendMessage(list, lb::getCount) > c.items)
+            sendMessage(list, lb::deleteString, 0);
+        while (sendMessage(list, lb::getCount) < c.items)
+            add(list, {"item"});
+        EXPECT_EQ(hasBar(), c.bar) << c.items << " items";
+        EXPECT_EQ(clientWidth(), c.bar ? 150 - barWidth : 150) << c.items << " items";
+    }
+    // Rows three times as high: the three items no longer fit.
+    sendMessage(list, lb::setItemHeight, 0, 3 * rowHeight());
+    EXPECT_TRUE(hasBar());
+    sendMessage(list, lb::setItemHeight, 0, rowHeight());
+    EXPECT_FALSE(hasBar());
+
+    // Refilled with the redraw off, as a text sequence refills its list.
+    for (int32_t count : {14, 3}) {
+        sendMessage(list, wm::setRedraw, 0);
+        sendMessage(list, lb::resetContent);
+        for (int32_t i = 0; i < count; ++i)
+            add(list, {"wide"});
+        sendMessage(list, wm::setRedraw, 1);
+        pump();
+        EXPECT_TRUE(isWindowVisible(list)) << count << " items";
+        EXPECT_EQ(hasBar(), count == 14) << count << " items";
+        WindowContext context(list, WindowContext::Area::Client);
+        int ink = 0;
+        for (int32_t y = 0; y < rowHeight(); ++y)
+            for (int32_t x = 0; x < 40; ++x)
+                ink += context.dc().pixel(x, y) == systemColor(SystemColor::WindowText);
+        EXPECT_GT(ink, 10) << "the first item is not drawn, " << count << " items";
+    }
+
+    WindowHandle bare = makeControl("LISTBOX", lbs::noIntegralHeight, {200, 0, 300, 50});
+    for (int i = 0; i < 14; ++i)
+        add(bare, {"item"});
+    EXPECT_FALSE(windowStyle(bare) & ws::verticalScroll);
+}
 
 // The thumb's face in the bar's middle column of a window's frame: the rows between the arrows
 // in the button face (the track is lighter, the thumb's edges lit and shaded); {0, 0} when none.
