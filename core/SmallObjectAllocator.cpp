@@ -15,10 +15,19 @@ namespace {
 constexpr std::size_t chunkBytes = 64 * 1024;
 constexpr std::size_t cacheLine = 64;
 
-// Blocks handed over between threads, and the chunks carved so far (kept for the process).
+// A thread's list spilled whole: its blocks, newest first, and how many.
+struct Batch {
+    FreeBlock* head;
+    std::size_t length;
+};
+
+// Blocks handed over between threads: the lists threads spilled, each kept as it came (so that
+// neither the spill nor the refill walks a list), and the single blocks freed by threads whose
+// cache was gone.
 struct Depot {
     std::mutex lock;
-    std::array<FreeList, classCount> lists{};
+    std::array<std::vector<Batch>, classCount> batches{};
+    std::array<FreeList, classCount> loose{};
 };
 
 Depot& depot()
@@ -26,6 +35,10 @@ Depot& depot()
     static Depot* const s_depot = new Depot();
     return *s_depot;
 }
+
+// How many of the most recently freed blocks (still warm) a spill leaves on the thread's list: a
+// thread that frees and makes blocks around its bound spills and refills once for this many.
+constexpr std::size_t keptAtSpill = 32;
 
 // Set once this thread's cache is gone (objects freed by static destructors after the thread's
 // own storage ended); trivially destructible, so it outlives the cache.
@@ -41,14 +54,9 @@ public:
         std::lock_guard<std::mutex> lock(shared.lock);
         for (std::size_t index = 0; index < classCount; ++index) {
             FreeList& mine = m_lists[index];
-            while (mine.head) {
-                FreeBlock* block = mine.head;
-                mine.head = block->next;
-                block->next = shared.lists[index].head;
-                shared.lists[index].head = block;
-                ++shared.lists[index].length;
-            }
-            mine.length = 0;
+            if (mine.head)
+                shared.batches[index].push_back({mine.head, mine.length});
+            mine = FreeList{};
         }
     }
 
@@ -80,10 +88,16 @@ private:
         Depot& shared = depot();
         {
             std::lock_guard<std::mutex> lock(shared.lock);
-            FreeList& spare = shared.lists[index];
-            if (spare.head) {
-                list = spare;
-                spare = FreeList{};
+            std::vector<Batch>& batches = shared.batches[index];
+            if (!batches.empty()) {
+                list = FreeList{batches.back().head, batches.back().length};
+                batches.pop_back();
+                return;
+            }
+            FreeList& loose = shared.loose[index];
+            if (loose.head) {
+                list = loose;
+                loose = FreeList{};
                 return;
             }
         }
@@ -102,23 +116,17 @@ private:
     void spill(std::size_t index)
     {
         FreeList& list = m_lists[index];
-        // Keep the first half (the most recently freed, still warm), hand over the rest.
+        // Keep the most recently freed few, hand over the rest as it stands: only the kept part,
+        // which was just written, is walked.
         FreeBlock* last = list.head;
-        for (std::size_t i = 1; i < list.length / 2; ++i)
+        for (std::size_t i = 1; i < keptAtSpill; ++i)
             last = last->next;
-        FreeBlock* rest = last->next;
+        Batch rest{last->next, list.length - keptAtSpill};
         last->next = nullptr;
-        std::size_t restLength = list.length - list.length / 2;
-        list.length /= 2;
-        FreeBlock* restTail = rest;
-        while (restTail->next)
-            restTail = restTail->next;
+        list.length = keptAtSpill;
         Depot& shared = depot();
         std::lock_guard<std::mutex> lock(shared.lock);
-        FreeList& spare = shared.lists[index];
-        restTail->next = spare.head;
-        spare.head = rest;
-        spare.length += restLength;
+        shared.batches[index].push_back(rest);
     }
 
 public:
@@ -153,7 +161,7 @@ void giveToDepot(void* memory, std::size_t size)
 {
     Depot& shared = depot();
     std::lock_guard<std::mutex> lock(shared.lock);
-    FreeList& spare = shared.lists[classOf(size)];
+    FreeList& spare = shared.loose[classOf(size)];
     auto* block = static_cast<FreeBlock*>(memory);
     block->next = spare.head;
     spare.head = block;

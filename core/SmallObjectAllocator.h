@@ -1,9 +1,9 @@
 // The object manager's allocator of small engine objects (tokens, ports, connections,
 // commands). Blocks are served from per-thread free lists, one per 16-byte size class up to
 // 512 bytes; larger objects go to the standard allocator. A block freed on another thread
-// joins that thread's list; a list that grows past its bound hands half of it to a shared
-// depot, from which any thread refills before it carves a new chunk. Memory is never given
-// back to the system: the same objects keep coming and going.
+// joins that thread's list; a list that grows past its bound hands all but its few newest
+// blocks, as they stand, to a shared depot, from which any thread refills before it carves a
+// new chunk. Memory is never given back to the system: the same objects keep coming and going.
 //
 // The usual request (a thread whose lists exist, a block on the list, a list under its bound)
 // is served inline: one thread-local load, a pop or a push. Everything else goes to the
@@ -36,7 +36,7 @@ inline void deallocate(void* memory, std::size_t) noexcept { ::operator delete(m
 constexpr std::size_t granule = 16;
 constexpr std::size_t largestSmall = 512;
 constexpr std::size_t classCount = largestSmall / granule;
-// A thread's list longer than this gives half of it to the depot.
+// A thread's list longer than this gives all but its newest blocks to the depot.
 constexpr std::size_t listBound = 2048;
 
 struct FreeBlock {
