@@ -199,6 +199,10 @@ int ScriptRunner::run(std::string_view script)
             tellAtLine(m_errors, lineNumber, failure.description());
             return 1;
         }
+        // Whether the program's end came during the line, taken before its output goes out: a
+        // quit that comes once the output is seen (the last line's, a script run whole) stops
+        // nothing of this line.
+        const bool quitDuringTheLine = ending();
         m_out.flush();
         noteOutputState();
         if (m_outputFailed) {
@@ -210,7 +214,7 @@ int ScriptRunner::run(std::string_view script)
             return 0;
         // Ctrl+C or kill in a window, the window closed while a box held it, or the exit time:
         // the rest of the script is not run.
-        if (ending()) {
+        if (quitDuringTheLine) {
             if (plat::quitCause() == plat::QuitCause::MainWindowClosed)
                 return 0;
             if (plat::quitCause() == plat::QuitCause::ExitTime) {
