@@ -142,8 +142,9 @@ TEST_F(FatalLogTarget, ANewFileItsOwnEarlierLogAndStandardErrorAreWritten)
         const std::vector<std::string> lines = linesOf(vn::test::readFile(file("err.txt")));
         const bool appended = std::string(redirection) == "2>>";
         ASSERT_EQ(lines.size(), appended ? 2u : 1u) << vn::test::readFile(file("err.txt"));
-        if (appended)
+        if (appended) {
             EXPECT_EQ(lines[0], "an earlier line");
+        }
         EXPECT_TRUE(holdsTheLine(lines.back())) << lines.back();
         EXPECT_EQ(lines.back().rfind("[fatal log] ", 0), 0u) << lines.back();
     }
