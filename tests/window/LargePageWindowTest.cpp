@@ -20,8 +20,10 @@ namespace {
 
 // A checking build's chains are a quarter as long (its handlers far slower), its bounds longer.
 constexpr int kChainLength = buildSlowness == 1 ? 10000 : 2500;
-// "Within a second", with slack for a loaded machine.
-constexpr auto kShowBound = std::chrono::milliseconds(2000) * buildSlowness;
+// "Within a second", with slack for a loaded machine: with every core busy three times over
+// (each program a third of a core) the start up to the window took up to 2.6 s; the window
+// shown only after the whole opening took 4 to 6 s.
+constexpr auto kShowBound = std::chrono::milliseconds(3000) * buildSlowness;
 constexpr auto kEndBound = std::chrono::seconds(3) * buildSlowness;
 
 std::string seconds(Clock::duration duration)
