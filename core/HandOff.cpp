@@ -227,6 +227,11 @@ size_t HandOff::deliver()
         // What the run posts is the work of the clock it is, or that caused it.
         auto outerCause = std::exchange(m_runCause, source.kind == Kind::clock ? entry.source : entry.cause);
         const bool outerDirect = std::exchange(m_runDirect, source.kind == Kind::clock);
+        // Other sources' runs still waiting: a loop this run opens (a box's, whose idle passes
+        // deliver once woken) delivers them, so a wake stays asked for while it runs. The wake
+        // that brought them was taken by this delivery.
+        if (m_entries.size() > source.waiting.size())
+            wakeLocked();
         lock.unlock();
         // The target lives: its source is closed, and its runs discarded, before it goes.
         if (entry.deliverValue)

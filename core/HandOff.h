@@ -4,7 +4,10 @@
 // the user-interface thread. A source posts a run (a function, its target and maybe a value) on
 // the engine's hand-off queue; the first post of a batch wakes the user-interface thread once
 // (the wake function: the engine manager has its next idle pass deliver), and deliver runs the
-// waiting runs in posting order, so each source gets its turn in the order its runs came.
+// waiting runs in posting order, so each source gets its turn in the order its runs came. While
+// a run is under way with other sources' runs waiting, a wake stays asked for: a loop the run
+// opens (a box, whose idle passes deliver only once woken) delivers them, though the wake that
+// brought them was taken by the delivery under way.
 //
 // What is never dropped: a data source's runs (a script sink's: each token that reached its
 // input, whoever sent it). Each of them runs once, in posting order, however slow its run, the
