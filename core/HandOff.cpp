@@ -324,6 +324,25 @@ bool HandOff::runInTurn(std::shared_ptr<SourceState> source, Entry entry)
     return true;
 }
 
+HandOff::OutsideRuns::OutsideRuns(HandOff& queue) : m_queue(queue)
+{
+    std::lock_guard lock(m_queue.m_mutex);
+    if (m_queue.m_deliveries == 0 || m_queue.m_deliveringThread != std::this_thread::get_id())
+        return;
+    m_inRun = true;
+    m_runCause = std::exchange(m_queue.m_runCause, nullptr);
+    m_runDirect = std::exchange(m_queue.m_runDirect, false);
+}
+
+HandOff::OutsideRuns::~OutsideRuns()
+{
+    if (!m_inRun)
+        return;
+    std::lock_guard lock(m_queue.m_mutex);
+    m_queue.m_runCause = std::move(m_runCause);
+    m_queue.m_runDirect = m_runDirect;
+}
+
 HandOff::Source::Source(std::shared_ptr<HandOff> queue, Kind kind)
     : m_queue(std::move(queue)), m_state(std::make_shared<SourceState>())
 {

@@ -637,6 +637,69 @@ TEST_F(HandOffTest, RunsWaitingBehindARunThatOpensABoxRunInTheBoxsLoop)
     EXPECT_EQ(queue->pendingCount(), 0u);
 }
 
+// A clock's tick sends a handler a run that opens a box. In the box's loop the clock's worker
+// posts the next tick, then an idle pass (a starter firing, say) sends another sink a run: the
+// page's own work, not the tick's, so the tick does not wait for it. A run the box's handler
+// itself sends after the third tick was posted is the first tick's work: that tick waits for it.
+struct IdlePassInATicksBox {
+    struct Run {
+        IdlePassInATicksBox* page;
+        std::string name;
+    };
+    explicit IdlePassInATicksBox(std::shared_ptr<HandOff> queue)
+        : queue(queue), clock(queue, HandOff::Kind::clock), handler(queue), starter(queue), sink(queue)
+    {
+    }
+    static void tick(void* target)
+    {
+        auto* page = static_cast<IdlePassInATicksBox*>(target);
+        page->seen.push_back("tick" + std::to_string(++page->ticks));
+        if (page->ticks == 1)
+            page->handler.post(openBox, page);
+    }
+    static void openBox(void* target)
+    {
+        auto* page = static_cast<IdlePassInATicksBox*>(target);
+        page->seen.push_back("box");
+        page->clock.post(tick, page);
+        {
+            HandOff::OutsideRuns idlePass(*page->queue);
+            page->starter.post(seenRun, &page->started);
+        }
+        while (page->queue->deliver() != 0) {
+        }
+        page->clock.post(tick, page);
+        page->sink.post(seenRun, &page->sent);
+        while (page->queue->deliver() != 0) {
+        }
+    }
+    static void seenRun(void* target)
+    {
+        const auto* run = static_cast<const Run*>(target);
+        run->page->seen.push_back(run->name);
+    }
+
+    std::shared_ptr<HandOff> queue;
+    HandOff::Source clock;
+    HandOff::Source handler;
+    HandOff::Source starter;
+    HandOff::Source sink;
+    Run started{this, "started"};
+    Run sent{this, "sent"};
+    int ticks = 0;
+    std::vector<std::string> seen;
+};
+
+TEST_F(HandOffTest, WhatAnIdlePassInATicksBoxPostsIsNotTheTicksWork)
+{
+    IdlePassInATicksBox page(queue);
+    page.clock.post(IdlePassInATicksBox::tick, &page);
+    while (queue->deliver() != 0) {
+    }
+    EXPECT_EQ(page.seen, (std::vector<std::string>{"tick1", "box", "tick2", "started", "sent", "tick3"}));
+    EXPECT_EQ(queue->pendingCount(), 0u);
+}
+
 TEST_F(HandOffTest, ADeliveryEndsAfterASliceAndWakesForTheRest)
 {
     HandOff::Source source(queue);
