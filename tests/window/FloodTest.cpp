@@ -184,7 +184,8 @@ TEST_F(Flood, AWaitEndsOnTimeAndTheTimersStopComesAtOnce)
 
 // What "within about a second" may take on a loaded machine, teardown of the 40,000 included
 // (as the kestrun ending tests allow): an end at the exit time came 0.95 s late beside one other
-// suite, 2.0-2.1 s late beside two.
+// suite, 2.0-2.1 s late beside two, 3.4 s late with the cores busy 2.6 times over (the bound
+// grows with that: underLoad).
 constexpr auto chainsEndBound = std::chrono::seconds(3) * buildSlowness;
 // Long enough for the page to be made before its exit time, on a loaded machine too.
 constexpr auto chainsExitAfter = std::chrono::seconds(40) * buildSlowness;
@@ -219,10 +220,11 @@ TEST_F(Flood, FourLongChainsEndAtTheExitTime)
     ASSERT_TRUE(waitFor([&] { return vn::test::readFile(output()).find("e.out flooding") != std::string::npos; },
                         chainsExitAfter)) << vn::test::readFile(errors());
     ASSERT_LT(Clock::now() - m_started, chainsExitAfter) << "the flood began after the exit time";
-    auto end = program->waitForEnd(chainsExitAfter + chainsEndBound);
-    ASSERT_TRUE(end) << "still running " << seconds(chainsEndBound) << " after the exit time";
+    const Clock::duration endBound = underLoad(chainsEndBound);
+    auto end = program->waitForEnd(chainsExitAfter + endBound);
+    ASSERT_TRUE(end) << "still running " << seconds(endBound) << " after the exit time";
     const auto late = Clock::now() - m_started - chainsExitAfter;
-    EXPECT_LT(late, chainsEndBound) << "ended " << seconds(late) << " after its time";
+    EXPECT_LT(late, endBound) << "ended " << seconds(late) << " after its time";
     ASSERT_TRUE(WIFEXITED(end->status)) << "ended by signal " << WTERMSIG(end->status);
     EXPECT_EQ(WEXITSTATUS(end->status), 0) << vn::test::readFile(errors());
 }
@@ -234,11 +236,12 @@ TEST_F(Flood, FourLongChainsEndAtOnceOnSigterm)
     ASSERT_TRUE(waitFor([&] { return vn::test::readFile(output()).find("e.out flooding") != std::string::npos; },
                         chainsExitAfter)) << vn::test::readFile(errors());
     std::this_thread::sleep_for(floodTime);
+    const Clock::duration endBound = underLoad(chainsEndBound);
     const auto asked = Clock::now();
     ASSERT_TRUE(program->signal(SIGTERM));
-    auto end = program->waitForEnd(chainsEndBound);
-    ASSERT_TRUE(end) << "still running " << seconds(chainsEndBound) << " after SIGTERM";
-    EXPECT_LT(Clock::now() - asked, chainsEndBound);
+    auto end = program->waitForEnd(endBound);
+    ASSERT_TRUE(end) << "still running " << seconds(endBound) << " after SIGTERM";
+    EXPECT_LT(Clock::now() - asked, endBound);
     ASSERT_TRUE(WIFEXITED(end->status)) << "ended by signal " << WTERMSIG(end->status);
     EXPECT_EQ(WEXITSTATUS(end->status), 1) << vn::test::readFile(errors());
     EXPECT_NE(vn::test::readFile(errors()).find("stopped by a quit request"), std::string::npos)

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <thread>
 
 namespace window_test {
 
@@ -102,6 +104,14 @@ std::string stackingText(const std::vector<ShownWindow>& shown)
         text += "[" + w.name + " " + std::to_string(w.id) + " " + std::to_string(w.rect.width()) + "x" +
                 std::to_string(w.rect.height()) + "+" + std::to_string(w.rect.left) + "+" + std::to_string(w.rect.top) + "] ";
     return text;
+}
+
+Clock::duration underLoad(Clock::duration bound)
+{
+    double load = 0;
+    std::ifstream("/proc/loadavg") >> load;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::chrono::duration_cast<Clock::duration>(bound * std::max(1.0, load / cores));
 }
 
 std::string pictureDifferences(const plat::Surface& one, const plat::Surface& other)

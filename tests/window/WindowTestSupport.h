@@ -70,6 +70,11 @@ bool answerMessageBoxes(const XServer& server, const std::string& title, int cou
 std::string stackingText(const XServer& server);
 std::string stackingText(const std::vector<ShownWindow>& shown);
 
+// A bound of a program's own work (a second of one core) on this machine now: as many times
+// longer as the machine's cores are busy over (the last minute's load), never shorter. With
+// every core busy once, the bound as it stands.
+Clock::duration underLoad(Clock::duration bound);
+
 // How many pixels of two pictures differ, and where the first one is; empty when they are the
 // same (sizes included).
 std::string pictureDifferences(const plat::Surface& one, const plat::Surface& other);
