@@ -102,7 +102,9 @@ TEST_F(TwoTimers, TheSlowTimerTicksOnTimeBesideAFastTimerWithASlowHandlerAndTheE
 
 TEST_F(TwoTimers, TheFastTimersStopDropsWhatItHadWaiting)
 {
-    const Run run = play(milliseconds(3000 * buildSlowness));
+    // The fifth slow tick comes 2.5 s after the page began; the exit time counts from the
+    // program's start, which takes over half a second on a loaded machine.
+    const Run run = play(milliseconds(5000 * buildSlowness));
     ASSERT_TRUE(run.end) << run.errors;
     const std::vector<Tick> slow = ticks(run.errors);
     // The fourth tick stops the fast timer; the fifth tells how often its handler ran since:
