@@ -227,6 +227,11 @@ size_t HandOff::deliver()
         // What the run posts is the work of the clock it is, or that caused it.
         auto outerCause = std::exchange(m_runCause, source.kind == Kind::clock ? entry.source : entry.cause);
         const bool outerDirect = std::exchange(m_runDirect, source.kind == Kind::clock);
+        // Other sources' runs still waiting: a loop this run opens (a box's, whose idle passes
+        // deliver once woken) delivers them, so a wake stays asked for while it runs. The wake
+        // that brought them was taken by this delivery.
+        if (m_entries.size() > source.waiting.size())
+            wakeLocked();
         lock.unlock();
         // The target lives: its source is closed, and its runs discarded, before it goes.
         if (entry.deliverValue)
@@ -317,6 +322,25 @@ bool HandOff::runInTurn(std::shared_ptr<SourceState> source, Entry entry)
     if (!source->waiting.empty())
         wakeLocked();
     return true;
+}
+
+HandOff::OutsideRuns::OutsideRuns(HandOff& queue) : m_queue(queue)
+{
+    std::lock_guard lock(m_queue.m_mutex);
+    if (m_queue.m_deliveries == 0 || m_queue.m_deliveringThread != std::this_thread::get_id())
+        return;
+    m_inRun = true;
+    m_runCause = std::exchange(m_queue.m_runCause, nullptr);
+    m_runDirect = std::exchange(m_queue.m_runDirect, false);
+}
+
+HandOff::OutsideRuns::~OutsideRuns()
+{
+    if (!m_inRun)
+        return;
+    std::lock_guard lock(m_queue.m_mutex);
+    m_queue.m_runCause = std::move(m_runCause);
+    m_queue.m_runDirect = m_runDirect;
 }
 
 HandOff::Source::Source(std::shared_ptr<HandOff> queue, Kind kind)

@@ -4,7 +4,10 @@
 // the user-interface thread. A source posts a run (a function, its target and maybe a value) on
 // the engine's hand-off queue; the first post of a batch wakes the user-interface thread once
 // (the wake function: the engine manager has its next idle pass deliver), and deliver runs the
-// waiting runs in posting order, so each source gets its turn in the order its runs came.
+// waiting runs in posting order, so each source gets its turn in the order its runs came. While
+// a run is under way with other sources' runs waiting, a wake stays asked for: a loop the run
+// opens (a box, whose idle passes deliver only once woken) delivers them, though the wake that
+// brought them was taken by the delivery under way.
 //
 // What is never dropped: a data source's runs (a script sink's: each token that reached its
 // input, whoever sent it). Each of them runs once, in posting order, however slow its run, the
@@ -12,8 +15,9 @@
 //
 // What a clock may skip: its own ticks, when the page cannot keep up, and nothing else. The
 // work a tick causes counts as the clock's: a run posted by the delivering thread while a run
-// of the clock, or a run such a run caused, is under way, is caused by that clock, and a
-// clock's next tick waits while work its last tick caused still waits. Its ticks then pile up,
+// of the clock, or a run such a run caused, is under way, is caused by that clock (not one that
+// an idle pass of a loop the run opened posts: see OutsideRuns), and a clock's next tick waits
+// while work its last tick caused still waits. Its ticks then pile up,
 // and what a clock has waiting of them is bounded by time: when a tick is posted while the
 // clock's ticks wait, its waiting ticks keep those posted within catchUp of the newest, and no
 // more than its own runs take in catchUp (by the time its last run, or the run under way, took;
@@ -90,6 +94,7 @@ public:
     size_t pendingCount();
 
     class Source;
+    class OutsideRuns;
 
 private:
     struct SourceState {
@@ -203,6 +208,24 @@ public:
 private:
     std::shared_ptr<HandOff> m_queue;
     std::shared_ptr<SourceState> m_state;
+};
+
+// What the calling thread does while one lives is no run's work: an idle pass of a loop that a
+// run opened (a box's) does the page's own work (a starter, an idle step, commands other threads
+// queued), which no clock's tick caused, even when one caused the run whose box is open. Nests;
+// on the delivering thread it takes effect, elsewhere it does nothing.
+class HandOff::OutsideRuns {
+public:
+    explicit OutsideRuns(HandOff& queue);
+    ~OutsideRuns();
+    OutsideRuns(const OutsideRuns&) = delete;
+    OutsideRuns& operator=(const OutsideRuns&) = delete;
+
+private:
+    HandOff& m_queue;
+    bool m_inRun = false;
+    std::shared_ptr<SourceState> m_runCause;
+    bool m_runDirect = false;
 };
 
 } // namespace vn

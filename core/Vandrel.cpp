@@ -652,6 +652,9 @@ bool Vandrel::isLinking() const { return m_linkStages->isLinking(); }
 
 void Vandrel::idlePass(LinkRun links)
 {
+    // A pass in the loop of a box that a run opened does the page's own work, not that run's:
+    // what it posts holds no clock back, even one whose tick caused the run.
+    HandOff::OutsideRuns outsideRuns(*HandOff::engine());
     m_idleThread = std::this_thread::get_id();
     m_idleSinceTick = true;
     // Whatever this thread took since the last tick (input, window changes, other threads'

@@ -229,16 +229,9 @@ public:
         if (!stream)
             return STG_E_INVALIDPOINTER;
         *stream = nullptr;
-        if (!validName(name))
-            return STG_E_INVALIDNAME;
-        if (!m_node)
-            return STG_E_ACCESSDENIED;
-        CompoundNode* existing = m_node->findChild(name);
-        if (existing && !(mode & STGM_CREATE))
-            return STG_E_FILEALREADYEXISTS;
-        if (existing)
-            removeChild(name);
-        CompoundNode* node = addChild(name, false);
+        CompoundNode* node = nullptr;
+        if (HRESULT made = createChild(name, mode, false, node); made != S_OK)
+            return made;
         *stream = new WriteStream(m_document, node, true);
         return S_OK;
     }
@@ -271,16 +264,9 @@ public:
         if (!storage)
             return STG_E_INVALIDPOINTER;
         *storage = nullptr;
-        if (!validName(name))
-            return STG_E_INVALIDNAME;
-        if (!m_node)
-            return STG_E_ACCESSDENIED;
-        CompoundNode* existing = m_node->findChild(name);
-        if (existing && !(mode & STGM_CREATE))
-            return STG_E_FILEALREADYEXISTS;
-        if (existing)
-            removeChild(name);
-        CompoundNode* node = addChild(name, true);
+        CompoundNode* node = nullptr;
+        if (HRESULT made = createChild(name, mode, true, node); made != S_OK)
+            return made;
         *storage = new StorageObject(m_document, 0, node, false);
         return S_OK;
     }
@@ -368,6 +354,23 @@ public:
     }
 
 private:
+    // A new stream or storage element of that name in this storage, replacing one of the name
+    // where the mode says to create; the error to return otherwise.
+    HRESULT createChild(const char16_t* name, uint32_t mode, bool isStorage, CompoundNode*& node)
+    {
+        if (!validName(name))
+            return STG_E_INVALIDNAME;
+        if (!m_node)
+            return STG_E_ACCESSDENIED;
+        CompoundNode* existing = m_node->findChild(name);
+        if (existing && !(mode & STGM_CREATE))
+            return STG_E_FILEALREADYEXISTS;
+        if (existing)
+            removeChild(name);
+        node = addChild(name, isStorage);
+        return S_OK;
+    }
+
     CompoundNode* addChild(const char16_t* name, bool isStorage)
     {
         auto node = std::make_unique<CompoundNode>();

@@ -5,7 +5,8 @@
 // waiting of its ticks is bounded by time (its posts' span and what its own runs take), the
 // newest kept in the oldest places, and its next tick waits while work its last tick caused
 // waits; a source is never re-entered while its run is under way (behind it, only a tick's own
-// runs merge); and a delivery ends after a slice of time, asking for the next wake for the rest.
+// runs merge), and the other sources' runs waiting behind it run in a box it opens; and a
+// delivery ends after a slice of time, asking for the next wake for the rest.
 #include "core/HandOff.h"
 
 #include "platform/sys/Clock.h"
@@ -559,6 +560,143 @@ TEST_F(HandOffTest, ASourceIsNeverReenteredWhileItsRunIsUnderWayAndTheOthersGoOn
     a.post(runA, &box);
     queue->deliver();
     EXPECT_EQ(box.seen, (std::vector<std::string>{"a0", "b1", "a0"}));
+    EXPECT_EQ(queue->pendingCount(), 0u);
+}
+
+// A handler's box whose loop delivers as the manager's idle passes do: only once a wake asked for
+// it. The handler's run, a clock's tick and a display's run all waited when the delivery began
+// (the later two posted after the wake the first asked for): the tick and the display run behind
+// the box, and the clock, whose worker posts its next tick once its last one ran, ticks on there.
+struct BoxAheadOfItsBatch {
+    BoxAheadOfItsBatch(std::shared_ptr<HandOff> queue, std::atomic<int>& wakes)
+        : queue(queue), wakes(wakes), sink(queue), clock(queue, HandOff::Kind::clock), display(queue)
+    {
+    }
+    // One idle pass: a delivery when a wake came since the last one.
+    void idlePass()
+    {
+        if (wakes.load() == wakesTaken)
+            return;
+        wakesTaken = wakes.load();
+        queue->deliver();
+    }
+    static void openBox(void* target)
+    {
+        auto* page = static_cast<BoxAheadOfItsBatch*>(target);
+        page->boxOpen = true;
+        for (int pass = 0; pass < 50; ++pass) {
+            if (page->ticks == page->ticksPosted && page->ticksPosted < 3) {
+                page->clock.post(tick, page);
+                ++page->ticksPosted;
+            }
+            page->idlePass();
+        }
+        page->boxOpen = false;
+    }
+    static void tick(void* target)
+    {
+        auto* page = static_cast<BoxAheadOfItsBatch*>(target);
+        ++page->ticks;
+        page->ticksBehindTheBox += page->boxOpen ? 1 : 0;
+    }
+    static void show(void* target)
+    {
+        auto* page = static_cast<BoxAheadOfItsBatch*>(target);
+        page->shownBehindTheBox = page->boxOpen;
+        ++page->shown;
+    }
+
+    std::shared_ptr<HandOff> queue;
+    std::atomic<int>& wakes;
+    HandOff::Source sink;
+    HandOff::Source clock;
+    HandOff::Source display;
+    int wakesTaken = 0;
+    bool boxOpen = false;
+    int ticksPosted = 0;
+    int ticks = 0;
+    int ticksBehindTheBox = 0;
+    int shown = 0;
+    bool shownBehindTheBox = false;
+};
+
+TEST_F(HandOffTest, RunsWaitingBehindARunThatOpensABoxRunInTheBoxsLoop)
+{
+    BoxAheadOfItsBatch page(queue, wakes);
+    page.sink.post(BoxAheadOfItsBatch::openBox, &page);
+    page.clock.post(BoxAheadOfItsBatch::tick, &page);
+    page.ticksPosted = 1;
+    page.display.post(BoxAheadOfItsBatch::show, &page);
+    EXPECT_EQ(wakes.load(), 1) << "one wake for the batch";
+    for (int pass = 0; pass < 5; ++pass)
+        page.idlePass();
+    EXPECT_EQ(page.ticksBehindTheBox, 3) << "the clock stopped behind the box (" << page.ticks << " ticks in all)";
+    EXPECT_EQ(page.ticks, 3);
+    EXPECT_TRUE(page.shownBehindTheBox) << "the display waited for the box";
+    EXPECT_EQ(page.shown, 1);
+    EXPECT_EQ(queue->pendingCount(), 0u);
+}
+
+// A clock's tick sends a handler a run that opens a box. In the box's loop the clock's worker
+// posts the next tick, then an idle pass (a starter firing, say) sends another sink a run: the
+// page's own work, not the tick's, so the tick does not wait for it. A run the box's handler
+// itself sends after the third tick was posted is the first tick's work: that tick waits for it.
+struct IdlePassInATicksBox {
+    struct Run {
+        IdlePassInATicksBox* page;
+        std::string name;
+    };
+    explicit IdlePassInATicksBox(std::shared_ptr<HandOff> queue)
+        : queue(queue), clock(queue, HandOff::Kind::clock), handler(queue), starter(queue), sink(queue)
+    {
+    }
+    static void tick(void* target)
+    {
+        auto* page = static_cast<IdlePassInATicksBox*>(target);
+        page->seen.push_back("tick" + std::to_string(++page->ticks));
+        if (page->ticks == 1)
+            page->handler.post(openBox, page);
+    }
+    static void openBox(void* target)
+    {
+        auto* page = static_cast<IdlePassInATicksBox*>(target);
+        page->seen.push_back("box");
+        page->clock.post(tick, page);
+        {
+            HandOff::OutsideRuns idlePass(*page->queue);
+            page->starter.post(seenRun, &page->started);
+        }
+        while (page->queue->deliver() != 0) {
+        }
+        page->clock.post(tick, page);
+        page->sink.post(seenRun, &page->sent);
+        while (page->queue->deliver() != 0) {
+        }
+    }
+    static void seenRun(void* target)
+    {
+        const auto* run = static_cast<const Run*>(target);
+        run->page->seen.push_back(run->name);
+    }
+
+    std::shared_ptr<HandOff> queue;
+    HandOff::Source clock;
+    HandOff::Source handler;
+    HandOff::Source starter;
+    HandOff::Source sink;
+    Run started{this, "started"};
+    Run sent{this, "sent"};
+    int ticks = 0;
+    std::vector<std::string> seen;
+};
+
+TEST_F(HandOffTest, WhatAnIdlePassInATicksBoxPostsIsNotTheTicksWork)
+{
+    IdlePassInATicksBox page(queue);
+    page.clock.post(IdlePassInATicksBox::tick, &page);
+    while (queue->deliver() != 0) {
+    }
+    EXPECT_EQ(page.seen, (std::vector<std::string>{"tick1", "box", "tick2", "started", "sent", "tick3"}));
     EXPECT_EQ(queue->pendingCount(), 0u);
 }
 

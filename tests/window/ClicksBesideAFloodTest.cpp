@@ -5,10 +5,9 @@
 // the next tick, and its pair's second click comes meanwhile: every click still runs the handler
 // once. The Report button's box title tells the network's count, the handler's runs and the
 // second counter, all equal to the clicks.
-#include "WindowManager.h"
-#include "WindowTestSupport.h"
+#include "KestrunOnAProject.h"
 
-#include <csignal>
+#include <thread>
 
 namespace window_test {
 namespace {
@@ -17,46 +16,22 @@ namespace {
 constexpr plat::Rect kClick{10, 10, 110, 40};
 constexpr plat::Rect kReport{10, 60, 110, 90};
 
-class ClicksBesideAFlood : public OnXServerWithSetting {
-protected:
-    void TearDown() override
-    {
-        if (m_program) {
-            m_program->signal(SIGTERM);
-            EXPECT_TRUE(m_program->waitForEnd(patience));
-        }
-        m_program.reset();
-        OnXServerWithSetting::TearDown();
-    }
-    plat::Point middleOf(const ShownWindow& page, const plat::Rect& place) const
-    {
-        return {page.rect.left + (place.left + place.right) / 2, page.rect.top + (place.top + place.bottom) / 2};
-    }
-
-    std::unique_ptr<WindowedProgram> m_program;
-};
+using ClicksBesideAFlood = KestrunOnAProject;
 
 TEST_F(ClicksBesideAFlood, EveryClickRunsItsHandlerOnce)
 {
-    WindowManager manager(*m_x);
-    ASSERT_TRUE(manager.isRunning()) << "no window manager (openbox) could manage the test's screen";
-    m_program = std::make_unique<WindowedProgram>(*m_x, m_setting, VN_KESTRUN,
-                                                  std::vector<std::string>{testProjectPath("clickflood")},
-                                                  std::map<std::string, std::string>{});
-    ASSERT_TRUE(m_program->isStarted());
-    const std::optional<ShownWindow> page = waitForNewWindow(*m_x, "Player Window");
-    ASSERT_TRUE(page) << "the page never came: " << stackingText(*m_x);
-    ASSERT_TRUE(waitFor([&] { return m_x->focusWindow() == page->id; })) << stackingText(*m_x);
+    ASSERT_NO_FATAL_FAILURE(startAWindowManager());
+    ASSERT_NO_FATAL_FAILURE(start("clickflood"));
     // The flood has begun: the page's first ticks run.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     constexpr int pairs = 15;
     for (int pair = 0; pair < pairs; ++pair) {
-        m_x->click(middleOf(*page, kClick));
+        m_x->click(middleOf(kClick));
         std::this_thread::sleep_for(std::chrono::milliseconds(40));
-        m_x->click(middleOf(*page, kClick));
+        m_x->click(middleOf(kClick));
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
-    m_x->click(middleOf(*page, kReport));
+    m_x->click(middleOf(kReport));
     const std::string told = "clicks " + std::to_string(2 * pairs) + " handled " + std::to_string(2 * pairs) +
                              " sent on " + std::to_string(2 * pairs);
     const std::optional<ShownWindow> box =

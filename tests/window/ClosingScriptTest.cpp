@@ -91,8 +91,9 @@ TEST_P(ClosingScript, IsInterruptedWithItsLineAndTheProgramEndsThroughItsOwnEnd)
         ASSERT_TRUE(waitFor([&] { return vn::test::readFile(errors).find(box) != std::string::npos; }))
             << "the project never got as far as its box: " << vn::test::readFile(errors);
     }
-    if (test.signal)
+    if (test.signal) {
         ASSERT_TRUE(kestrun.signal(test.signal));
+    }
     const auto end = kestrun.waitForEnd(endBound + (test.signal ? Clock::duration() : exitTime));
     const std::string told = vn::test::readFile(errors);
     ASSERT_TRUE(end) << "still running: the close holds the program; errors: " << told;

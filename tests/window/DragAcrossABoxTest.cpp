@@ -3,12 +3,9 @@
 // the mouse, so the drag ends there. Once the box is answered, moving the pointer with no button
 // held moves nothing: no value, no box, and the knob stays drawn where the drag left it. A box
 // of the "Mark" button, clicked after the moves, tells that they were all handled.
-#include "WindowManager.h"
-#include "WindowTestSupport.h"
+#include "KestrunOnAProject.h"
 
 #include "platform/draw/PngWriter.h"
-
-#include <csignal>
 
 namespace window_test {
 namespace {
@@ -21,43 +18,19 @@ constexpr plat::Rect kArmed{340, 10, 390, 40};   // the count of the clicks on A
 constexpr plat::Rect kMark{230, 60, 330, 90};
 constexpr int32_t kKnobWidth = 20;   // of the default slider style
 
-class DragAcrossABox : public OnXServerWithSetting {
+class DragAcrossABox : public KestrunOnAProject {
 protected:
     void SetUp() override
     {
-        OnXServerWithSetting::SetUp();
+        KestrunOnAProject::SetUp();
         if (IsSkipped())
             return;
-        m_manager = std::make_unique<WindowManager>(*m_x);
-        ASSERT_TRUE(m_manager->isRunning()) << "no window manager (openbox) could manage the test's screen";
-        m_program = std::make_unique<WindowedProgram>(*m_x, m_setting, VN_KESTRUN,
-                                                      std::vector<std::string>{testProjectPath("dragbox")}, std::map<std::string, std::string>{});
-        ASSERT_TRUE(m_program->isStarted());
-        m_page = waitForNewWindow(*m_x, "Player Window");
-        ASSERT_TRUE(m_page) << "the page never came: " << stackingText(*m_x);
-        ASSERT_TRUE(waitFor([&] { return m_x->focusWindow() == m_page->id; })) << stackingText(*m_x);
+        ASSERT_NO_FATAL_FAILURE(startAWindowManager());
+        ASSERT_NO_FATAL_FAILURE(start("dragbox"));
         // Drawn: the slider's bar and knob, and the list's words.
         ASSERT_TRUE(waitFor([&] { return !isPlain(m_x->picture(onScreen(kSlider))) && !isPlain(m_x->picture(onScreen(kList))); }))
             << "the page was never drawn";
     }
-    void TearDown() override
-    {
-        if (m_program) {
-            m_program->signal(SIGTERM);
-            EXPECT_TRUE(m_program->waitForEnd(patience));
-        }
-        m_program.reset();
-        m_manager.reset();
-        OnXServerWithSetting::TearDown();
-    }
-
-    plat::Rect onScreen(const plat::Rect& place) const { return place.offset(m_page->rect.left, m_page->rect.top); }
-    plat::Point onPage(plat::Point at) const { return {m_page->rect.left + at.x, m_page->rect.top + at.y}; }
-    plat::Point middleOf(const plat::Rect& place) const
-    {
-        return onPage({(place.left + place.right) / 2, (place.top + place.bottom) / 2});
-    }
-
     static bool isPlain(const plat::Surface& picture)
     {
         for (int32_t y = 0; y < picture.height(); ++y)
@@ -129,10 +102,6 @@ protected:
         }
         return -1;
     }
-
-    std::unique_ptr<WindowManager> m_manager;
-    std::unique_ptr<WindowedProgram> m_program;
-    std::optional<ShownWindow> m_page;
 };
 
 // The knob pressed and moved 10 pixels: its value reaches the script, whose box takes the mouse;

@@ -102,7 +102,9 @@ TEST_F(TwoTimers, TheSlowTimerTicksOnTimeBesideAFastTimerWithASlowHandlerAndTheE
 
 TEST_F(TwoTimers, TheFastTimersStopDropsWhatItHadWaiting)
 {
-    const Run run = play(milliseconds(3000 * buildSlowness));
+    // The fifth slow tick comes 2.5 s after the page began; the exit time counts from the
+    // program's start, which takes over half a second on a loaded machine.
+    const Run run = play(milliseconds(5000 * buildSlowness));
     ASSERT_TRUE(run.end) << run.errors;
     const std::vector<Tick> slow = ticks(run.errors);
     // The fourth tick stops the fast timer; the fifth tells how often its handler ran since:
@@ -125,52 +127,46 @@ protected:
     }
     std::string errors() const { return vn::test::readFile(m_errors); }
 
+    // The project played while its handler's first box stays open `open`: that box alone was
+    // shown; answered, the next box comes, and after `then` no two were ever shown at once. A
+    // SIGTERM then ends the program at once, its box open.
+    void oneBoxAtATime(const std::string& project, milliseconds open, milliseconds then)
+    {
+        MapWatch watch(*m_x);
+        ASSERT_NO_FATAL_FAILURE(play(project));
+        const std::optional<ShownWindow> box = waitForNewWindow(*m_x, "VBScript");
+        ASSERT_TRUE(box) << "no box came: " << stackingText(*m_x);
+        std::this_thread::sleep_for(open);
+        EXPECT_EQ(watch.mapped("VBScript"), 1) << stackingText(*m_x);
+        EXPECT_EQ(watch.mostMappedAtOnce("VBScript"), 1) << stackingText(*m_x);
+        m_x->click(messageBoxButton(*box));
+        ASSERT_TRUE(m_x->waitUntilGone(box->id)) << "OK did not answer the box";
+        const std::optional<ShownWindow> next = waitForNewWindow(*m_x, "VBScript", {box->id});
+        ASSERT_TRUE(next) << "no box after the first: " << stackingText(*m_x);
+        std::this_thread::sleep_for(then);
+        EXPECT_EQ(watch.mostMappedAtOnce("VBScript"), 1) << stackingText(*m_x);
+        ASSERT_TRUE(m_program->signal(SIGTERM));
+        const auto end = m_program->waitForEnd(std::chrono::seconds(1) * buildSlowness);
+        ASSERT_TRUE(end) << "still running a second after SIGTERM with its box open";
+        ASSERT_TRUE(WIFEXITED(end->status)) << "ended by signal " << WTERMSIG(end->status);
+        EXPECT_EQ(WEXITSTATUS(end->status), 0) << errors();
+    }
+
     std::unique_ptr<WindowedProgram> m_program;
     std::string m_errors;
 };
 
 TEST_F(BoxesOfAHandler, ATwentyMillisecondTimerShowsOneBoxAtATimeAndASignalEndsItAtOnce)
 {
-    MapWatch watch(*m_x);
-    ASSERT_NO_FATAL_FAILURE(play("boxtimer"));
-    const std::optional<ShownWindow> box = waitForNewWindow(*m_x, "VBScript");
-    ASSERT_TRUE(box) << "no box came: " << stackingText(*m_x);
-    // 250 ticks with the box open: they wait for the handler's return.
-    std::this_thread::sleep_for(std::chrono::seconds(5));
-    EXPECT_EQ(watch.mapped("VBScript"), 1) << stackingText(*m_x);
-    EXPECT_EQ(watch.mostMappedAtOnce("VBScript"), 1) << stackingText(*m_x);
-    // Answered, the next box comes at once: the ticks merged behind the open one.
-    m_x->click(messageBoxButton(*box));
-    ASSERT_TRUE(m_x->waitUntilGone(box->id)) << "OK did not answer the box";
-    const std::optional<ShownWindow> next = waitForNewWindow(*m_x, "VBScript", {box->id});
-    ASSERT_TRUE(next) << "no box after the first: " << stackingText(*m_x);
-    EXPECT_EQ(watch.mostMappedAtOnce("VBScript"), 1) << stackingText(*m_x);
-    ASSERT_TRUE(m_program->signal(SIGTERM));
-    const auto end = m_program->waitForEnd(std::chrono::seconds(1) * buildSlowness);
-    ASSERT_TRUE(end) << "still running a second after SIGTERM with its box open";
-    ASSERT_TRUE(WIFEXITED(end->status)) << "ended by signal " << WTERMSIG(end->status);
-    EXPECT_EQ(WEXITSTATUS(end->status), 0) << errors();
+    // 250 ticks with the box open: they wait for the handler's return and merge behind the
+    // open box, so the next box comes at once after the answer.
+    oneBoxAtATime("boxtimer", milliseconds(5000), milliseconds(0));
 }
 
 TEST_F(BoxesOfAHandler, ATabStripsRestoredTabAndATimersSelectionsShowOneBoxOfItsHandlerAtATime)
 {
-    MapWatch watch(*m_x);
-    ASSERT_NO_FATAL_FAILURE(play("tabbox"));
-    const std::optional<ShownWindow> box = waitForNewWindow(*m_x, "VBScript");
-    ASSERT_TRUE(box) << "no box came: " << stackingText(*m_x);
     // Ten ticks select the next tab with the first box open: they wait for its handler's return.
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    EXPECT_EQ(watch.mapped("VBScript"), 1) << stackingText(*m_x);
-    EXPECT_EQ(watch.mostMappedAtOnce("VBScript"), 1) << stackingText(*m_x);
-    m_x->click(messageBoxButton(*box));
-    ASSERT_TRUE(m_x->waitUntilGone(box->id)) << "OK did not answer the box";
-    const std::optional<ShownWindow> next = waitForNewWindow(*m_x, "VBScript", {box->id});
-    ASSERT_TRUE(next) << "no box after the first: " << stackingText(*m_x);
-    std::this_thread::sleep_for(milliseconds(1000));
-    EXPECT_EQ(watch.mostMappedAtOnce("VBScript"), 1) << stackingText(*m_x);
-    ASSERT_TRUE(m_program->signal(SIGTERM));
-    const auto end = m_program->waitForEnd(std::chrono::seconds(1) * buildSlowness);
-    ASSERT_TRUE(end) << "still running a second after SIGTERM with its box open";
+    oneBoxAtATime("tabbox", milliseconds(3000), milliseconds(1000));
 }
 
 TEST_F(BoxesOfAHandler, ABoxHeldOpenWhileTimersFeedThePageIsFollowedByBoxesThatShow)

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include <X11/Xlib.h>
@@ -191,6 +192,26 @@ protected:
     }
     void underWindowManager(const std::function<void(const Program&, const OtherProgram&)>& leave, bool withPages = true);
 
+    // The program started with another program's window beside it; its page given the keyboard.
+    void startBesideAnother(const Program& program, const ProgramSetting& setting, std::optional<OtherProgram>& other)
+    {
+        ASSERT_NO_FATAL_FAILURE(start(program, setting));
+        other.emplace(*m_x);
+        ASSERT_TRUE(other->isOpen());
+        ASSERT_TRUE(m_x->waitForWindow([&](const ShownWindow& shown) { return shown.id == other->window(); }));
+        ASSERT_NO_FATAL_FAILURE(activatePage(*other));
+    }
+    // The minimised page restored through the window manager, with the keyboard, back at its
+    // first place once the manager's restoring animation is over.
+    void restoreAt(const plat::Rect& first)
+    {
+        activateThroughWindowManager(*m_x, m_page->id);
+        ASSERT_TRUE(waitFor([&] { return m_x->focusWindow() == m_page->id; })) << "not restored: " << stackingText(*m_x);
+        ASSERT_TRUE(m_x->waitForWindow([&](const ShownWindow& shown) {
+            return shown.id == m_page->id && shown.rect.left == first.left && shown.rect.top == first.top;
+        })) << "not at its first place: " << stackingText(*m_x);
+    }
+
     // Alt+Tab as a person types it: Alt goes up only once the window manager took the keyboard
     // at Tab (its cycling popup shows), since an Alt release it does not see leaves it cycling.
     void altTab()
@@ -296,14 +317,11 @@ void HoverHelp::underWindowManager(const std::function<void(const Program&, cons
             continue;
         SCOPED_TRACE(program.name);
         ProgramSetting setting;
-        ASSERT_NO_FATAL_FAILURE(start(program, setting));
-        OtherProgram other(*m_x);
-        ASSERT_TRUE(other.isOpen());
-        ASSERT_TRUE(m_x->waitForWindow([&](const ShownWindow& shown) { return shown.id == other.window(); }));
-        ASSERT_NO_FATAL_FAILURE(activatePage(other));
+        std::optional<OtherProgram> other;
+        ASSERT_NO_FATAL_FAILURE(startBesideAnother(program, setting, other));
         const std::optional<ShownWindow> hint = restOn(button);
         ASSERT_TRUE(hint);
-        ASSERT_NO_FATAL_FAILURE(leave(program, other));
+        ASSERT_NO_FATAL_FAILURE(leave(program, *other));
         expectGoneForGood(*hint);
         m_program.reset();
     }
@@ -347,24 +365,15 @@ TEST_F(HoverHelp, NoHintComesAfterThePointerLeavesAWindowRestoredUnderIt)
     for (const Program& program : programs()) {
         SCOPED_TRACE(program.name);
         ProgramSetting setting;
-        ASSERT_NO_FATAL_FAILURE(start(program, setting));
-        OtherProgram other(*m_x);
-        ASSERT_TRUE(other.isOpen());
-        ASSERT_TRUE(m_x->waitForWindow([&](const ShownWindow& shown) { return shown.id == other.window(); }));
-        ASSERT_NO_FATAL_FAILURE(activatePage(other));
+        std::optional<OtherProgram> other;
+        ASSERT_NO_FATAL_FAILURE(startBesideAnother(program, setting, other));
         const plat::Rect first = m_page->rect;
         const std::optional<ShownWindow> hint = restOn(button);
         ASSERT_TRUE(hint);
         ASSERT_NO_FATAL_FAILURE(minimise(*m_x, m_page->id));
         ASSERT_TRUE(m_x->waitUntilGone(m_page->id)) << "not minimised: " << stackingText(*m_x);
         EXPECT_TRUE(m_x->waitUntilGone(hint->id)) << "still there: " << stackingText(*m_x);
-        activateThroughWindowManager(*m_x, m_page->id);
-        ASSERT_TRUE(waitFor([&] { return m_x->focusWindow() == m_page->id; }))
-            << "not restored: " << stackingText(*m_x);
-        // Back at its first place once the manager's restoring animation is over.
-        ASSERT_TRUE(m_x->waitForWindow([&](const ShownWindow& shown) {
-            return shown.id == m_page->id && shown.rect.left == first.left && shown.rect.top == first.top;
-        })) << "not at its first place: " << stackingText(*m_x);
+        ASSERT_NO_FATAL_FAILURE(restoreAt(first));
         // A moment with the pointer still on the button, then onto the desktop.
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         const plat::Size screen = m_x->screenSize();
@@ -393,11 +402,8 @@ TEST_F(HoverHelp, TheFirstHintAfterMinimiseAndRestoreComesWithoutAMove)
     for (const Program& program : programs()) {
         SCOPED_TRACE(program.name);
         ProgramSetting setting;
-        ASSERT_NO_FATAL_FAILURE(start(program, setting));
-        OtherProgram other(*m_x);
-        ASSERT_TRUE(other.isOpen());
-        ASSERT_TRUE(m_x->waitForWindow([&](const ShownWindow& shown) { return shown.id == other.window(); }));
-        ASSERT_NO_FATAL_FAILURE(activatePage(other));
+        std::optional<OtherProgram> other;
+        ASSERT_NO_FATAL_FAILURE(startBesideAnother(program, setting, other));
         const plat::Rect first = m_page->rect;
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
@@ -411,12 +417,7 @@ TEST_F(HoverHelp, TheFirstHintAfterMinimiseAndRestoreComesWithoutAMove)
             for (const ShownWindow& shown : m_x->shownWindows())
                 ASSERT_TRUE(shown.name != button.hint || m_x->waitUntilGone(shown.id)) << "still there: " << stackingText(*m_x);
             ASSERT_NO_FATAL_FAILURE(warpPointer(*m_x, onPage(button.at)));
-            activateThroughWindowManager(*m_x, m_page->id);
-            ASSERT_TRUE(waitFor([&] { return m_x->focusWindow() == m_page->id; }))
-                << "not restored: " << stackingText(*m_x);
-            ASSERT_TRUE(m_x->waitForWindow([&](const ShownWindow& shown) {
-                return shown.id == m_page->id && shown.rect.left == first.left && shown.rect.top == first.top;
-            })) << "not at its first place: " << stackingText(*m_x);
+            ASSERT_NO_FATAL_FAILURE(restoreAt(first));
             const std::optional<ShownWindow> hint = hintWindow(button.hint);
             EXPECT_TRUE(hint) << "no hint on the restored window: " << stackingText(*m_x);
             if (hint) {

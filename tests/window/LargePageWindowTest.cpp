@@ -9,6 +9,7 @@
 #include "support/LargePages.h"
 #include "support/ProgramRun.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -20,8 +21,20 @@ namespace {
 
 // A checking build's chains are a quarter as long (its handlers far slower), its bounds longer.
 constexpr int kChainLength = buildSlowness == 1 ? 10000 : 2500;
-// "Within a second", with slack for a loaded machine.
+// "Within a second", with slack for a machine with every core busy. Its work up to the window
+// is a second of one core: on a machine busy beyond its cores (each program a third of a core at
+// a load of three times the cores) it takes as many times longer, and so does the bound. The
+// window shown only after the whole opening took 4 to 6 s.
 constexpr auto kShowBound = std::chrono::milliseconds(2000) * buildSlowness;
+
+// How many times over the machine's cores are busy (the last minute's load), at least once.
+double busyTimesOver()
+{
+    double load = 0;
+    std::ifstream("/proc/loadavg") >> load;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::max(1.0, load / cores);
+}
 constexpr auto kEndBound = std::chrono::seconds(3) * buildSlowness;
 
 std::string seconds(Clock::duration duration)
@@ -66,7 +79,9 @@ TEST_F(LargePageWindow, TheWindowShowsWithinASecondOfTheStart)
     auto shown = m_x->waitForWindow([](const ShownWindow& window) { return window.name == "Player Window"; });
     ASSERT_TRUE(shown) << "kestrun never showed its window " << stackingText(*m_x);
     const auto after = Clock::now() - m_started;
-    EXPECT_LT(after, kShowBound) << "the window showed " << seconds(after) << " after the start";
+    const double busy = busyTimesOver();
+    EXPECT_LT(after, std::chrono::duration_cast<Clock::duration>(kShowBound * busy))
+        << "the window showed " << seconds(after) << " after the start, the cores busy " << busy << " times over";
     EXPECT_EQ(shown->rect.width(), 640);
     EXPECT_EQ(shown->rect.height(), 480);
     ASSERT_TRUE(program->signal(SIGTERM));

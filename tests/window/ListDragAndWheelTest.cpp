@@ -4,8 +4,7 @@
 // comes up selected), and the release's item stays selected. The wheel scrolls the control under
 // the pointer, not the one that has the keyboard, texts as lists: displays of 3, 14 and 500
 // lines, an editor of 20,000 lines and a list.
-#include "VnnetOnAPipe.h"
-#include "WindowManager.h"
+#include "VnnetUnderAWindowManager.h"
 
 #include <algorithm>
 #include <thread>
@@ -24,26 +23,8 @@ std::string lines(int count)
     return text + "]";
 }
 
-class ListDragAndWheel : public VnnetOnAPipe {
+class ListDragAndWheel : public VnnetUnderAWindowManager {
 protected:
-    void SetUp() override
-    {
-        VnnetOnAPipe::SetUp();
-        if (IsSkipped())
-            return;
-        m_manager = std::make_unique<WindowManager>(*m_x);
-        ASSERT_TRUE(m_manager->isRunning()) << "no window manager (openbox) could manage the test's screen";
-    }
-
-    void TearDown() override
-    {
-        if (m_page && m_program)
-            closeAndExpectTheEnd();
-        m_program.reset();
-        m_manager.reset();
-        VnnetOnAPipe::TearDown();
-    }
-
     plat::Point at(const plat::Rect& place, plat::Point inside) const
     {
         return {m_page->rect.left + place.left + inside.x, m_page->rect.top + place.top + inside.y};
@@ -58,8 +39,6 @@ protected:
                 found.push_back(line.substr(9));
         return found;
     }
-
-    std::unique_ptr<WindowManager> m_manager;
 };
 
 const plat::Rect kList{10, 10, 160, 110};

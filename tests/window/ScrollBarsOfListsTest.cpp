@@ -3,8 +3,7 @@
 // view), and the bar works through the X server as a person works it: the arrows and the track
 // move the view a line and a page, the thumb is dragged to the end, the wheel scrolls back.
 // Lists and displays whose lines all fit show no bar, and draw their lines all the same.
-#include "VnnetOnAPipe.h"
-#include "WindowManager.h"
+#include "VnnetUnderAWindowManager.h"
 
 #include "platform/draw/Color.h"
 #include "platform/draw/PngWriter.h"
@@ -79,18 +78,9 @@ BarLook lookAtBar(const plat::Surface& control)
     return look;
 }
 
-class ScrollBarsOfLists : public VnnetOnAPipe {
+class ScrollBarsOfLists : public VnnetUnderAWindowManager {
 protected:
-    void SetUp() override
-    {
-        VnnetOnAPipe::SetUp();
-        if (IsSkipped())
-            return;
-        m_manager = std::make_unique<WindowManager>(*m_x);
-        ASSERT_TRUE(m_manager->isRunning()) << "no window manager (openbox) could manage the test's screen";
-        ASSERT_NO_FATAL_FAILURE(start(page()));
-    }
-    virtual std::string page() const
+    std::string page() const override
     {
         return std::string("new L TextSeqSelect at 10 10 150 100\n"
                            "default L.seq ") + kLines + "\n"
@@ -99,15 +89,6 @@ protected:
                "watch L.selChg\n"
                "link\n";
     }
-    void TearDown() override
-    {
-        if (m_page && m_program)
-            closeAndExpectTheEnd();
-        m_program.reset();
-        m_manager.reset();
-        VnnetOnAPipe::TearDown();
-    }
-
     plat::Rect onScreen(const plat::Rect& place) const { return place.offset(m_page->rect.left, m_page->rect.top); }
     // A root point of a control's picture.
     plat::Point atScreen(const plat::Rect& place, plat::Point inPicture) const
@@ -151,8 +132,6 @@ protected:
         return waitForBar(place, [](const BarLook& now) { return now.thumbBottom == now.trackBottom() - 1; },
                           "the thumb dragged to the bottom");
     }
-
-    std::unique_ptr<WindowManager> m_manager;
 };
 
 TEST_F(ScrollBarsOfLists, AListOfFourteenWordsScrollsByItsArrowsTrackThumbAndWheel)

@@ -1,8 +1,7 @@
 // Type-ahead in a sorted list, played by vnnet under a window manager as a person types: a letter
 // goes to the next item in the list's own order that begins with it, accented letters with their
 // base letter and capitals with small ones, so "e" finds "éclair" above "Eve" and "a" finds "ärger".
-#include "VnnetOnAPipe.h"
-#include "WindowManager.h"
+#include "VnnetUnderAWindowManager.h"
 
 #include <algorithm>
 #include <thread>
@@ -12,31 +11,16 @@ namespace {
 
 const plat::Rect kList{10, 10, 160, 110};
 
-class SortedListTypeAhead : public VnnetOnAPipe {
+class SortedListTypeAhead : public VnnetUnderAWindowManager {
 protected:
-    void SetUp() override
+    std::string page() const override
     {
-        VnnetOnAPipe::SetUp();
-        if (IsSkipped())
-            return;
-        m_manager = std::make_unique<WindowManager>(*m_x);
-        ASSERT_TRUE(m_manager->isRunning()) << "no window manager (openbox) could manage the test's screen";
-        ASSERT_NO_FATAL_FAILURE(start("new S TextSeqSelectSorted at 10 10 150 100\n"
-                                      "default S.seq [Eve | zoo | \xc3\xa9" "clair | \xc3\xa9mile | \xc3\x89mile | apple | "
-                                      "\xc3\xa4rger | bob]\n"
-                                      "watch S.selChg\n"
-                                      "link\n"));
+        return "new S TextSeqSelectSorted at 10 10 150 100\n"
+               "default S.seq [Eve | zoo | \xc3\xa9" "clair | \xc3\xa9mile | \xc3\x89mile | apple | "
+               "\xc3\xa4rger | bob]\n"
+               "watch S.selChg\n"
+               "link\n";
     }
-    void TearDown() override
-    {
-        if (m_page && m_program)
-            closeAndExpectTheEnd();
-        m_program.reset();
-        m_manager.reset();
-        VnnetOnAPipe::TearDown();
-    }
-
-    std::unique_ptr<WindowManager> m_manager;
 };
 
 TEST_F(SortedListTypeAhead, LettersFindTheirItemsWhateverTheirAccents)
@@ -58,30 +42,15 @@ TEST_F(SortedListTypeAhead, LettersFindTheirItemsWhateverTheirAccents)
 
 // Letters typed quickly one after the other make a prefix: "or" finds "orange", not the "Œuvre"
 // that "o" found nor the "rose" that "r" alone would; a letter typed after a pause starts anew.
-class TypedPrefix : public VnnetOnAPipe {
+class TypedPrefix : public VnnetUnderAWindowManager {
 protected:
-    void SetUp() override
+    std::string page() const override
     {
-        VnnetOnAPipe::SetUp();
-        if (IsSkipped())
-            return;
-        m_manager = std::make_unique<WindowManager>(*m_x);
-        ASSERT_TRUE(m_manager->isRunning()) << "no window manager (openbox) could manage the test's screen";
-        ASSERT_NO_FATAL_FAILURE(start("new S TextSeqSelectSorted at 10 10 150 100\n"
-                                      "default S.seq [rose | orange | \xc5\x92uvre | apple | olive]\n"
-                                      "watch S.selChg\n"
-                                      "link\n"));
+        return "new S TextSeqSelectSorted at 10 10 150 100\n"
+               "default S.seq [rose | orange | \xc5\x92uvre | apple | olive]\n"
+               "watch S.selChg\n"
+               "link\n";
     }
-    void TearDown() override
-    {
-        if (m_page && m_program)
-            closeAndExpectTheEnd();
-        m_program.reset();
-        m_manager.reset();
-        VnnetOnAPipe::TearDown();
-    }
-
-    std::unique_ptr<WindowManager> m_manager;
 };
 
 TEST_F(TypedPrefix, LettersTypedQuicklyFindTheItemThatBeginsWithThemAll)

@@ -2,15 +2,17 @@
 // button, then two editors; the first editor's value is the window's title): the user types on
 // from the terminal the player was started from, and no key is lost: those typed before the
 // player's window takes the keyboard reach the terminal, all the others its first editor,
-// which nobody clicked. A click into another program 100 to 150 ms after the launch is the
-// user's choice: the player never takes the keyboard from there, and every key typed reaches
-// that program. Alt+Tab to a freshly started player whose editor was never clicked: the keys
-// typed then reach that editor.
+// which nobody clicked. A click into another program 100 to 150 ms after the launch (and after
+// the program's first instant, which a loaded machine may put later) is the user's choice: the
+// player never takes the keyboard from there, and every key typed reaches that program.
+// Alt+Tab to a freshly started player whose editor was never clicked: the keys typed then
+// reach that editor.
 #include "TypingPlayers.h"
 #include "WindowManager.h"
 
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <thread>
 
 namespace window_test {
@@ -59,6 +61,20 @@ protected:
 
     std::unique_ptr<WindowManager> m_manager;
 };
+
+// Waits until the program's first instant has passed: its launcher noted where the keyboard was
+// and ran the program itself (the process's file is the launcher's no longer). On a loaded
+// machine the system may start running the launcher only a while after the launch.
+bool pastFirstInstant(const WindowedProgram& program)
+{
+    const std::string exe = "/proc/" + std::to_string(program.pid()) + "/exe";
+    const std::filesystem::path launcher = std::filesystem::canonical(VN_KESTRUN);
+    return waitFor([&] {
+        std::error_code error;
+        const std::filesystem::path running = std::filesystem::read_symlink(exe, error);
+        return !error && running != launcher;
+    });
+}
 
 // The letter of the n-th key typed.
 std::string letter(int n) { return std::string(1, char('a' + n % 26)); }
@@ -115,6 +131,9 @@ TEST_F(StartingPlayerKeys, AClickIntoAnotherProgramSoonAfterTheLaunchKeepsTheKey
         const Clock::time_point launch = Clock::now();
         WindowedProgram kestrun(*m_x, m_setting, VN_KESTRUN, {testProjectPath("keys")});
         ASSERT_TRUE(kestrun.isStarted());
+        // The click comes that long after the launch, and after the program's first instant
+        // (before it the program cannot tell the click from where it was started).
+        ASSERT_TRUE(pastFirstInstant(kestrun));
         std::this_thread::sleep_until(launch + std::chrono::milliseconds(after));
         m_x->click({(otherPlace.left + otherPlace.right) / 2, (otherPlace.top + otherPlace.bottom) / 2});
         ASSERT_TRUE(waitFor([&] { return m_x->focusWindow() == other.window(); })) << stackingText(*m_x);
@@ -148,7 +167,9 @@ TEST_F(StartingPlayerKeys, AltTabToAFreshPlayerGivesItsFirstEditorTheKeys)
     ASSERT_TRUE(kestrun.isStarted());
     const std::optional<ShownWindow> player = playerWindow({terminal.window()});
     ASSERT_TRUE(player) << stackingText(*m_x);
-    ASSERT_TRUE(waitFor([&] { return m_x->focusWindow() == player->id; })) << "the player never took the keyboard";
+    ASSERT_TRUE(waitFor([&] { return m_x->focusWindow() == player->id; }))
+        << "the player (" << player->id << ") never took the keyboard (on " << m_x->focusWindow()
+        << "): " << stackingText(*m_x);
     // Away to the terminal and back by the window manager's Alt+Tab (to the window that had the
     // keyboard before), the editor never clicked.
     const auto altTab = [&] {

@@ -2,9 +2,8 @@
 // asks each line back, one request a line, into a handler that counts them and takes 5 ms over
 // each (the tests' project "linesback"): once the typing is over, the count is the editor's whole
 // 27 lines, got in order, and the window's title says so without a further edit.
-#include "WindowTestSupport.h"
+#include "KestrunOnAProject.h"
 
-#include <csignal>
 #include <cstdlib>
 
 namespace window_test {
@@ -13,22 +12,13 @@ namespace {
 // The editor's place in the page.
 constexpr plat::Rect kEditor{20, 20, 380, 280};
 
-class TypedLines : public OnXServerWithSetting {
+class TypedLines : public KestrunOnAProject {
 protected:
     void SetUp() override
     {
-        OnXServerWithSetting::SetUp();
+        KestrunOnAProject::SetUp();
         if (!IsSkipped() && std::system("command -v xdotool >/dev/null 2>&1") != 0)
             GTEST_SKIP() << "xdotool is missing";
-    }
-    void TearDown() override
-    {
-        if (m_program) {
-            m_program->signal(SIGTERM);
-            EXPECT_TRUE(m_program->waitForEnd(patience));
-        }
-        m_program.reset();
-        OnXServerWithSetting::TearDown();
     }
     // xdotool types the lines into the window that has the keyboard, a key a millisecond, Return
     // between them (a line feed that xdotool types is no Return), with no pause beyond its own
@@ -40,22 +30,14 @@ protected:
             command += std::string(i ? " && xdotool key Return" : "") + " && xdotool type --delay 1 '" + lines[i] + "'";
         return std::system(command.c_str()) == 0;
     }
-
-    std::unique_ptr<WindowedProgram> m_program;
 };
 
 TEST_F(TypedLines, ABurstOfTwentySevenLinesIsAskedBackWholeAndInOrder)
 {
-    m_program = std::make_unique<WindowedProgram>(*m_x, m_setting, VN_KESTRUN,
-                                                  std::vector<std::string>{testProjectPath("linesback")},
-                                                  std::map<std::string, std::string>{});
-    ASSERT_TRUE(m_program->isStarted());
     // The title tells the counts from the page's first link on.
-    const std::optional<ShownWindow> page = m_x->waitForWindow(
-        [](const ShownWindow& w) { return w.name == "Player Window" || w.name.rfind("lines ", 0) == 0; });
-    ASSERT_TRUE(page) << "the page never came: " << stackingText(*m_x);
-    ASSERT_TRUE(waitFor([&] { return m_x->focusWindow() == page->id; })) << stackingText(*m_x);
-    m_x->click({page->rect.left + (kEditor.left + kEditor.right) / 2, page->rect.top + kEditor.top + 10});
+    ASSERT_NO_FATAL_FAILURE(
+        start("linesback", [](const ShownWindow& w) { return w.name == "Player Window" || w.name.rfind("lines ", 0) == 0; }));
+    m_x->click(onPage({(kEditor.left + kEditor.right) / 2, kEditor.top + 10}));
 
     constexpr int lines = 27;
     std::vector<std::string> typed;
@@ -68,7 +50,7 @@ TEST_F(TypedLines, ABurstOfTwentySevenLinesIsAskedBackWholeAndInOrder)
     std::string title;
     const bool counted = waitFor([&] {
         for (const ShownWindow& shown : m_x->shownWindows())
-            if (shown.id == page->id)
+            if (shown.id == m_page->id)
                 title = shown.name;
         return title == whole;
     });

@@ -231,6 +231,7 @@ std::vector<ShownWindow> XServer::shownWindows() const
     if (!XQueryTree(display, root, &root, &parent, &children, &count))
         return shown;
     const Atom wmState = XInternAtom(display, "WM_STATE", False);
+    const bool managed = hasWindowManager();
     for (unsigned int i = 0; i < count; ++i) {
         XWindowAttributes attributes;
         if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable)
@@ -238,6 +239,11 @@ std::vector<ShownWindow> XServer::shownWindows() const
         const Window client = clientOf(display, children[i], wmState);
         if (client != children[i] &&
             (!XGetWindowAttributes(display, client, &attributes) || attributes.map_state != IsViewable))
+            continue;
+        // Under a window manager, a window of no program (its own popups aside) is a frame it
+        // is still building: the window inside gets the state property a moment after the
+        // frame is mapped, and until then the frame would pass for the program's window.
+        if (client == children[i] && managed && !attributes.override_redirect && !hasProperty(display, client, wmState))
             continue;
         int x = 0, y = 0;
         Window child;

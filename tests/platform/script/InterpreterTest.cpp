@@ -93,7 +93,9 @@ TEST(Interpreter, ArraysNestInArraysToAnyDepthOnASmallStack)
 // over 1 MB character by character and the scan from comma to comma (built-ins share the text
 // they read), 40,000 ReDim Preserve appends (the elements are moved, not copied), arrays nested
 // 10,000 deep (each level is copied once, one level deep). Each took from 20 s to minutes when it
-// grew with the square; the bound leaves room for a busy machine and a sanitizer build.
+// grew with the square; the bound leaves room for a busy machine, and a sanitizer build (whose
+// unoptimised interpreter walks the megabyte some twenty times slower) has it as many times over
+// as the build is slower.
 TEST(Interpreter, LongTextsListsAndNestedArraysCostTheirWorkNotItsSquare)
 {
     struct Case {
@@ -120,7 +122,7 @@ TEST(Interpreter, LongTextsListsAndNestedArraysCostTheirWorkNotItsSquare)
         EXPECT_EQ(runError(interpreter, row.script), 0);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_EQ(globalText(interpreter, u"s"), toUtf8(row.result));
-        EXPECT_LT(seconds, 15.0);
+        EXPECT_LT(seconds, 15.0 * VN_BUILD_SLOWNESS);
     }
 }
 
