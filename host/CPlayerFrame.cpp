@@ -2,6 +2,7 @@
 
 #include "host/PlayerControlIds.h"
 #include "platform/com/DispatchTable.h"
+#include "platform/gui/ProgramEnd.h"
 #include "platform/gui/QuitRequest.h"
 #include "platform/gui/Window.h"
 #include "platform/sys/CodePage.h"
@@ -48,8 +49,10 @@ void CPlayerFrame::onDestroy()
 {
     defaultHandling();
     // The program ends with its frame: what the project's close runs (a Class_Terminate) is
-    // interrupted once it lasts, as at the exit time or after a signal.
+    // interrupted once it lasts, as at the exit time or after a signal, and a teardown of the
+    // pages that lasts is cut short (ProgramEnd.h).
     plat::programClosing();
+    plat::beginProgramEnd(0);
     // The control's window goes with the frame; no state is saved.
     if (m_control) {
         m_control->destroy();

@@ -6,11 +6,13 @@
 // Ctrl+C, kill and a hang-up end it as closing its window does, with a window and without,
 // from the first instant: one that comes while it starts ends it once the step under way is
 // done (a page's opening stops at the end of its slice), or at once when nothing was opened yet
-// (status 0 either way). A program short of memory says so in
+// (status 0 either way). A teardown of the pages that lasts at the end is cut short, the program
+// ending with what is left of it (ProgramEnd.h). A program short of memory says so in
 // one line and ends with status 1.
 #include "host/CPlayerHostApp.h"
 #include "host/CommandLine.h"
 
+#include "platform/gui/ProgramEnd.h"
 #include "platform/gui/QuitRequest.h"
 #include "platform/gui/Screenshot.h"
 #include "platform/sys/FatalLog.h"
@@ -27,6 +29,7 @@ int main(int argc, char** argv)
     plat::surviveBrokenPipes();
     plat::copyFatalLogToStandardError(true);
     plat::endOnQuitSignals();
+    plat::cutLongTeardownsAtTheEnd();
     switch (vn::hostRequest(argc, argv)) {
     case vn::HostRequest::help:
         std::fputs(vn::hostUsage().c_str(), stdout);

@@ -14,6 +14,7 @@
 #include "platform/gui/controls/DialogAbout.h"
 #include "platform/gui/MessageQueue.h"
 #include "platform/gui/Paint.h"
+#include "platform/gui/ProgramEnd.h"
 #include "platform/gui/QuitRequest.h"
 #include "platform/gui/SystemColors.h"
 #include "platform/sys/CodePage.h"
@@ -439,6 +440,17 @@ void CPlayerCtrl::clearDocument(bool evenWithoutDocument)
 void CPlayerCtrl::deletePages()
 {
     m_currentPage = nullptr;
+    // At the program's end, a teardown that lasts is cut short: the project's close runs (its
+    // Class_Terminate handlers), and the program ends with what is left of the pages.
+    auto destroyControls = [this](const std::unique_ptr<TeskPage>& page) {
+        if (page && !page->destroyControlsAtProgramEnd()) {
+            m_script.close();
+            endProcessNow();
+        }
+    };
+    destroyControls(m_mainPage);
+    for (const auto& page : m_pages)
+        destroyControls(page);
     m_mainPage.reset();
     m_pages.clear();
 }

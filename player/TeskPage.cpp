@@ -1,6 +1,7 @@
 #include "player/TeskPage.h"
 
 #include "platform/com/Archive.h"
+#include "platform/gui/ProgramEnd.h"
 #include "platform/sys/CodePage.h"
 #include "player/OpeningSlices.h"
 #include "player/PageManager.h"
@@ -134,18 +135,23 @@ bool TeskPage::saveAndDestroyControls()
     return removeHandlersFromScript();
 }
 
-void TeskPage::destroyControls()
+bool TeskPage::destroyControls(bool mayStop)
 {
     // The page goes as a whole: the player's window is repainted once, when all its controls
     // are gone, instead of before each one goes.
     PageManager* repainted = nullptr;
-    for (const auto& object : m_objects) {
+    constexpr size_t kControlsBetweenLooks = 64;
+    for (size_t i = 0; i < m_objects.size(); ++i) {
+        if (mayStop && i % kControlsBetweenLooks == kControlsBetweenLooks - 1 && teardownOverdue())
+            return false;
+        const auto& object = m_objects[i];
         if (object->hasControl() && object->player())
             repainted = object->player();
         object->destroyControl(TeskObject::Repaint::no);
     }
     if (repainted)
         repainted->updateWindow();
+    return true;
 }
 
 TeskObject* TeskPage::findObject(std::u16string_view name) const

@@ -58,12 +58,16 @@ public:
     bool saveAndDestroyControls();
     // The first object in list order whose name equals `name` exactly; null when none.
     TeskObject* findObject(std::u16string_view name) const;
+    // destroyControls at the program's end: once the end's teardown is overdue (ProgramEnd.h) it
+    // stops, false, the controls from there on left as they are for the process to end with them.
+    bool destroyControlsAtProgramEnd() { return destroyControls(true); }
 
 private:
     // The objects' handlers, then the page's; with slices, stopped where they stop.
     bool addHandlers(OpeningSlices* slices);
-    // Every object's control, the saved states kept; the player's window repainted once.
-    void destroyControls();
+    // Every object's control, the saved states kept; the player's window repainted once. With
+    // `mayStop`, stops once the program's end is overdue: false.
+    bool destroyControls(bool mayStop = false);
 
     std::u16string m_name;
     PageManager* m_pageManager;

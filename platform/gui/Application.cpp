@@ -4,12 +4,15 @@
 #include "platform/gui/DisplaySetting.h"
 #include "platform/gui/ExitDeadline.h"
 #include "platform/gui/MessageQueue.h"
+#include "platform/gui/ProgramEnd.h"
 #include "platform/gui/QuitRequest.h"
 #include "platform/gui/Screenshot.h"
 #include "platform/gui/Window.h"
+#include "platform/sys/ProcessStart.h"
 #include "platform/sys/StandardError.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 
@@ -67,10 +70,16 @@ int32_t Application::runProgram(int argc, char** argv)
     // The exit time is watched from the start: a message box or a script that never ends may
     // already hold the program while it starts (when the project is opened). The program is
     // ending then: every box closes and nothing more of the start happens.
-    m_programStart = std::chrono::steady_clock::now();
+    const auto now = std::chrono::steady_clock::now();
+    m_programStart = now;
+    static std::atomic<bool> s_processBegun{false};
+    if (!s_processBegun.exchange(true))
+        m_programStart = std::min(now, processStart().value_or(now));
     if (exitAfter.milliseconds) {
-        m_exitDeadline = std::make_unique<ExitDeadline>(*exitAfter.milliseconds);
-        m_startTimer = setTimer({}, 0, *exitAfter.milliseconds, [](WindowHandle, uintptr_t, uint32_t) { requestQuit(); });
+        const int64_t gone = std::chrono::duration_cast<std::chrono::milliseconds>(now - m_programStart).count();
+        const auto left = uint32_t(std::max<int64_t>(1, int64_t(*exitAfter.milliseconds) - gone));
+        m_exitDeadline = std::make_unique<ExitDeadline>(left);
+        m_startTimer = setTimer({}, 0, left, [](WindowHandle, uintptr_t, uint32_t) { requestQuit(); });
     }
     if (initInstance())
         m_exitCode = run();
@@ -106,6 +115,7 @@ int32_t Application::run()
     loop.setIdleHandler([this](int32_t count) { return onIdle(count); });
     // A program asked to end while it started (a signal, the exit time) runs no loop.
     m_exitCode = quitRequested() ? 0 : loop.run();
+    beginProgramEnd(m_exitCode);
     if (exitTimer)
         killTimer({}, exitTimer);
     // The picture shows what is due to be drawn by now, also on a loaded machine.

@@ -3,11 +3,13 @@
 // exitInstance; a VN_EXIT_AFTER_MS it refuses, a VN_SCREENSHOT or VN_FATAL_LOG that names a
 // file they must not write over (status 2, Screenshot.h) or a display that cannot be opened
 // (status 1) end it before initInstance. The loop ends when the main window is destroyed or a
-// quit arrives; with VN_EXIT_AFTER_MS it also ends that many milliseconds after runProgram began
+// quit arrives; with VN_EXIT_AFTER_MS it also ends that many milliseconds after the program began
 // (a script still running then is interrupted, see ExitDeadline.h), and with VN_SCREENSHOT the main
-// window's picture is written there before exitInstance. A program still starting that many
-// milliseconds after runProgram began (a message box or a script holds initInstance) is asked to
-// end as a quit request asks it: the box closes, and its loop does not run.
+// window's picture is written there before exitInstance. The program began when its process did
+// (ProcessStart.h: its libraries' loading counts), or for a later runProgram of the same process,
+// when that began. A program still starting that many milliseconds after it began (a message box
+// or a script holds initInstance) is asked to end as a quit request asks it: the box closes, and
+// its loop does not run.
 // A loop ended by a quit request (QuitRequest.h) closes the main window after the picture.
 #pragma once
 
@@ -54,7 +56,7 @@ private:
     WindowObject* m_mainWindow = nullptr;
     std::unique_ptr<ExitDeadline> m_exitDeadline;
     uintptr_t m_startTimer = 0; // the exit timer while the program starts
-    std::chrono::steady_clock::time_point m_programStart; // when runProgram began
+    std::chrono::steady_clock::time_point m_programStart; // when the program began
     std::string m_commandLine;
     int32_t m_exitCode = 0;
 };

@@ -20,7 +20,10 @@ std::vector<std::unique_ptr<DisplayBackend>>* s_backends = new std::vector<std::
 void registerExitScreenshot()
 {
     static std::once_flag s_once;
-    std::call_once(s_once, [] { std::atexit(writeScreenshotAtExit); });
+    std::call_once(s_once, [] {
+        std::atexit(writeScreenshotAtExit);
+        std::at_quick_exit(writeScreenshotAtExit);
+    });
 }
 
 } // namespace

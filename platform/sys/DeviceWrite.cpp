@@ -144,6 +144,7 @@ public:
         if (!m_started) {
             m_started = true;
             std::atexit([] { waitingWrites().endAtExit(); });
+            std::at_quick_exit([] { waitingWrites().endAtExit(); });
             std::thread([this] { run(); }).detach();
         }
         m_changed.notify_all();

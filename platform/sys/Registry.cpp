@@ -112,8 +112,10 @@ Registry& Registry::process()
     std::lock_guard lock(s_processMutex);
     if (!s_process) {
         s_process = new Registry(defaultFilePath());  // lives as long as the process
-        // What another program's lock kept is written as the program ends.
+        // What another program's lock kept is written as the program ends, also when it ends
+        // at once (std::quick_exit).
         std::atexit([] { s_process->finishKeptChanges(); });
+        std::at_quick_exit([] { s_process->finishKeptChanges(); });
     }
     return *s_process;
 }
