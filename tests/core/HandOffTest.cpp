@@ -556,7 +556,7 @@ TEST_F(HandOffTest, ASourceIsNeverReenteredWhileItsRunIsUnderWayAndTheOthersGoOn
 {
     HandOff::Source a(queue);
     HandOff::Source b(queue);
-    Box box{queue, &a, &b};
+    Box box{queue, &a, &b, {}};
     a.post(runA, &box);
     queue->deliver();
     EXPECT_EQ(box.seen, (std::vector<std::string>{"a0", "b1", "a0"}));
