@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -20,13 +21,22 @@ class FatalLogCapture {
 public:
     FatalLogCapture() : m_path(scratchFolder() + "/Fatal.lst")
     {
+        if (const char* outer = std::getenv("VN_FATAL_LOG"))
+            m_outer = outer;
         setenv("VN_FATAL_LOG", m_path.c_str(), 1);
         std::error_code ignored;
         std::filesystem::remove(m_path, ignored);
         restartFatalLogForTest();
     }
+    // The log goes back where it went before, so that neither this process's later lines nor a
+    // program a later test starts (which inherits the setting) write to the removed file.
     ~FatalLogCapture()
     {
+        if (m_outer)
+            setenv("VN_FATAL_LOG", m_outer->c_str(), 1);
+        else
+            unsetenv("VN_FATAL_LOG");
+        restartFatalLogForTest();
         std::error_code ignored;
         std::filesystem::remove(m_path, ignored);
     }
@@ -53,6 +63,7 @@ public:
 
 private:
     std::string m_path;
+    std::optional<std::string> m_outer;
 };
 
 } // namespace vn::testing
