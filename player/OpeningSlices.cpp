@@ -8,13 +8,28 @@
 #include "platform/gui/Window.h"
 #include "platform/sys/EndingWaits.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace vn {
 
 namespace {
 thread_local int t_turns = 0;
+thread_local std::chrono::steady_clock::duration t_spentBefore{};
+
+// The spent time noted for the next opening, taken once.
+std::chrono::steady_clock::duration takeSpentBefore()
+{
+    return std::exchange(t_spentBefore, std::chrono::steady_clock::duration{});
+}
 } // namespace
 
 bool OpeningSlices::turning() { return t_turns > 0; }
+
+void OpeningSlices::countSpentBefore(std::chrono::steady_clock::duration spent)
+{
+    t_spentBefore = std::max(spent, std::chrono::steady_clock::duration{});
+}
 
 OpeningSlices::OpeningSlices(plat::WindowHandle window)
     : m_window(window)
@@ -45,6 +60,9 @@ bool OpeningSlices::goOn()
 {
     if (m_stopped || (m_long && ending()))
         return stop();
+    // The first opening with a piece to make takes what its document's opening spent before.
+    if (t_spentBefore.count() != 0)
+        m_sliceEnd -= std::min<std::chrono::steady_clock::duration>(takeSpentBefore(), quick);
     if (std::chrono::steady_clock::now() < m_sliceEnd)
         return true;
     m_long = true;

@@ -50,6 +50,11 @@ public:
     // True while a turn handles the messages on the calling thread: what would start another
     // page's opening (a page move) waits for this one's end.
     static bool turning();
+    // What a document's opening spent before its first page's controls (reading the document,
+    // making its pages' objects): the next opening on this thread with a piece to make counts it
+    // toward its `quick` (a page with no controls takes none of it). A document that took long
+    // to read is no small page's opening: its window shows at once.
+    static void countSpentBefore(std::chrono::steady_clock::duration spent);
 
 private:
     // The program is due to end: a quit request, or its exit time come.

@@ -366,17 +366,18 @@ bool CPlayerCtrl::canCreateControl(const std::string& classString)
 
 bool CPlayerCtrl::openDocument(const std::string& path)
 {
+    const auto opening = std::chrono::steady_clock::now();
     TeskDocument document;
     if (!TeskDocumentLoader::open(path, document,
             [this](const std::string& classString) { return canCreateControl(classString); }))
         return false;
     // The scripts may ask for it from the first handler on (OnLoadDocument).
     m_documentFolder = utf16FromAnsi(absoluteFolderOf(path));
-    loadProject(document);
+    loadProject(document, opening);
     return true;
 }
 
-void CPlayerCtrl::loadProject(TeskDocument& document)
+void CPlayerCtrl::loadProject(TeskDocument& document, std::chrono::steady_clock::time_point opening)
 {
     if (teskVersion::hasHeader(document.version)) {
         m_headerValue = document.headerValue;
@@ -397,6 +398,12 @@ void CPlayerCtrl::loadProject(TeskDocument& document)
     const std::optional<size_t> start = document.startPage();
     m_currentPage = start && *start < m_pages.size() ? m_pages[*start].get() : nullptr;
     const uint64_t generation = m_generation;
+    // The document's reading and its pages' objects count toward its first page's opening (and
+    // toward none later, also when no page opens).
+    OpeningSlices::countSpentBefore(std::chrono::steady_clock::now() - opening);
+    struct SpentTaken {
+        ~SpentTaken() { OpeningSlices::countSpentBefore({}); }
+    } spentTaken;
     if (m_mainPage) {
         m_mainPage->createControls(this);
         // The program's end, come while the main page's controls were made, stops the loading.

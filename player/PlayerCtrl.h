@@ -12,6 +12,7 @@
 #include "platform/com/ControlBase.h"
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -103,7 +104,8 @@ private:
 
     // Document life cycle; the errors of reading and entering leave as exceptions.
     bool openDocument(const std::string& path);
-    void loadProject(TeskDocument& document);
+    // `opening`: when the document's opening began.
+    void loadProject(TeskDocument& document, std::chrono::steady_clock::time_point opening);
     bool canCreateControl(const std::string& classString);
     void clearDocument(bool evenWithoutDocument = false);
     void deletePages();

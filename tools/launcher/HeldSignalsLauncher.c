@@ -6,7 +6,8 @@
  * cannot run yet) waits, and the program takes it from its first instant on
  * (platform/gui/QuitRequest.h). Being static, this file's own code runs as soon as the system
  * has started it: no loader comes before. It also notes where the X server's keyboard is at
- * that instant, for the program (VN_START_KEYBOARD, below). */
+ * that instant, for the program (VN_START_KEYBOARD, below), and asks the C library to hold the
+ * program's heap in large pages (below). */
 #include <errno.h>
 #include <limits.h>
 #include <poll.h>
@@ -157,6 +158,17 @@ static void noteStartKeyboard(void)
     close(fd);
 }
 
+/* The program's heap in large pages, where the system gives them on request: opening a page of
+ * tens of thousands of controls touches a hundred megabytes of fresh heap, and taking it from the
+ * system 4 KB at a time (one fault each) was a third of the opening's time. The C library reads
+ * its settings when the program starts, from GLIBC_TUNABLES: set here only when the environment
+ * sets none (a person's own settings stay as they are); programs the program starts inherit it. */
+static void askForLargeHeapPages(void)
+{
+    if (!getenv("GLIBC_TUNABLES"))
+        setenv("GLIBC_TUNABLES", "glibc.malloc.hugetlb=1", 1);
+}
+
 /* Before the C library's start-up calls anything else of this program. */
 __attribute__((used, section(".preinit_array"))) static void (*const s_holdQuitSignals)(int, char**, char**) =
     holdQuitSignals;
@@ -165,6 +177,7 @@ int main(int argc, char** argv)
 {
     static const char suffix[] = ".real";
     noteStartKeyboard();
+    askForLargeHeapPages();
     char path[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", path, sizeof path - sizeof suffix);
     if (length > 0) {
