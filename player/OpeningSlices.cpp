@@ -33,7 +33,8 @@ void OpeningSlices::countSpentBefore(std::chrono::steady_clock::duration spent)
 
 OpeningSlices::OpeningSlices(plat::WindowHandle window)
     : m_window(window)
-    , m_sliceEnd(std::chrono::steady_clock::now() + quick)
+    , m_quickEnd(std::chrono::steady_clock::now() + quick)
+    , m_sliceEnd(m_quickEnd)
 {
 }
 
@@ -63,17 +64,20 @@ bool OpeningSlices::goOn()
     // The first opening with a piece to make takes what its document's opening spent before.
     if (t_spentBefore.count() != 0)
         m_sliceEnd -= std::min<std::chrono::steady_clock::duration>(takeSpentBefore(), quick);
-    if (std::chrono::steady_clock::now() < m_sliceEnd)
+    const auto now = std::chrono::steady_clock::now();
+    if (now < m_sliceEnd)
         return true;
-    m_long = true;
-    takeTurn();
-    if (m_stopped || ending() || (m_window && !plat::isWindow(m_window)))
+    // Long once it has run for `quick` itself: an earlier turn (what came before it was long)
+    // shows the window, but the program's end does not stop a small page's opening.
+    m_long = m_long || now >= m_quickEnd;
+    const bool quitTaken = takeTurn();
+    if ((m_window && !plat::isWindow(m_window)) || (m_long && (quitTaken || ending())))
         return stop();
     m_sliceEnd = std::chrono::steady_clock::now() + HandOff::slice;
     return true;
 }
 
-void OpeningSlices::takeTurn()
+bool OpeningSlices::takeTurn()
 {
     // The window is held from the first turn to the opening's end (a window disabled before,
     // by a box that opened the page, is left as it was).
@@ -96,10 +100,10 @@ void OpeningSlices::takeTurn()
     if (plat::DisplayBackend* display = plat::activeDisplay())
         display->present();
     // The loops around this one end on the quit message the turn took.
-    if (loop.quitRequested()) {
-        plat::postQuitMessage(loop.exitCode());
-        m_stopped = true;
-    }
+    if (!loop.quitRequested())
+        return false;
+    plat::postQuitMessage(loop.exitCode());
+    return true;
 }
 
 } // namespace vn

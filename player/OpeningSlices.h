@@ -31,11 +31,12 @@ public:
     OpeningSlices(const OpeningSlices&) = delete;
     OpeningSlices& operator=(const OpeningSlices&) = delete;
 
-    // Called before each piece of the opening: once the opening has run for `quick`, and then at
-    // each slice's end, the loop's other work has its turn. From the first turn on: false, and
-    // false from then on, once the program is ending (a quit request, a quit message taken
-    // meanwhile, which is posted again for the loops around) or the player's window is gone:
-    // the opening stops there.
+    // Called before each piece of the opening: once the opening has run for `quick` (sooner by
+    // what its document spent before, countSpentBefore), and then at each slice's end, the loop's
+    // other work has its turn. Once the opening is long: false, and false from then on, when the
+    // program is ending (a quit request, a quit message taken meanwhile, which is posted again for
+    // the loops around); at any turn, false when the player's window is gone: the opening stops
+    // there.
     bool goOn();
     // Whether goOn answered false.
     bool stopped() const { return m_stopped; }
@@ -51,21 +52,24 @@ public:
     // page's opening (a page move) waits for this one's end.
     static bool turning();
     // What a document's opening spent before its first page's controls (reading the document,
-    // making its pages' objects): the next opening on this thread with a piece to make counts it
-    // toward its `quick` (a page with no controls takes none of it). A document that took long
-    // to read is no small page's opening: its window shows at once.
+    // making its pages' objects): the next opening on this thread with a piece to make takes its
+    // first turn that much sooner (a page with no controls takes none of it), so a document that
+    // took long to read shows its window at once. The opening is long (the program's end stops
+    // it) only once it has run for `quick` itself.
     static void countSpentBefore(std::chrono::steady_clock::duration spent);
 
 private:
     // The program is due to end: a quit request, or its exit time come.
     static bool ending();
     bool stop();
-    void takeTurn();
+    // Handles the messages waiting; true when a quit message was among them (posted again).
+    bool takeTurn();
 
     plat::WindowHandle m_window;
     plat::WindowHandle m_held;        // the top-level window a turn disabled, until the end
     bool m_stopped = false;
     bool m_long = false;              // past `quick`: the program's end stops the opening
+    std::chrono::steady_clock::time_point m_quickEnd;
     std::chrono::steady_clock::time_point m_sliceEnd;
 };
 

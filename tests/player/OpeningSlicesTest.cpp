@@ -4,6 +4,7 @@
 #include "player/OpeningSlices.h"
 
 #include "platform/gui/MessageQueue.h"
+#include "platform/gui/Messages.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,40 @@ TEST_F(OpeningSlicesTest, WhatWasSpentCountsForTheFirstOpeningWithAPieceOnly)
     ASSERT_TRUE(next.goOn());
     EXPECT_EQ(handled(), 1) << "a later opening took a turn at its first piece";
 }
+
+// A quit message taken by a turn stops a long opening; a small page's opening, whose first turn
+// came early only because its document took long to read, is whole (the quit waits for the
+// loops around it).
+struct QuitCase {
+    const char* name;
+    bool pastQuick;
+    bool goesOn;
+};
+
+void PrintTo(const QuitCase& quit, std::ostream* out) { *out << quit.name; }
+
+class OpeningSlicesQuit : public OpeningSlicesTest, public ::testing::WithParamInterface<QuitCase> {};
+
+TEST_P(OpeningSlicesQuit, AQuitTakenInATurnStopsOnlyALongOpening)
+{
+    OpeningSlices::countSpentBefore(1s);
+    OpeningSlices slices({});
+    if (GetParam().pastQuick)
+        std::this_thread::sleep_for(OpeningSlices::quick + 20ms);
+    plat::postQuitMessage(7);
+    EXPECT_EQ(slices.goOn(), GetParam().goesOn);
+    EXPECT_EQ(slices.mayEnter(), GetParam().goesOn);
+    // The quit message is posted again for the loops around the opening.
+    plat::Message message;
+    bool quit = false;
+    while (plat::peekMessage(message))
+        quit = quit || message.message == plat::wm::quit;
+    EXPECT_TRUE(quit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Openings, OpeningSlicesQuit,
+    ::testing::Values(QuitCase{"SmallPage", false, true}, QuitCase{"LongPage", true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace vn::test
