@@ -198,7 +198,11 @@ PlayerTest::KestrunRun PlayerTest::runKestrun(const std::string& path, const std
     const std::string errors = hostPath("stderr.txt");
     const std::string shot = hostPath("shot.png");
     std::remove(shot.c_str());
-    const std::string command = "cd '" + m_registry->folder() + "' && VN_DISPLAY=headless VN_EXIT_AFTER_MS=300 VN_SCREENSHOT='"
+    // The exit time counts from the process's start, its libraries' loading included (a few
+    // hundred milliseconds on a busy machine, times over in a checking build): the page plays
+    // before it comes.
+    const std::string exitAfter = std::to_string(1000 * VN_BUILD_SLOWNESS);
+    const std::string command = "cd '" + m_registry->folder() + "' && VN_DISPLAY=headless VN_EXIT_AFTER_MS=" + exitAfter + " VN_SCREENSHOT='"
         + shot + "' " + settings + " " + KESTRUN_PROGRAM + " '" + plat::mapPath(path) + "' 2>'" + errors + "'";
     KestrunRun run;
     run.status = runCommand(command);

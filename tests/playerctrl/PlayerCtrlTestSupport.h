@@ -107,10 +107,10 @@ protected:
     // Handles posted messages and idle passes (the deferred page moves, PlugCompo views).
     void pump();
 
-    // kestrun played headless on a project from the test's folder, ending after 300 ms, with a
-    // screenshot: its exit status, standard error and picture size. The path is an engine path
-    // (as writeDocument gives it), put on the command line as the system names the file;
-    // settings are more NAME=VALUE words for its environment.
+    // kestrun played headless on a project from the test's folder, ending 1 s after its start
+    // (5 s in a checking build), with a screenshot: its exit status, standard error and picture
+    // size. The path is an engine path (as writeDocument gives it), put on the command line as
+    // the system names the file; settings are more NAME=VALUE words for its environment.
     struct KestrunRun {
         int status = -1;
         std::string errors;
