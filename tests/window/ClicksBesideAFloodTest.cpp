@@ -1,6 +1,6 @@
 // Clicks beside a flood, played by kestrun under a window manager as a person plays them: a 1 ms
 // timer whose every tick takes about 100 ms of the user-interface thread (a million signals into a
-// counter), and a button clicked 30 times, in pairs 40 ms apart, whose up goes to a counter and to
+// counter, fewer in a checking build), and a button clicked 30 times, in pairs 40 ms apart, whose up goes to a counter and to
 // a handler that sends it on into a second counter. A click taken while a tick runs waits behind
 // the next tick, and its pair's second click comes meanwhile: every click still runs the handler
 // once. The Report button's box title tells the network's count, the handler's runs and the
@@ -21,7 +21,9 @@ using ClicksBesideAFlood = KestrunOnAProject;
 TEST_F(ClicksBesideAFlood, EveryClickRunsItsHandlerOnce)
 {
     ASSERT_NO_FATAL_FAILURE(startAWindowManager());
-    ASSERT_NO_FATAL_FAILURE(start("clickflood"));
+    // A checking build's ticks are shorter (floodSignalsPerTick), still many times the 40 ms
+    // between a pair's clicks: its 16 ticks the clicks wait behind outlasted the test's patience.
+    ASSERT_NO_FATAL_FAILURE(startOn(floodProject(m_setting.folder(), "clickflood")));
     // The flood has begun: the page's first ticks run.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     constexpr int pairs = 15;

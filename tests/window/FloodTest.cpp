@@ -27,13 +27,10 @@ constexpr auto endBound = std::chrono::seconds(3) * buildSlowness;
 // How long the flood goes on before the end is asked: queued ticks would hold the loop for good.
 constexpr auto floodTime = std::chrono::seconds(3);
 
-// Signals the repeater sends at each tick: tenths of a second of work for a 1 ms period (0.18 s
-// beside other builds). A checking build is slower on that many emissions by far more than its
-// usual slowness (unoptimised code, and each emission's bookkeeping is atomic operations, which
-// the thread checker intercepts one by one): a tick outlasted the bounds there, holding the
-// wait's end (a tick under way is delivered whole) and the count's next picture. Its ticks are a
-// twentieth as long, still hundreds of periods of work each.
-constexpr int signalsPerTick = buildSlowness == 1 ? 1000000 : 50000;
+// Signals the repeater sends at each tick (0.18 s of work beside other builds): a checking
+// build's tick would outlast the bounds, holding the wait's end (a tick under way is delivered
+// whole) and the count's next picture.
+constexpr int signalsPerTick = floodSignalsPerTick;
 
 // The flood, then a line that says it began, then `ending`.
 std::string floodScript(const std::string& ending)
@@ -68,21 +65,9 @@ protected:
     // error going to files.
     std::unique_ptr<WindowedProgram> startKestrun(const std::map<std::string, std::string>& environment)
     {
-        std::string project = testProjectPath("flood");
-        if (signalsPerTick != 1000000) {
-            std::ifstream in(projectSource("flood.tesk"), std::ios::binary);
-            std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            const std::string count = "input count integer 1000000";
-            const size_t at = source.find(count);
-            if (at != std::string::npos)
-                source.replace(at, count.size(), "input count integer " + std::to_string(signalsPerTick));
-            const std::string tesk = m_setting.folder() + "/flood.tesk";
-            project = m_setting.folder() + "/flood.tsk";
-            std::ofstream(tesk, std::ios::binary) << source;
-            const std::string command = std::string("'") + VN_TESKPACK + "' '" + tesk + "' '" + project + "' >/dev/null";
-            if (std::system(command.c_str()) != 0)
-                return nullptr;
-        }
+        const std::string project = floodProject(m_setting.folder(), "flood");
+        if (project.empty())
+            return nullptr;
         return start(VN_KESTRUN, {project}, environment);
     }
     std::unique_ptr<WindowedProgram> start(const std::string& program, const std::vector<std::string>& arguments,

@@ -23,7 +23,13 @@ void KestrunOnAProject::startAWindowManager()
 
 void KestrunOnAProject::start(const std::string& project, const std::function<bool(const ShownWindow&)>& isPage)
 {
-    m_program = std::make_unique<WindowedProgram>(*m_x, m_setting, VN_KESTRUN, std::vector<std::string>{testProjectPath(project)},
+    startOn(testProjectPath(project), isPage);
+}
+
+void KestrunOnAProject::startOn(const std::string& path, const std::function<bool(const ShownWindow&)>& isPage)
+{
+    ASSERT_NE(path, "") << "the project could not be packed";
+    m_program = std::make_unique<WindowedProgram>(*m_x, m_setting, VN_KESTRUN, std::vector<std::string>{path},
                                                   std::map<std::string, std::string>{});
     ASSERT_TRUE(m_program->isStarted());
     m_page = isPage ? m_x->waitForWindow(isPage) : waitForNewWindow(*m_x, "Player Window");

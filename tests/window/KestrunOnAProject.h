@@ -23,6 +23,8 @@ protected:
     // Starts kestrun on the tests' project and waits for its page, a new window for which
     // `isPage` holds ("Player Window" by default), to take the keyboard.
     void start(const std::string& project, const std::function<bool(const ShownWindow&)>& isPage = {});
+    // The same on the project file at `path`.
+    void startOn(const std::string& path, const std::function<bool(const ShownWindow&)>& isPage = {});
 
     // A place of the page on the screen; the root point at its middle; a point of the page.
     plat::Rect onScreen(const plat::Rect& place) const { return place.offset(m_page->rect.left, m_page->rect.top); }

@@ -61,11 +61,7 @@ protected:
             const size_t end = source.rfind("end page");
             source.insert(end, more);
         }
-        const std::string tesk = m_setting.folder() + "/starting" + std::to_string(extra) + ".tesk";
-        const std::string tsk = m_setting.folder() + "/starting" + std::to_string(extra) + ".tsk";
-        std::ofstream(tesk, std::ios::binary) << source;
-        const std::string command = std::string("'") + VN_TESKPACK + "' '" + tesk + "' '" + tsk + "' >/dev/null";
-        return std::system(command.c_str()) == 0 ? tsk : std::string();
+        return packProject(m_setting.folder(), "starting" + std::to_string(extra), source);
     }
 
     Display* m_display = nullptr;

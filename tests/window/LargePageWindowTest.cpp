@@ -42,11 +42,7 @@ protected:
         const std::string shown = "    connect res -> Watch.val\n";
         source.insert(source.find(shown) + shown.size(), "    connect res -> Count.val\n");
         source.insert(source.rfind("end page"), "  plugcompo Count 40 16 120 20\n    processor IntegerDisplay\n  end plugcompo\n");
-        const std::string tesk = m_setting.folder() + "/chains.tesk";
-        const std::string tsk = m_setting.folder() + "/chains.tsk";
-        std::ofstream(tesk, std::ios::binary) << source;
-        const std::string command = std::string("'") + VN_TESKPACK + "' '" + tesk + "' '" + tsk + "' >/dev/null";
-        return std::system(command.c_str()) == 0 ? tsk : std::string();
+        return packProject(m_setting.folder(), "chains", source);
     }
     std::unique_ptr<WindowedProgram> start(const std::string& path)
     {

@@ -126,14 +126,17 @@ TEST_F(SleepingClock, SigtermDuringItsSleepEndsTheProgramAtOnce)
 
 TEST_F(SleepingClock, TheExitTimeDuringItsSleepEndsTheProgramAtOnce)
 {
-    constexpr double exitAfter = 0.3;
-    auto run = start(VN_KESTRUN, testProjectPath("slowclock"), {{"VN_DISPLAY", "headless"}, {"VN_EXIT_AFTER_MS", "300"}});
+    // The exit time runs from the program's start, the libraries' loading included: it comes
+    // once the network is linked (a few hundred milliseconds on a busy machine, times over in a
+    // checking build), during one of the clock's sleeps.
+    constexpr double exitAfter = 1.0 * buildSlowness;
+    auto run = start(VN_KESTRUN, testProjectPath("slowclock"),
+                     {{"VN_DISPLAY", "headless"}, {"VN_EXIT_AFTER_MS", std::to_string(int(exitAfter * 1000))}});
     ASSERT_TRUE(run->isStarted());
     auto end = run->waitForEnd(hangGuard);
     const double ended = secondsSinceMidnight();
     ASSERT_TRUE(end && WIFEXITED(end->status)) << vn::test::readFile(errors());
     EXPECT_EQ(WEXITSTATUS(end->status), 0);
-    // The exit time runs from the start of the message loop, whose first idle passes link the network.
     const std::optional<double> linked = timeOfBox(vn::test::readFile(errors()), "linked");
     ASSERT_TRUE(linked) << vn::test::readFile(errors());
     EXPECT_LT(secondsBetween(*linked, ended), exitAfter + boundSeconds) << "ended after the network was linked";

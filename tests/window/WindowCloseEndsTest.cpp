@@ -53,11 +53,7 @@ protected:
     // The logging page, made by teskpack in the test's folder; empty when it could not be.
     std::string loggingDocument() const
     {
-        const std::string tesk = m_setting.folder() + "/logging.tesk";
-        const std::string tsk = m_setting.folder() + "/logging.tsk";
-        std::ofstream(tesk, std::ios::binary) << vn::test::loggingPageSource();
-        const std::string command = std::string("'") + VN_TESKPACK + "' '" + tesk + "' '" + tsk + "' >/dev/null";
-        return std::system(command.c_str()) == 0 ? tsk : std::string();
+        return packProject(m_setting.folder(), "logging", vn::test::loggingPageSource());
     }
     std::string logFile() const { return m_setting.folder() + "/drive-c/Fatal.lst"; }
 };

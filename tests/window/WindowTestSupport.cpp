@@ -44,6 +44,29 @@ std::string projectSource(const std::string& fileName)
     return std::string(VN_SOURCE_DIR) + "/tests/window/projects/" + fileName;
 }
 
+std::string packProject(const std::string& folder, const std::string& name, const std::string& source)
+{
+    const std::string tesk = folder + "/" + name + ".tesk";
+    const std::string tsk = folder + "/" + name + ".tsk";
+    std::ofstream(tesk, std::ios::binary) << source;
+    const std::string command = std::string("'") + VN_TESKPACK + "' '" + tesk + "' '" + tsk + "' >/dev/null";
+    return std::system(command.c_str()) == 0 ? tsk : std::string();
+}
+
+std::string floodProject(const std::string& folder, const std::string& name)
+{
+    if (floodSignalsPerTick == 1000000)
+        return testProjectPath(name);
+    std::ifstream in(projectSource(name + ".tesk"), std::ios::binary);
+    std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string count = "input count integer 1000000";
+    const size_t at = source.find(count);
+    if (at == std::string::npos)
+        return std::string();
+    source.replace(at, count.size(), "input count integer " + std::to_string(floodSignalsPerTick));
+    return packProject(folder, name, source);
+}
+
 bool answerMessageBoxes(const XServer& server, const std::string& title, int count,
                         const std::function<void(const std::vector<ShownWindow>& stacking, int answered,
                                                  bool hasKeyboard)>& check)

@@ -53,6 +53,19 @@ plat::Point messageBoxButton(const ShownWindow& box, int index = 0, int count = 
 std::string examplePath(const std::string& name);
 std::string testProjectPath(const std::string& name);
 std::string projectSource(const std::string& fileName);
+// `source` (teskpack's language) packed by teskpack into FOLDER/NAME.tsk, the path; empty when it
+// could not be packed.
+std::string packProject(const std::string& folder, const std::string& name, const std::string& source);
+
+// Signals a flood project's repeater sends at each tick: tenths of a second of work for a 1 ms
+// period. A checking build is slower on that many emissions by far more than its usual slowness
+// (unoptimised code, and each emission's bookkeeping is atomic operations, which the thread
+// checker intercepts one by one): a tick outlasted the bounds there. Its ticks are a twentieth
+// as long, still hundreds of periods of work each.
+constexpr int floodSignalsPerTick = buildSlowness == 1 ? 1000000 : 50000;
+// A flood project of the tests (stored with 1,000,000 signals a tick) as it is played: in a
+// checking build, packed into `folder` with floodSignalsPerTick; empty when it could not be.
+std::string floodProject(const std::string& folder, const std::string& name);
 
 // Answers `count` message boxes of that title with a click on OK of the top one each time;
 // `check` looks at the stacking first: one look at the shown windows (lowest first, the top
