@@ -31,8 +31,9 @@ void OpeningSlices::countSpentBefore(std::chrono::steady_clock::duration spent)
     t_spentBefore = std::max(spent, std::chrono::steady_clock::duration{});
 }
 
-OpeningSlices::OpeningSlices(plat::WindowHandle window)
+OpeningSlices::OpeningSlices(plat::WindowHandle window, size_t pieces)
     : m_window(window)
+    , m_pieces(pieces)
     , m_quickEnd(std::chrono::steady_clock::now() + quick)
     , m_sliceEnd(m_quickEnd)
 {
@@ -61,8 +62,8 @@ bool OpeningSlices::goOn()
 {
     if (m_stopped || (m_long && ending()))
         return stop();
-    // The first opening with a piece to make takes what its document's opening spent before.
-    if (t_spentBefore.count() != 0)
+    // The first large opening takes what its document's opening spent before.
+    if (m_pieces >= manyPieces && t_spentBefore.count() != 0)
         m_sliceEnd -= std::min<std::chrono::steady_clock::duration>(takeSpentBefore(), quick);
     const auto now = std::chrono::steady_clock::now();
     if (now < m_sliceEnd)

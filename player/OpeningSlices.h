@@ -16,6 +16,7 @@
 #include "platform/gui/WindowHandle.h"
 
 #include <chrono>
+#include <cstddef>
 
 namespace vn {
 
@@ -23,16 +24,19 @@ class OpeningSlices {
 public:
     // How long an opening runs whole before its first turn.
     static constexpr std::chrono::milliseconds quick{250};
+    // Controls of a page whose own opening is long on any machine (about `quick` or more).
+    static constexpr size_t manyPieces = 2000;
 
-    // `window`: the player's window (none: no window is held).
-    explicit OpeningSlices(plat::WindowHandle window);
+    // `window`: the player's window (none: no window is held); `pieces`: how many controls the
+    // opening makes.
+    OpeningSlices(plat::WindowHandle window, size_t pieces);
     // Gives the window back its input when a turn held it.
     ~OpeningSlices();
     OpeningSlices(const OpeningSlices&) = delete;
     OpeningSlices& operator=(const OpeningSlices&) = delete;
 
-    // Called before each piece of the opening: once the opening has run for `quick` (sooner by
-    // what its document spent before, countSpentBefore), and then at each slice's end, the loop's
+    // Called before each piece of the opening: once the opening has run for `quick` (a large
+    // one sooner by what its document spent before, countSpentBefore), and then at each slice's end, the loop's
     // other work has its turn. Once the opening is long: false, and false from then on, when the
     // program is ending (a quit request, a quit message taken meanwhile, which is posted again for
     // the loops around); at any turn, false when the player's window is gone: the opening stops
@@ -52,10 +56,11 @@ public:
     // page's opening (a page move) waits for this one's end.
     static bool turning();
     // What a document's opening spent before its first page's controls (reading the document,
-    // making its pages' objects): the next opening on this thread with a piece to make takes its
-    // first turn that much sooner (a page with no controls takes none of it), so a document that
-    // took long to read shows its window at once. The opening is long (the program's end stops
-    // it) only once it has run for `quick` itself.
+    // making its pages' objects): the next opening on this thread of `manyPieces` or more takes
+    // its first turn that much sooner, so a large document shows its window at once. Smaller
+    // pages take none of it: their openings are whole before the window shows, as the keyboard
+    // wants (a control takes the keys a person types as soon as the window has them). The opening
+    // is long (the program's end stops it) only once it has run for `quick` itself.
     static void countSpentBefore(std::chrono::steady_clock::duration spent);
 
 private:
@@ -66,6 +71,7 @@ private:
     bool takeTurn();
 
     plat::WindowHandle m_window;
+    size_t m_pieces;
     plat::WindowHandle m_held;        // the top-level window a turn disabled, until the end
     bool m_stopped = false;
     bool m_long = false;              // past `quick`: the program's end stops the opening

@@ -87,7 +87,7 @@ bool TeskPage::leave()
 bool TeskPage::createControls(PageManager* player)
 {
     // In slices, the loop's other work having its turn between them; the program's end stops it.
-    OpeningSlices slices(player ? player->window() : WindowHandle());
+    OpeningSlices slices(player ? player->window() : WindowHandle(), m_objects.size());
     m_madeWhole = false;
     // A control that cannot be created was reported by its object; the others go on.
     for (size_t i = 0; i < m_objects.size(); ++i) {

@@ -21,8 +21,9 @@ namespace {
 constexpr int kChainLength = VN_BUILD_SLOWNESS == 1 ? 10000 : 2500;
 // The exit time, counted from the start: longer than the opening on a loaded machine too (the
 // page opens in some 6 s on an idle one), so that the page plays before it. Also how long the page
-// may take to play.
-constexpr auto kExitAfter = std::chrono::seconds(60) * VN_BUILD_SLOWNESS;
+// may take to play. A checking build's shorter chains play within some 100 s under the thread
+// checker at load: 200 s, which keeps the run within the tests' 300 s timeout.
+constexpr auto kExitAfter = std::chrono::seconds(VN_BUILD_SLOWNESS == 1 ? 60 : 200);
 // What the sink's handler writes for each tick that reached it.
 const std::string kTickLine = "[message box] VBScript | tick ";
 

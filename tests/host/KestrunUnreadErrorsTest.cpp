@@ -17,7 +17,9 @@ using vn::test::readFile;
 
 namespace {
 
-constexpr int kExitAfter = 1500 * VN_BUILD_SLOWNESS;
+// The exit time counts from the program's start, its libraries' loading included: the page
+// logs long before it. A checking build on a busy machine took over 7.5 s to log its first line.
+constexpr int kExitAfter = VN_BUILD_SLOWNESS == 1 ? 1500 : 15000;
 constexpr const char* kLeftOutLine = "standard error takes no more";
 
 class KestrunUnreadErrors : public KestrunPageRun {

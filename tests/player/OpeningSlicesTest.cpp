@@ -1,6 +1,7 @@
 // A page's opening in slices: when the loop's other work first has its turn. A small page's
-// opening runs whole for `quick`; a document that already spent that long being read (a page of
-// tens of thousands of controls) takes its first turn at its first piece, so the window shows.
+// opening runs whole for `quick`; a large page whose document already spent that long being read
+// (tens of thousands of controls) takes its first turn at its first piece, so the window shows;
+// a small one never turns early (its window shows with its controls made, ready for the keys).
 #include "player/OpeningSlices.h"
 
 #include "platform/gui/MessageQueue.h"
@@ -32,6 +33,7 @@ private:
 struct SpentCase {
     const char* name;
     std::chrono::milliseconds spent;
+    size_t pieces;
     bool turnAtFirstPiece;
 };
 
@@ -42,7 +44,7 @@ class OpeningSlicesSpent : public OpeningSlicesTest, public ::testing::WithParam
 TEST_P(OpeningSlicesSpent, TheFirstTurnComesOnceTheOpeningAndWhatCameBeforeTookQuick)
 {
     OpeningSlices::countSpentBefore(GetParam().spent);
-    OpeningSlices slices({});
+    OpeningSlices slices({}, GetParam().pieces);
     postWaitingWork();
     ASSERT_TRUE(slices.goOn());
     EXPECT_EQ(handled(), GetParam().turnAtFirstPiece ? 1 : 0);
@@ -53,32 +55,39 @@ TEST_P(OpeningSlicesSpent, TheFirstTurnComesOnceTheOpeningAndWhatCameBeforeTookQ
 }
 
 INSTANTIATE_TEST_SUITE_P(Spent, OpeningSlicesSpent,
-    ::testing::Values(SpentCase{"Nothing", 0ms, false}, SpentCase{"ALittle", 50ms, false},
-                      SpentCase{"AsLongAsQuick", OpeningSlices::quick, true}, SpentCase{"Seconds", 3s, true}),
+    ::testing::Values(SpentCase{"Nothing", 0ms, 40000, false}, SpentCase{"ALittle", 50ms, 40000, false},
+                      SpentCase{"AsLongAsQuick", OpeningSlices::quick, 40000, true},
+                      SpentCase{"Seconds", 3s, OpeningSlices::manyPieces, true},
+                      SpentCase{"SecondsBeforeASmallPage", 3s, OpeningSlices::manyPieces - 1, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(OpeningSlicesTest, WhatWasSpentCountsForTheFirstOpeningWithAPieceOnly)
+TEST_F(OpeningSlicesTest, WhatWasSpentCountsForTheFirstLargeOpeningOnly)
 {
     OpeningSlices::countSpentBefore(1s);
     {
-        // A page with no controls asks nothing of its slices and takes none of it.
-        OpeningSlices empty({});
+        // A page with no controls asks nothing of its slices, a small one none of what was
+        // spent: both leave it.
+        OpeningSlices empty({}, 0);
+        OpeningSlices small({}, 3);
+        postWaitingWork();
+        ASSERT_TRUE(small.goOn());
+        EXPECT_EQ(handled(), 0);
     }
     {
-        OpeningSlices first({});
-        postWaitingWork();
+        // Its turn handles what waited since the small page too.
+        OpeningSlices first({}, OpeningSlices::manyPieces);
         ASSERT_TRUE(first.goOn());
         EXPECT_EQ(handled(), 1);
     }
-    OpeningSlices next({});
+    OpeningSlices next({}, OpeningSlices::manyPieces);
     postWaitingWork();
     ASSERT_TRUE(next.goOn());
     EXPECT_EQ(handled(), 1) << "a later opening took a turn at its first piece";
 }
 
-// A quit message taken by a turn stops a long opening; a small page's opening, whose first turn
-// came early only because its document took long to read, is whole (the quit waits for the
-// loops around it).
+// A quit message taken by a turn stops a long opening; a large page's opening, whose first turn
+// came early only because its document took long to read, is whole if it ends before `quick`
+// (the quit waits for the loops around it).
 struct QuitCase {
     const char* name;
     bool pastQuick;
@@ -92,7 +101,7 @@ class OpeningSlicesQuit : public OpeningSlicesTest, public ::testing::WithParamI
 TEST_P(OpeningSlicesQuit, AQuitTakenInATurnStopsOnlyALongOpening)
 {
     OpeningSlices::countSpentBefore(1s);
-    OpeningSlices slices({});
+    OpeningSlices slices({}, OpeningSlices::manyPieces);
     if (GetParam().pastQuick)
         std::this_thread::sleep_for(OpeningSlices::quick + 20ms);
     plat::postQuitMessage(7);
@@ -107,7 +116,7 @@ TEST_P(OpeningSlicesQuit, AQuitTakenInATurnStopsOnlyALongOpening)
 }
 
 INSTANTIATE_TEST_SUITE_P(Openings, OpeningSlicesQuit,
-    ::testing::Values(QuitCase{"SmallPage", false, true}, QuitCase{"LongPage", true, false}),
+    ::testing::Values(QuitCase{"EarlyTurn", false, true}, QuitCase{"LongOpening", true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

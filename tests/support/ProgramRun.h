@@ -27,6 +27,22 @@ inline std::string readFile(const std::string& path)
     return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
+// A program's standard error without the address checker's own note that it watches stacks
+// switched with swapcontext only in part (written once by a checking build's program whose
+// delivery went on on a new stack segment): what the program itself wrote.
+inline std::string withoutCheckerNotes(std::string errors)
+{
+    static const std::string note = "WARNING: ASan doesn't fully support makecontext/swapcontext functions";
+    for (size_t at = errors.find(note); at != std::string::npos; at = errors.find(note, at)) {
+        const size_t start = errors.rfind('\n', at);
+        const size_t lineStart = start == std::string::npos ? 0 : start + 1;
+        const size_t end = errors.find('\n', at);
+        errors.erase(lineStart, (end == std::string::npos ? errors.size() : end + 1) - lineStart);
+        at = lineStart;
+    }
+    return errors;
+}
+
 // Width and height from a PNG file's header; zero when it is no PNG.
 inline plat::Size pngSize(const std::string& path)
 {

@@ -22,7 +22,7 @@ ToolRun runTool(const std::string& program, const std::string& arguments, const 
     ToolRun run;
     run.status = vn::test::runCommand(command);
     run.out = vn::test::readFile(base + ".out");
-    run.errors = vn::test::readFile(base + ".err");
+    run.errors = vn::test::withoutCheckerNotes(vn::test::readFile(base + ".err"));
     std::filesystem::remove(base + ".out");
     std::filesystem::remove(base + ".err");
     return run;
@@ -86,8 +86,9 @@ ToolRun ProjectBench::pack(const std::string& name, const std::string& source) c
 
 ToolRun ProjectBench::play(const std::string& name) const
 {
+    // The exit time counts from the program's start, its libraries' loading included.
     return runTool(VN_KESTRUN, "'" + file(name + ".tsk") + "'",
-                   environment(1500) + " VN_SCREENSHOT='" + file(name + ".png") + "'");
+                   environment(1500 * VN_BUILD_SLOWNESS) + " VN_SCREENSHOT='" + file(name + ".png") + "'");
 }
 
 ToolRun ProjectBench::playUntilClosed(const std::string& name, int exitAfter, const std::string& shellWords) const
