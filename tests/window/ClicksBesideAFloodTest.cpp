@@ -21,9 +21,10 @@ using ClicksBesideAFlood = KestrunOnAProject;
 TEST_F(ClicksBesideAFlood, EveryClickRunsItsHandlerOnce)
 {
     ASSERT_NO_FATAL_FAILURE(startAWindowManager());
-    // A checking build's ticks are shorter (floodSignalsPerTick), still many times the 40 ms
-    // between a pair's clicks: its 16 ticks the clicks wait behind outlasted the test's patience.
-    ASSERT_NO_FATAL_FAILURE(startOn(floodProject(m_setting.folder(), "clickflood")));
+    // A checking build's ticks are shorter, still many times the 40 ms between a pair's clicks:
+    // under the thread checker 50,000 signals took some 10 s a tick, and the 16 ticks the clicks
+    // wait behind outlasted the test's patience.
+    ASSERT_NO_FATAL_FAILURE(startOn(floodProject(m_setting.folder(), "clickflood", floodSignalsPerTick / 10)));
     // The flood has begun: the page's first ticks run.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     constexpr int pairs = 15;

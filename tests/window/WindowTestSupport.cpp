@@ -53,9 +53,9 @@ std::string packProject(const std::string& folder, const std::string& name, cons
     return std::system(command.c_str()) == 0 ? tsk : std::string();
 }
 
-std::string floodProject(const std::string& folder, const std::string& name)
+std::string floodProject(const std::string& folder, const std::string& name, int signalsPerTick)
 {
-    if (floodSignalsPerTick == 1000000)
+    if (buildSlowness == 1)
         return testProjectPath(name);
     std::ifstream in(projectSource(name + ".tesk"), std::ios::binary);
     std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -63,7 +63,7 @@ std::string floodProject(const std::string& folder, const std::string& name)
     const size_t at = source.find(count);
     if (at == std::string::npos)
         return std::string();
-    source.replace(at, count.size(), "input count integer " + std::to_string(floodSignalsPerTick));
+    source.replace(at, count.size(), "input count integer " + std::to_string(signalsPerTick));
     return packProject(folder, name, source);
 }
 

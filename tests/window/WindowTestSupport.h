@@ -64,8 +64,8 @@ std::string packProject(const std::string& folder, const std::string& name, cons
 // as long, still hundreds of periods of work each.
 constexpr int floodSignalsPerTick = buildSlowness == 1 ? 1000000 : 50000;
 // A flood project of the tests (stored with 1,000,000 signals a tick) as it is played: in a
-// checking build, packed into `folder` with floodSignalsPerTick; empty when it could not be.
-std::string floodProject(const std::string& folder, const std::string& name);
+// checking build, packed into `folder` with `signalsPerTick`; empty when it could not be.
+std::string floodProject(const std::string& folder, const std::string& name, int signalsPerTick = floodSignalsPerTick);
 
 // Answers `count` message boxes of that title with a click on OK of the top one each time;
 // `check` looks at the stacking first: one look at the shown windows (lowest first, the top
