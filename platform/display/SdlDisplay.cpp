@@ -520,7 +520,9 @@ void SdlDisplay::windowChanged(WindowHandle window, DisplayChange change)
             origin = surface->origin;
             placedBySystem = surface->placedBySystem;
         }
-        SDL_Window* created = SDL_CreateWindow(titleText(windowText(window)).c_str(), origin.x, origin.y, 1, 1, flags);
+        // The title is set as the window system's own properties where this layer can (X11):
+        // the media library's setter leaks a copy of each title outside Latin-1 there.
+        SDL_Window* created = SDL_CreateWindow("", origin.x, origin.y, 1, 1, flags);
         if (!created)
             return;
         // A tooltip that this window system cannot show as one is not shown at all.
@@ -528,7 +530,8 @@ void SdlDisplay::windowChanged(WindowHandle window, DisplayChange change)
             SDL_DestroyWindow(created);
             return;
         }
-        setNativeTitle(created, titleText(windowText(window)));
+        if (const std::string title = titleText(windowText(window)); !setNativeTitle(created, title))
+            SDL_SetWindowTitle(created, title.c_str());
         if (windowExStyle(window) & wsx::dialogModalFrame)
             markAsDialog(created);
         if (placedBySystem)
@@ -591,8 +594,8 @@ void SdlDisplay::windowChanged(WindowHandle window, DisplayChange change)
     case DisplayChange::Title:
         if (native) {
             const std::string title = titleText(windowText(window));
-            SDL_SetWindowTitle(native, title.c_str());
-            setNativeTitle(native, title);
+            if (!setNativeTitle(native, title))
+                SDL_SetWindowTitle(native, title.c_str());
         }
         break;
     case DisplayChange::Destroyed:
