@@ -56,6 +56,9 @@ std::string project(const std::string& where, const std::string& body)
 TEST_F(RunawayScript, TheExitTimerInterruptsItAndTheProgramEndsAsItDoesOtherwise)
 {
     registerServers();
+    // The finite loop before the endless one ends well before the exit time: a checking build's
+    // interpreter on a busy machine took over 5 s for 100,000 rounds.
+    const std::string rounds = std::to_string(100000 / VN_BUILD_SLOWNESS);
     struct Case {
         const char* where;
         std::string body;
@@ -67,8 +70,8 @@ TEST_F(RunawayScript, TheExitTimerInterruptsItAndTheProgramEndsAsItDoesOtherwise
         {"page", "On Error Resume Next\nWhile True : Wend",
          "script interrupted at line 2 of handler TeskPage_OnEnteringPage on page Spin: the program is ending\n"},
         {"event",
-         "For i = 1 To 100000 : n = n + 1 : Next\nMsgBox \"counted \" & n\nOn Error Resume Next\nDo : n = n + 1 : Loop",
-         "[message box] VBScript | counted 100000\n"
+         "For i = 1 To " + rounds + " : n = n + 1 : Next\nMsgBox \"counted \" & n\nOn Error Resume Next\nDo : n = n + 1 : Loop",
+         "[message box] VBScript | counted " + rounds + "\n"
          "script interrupted at line 4 of handler Sink_SendSignal: the program is ending\n"},
         {"helper", "End Sub\nSub Spin()\n  Do : Loop\nEnd Sub\nSub TeskDocument_Helpers()",
          "script interrupted at line 3 of handler TeskDocument_OnLoadDocument, called from line 1 of handler "
