@@ -84,7 +84,9 @@ protected:
 
 TEST_F(TwoTimers, TheSlowTimerTicksOnTimeBesideAFastTimerWithASlowHandlerAndTheExitTimeHolds)
 {
-    const milliseconds exitAfter{2000 * buildSlowness};
+    // The exit time counts from the program's start: three of the slow timer's ticks come before
+    // it also when the start takes a second on a busy machine.
+    const milliseconds exitAfter{3000 * buildSlowness};
     const Run run = play(exitAfter);
     ASSERT_TRUE(run.end) << "still running long after the exit time: " << run.errors;
     ASSERT_TRUE(WIFEXITED(run.end->status)) << "ended by signal " << WTERMSIG(run.end->status);

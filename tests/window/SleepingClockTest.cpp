@@ -66,7 +66,9 @@ protected:
 
 TEST_F(SleepingClock, AMoveAskedDuringItsSleepEntersTheNextPageAtOnce)
 {
-    auto run = start(VN_KESTRUN, testProjectPath("clockmove"), {{"VN_DISPLAY", "headless"}, {"VN_EXIT_AFTER_MS", "4000"}});
+    // The exit time counts from the program's start: the move comes well before it.
+    auto run = start(VN_KESTRUN, testProjectPath("clockmove"),
+                     {{"VN_DISPLAY", "headless"}, {"VN_EXIT_AFTER_MS", std::to_string(4000 * buildSlowness)}});
     ASSERT_TRUE(run->isStarted());
     ASSERT_TRUE(run->waitForEnd(hangGuard)) << "still running";
     const std::string lines = vn::test::readFile(errors());
