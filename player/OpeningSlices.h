@@ -36,11 +36,11 @@ public:
     OpeningSlices& operator=(const OpeningSlices&) = delete;
 
     // Called before each piece of the opening: once the opening has run for `quick` (a large
-    // one sooner by what its document spent before, countSpentBefore), and then at each slice's end, the loop's
-    // other work has its turn. Once the opening is long: false, and false from then on, when the
-    // program is ending (a quit request, a quit message taken meanwhile, which is posted again for
-    // the loops around); at any turn, false when the player's window is gone: the opening stops
-    // there.
+    // one sooner by what its document spent before, countSpentBefore), and then at each slice's
+    // end, the loop's other work has its turn. Once the opening is long: false, and false from
+    // then on, when the program is ending (a quit request, a quit message taken meanwhile, which
+    // is posted again for the loops around); at any turn, false when the player's window is
+    // gone: the opening stops there.
     bool goOn();
     // Whether goOn answered false.
     bool stopped() const { return m_stopped; }
