@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -105,10 +106,13 @@ protected:
         return child;
     }
     // The exit status once the program ended; -1 when it did not end normally or within `guard`.
-    static int waitForEnd(pid_t child, Clock::duration guard = kHangGuard)
+    // `eachLook`, when given, runs at every look while the program runs.
+    static int waitForEnd(pid_t child, Clock::duration guard = kHangGuard, const std::function<void()>& eachLook = {})
     {
         const Clock::time_point giveUp = Clock::now() + guard;
         for (;;) {
+            if (eachLook)
+                eachLook();
             int status = 0;
             const pid_t ended = ::waitpid(child, &status, WNOHANG);
             if (ended == child)
@@ -139,10 +143,11 @@ protected:
         }
     }
     // That the program ends, with status 0 and the picture of its window written, within `bound`
-    // of `due` (the exit time, a signal: `what`).
-    void expectEndWithin(pid_t child, Clock::time_point due, Clock::duration bound, const std::string& what) const
+    // of `due` (the exit time, a signal: `what`); `eachLook` as waitForEnd's.
+    void expectEndWithin(pid_t child, Clock::time_point due, Clock::duration bound, const std::string& what,
+                         const std::function<void()>& eachLook = {}) const
     {
-        const int status = waitForEnd(child, std::max(due - Clock::now(), Clock::duration::zero()) + kHangGuard);
+        const int status = waitForEnd(child, std::max(due - Clock::now(), Clock::duration::zero()) + kHangGuard, eachLook);
         const auto late = Clock::now() - due;
         EXPECT_EQ(status, 0) << vn::test::readFile(errors()).substr(0, 2000);
         EXPECT_LT(late, bound) << "ended " << seconds(late) << " after " << what;
