@@ -258,7 +258,10 @@ Region visibleRegionLocked(const WindowRecord& record, bool clientOnly, const Re
 
 void invalidateLocked(WindowRecord& record, const Region& clientArea, Erase erase, Children children)
 {
-    if (!recordVisible(record))
+    // A window that goes is never painted again: neither it nor its children are invalidated
+    // (a page's window leaving its parent would otherwise have each of its thousands of
+    // controls marked for a paint that never comes).
+    if (record.life == Life::Destroying || record.life == Life::Destroyed || !recordVisible(record))
         return;
     Region area = clientArea;
     area.intersect(Rect{0, 0, record.clientWidth(), record.clientHeight()});

@@ -547,11 +547,12 @@ bool destroyWindow(WindowHandle window)
         auto* record = lookup(window);
         if (!record || record->life == Life::Destroying || record->thread != std::this_thread::get_id())
             return false;
-        if (record->isChild() && recordVisible(*record))
-            exposeLocked(*record, record->rect, true);
+        // Marked as going before its area is exposed in its parent: the exposure passes over it.
         collectSubtreeLocked(*record, subtree);
         for (auto& r : subtree)
             r->life = Life::Destroying;
+        if (record->isChild() && recordVisible(*record))
+            exposeLocked(*record, record->rect, true);
     }
     for (auto& r : subtree)
         forgetWindowInInput(r->handle);
