@@ -1,11 +1,12 @@
 // kestrun with the real player, headless, on a start page of 40,000 widgets (sliders, lists,
 // editors): the exit time comes while the page opens, a quarter or half of the way through an
-// opening this machine measured just before; the program ends within about a second of it
-// (status 0, the picture written), and the page, whose opening the exit time stopped, is not
-// entered after it (a run whose opening was quicker, done before the exit time, tells nothing,
-// and is tried again shorter). (The exit time once counted from the loop's start, after the opening: the program
-// ended 4 to 6 s late, the page entered.) Fixed exit times do not serve: the opening takes from
-// under 2 s to many, with the machine and its load.
+// opening this machine measured just before (at most 6 s of it: a slow build's opening is
+// longer); the program ends within about a second of it (status 0, the picture written), and
+// the page, whose opening the exit time stopped, is not entered after it. A run whose opening
+// was quicker, done before its exit time, tells nothing and is tried again shorter. Fixed exit
+// times do not serve: the opening takes from under 2 s to many, with the machine and its load.
+// (The exit time once counted from the loop's start, after the opening: the program ended 4 to
+// 6 s late, the page entered.)
 #if defined(HOST_SERVER_LIBRARIES)
 
 #include "KestrunPageRun.h"
@@ -33,14 +34,15 @@ protected:
         return "document \"Widgets\"\nwindow 640 480\n" + vn::test::widgetPage("Widgets", kWidgets, true, "    MsgBox \"entered\"\n");
     }
     // How long the program takes from its start to the page's entry, measured on a run of its
-    // own (ended by a signal once it entered).
-    Clock::duration opening()
+    // own (ended by a signal once it entered), or `longest` when it takes longer (an exit time
+    // within that still comes during the opening).
+    Clock::duration opening(Clock::duration longest)
     {
         const Clock::time_point started = Clock::now();
         const pid_t child = start(0);
-        if (child <= 0 || !waitForLine(kEntered))
+        if (child <= 0)
             return Clock::duration::zero();
-        const Clock::duration took = Clock::now() - started;
+        const Clock::duration took = waitForLine(kEntered, longest) ? Clock::now() - started : longest;
         ::kill(child, SIGTERM);
         waitForEnd(child);
         return took;
@@ -49,8 +51,8 @@ protected:
 
 TEST_P(KestrunWidgetPage, TheExitTimeEndsTheOpeningAndThePageIsNotEntered)
 {
-    Clock::duration whole = opening();
-    ASSERT_GT(whole, Clock::duration::zero()) << "the page was never entered without an exit time";
+    Clock::duration whole = opening(std::chrono::seconds(6) * VN_BUILD_SLOWNESS);
+    ASSERT_GT(whole, Clock::duration::zero()) << "the program did not start";
     // A run that entered the page before its exit time did not test it (this opening was quicker
     // than the measured one): again, with a share of that run's opening.
     for (int run = 0; run < 3; ++run) {
