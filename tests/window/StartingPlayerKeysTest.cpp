@@ -118,8 +118,9 @@ TEST_F(StartingPlayerKeys, AClickIntoAnotherProgramSoonAfterTheLaunchKeepsTheKey
         SCOPED_TRACE("a click " + std::to_string(after) + " ms after the launch");
         // The program clicked into first: it keeps the place asked for, in the screen's corner,
         // away from where the player's window comes (the window manager places the terminal
-        // elsewhere), so the click lands on it even once the player's window is up.
-        OtherProgram other(*m_x);
+        // elsewhere), so the click lands on it even once the player's window is up. (Placed by
+        // the manager's rules, it was seen under the player's window.)
+        OtherProgram other(*m_x, true);
         OtherProgram terminal(*m_x);
         ASSERT_TRUE(other.isOpen());
         ASSERT_NO_FATAL_FAILURE(inTheTerminal(terminal));

@@ -1,6 +1,7 @@
 #include "TypingPlayers.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 #include <fstream>
@@ -103,7 +104,7 @@ bool TypingSession::close()
     return m_program->waitForEnd(patience).has_value();
 }
 
-OtherProgram::OtherProgram(const XServer& server)
+OtherProgram::OtherProgram(const XServer& server, bool keepsItsPlace)
 {
     Display* display = XOpenDisplay(server.displayName().c_str());
     m_display = display;
@@ -113,6 +114,13 @@ OtherProgram::OtherProgram(const XServer& server)
     const Window root = DefaultRootWindow(display);
     m_window = XCreateSimpleWindow(display, root, screen.cx - 120, screen.cy - 120, 100, 100, 0, 0,
                                    WhitePixel(display, DefaultScreen(display)));
+    if (keepsItsPlace) {
+        XSizeHints hints {};
+        hints.flags = USPosition | PPosition;
+        hints.x = screen.cx - 120;
+        hints.y = screen.cy - 120;
+        XSetWMNormalHints(display, m_window, &hints);
+    }
     XStoreName(display, m_window, "Other program");
     XSelectInput(display, m_window, KeyPressMask);
     XMapWindow(display, m_window);

@@ -58,10 +58,12 @@ private:
 // The whole content of a file ("" when it cannot be read).
 std::string fileText(const std::string& path);
 
-// A window of another program: a client connection of the test's own with one window on it.
+// A window of another program: a client connection of the test's own with one window on it,
+// near the screen's lower right corner. A window manager places it by its own rules, or, when it
+// `keepsItsPlace`, where it asks (the window then says the place is the user's own).
 class OtherProgram {
 public:
-    explicit OtherProgram(const XServer& server);
+    explicit OtherProgram(const XServer& server, bool keepsItsPlace = false);
     ~OtherProgram();
     OtherProgram(const OtherProgram&) = delete;
     OtherProgram& operator=(const OtherProgram&) = delete;
