@@ -51,10 +51,11 @@ TEST_P(ClosedByWindowManager, AltF4WritesThePictureOfTheWindowAsItWas)
     ASSERT_TRUE(waitFor([&] { return m_x->focusWindow() == client->id; })) << "the manager never focused the window";
     m_x->movePointer({m_x->screenSize().cx - 2, m_x->screenSize().cy - 2});
     // What the screen shows once it holds still (the page grows to hold its views, the scene
-    // renders its first picture).
+    // renders its first picture: in a checking build on a busy machine that took more than the
+    // 300 ms a normal build is given, and the black view before it was taken as still).
     plat::Surface shown;
     ASSERT_TRUE(waitFor([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300) * buildSlowness);
         client = waitForNewWindow(*m_x, test.windowName);
         if (!client)
             return false;
