@@ -12,6 +12,7 @@
 #include <fstream>
 #include <ostream>
 #include <sys/wait.h>
+#include <thread>
 
 namespace window_test {
 namespace {
@@ -78,6 +79,10 @@ TEST_P(EndsAsOnClose, WithStatusZeroAndTheScreenshotWritten)
     if (!test.kestrun) {
         ASSERT_TRUE(waitFor([&] { return vn::test::readFile(output) == "e.out ready\n"; }))
             << "the script never ran to its end; output: " << vn::test::readFile(output);
+        // The watched line goes out while its inject still delivers: a signal in that moment
+        // stops the script at its last line, as it should (status 1). Once the line is done the
+        // page stays; the signal comes then.
+        std::this_thread::sleep_for(std::chrono::milliseconds(250) * buildSlowness);
     }
     ASSERT_TRUE(run.signal(test.signal));
     auto end = run.waitForEnd(endBound);
