@@ -29,7 +29,9 @@ std::optional<std::chrono::steady_clock::time_point> processStart()
     timespec boot{};
     if (ticksPerSecond <= 0 || ::clock_gettime(CLOCK_BOOTTIME, &boot) != 0)
         return std::nullopt;
-    const unsigned long long startTicks = std::strtoull(field.c_str(), nullptr, 10);
+    // The tick is the one the start fell in: its end is taken, so that a time counted from the
+    // start (the exit time) never comes early, up to a tick late at most.
+    const unsigned long long startTicks = std::strtoull(field.c_str(), nullptr, 10) + 1;
     const auto sinceBoot = std::chrono::seconds(boot.tv_sec) + std::chrono::nanoseconds(boot.tv_nsec);
     const auto startedAfterBoot = std::chrono::nanoseconds(startTicks * 1000000000ull / (unsigned long long)ticksPerSecond);
     // A start later than now (a clock that disagrees) counts as now.
