@@ -82,6 +82,27 @@ Window clientOf(Display* display, Window window, Atom wmState, int depth = 0)
     return depth == 0 && found == None ? window : found;
 }
 
+// Waits until the server has taken the release of the buttons of `mask` (or 2 s went by). A
+// press into a window whose manager holds the button (a click-to-focus grab) freezes the
+// pointer until the manager lets the press through; the server replays it then, with the
+// release queued meanwhile, but a second press and moves queued behind them as well may come
+// out of it without that release (the button counted held until the next one, the press
+// lost). A person's next action never comes that soon after a click; the tests' next one
+// waits for it.
+void waitForRelease(Display* display, unsigned mask)
+{
+    const auto end = Clock::now() + std::chrono::seconds(2);
+    for (;;) {
+        Window root, child;
+        int rootX, rootY, x, y;
+        unsigned held = 0;
+        if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y, &held) ||
+            !(held & mask) || Clock::now() > end)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 } // namespace
 
 bool waitFor(const std::function<bool()>& done, Clock::duration within)
@@ -363,6 +384,7 @@ void XServer::click(plat::Point at) const
     XTestFakeButtonEvent(display, 1, True, CurrentTime);
     XTestFakeButtonEvent(display, 1, False, CurrentTime);
     XSync(display, False);
+    waitForRelease(display, Button1Mask);
 }
 
 void XServer::drag(plat::Point from, plat::Point to) const
@@ -373,7 +395,7 @@ void XServer::drag(plat::Point from, plat::Point to) const
     XTestFakeMotionEvent(display, -1, (from.x + to.x) / 2, (from.y + to.y) / 2, CurrentTime);
     XTestFakeMotionEvent(display, -1, to.x, to.y, CurrentTime);
     XTestFakeButtonEvent(display, 1, False, CurrentTime);
-    XSync(display, False);
+    XSync(display, False);    waitForRelease(display, Button1Mask);
 }
 
 void XServer::buttonDown(plat::Point at) const
@@ -388,7 +410,7 @@ void XServer::buttonUp() const
 {
     Display* display = dpy(m_display);
     XTestFakeButtonEvent(display, 1, False, CurrentTime);
-    XSync(display, False);
+    XSync(display, False);    waitForRelease(display, Button1Mask);
 }
 
 void XServer::wheel(plat::Point at, int notches) const
@@ -401,7 +423,7 @@ void XServer::wheel(plat::Point at, int notches) const
         XTestFakeButtonEvent(display, button, True, CurrentTime);
         XTestFakeButtonEvent(display, button, False, CurrentTime);
     }
-    XSync(display, False);
+    XSync(display, False);    waitForRelease(display, Button4Mask | Button5Mask);
 }
 
 void XServer::movePointer(plat::Point at) const
