@@ -80,9 +80,12 @@ void CPlayerFrame::fitToProject()
     int32_t height = std::clamp(readSize(playerDispatch::projectWindowHeight, defaultProjectHeight), 0, plat::maxWindowSide);
 
     // The client area's top-left at (20, 40) on the screen; a window manager may still place the
-    // frame by its own rules.
+    // frame by its own rules. A frame already shown (a long opening shows it at its first turn)
+    // stays where it is, as the manager or the user put it: moved at the opening's end, it
+    // jumped under the pointer once the page could be clicked.
     plat::Rect frame = calcWindowRect({ 0, 0, width, height }).offset(clientLeft, clientTop);
-    plat::setWindowPosition(handle(), {}, frame, plat::swp::noZOrder | plat::swp::noActivate);
+    const uint32_t keepPlace = plat::isWindowVisible(handle()) ? plat::swp::noMove : 0;
+    plat::setWindowPosition(handle(), {}, frame, plat::swp::noZOrder | plat::swp::noActivate | keepPlace);
 }
 
 bool CPlayerFrame::holdsDocument(plat::IDispatch* player)

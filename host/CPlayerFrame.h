@@ -35,7 +35,8 @@ public:
     // player does not open on top of the first. Answers whether the control holds the document
     // afterwards (its DocumentURL is not empty); false without a control.
     bool openProject(const std::string& path);
-    // Sizes the frame for the project the control holds (or is opening), as openProject does.
+    // Sizes the frame for the project the control holds (or is opening), as openProject does; a
+    // frame already shown keeps its place, only its size follows the project.
     void fitToProject();
 
     // The player control's site; null when its creation failed or after the frame's destruction.

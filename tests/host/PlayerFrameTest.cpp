@@ -142,6 +142,28 @@ TEST_F(PlayerFrame, LaterResizeStretchesTheControlToTheNewClientArea)
     EXPECT_EQ(placed, (Rect { 0, 0, 500, 260 }));
 }
 
+// A frame shown while its project opens (a long opening shows it at its first turn) and moved
+// there by a window manager or the user keeps that place when it is fitted to the project again
+// at the opening's end: only its size follows the project.
+TEST_F(PlayerFrame, AShownFrameKeepsItsPlaceWhenFittedToTheProject)
+{
+    registerFakePlayer();
+    vn::CPlayerFrame frame;
+    ASSERT_TRUE(frame.createFrame());
+    ASSERT_TRUE(frame.openProject(platformPathFromHost(writeProject("p.tsk", "300 200"))));
+    showWindow(frame.handle(), sw::showNormal);
+    ASSERT_TRUE(moveWindow(frame.handle(), frame.calcWindowRect({ 0, 0, 500, 260 }).offset(80, 90)));
+    Rect moved;
+    ASSERT_TRUE(windowRect(frame.handle(), moved));
+    frame.fitToProject();
+    Rect after, client;
+    ASSERT_TRUE(windowRect(frame.handle(), after));
+    EXPECT_EQ(after.left, moved.left);
+    EXPECT_EQ(after.top, moved.top);
+    ASSERT_TRUE(clientRect(frame.handle(), client));
+    EXPECT_EQ(client, (Rect { 0, 0, 300, 200 }));
+}
+
 TEST_F(PlayerFrame, DestroyingTheFrameDestroysTheControl)
 {
     registerFakePlayer();
