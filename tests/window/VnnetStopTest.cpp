@@ -131,6 +131,9 @@ TEST_P(VnnetInterrupt, EndsWithStatusOneAndSaysSo)
     }
     ASSERT_TRUE(waitFor([&] { return vn::test::readFile(output()) == "e.out waiting\n"; }))
         << "the script never reached its wait; output: " << vn::test::readFile(output());
+    // The watched line goes out while its inject still delivers: a signal in that moment stops
+    // the script at the inject's line. Once that line is done the script waits; Ctrl+C comes then.
+    std::this_thread::sleep_for(std::chrono::milliseconds(250) * buildSlowness);
     ASSERT_TRUE(program->signal(SIGINT));
     auto end = program->waitForEnd(endBound);
     ASSERT_TRUE(end) << "vnnet still runs " << endBound.count() << " s after Ctrl+C";
