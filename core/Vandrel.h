@@ -127,8 +127,9 @@ public:
     int getLayersChangeCount() const { return m_layersChangeCount; }
     void bumpLayersChangeCount() { ++m_layersChangeCount; }
     Ref<VandroUI> getVandroUI() const;
-    // Milliseconds since the manager was made.
-    float getTime() const { return float(m_clock.elapsed()); }
+    // Milliseconds since the manager was made. Double: a float of milliseconds steps by 8 ms
+    // and more once its count passes 2^26 (about 19 hours), and motions timed on it jerk.
+    double getTime() const { return m_clock.elapsed(); }
 
     // --- commands ---------------------------------------------------------------------------
     // Appends under the queue's lock and returns at once; from any thread, during a drain too.

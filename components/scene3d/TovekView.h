@@ -188,10 +188,10 @@ private:
     float m_backgroundColor[4] = {0, 0, 0, 0};
     float m_brightnessFactor = 1.0f;
     float m_speed = 0.0f;
-    float m_lastIdleTime = 0.0f;
+    double m_lastIdleTime = 0.0;
     bool m_fpsStatusActive = false;
     int m_lastReadoutFrames = 0;
-    float m_lastReadoutTime = 0.0f;
+    double m_lastReadoutTime = 0.0;
     bool m_fullScreen = false;
     int m_ibrFrameMark = 0;
 };

@@ -192,7 +192,7 @@ void TovekView::onIdle(bool)
         rotater->rotate(kRotationRate * dt * k, m_viewState);
     if (Ref<IObsMover> mover{obsMover.get()})
         mover->move(m_speed * dt * k, m_viewState);
-    m_lastIdleTime = float(t);
+    m_lastIdleTime = t;
     // An observer that turns or moves, or a frame-rate readout still due, needs the passes to
     // come on while nothing else happens.
     if (obsRotater || obsMover || m_fpsStatusActive)
@@ -211,7 +211,7 @@ void TovekView::onIdle(bool)
     const float fps = r * 0.0005f * 1000.0f;
     showStatus(Str(m_fullScreen ? "Tovek @ " : "") + floatToText(fps) + Str(" fps"));
     m_fpsStatusActive = true;
-    m_lastReadoutTime = float(t2);
+    m_lastReadoutTime = t2;
     m_lastReadoutFrames = n;
 }
 
