@@ -395,7 +395,8 @@ void XServer::drag(plat::Point from, plat::Point to) const
     XTestFakeMotionEvent(display, -1, (from.x + to.x) / 2, (from.y + to.y) / 2, CurrentTime);
     XTestFakeMotionEvent(display, -1, to.x, to.y, CurrentTime);
     XTestFakeButtonEvent(display, 1, False, CurrentTime);
-    XSync(display, False);    waitForRelease(display, Button1Mask);
+    XSync(display, False);
+    waitForRelease(display, Button1Mask);
 }
 
 void XServer::buttonDown(plat::Point at) const
@@ -410,7 +411,8 @@ void XServer::buttonUp() const
 {
     Display* display = dpy(m_display);
     XTestFakeButtonEvent(display, 1, False, CurrentTime);
-    XSync(display, False);    waitForRelease(display, Button1Mask);
+    XSync(display, False);
+    waitForRelease(display, Button1Mask);
 }
 
 void XServer::wheel(plat::Point at, int notches) const
@@ -423,7 +425,8 @@ void XServer::wheel(plat::Point at, int notches) const
         XTestFakeButtonEvent(display, button, True, CurrentTime);
         XTestFakeButtonEvent(display, button, False, CurrentTime);
     }
-    XSync(display, False);    waitForRelease(display, Button4Mask | Button5Mask);
+    XSync(display, False);
+    waitForRelease(display, Button4Mask | Button5Mask);
 }
 
 void XServer::movePointer(plat::Point at) const
